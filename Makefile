@@ -1,0 +1,26 @@
+# Entry points for people and CI. Every target runs the set-up script first,
+# so a fresh Debian 12 machine needs nothing but make and this checkout.
+BUILD_DIR ?= build
+BENCH_DIR ?= build-bench
+JOBS ?= $(shell nproc)
+
+.PHONY: setup build test bench clean
+
+setup:
+	@bash scripts/setup.sh
+
+# The test build runs with AddressSanitizer and UndefinedBehaviorSanitizer on.
+build: setup
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOV_SANITIZE=ON
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+bench: setup
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOV_BUILD_TESTS=OFF
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target foundation_bench
+	$(BENCH_DIR)/bench/foundation_bench
+
+clean:
+	rm -rf $(BUILD_DIR) $(BENCH_DIR)

@@ -1,0 +1,31 @@
+#pragma once
+// Character classes and case folding on UTF-16 code units. They follow Unicode
+// data (QChar), never the C locale, so results do not depend on the
+// environment. Case-insensitive comparison folds each unit to lower case;
+// surrogates compare unchanged.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+bool IsSpace(char16_t c);
+bool IsLetter(char16_t c);
+bool IsUpper(char16_t c);
+bool IsLower(char16_t c);
+char16_t ToLower(char16_t c);
+char16_t ToUpper(char16_t c);
+
+// Folds ASCII letters only; for narrow texts, whose encoding is unknown here.
+inline char ToLowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c; }
+
+// <0, 0 or >0 like wcscmp after lower-case folding. Null counts as empty.
+int CompareNoCase(const char16_t* a, const char16_t* b);
+// The same over exactly n units of each text (NULs included).
+int CompareNoCaseN(const char16_t* a, const char16_t* b, size_t n);
+inline bool EqualsNoCaseN(const char16_t* a, const char16_t* b, size_t n) { return CompareNoCaseN(a, b, n) == 0; }
+
+// Length of a NUL-terminated UTF-16 text; null counts as empty.
+size_t TextLength(const char16_t* text);
+
+} // namespace platform
