@@ -1,0 +1,531 @@
+#include "platform/MemIniFile.h"
+
+#include "platform/CharClass.h"
+#include "platform/CodePages.h"
+#include "platform/Exception.h"
+#include "platform/Registry.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+struct TMemIniFile::Section {
+    struct Entry {
+        QString name;
+        QString value;
+    };
+
+    QString name;
+    std::vector<Entry> entries;
+    QHash<QString, size_t> index; // folded name -> position in entries
+
+    const Entry* Find(const QString& folded) const
+    {
+        auto it = index.constFind(folded);
+        return it == index.constEnd() ? nullptr : &entries[*it];
+    }
+    Entry* Find(const QString& folded)
+    {
+        auto it = index.constFind(folded);
+        return it == index.constEnd() ? nullptr : &entries[*it];
+    }
+};
+
+namespace {
+
+QString Fold(const QString& text)
+{
+    QString folded(text);
+    for (QChar& c : folded)
+        c = QChar(platform::ToLower(c.unicode()));
+    return folded;
+}
+
+bool IsBlankOrControl(char16_t c) { return c <= u' '; }
+
+std::u16string_view Trimmed(std::u16string_view text)
+{
+    size_t first = 0;
+    size_t last = text.size();
+    while (first < last && IsBlankOrControl(text[first]))
+        ++first;
+    while (last > first && IsBlankOrControl(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
+
+QString ToQString(std::u16string_view text) { return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size())); }
+
+bool HasLineBreak(const QString& text) { return text.contains(u'\n') || text.contains(u'\r'); }
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(const unsigned char* p, size_t n)
+{
+    const unsigned char* end = p + n;
+    while (p < end) {
+        unsigned char b = *p;
+        if (b < 0x80) {
+            ++p;
+            continue;
+        }
+        size_t length;
+        unsigned char low = 0x80, high = 0xBF; // bounds of the second byte
+        if (b >= 0xC2 && b <= 0xDF)
+            length = 2;
+        else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            if (b == 0xE0)
+                low = 0xA0;
+            else if (b == 0xED)
+                high = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            if (b == 0xF0)
+                low = 0x90;
+            else if (b == 0xF4)
+                high = 0x8F;
+        } else
+            return false;
+        if (size_t(end - p) < length || p[1] < low || p[1] > high)
+            return false;
+        for (size_t i = 2; i < length; ++i)
+            if (p[i] < 0x80 || p[i] > 0xBF)
+                return false;
+        p += length;
+    }
+    return true;
+}
+
+std::u16string DecodeFileText(const std::string& bytes)
+{
+    const char* data = bytes.data();
+    size_t size = bytes.size();
+    const auto starts = [&](const char* mark, size_t n) { return size >= n && std::memcmp(data, mark, n) == 0; };
+    int32_t codePage;
+    if (starts("\xEF\xBB\xBF", 3)) {
+        codePage = platform::CodePages::kUtf8;
+        data += 3, size -= 3;
+    } else if (starts("\xFF\xFE", 2)) {
+        codePage = platform::CodePages::kUtf16LE;
+        data += 2, size -= 2;
+    } else if (starts("\xFE\xFF", 2)) {
+        codePage = platform::CodePages::kUtf16BE;
+        data += 2, size -= 2;
+    } else {
+        codePage = IsValidUtf8(reinterpret_cast<const unsigned char*>(data), size) ? platform::CodePages::kUtf8
+                                                                                   : platform::CodePages::kAnsi;
+    }
+    std::u16string text;
+    platform::CodePages::Decode(data, size, codePage, text);
+    return text;
+}
+
+// --- File system helpers ------------------------------------------------------
+
+std::u16string ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)).toStdU16String(); }
+
+[[noreturn]] void ThrowFileError(const char16_t* what, const QString& fileName, int error)
+{
+    throw Exception(std::u16string(what) + u" \"" + fileName.toStdU16String() + u"\": " + ErrorText(error));
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    // Closes now and reports the result: a failed close can mean lost data.
+    int close()
+    {
+        int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+// 0 or an errno value.
+int WriteAll(int fd, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, off_t(done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return EIO;
+        done += size_t(n);
+    }
+    return 0;
+}
+
+int ReadAll(int fd, std::string& bytes)
+{
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return 0;
+        bytes.append(buffer, size_t(n));
+    }
+}
+
+// The file that a save replaces: a symbolic link is followed so that it stays a link.
+std::string SaveTarget(const std::string& path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+            std::string target(resolved);
+            std::free(resolved);
+            return target;
+        }
+    }
+    return path;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string TemporaryPrefix(const std::string& target) { return target + ".tmp."; }
+
+int SyncFolder(const std::string& folder)
+{
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return errno;
+    // Some file systems cannot sync a folder; that is no failure of ours.
+    if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != ENOTSUP)
+        return errno;
+    return 0;
+}
+
+// Removes "<name>.tmp.<pid>" files whose writer no longer runs (killed mid-save).
+void RemoveStaleTemporaries(const std::string& target)
+{
+    const std::string folder = FolderOf(target);
+    const std::string prefix = NameOf(TemporaryPrefix(target));
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name(entry->d_name);
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9)
+            continue;
+        const pid_t pid = pid_t(std::stol(digits));
+        if (pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH)
+            ::unlink((folder + "/" + name).c_str());
+    }
+    ::closedir(dir);
+}
+
+void RewriteInPlace(const std::string& target, const std::string& bytes, const QString& fileName)
+{
+    FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        ThrowFileError(u"Cannot write", fileName, errno);
+    if (int error = WriteAll(fd.get(), bytes))
+        ThrowFileError(u"Cannot write", fileName, error);
+    if (::ftruncate(fd.get(), off_t(bytes.size())) != 0 || ::fsync(fd.get()) != 0 || fd.close() != 0)
+        ThrowFileError(u"Cannot write", fileName, errno);
+}
+
+} // namespace
+
+// --- TMemIniFile ----------------------------------------------------------------
+
+TMemIniFile::TMemIniFile(const QString& fileName) : fileName_(fileName)
+{
+    if (fileName.isEmpty())
+        throw Exception(u"Cannot open an INI file without a name");
+    const QByteArray path = QFile::encodeName(fileName);
+    FileDescriptor fd(::open(path.constData(), O_RDWR | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT)
+            return;
+        ThrowFileError(u"Cannot open", fileName, errno);
+    }
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0)
+        ThrowFileError(u"Cannot open", fileName, errno);
+    if (!S_ISREG(st.st_mode))
+        ThrowFileError(u"Cannot open", fileName, EINVAL);
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        ThrowFileError(u"Cannot open", fileName, EACCES);
+    std::string bytes;
+    if (int error = ReadAll(fd.get(), bytes))
+        ThrowFileError(u"Cannot read", fileName, error);
+    Parse(DecodeFileText(bytes));
+}
+
+TMemIniFile::~TMemIniFile() = default;
+
+void TMemIniFile::Parse(std::u16string_view text)
+{
+    Section* current = nullptr;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t lineEnd = text.find_first_of(u"\r\n", pos);
+        if (lineEnd == std::u16string_view::npos)
+            lineEnd = text.size();
+        const std::u16string_view line = Trimmed(text.substr(pos, lineEnd - pos));
+        pos = lineEnd;
+        if (pos < text.size())
+            pos += (text[pos] == u'\r' && pos + 1 < text.size() && text[pos + 1] == u'\n') ? 2 : 1;
+
+        if (line.empty() || line.front() == u';')
+            continue;
+        if (line.front() == u'[' && line.back() == u']' && line.size() >= 2) {
+            current = &SectionForWrite(ToQString(line.substr(1, line.size() - 2)));
+            continue;
+        }
+        const size_t equals = line.find(u'=');
+        if (!current || equals == std::u16string_view::npos)
+            continue;
+        const QString name = ToQString(Trimmed(line.substr(0, equals)));
+        const QString folded = Fold(name);
+        if (current->index.contains(folded))
+            continue;
+        current->index.insert(folded, current->entries.size());
+        current->entries.push_back({name, ToQString(Trimmed(line.substr(equals + 1)))});
+    }
+}
+
+const TMemIniFile::Section* TMemIniFile::FindSection(const QString& section) const
+{
+    auto it = sectionIndex_.constFind(Fold(section));
+    return it == sectionIndex_.constEnd() ? nullptr : sections_[*it].get();
+}
+
+TMemIniFile::Section* TMemIniFile::FindSection(const QString& section)
+{
+    return const_cast<Section*>(std::as_const(*this).FindSection(section));
+}
+
+TMemIniFile::Section& TMemIniFile::SectionForWrite(const QString& section)
+{
+    if (Section* existing = FindSection(section))
+        return *existing;
+    auto created = std::make_unique<Section>();
+    created->name = section;
+    sectionIndex_.insert(Fold(section), sections_.size());
+    sections_.push_back(std::move(created));
+    return *sections_.back();
+}
+
+void TMemIniFile::RebuildSectionIndex()
+{
+    sectionIndex_.clear();
+    for (size_t i = 0; i < sections_.size(); ++i)
+        sectionIndex_.insert(Fold(sections_[i]->name), i);
+}
+
+bool TMemIniFile::SectionExists(const QString& section) const { return FindSection(section) != nullptr; }
+
+bool TMemIniFile::ValueExists(const QString& section, const QString& name) const
+{
+    const Section* s = FindSection(section);
+    return s && s->Find(Fold(name));
+}
+
+QString TMemIniFile::ReadString(const QString& section, const QString& name, const QString& defaultValue) const
+{
+    const Section* s = FindSection(section);
+    const Section::Entry* entry = s ? s->Find(Fold(name)) : nullptr;
+    return entry ? entry->value : defaultValue;
+}
+
+int32_t TMemIniFile::ReadInteger(const QString& section, const QString& name, int32_t defaultValue) const
+{
+    const Section* s = FindSection(section);
+    const Section::Entry* entry = s ? s->Find(Fold(name)) : nullptr;
+    if (!entry)
+        return defaultValue;
+    try {
+        return StrToInt(entry->value);
+    } catch (const EConvertError&) {
+        return defaultValue;
+    }
+}
+
+bool TMemIniFile::ReadBool(const QString& section, const QString& name, bool defaultValue) const
+{
+    return ReadInteger(section, name, defaultValue ? 1 : 0) != 0;
+}
+
+void TMemIniFile::WriteString(const QString& section, const QString& name, const QString& value)
+{
+    if (HasLineBreak(section) || HasLineBreak(name) || HasLineBreak(value))
+        throw Exception(u"An INI file cannot hold a line break in a section, name or value");
+    Section& s = SectionForWrite(section);
+    const QString folded = Fold(name);
+    if (Section::Entry* entry = s.Find(folded)) {
+        entry->value = value;
+        return;
+    }
+    s.index.insert(folded, s.entries.size());
+    s.entries.push_back({name, value});
+}
+
+void TMemIniFile::WriteInteger(const QString& section, const QString& name, int32_t value)
+{
+    WriteString(section, name, QString::number(value));
+}
+
+void TMemIniFile::WriteBool(const QString& section, const QString& name, bool value)
+{
+    WriteString(section, name, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QStringList TMemIniFile::ReadSection(const QString& section) const
+{
+    QStringList names;
+    if (const Section* s = FindSection(section))
+        for (const Section::Entry& entry : s->entries)
+            names.append(entry.name);
+    return names;
+}
+
+QStringList TMemIniFile::ReadSectionValues(const QString& section) const
+{
+    QStringList lines;
+    if (const Section* s = FindSection(section))
+        for (const Section::Entry& entry : s->entries)
+            lines.append(entry.name + u'=' + entry.value);
+    return lines;
+}
+
+void TMemIniFile::EraseSection(const QString& section)
+{
+    auto it = sectionIndex_.constFind(Fold(section));
+    if (it == sectionIndex_.constEnd())
+        return;
+    sections_.erase(sections_.begin() + ptrdiff_t(*it));
+    RebuildSectionIndex();
+}
+
+void TMemIniFile::DeleteKey(const QString& section, const QString& name)
+{
+    Section* s = FindSection(section);
+    if (!s)
+        return;
+    auto it = s->index.constFind(Fold(name));
+    if (it == s->index.constEnd())
+        return;
+    s->entries.erase(s->entries.begin() + ptrdiff_t(*it));
+    s->index.clear();
+    for (size_t i = 0; i < s->entries.size(); ++i)
+        s->index.insert(Fold(s->entries[i].name), i);
+}
+
+std::string TMemIniFile::SerializedText() const
+{
+    QString text;
+    for (const auto& section : sections_) {
+        text += u'[';
+        text += section->name;
+        text += QStringLiteral("]\n");
+        for (const Section::Entry& entry : section->entries) {
+            text += entry.name;
+            text += u'=';
+            text += entry.value;
+            text += u'\n';
+        }
+        text += u'\n';
+    }
+    std::string bytes;
+    platform::CodePages::Encode(reinterpret_cast<const char16_t*>(text.constData()), size_t(text.size()),
+                                platform::CodePages::kUtf8, bytes);
+    return bytes;
+}
+
+void TMemIniFile::UpdateFile()
+{
+    const std::string bytes = SerializedText();
+    const std::string target = SaveTarget(QFile::encodeName(fileName_).toStdString());
+    struct stat old;
+    const bool hasOld = ::stat(target.c_str(), &old) == 0;
+    if (hasOld && !S_ISREG(old.st_mode))
+        ThrowFileError(u"Cannot save", fileName_, EINVAL);
+
+    const std::string temporary = TemporaryPrefix(target) + std::to_string(::getpid());
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+    const mode_t mode = hasOld ? 0600 : 0666; // a new file takes the umask; an old one's mode is copied below
+    int raw = ::open(temporary.c_str(), flags, mode);
+    if (raw < 0 && errno == EEXIST) { // left by an earlier process with our pid
+        ::unlink(temporary.c_str());
+        raw = ::open(temporary.c_str(), flags, mode);
+    }
+    if (raw < 0) {
+        const int error = errno;
+        if (hasOld && (error == EACCES || error == EPERM)) {
+            RewriteInPlace(target, bytes, fileName_);
+            return;
+        }
+        ThrowFileError(u"Cannot save", fileName_, error);
+    }
+
+    FileDescriptor fd(raw);
+    int error = 0;
+    if (hasOld) {
+        if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
+            // Only root may give a file away; keeping our own ownership is fine.
+        }
+        if (::fchmod(fd.get(), old.st_mode & 07777) != 0)
+            error = errno;
+    }
+    if (!error)
+        error = WriteAll(fd.get(), bytes);
+    if (!error && ::fsync(fd.get()) != 0)
+        error = errno;
+    if (fd.close() != 0 && !error)
+        error = errno;
+    if (!error && ::rename(temporary.c_str(), target.c_str()) != 0)
+        error = errno;
+    if (error) {
+        ::unlink(temporary.c_str());
+        ThrowFileError(u"Cannot save", fileName_, error);
+    }
+    if (int syncError = SyncFolder(FolderOf(target)))
+        ThrowFileError(u"Cannot save", fileName_, syncError);
+    RemoveStaleTemporaries(target);
+}

@@ -1,0 +1,95 @@
+#include "foundation/NetworkConfigClassW.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::u16string Text(const StrStoreW& s) { return std::u16string(s.getString(), s.getLength()); }
+
+const std::u16string kAgentWithVersion = u"Markvane Zaru 11.02 (" + std::u16string(kMakerHomePageAddress) + u")";
+
+HttpClientSettings FilledSettings()
+{
+    return {QStringLiteral("agent"), QStringLiteral("proxy"), QStringLiteral("8080"), QStringLiteral("user"),
+            QStringLiteral("secret")};
+}
+
+} // namespace
+
+TEST(GetDefaultUserAgent, VersionOnlyWithoutFlag2)
+{
+    struct Case { unsigned flags; std::u16string agent; };
+    const Case cases[] = {
+        {1, kAgentWithVersion},
+        {3, u"Markvane Zaru (" + std::u16string(kMakerHomePageAddress) + u")"},
+        {0, u""},
+        {2, u""},
+    };
+    for (const Case& c : cases) {
+        StrStoreW out(u"old");
+        EXPECT_EQ(&GetDefaultUserAgent(out, c.flags), &out);
+        EXPECT_EQ(Text(out), c.agent) << "flags " << c.flags;
+    }
+}
+
+TEST(NetworkConfigClassW, NewRecordAppliesNoProxyAndTheProductAgent)
+{
+    const NetworkConfigClassW config;
+    EXPECT_EQ(config.flags, 32766u);
+    EXPECT_EQ(Text(config.proxyPort), u"80");
+    EXPECT_EQ(Text(config.proxyHost), u"");
+    EXPECT_EQ(Text(config.proxyUserName), u"");
+    EXPECT_EQ(Text(config.proxyPassword), u"");
+
+    HttpClientSettings client = FilledSettings();
+    config.applyToHttpClient(client);
+    EXPECT_EQ(client.agent.toStdU16String(), kAgentWithVersion);
+    EXPECT_TRUE(client.proxy.isEmpty());
+    EXPECT_TRUE(client.proxyPort.isEmpty());
+    EXPECT_TRUE(client.proxyUsername.isEmpty());
+    EXPECT_TRUE(client.proxyPassword.isEmpty());
+}
+
+TEST(NetworkConfigClassW, ProxyBitCopiesTheProxyFields)
+{
+    NetworkConfigClassW config;
+    config.flags |= NetworkConfigClassW::kUseProxy;
+    config.proxyHost.setString(u"proxy.example");
+    config.proxyUserName.setString(u"u");
+    config.proxyPassword.setString(u"p");
+    config.userAgent.setString(u"");
+
+    HttpClientSettings client = FilledSettings();
+    config.applyToHttpClient(client);
+    EXPECT_EQ(client.proxy, QStringLiteral("proxy.example"));
+    EXPECT_EQ(client.proxyPort, QStringLiteral("80"));
+    EXPECT_EQ(client.proxyUsername, QStringLiteral("u"));
+    EXPECT_EQ(client.proxyPassword, QStringLiteral("p"));
+    EXPECT_TRUE(client.agent.isEmpty()); // the agent is applied even when empty
+}
+
+TEST(NetworkConfigClassW, SetDefaultsKeepsHostAndCredentials)
+{
+    NetworkConfigClassW config;
+    config.flags = 1;
+    config.proxyHost.setString(u"h");
+    config.proxyPort.setString(u"3128");
+    config.proxyUserName.setString(u"u");
+    config.proxyPassword.setString(u"p");
+    config.userAgent.setString(u"mine");
+
+    EXPECT_EQ(config.setDefaults(0), 0);
+    EXPECT_EQ(config.flags, 1u);
+    EXPECT_EQ(Text(config.proxyPort), u"3128");
+    EXPECT_EQ(Text(config.userAgent), u"mine");
+
+    EXPECT_EQ(config.setDefaults(2), 0);
+    EXPECT_EQ(config.flags, 32766u);
+    EXPECT_EQ(Text(config.proxyPort), u"80");
+    EXPECT_EQ(Text(config.userAgent), kAgentWithVersion);
+    EXPECT_EQ(Text(config.proxyHost), u"h");
+    EXPECT_EQ(Text(config.proxyUserName), u"u");
+    EXPECT_EQ(Text(config.proxyPassword), u"p");
+}
