@@ -196,7 +196,7 @@ std::string_view MarkOf(int32_t codePage)
 // Gathers bytes and writes them in large calls; remembers the first failure.
 class BatchWriter {
 public:
-    explicit BatchWriter(FILE* file) : file_(file) { batch_.reserve(kWriteBatchBytes * 2); }
+    explicit BatchWriter(FILE* file) : file_(file) {}
 
     void add(std::string_view bytes)
     {
@@ -499,6 +499,23 @@ int32_t FileStoreW::loadFileEx(FILE* file, bool close, int32_t codePage, unsigne
     return LoadSucceeded;
 }
 
+int32_t FileStoreW::readBytes(FILE* file, TextLoadBuffer& buffer, int64_t size)
+{
+    if (::fseeko(file, 0, SEEK_SET) != 0) {
+        setError(kErrorSeekStart, u"fseek() failed in loadWholeFile()");
+        return LoadFailed;
+    }
+    if (size > kMaxLoadBytes || !buffer.allocate(size_t(size))) {
+        setError(kErrorAllocate, u"new char[] failed in loadWholeFile()");
+        return LoadFailed;
+    }
+    if (std::fread(buffer.bytes(), 1, size_t(size), file) != size_t(size)) {
+        setError(kErrorRead, u"fread() failed in loadWholeFile()");
+        return LoadFailed;
+    }
+    return LoadSucceeded;
+}
+
 int32_t FileStoreW::loadWholeFile(FILE* file, int32_t codePage, unsigned flags)
 {
     if (!file || ::fseeko(file, 0, SEEK_END) != 0) {
@@ -515,21 +532,29 @@ int32_t FileStoreW::loadWholeFile(FILE* file, int32_t codePage, unsigned flags)
         counters_[0] = 0;
         return LoadSucceeded;
     }
-    if (::fseeko(file, 0, SEEK_SET) != 0) {
-        setError(kErrorSeekStart, u"fseek() failed in loadWholeFile()");
-        return LoadFailed;
-    }
     TextLoadBuffer buffer;
-    if (size > kMaxLoadBytes || !buffer.allocate(size_t(size))) {
-        setError(kErrorAllocate, u"new char[] failed in loadWholeFile()");
+    if (readBytes(file, buffer, size) != LoadSucceeded)
         return LoadFailed;
+    const LoadEncoding encoding = ChooseLoadEncoding(buffer.bytes(), size_t(size), codePage, flags, sniffHint_);
+    int32_t chosen = encoding.codePage;
+    TextLoadBuffer::Decoded decoded;
+    if (encoding.utf8IfValid && HasNonAsciiByte(buffer.bytes(), size_t(size))) {
+        // Such a file is mostly UTF-8, so it is decoded as such in one pass. Only a
+        // replacement character in the text (bytes that are not UTF-8, or U+FFFD
+        // itself) sends it back to the bytes, read again, to tell.
+        decoded = buffer.decodeInto(wholeText_, CodePages::kUtf8);
+        chosen = CodePages::kUtf8;
+        if (std::u16string_view(wholeText_.getString(), wholeText_.getLength()).find(u'\uFFFD') != kNotFound) {
+            wholeText_.truncateAndShrink(0);
+            if (readBytes(file, buffer, size) != LoadSucceeded)
+                return LoadFailed;
+            if (!IsUtf8WithMultiByte(buffer.bytes(), size_t(size)))
+                chosen = CodePages::kAnsi;
+            decoded = buffer.decodeInto(wholeText_, chosen);
+        }
+    } else {
+        decoded = buffer.decodeInto(wholeText_, chosen);
     }
-    if (std::fread(buffer.bytes(), 1, size_t(size), file) != size_t(size)) {
-        setError(kErrorRead, u"fread() failed in loadWholeFile()");
-        return LoadFailed;
-    }
-    const int32_t chosen = ChooseLoadCodePage(buffer.bytes(), size_t(size), codePage, flags, sniffHint_);
-    const TextLoadBuffer::Decoded decoded = buffer.decodeInto(wholeText_, chosen);
     // Where the decoder looked for the page's own mark, the store remembers whether it was there.
     if (HasMark(chosen))
         hasBOM_ = decoded.hadMark;

@@ -21,6 +21,7 @@
 #include <memory>
 
 class ErrorStoreW;
+class TextLoadBuffer;
 
 class FileStoreW {
 public:
@@ -165,6 +166,7 @@ private:
     void appendPiece(const char16_t* text, uint32_t length, unsigned flags, bool first);
     void buildLinesFrom(const char16_t* text, uint32_t length);
     void moveWholeTextIntoLines();
+    int32_t readBytes(FILE* file, TextLoadBuffer& buffer, int64_t size);
     void repairDoubledLineEnds();
     void setError(int32_t code, const char16_t* text);
     void sortLines(PointerArrayManagerW::SlotComparator comparator);

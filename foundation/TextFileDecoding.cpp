@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -19,6 +20,10 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace CodePages = platform::CodePages;
 
@@ -33,7 +38,7 @@ constexpr int32_t kUtf16BE = CodePages::kUtf16BE;
 // The first bytes Windows looks at when it tests for Unicode.
 constexpr size_t kUnicodeTestWindow = 512;
 // Bytes decoded per piece when decoding in place.
-constexpr size_t kPieceBytes = 64 * 1024;
+constexpr size_t kPieceBytes = 16 * 1024;
 
 inline unsigned char Byte(const char* p) { return static_cast<unsigned char>(*p); }
 
@@ -126,7 +131,7 @@ bool MetaCharset(const char* text, int32_t& codePageOut)
 inline bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 // Length of the well-formed sequence at p (lead byte >= 0x80), or 0.
-size_t WellFormedUtf8Sequence(const unsigned char* p, const unsigned char* end)
+inline size_t WellFormedUtf8Sequence(const unsigned char* p, const unsigned char* end)
 {
     const unsigned char lead = p[0];
     const size_t available = size_t(end - p);
@@ -240,16 +245,20 @@ bool IsUtf8WithMultiByte(const char* bytes, size_t size)
     const auto* const end = p + size;
     bool multiByte = false;
     while (p < end) {
-        // ASCII runs are skipped eight bytes at a time.
-        while (end - p >= 8) {
-            uint64_t word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ull)
+#if defined(__SSE2__)
+        // ASCII runs are passed sixteen bytes at a time, straight to their first other byte.
+        while (end - p >= 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const unsigned nonAscii = unsigned(_mm_movemask_epi8(chunk));
+            if (nonAscii != 0) {
+                p += std::countr_zero(nonAscii);
                 break;
-            p += 8;
+            }
+            p += 16;
         }
         if (p == end)
             break;
+#endif
         if (*p < 0x80) {
             ++p;
             continue;
@@ -263,14 +272,23 @@ bool IsUtf8WithMultiByte(const char* bytes, size_t size)
     return multiByte;
 }
 
-int32_t ChooseLoadCodePage(const char* bytes, size_t size, int32_t givenCodePage, unsigned flags, int32_t hint)
+bool HasNonAsciiByte(const char* bytes, size_t size)
+{
+    // No early exit: the loop vectorises, and such bytes are rare where it matters.
+    unsigned char any = 0;
+    for (size_t i = 0; i < size; ++i)
+        any |= static_cast<unsigned char>(bytes[i]);
+    return any & 0x80;
+}
+
+LoadEncoding ChooseLoadEncoding(const char* bytes, size_t size, int32_t givenCodePage, unsigned flags, int32_t hint)
 {
     if (givenCodePage == kUtf8)
-        return kUtf8;
+        return {kUtf8, false};
     if (givenCodePage < 0 && (flags & 0x4)) {
         int32_t declared = -1;
         if (DetectEncodingFromContent(bytes, declared, hint))
-            return declared;
+            return {declared, false};
     }
     int32_t candidate = givenCodePage < 0 ? CodePages::kAnsi : givenCodePage;
     if (!(flags & 0x2) && PassesUnicodeTest(bytes, size))
@@ -280,9 +298,13 @@ int32_t ChooseLoadCodePage(const char* bytes, size_t size, int32_t givenCodePage
     if (candidate == CodePages::kAnsi && StartsWith(bytes, size, "\xEF\xBB\xBF"))
         candidate = kUtf8;
     // Text edited on this system is UTF-8; real ANSI text is almost never valid UTF-8.
-    if (candidate == CodePages::kAnsi && IsUtf8WithMultiByte(bytes, size))
-        candidate = kUtf8;
-    return candidate;
+    return {candidate, candidate == CodePages::kAnsi};
+}
+
+int32_t ChooseLoadCodePage(const char* bytes, size_t size, int32_t givenCodePage, unsigned flags, int32_t hint)
+{
+    const LoadEncoding encoding = ChooseLoadEncoding(bytes, size, givenCodePage, flags, hint);
+    return encoding.utf8IfValid && IsUtf8WithMultiByte(bytes, size) ? kUtf8 : encoding.codePage;
 }
 
 // --- Decoding -----------------------------------------------------------------------------------
@@ -316,15 +338,15 @@ size_t TextLoadBuffer::decodeInPlace(const char* from, size_t count, int32_t cod
     // cover the piece's own bytes, never the bytes after it.
     auto* const units = reinterpret_cast<char16_t*>(block_.get());
     const bool utf8 = codePage == kUtf8;
-    std::unique_ptr<char[]> piece(new char[kPieceBytes]);
+    char piece[kPieceBytes];
     size_t read = 0;
     size_t written = 0;
     while (read < count) {
         size_t take = std::min(kPieceBytes, count - read);
         if (utf8 && read + take < count)
             take = Utf8Cut(from + read, take);
-        std::memcpy(piece.get(), from + read, take);
-        written += size_t(CodePages::Decode(piece.get(), take, codePage, units + written));
+        std::memcpy(piece, from + read, take);
+        written += size_t(CodePages::Decode(piece, take, codePage, units + written));
         read += take;
     }
     return written;

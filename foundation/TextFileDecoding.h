@@ -35,6 +35,9 @@ bool PassesUnicodeTest(const char* bytes, size_t size);
 // Whether the bytes are well-formed UTF-8 holding at least one multi-byte sequence.
 bool IsUtf8WithMultiByte(const char* bytes, size_t size);
 
+// Whether any byte is above 0x7F.
+bool HasNonAsciiByte(const char* bytes, size_t size);
+
 // The code page a load decodes with (see FileStoreW::loadWholeFile): a given
 // 65001 stands; with no code page given (negative) and flag 4 a declaration
 // found by DetectEncodingFromContent stands; otherwise the given page (0 when
@@ -42,6 +45,14 @@ bool IsUtf8WithMultiByte(const char* bytes, size_t size);
 // size), 1200 to 1201 by FE FF, and 0 to 65001 by EF BB BF or by text that is
 // UTF-8 with a multi-byte sequence. The bytes are followed by a NUL.
 int32_t ChooseLoadCodePage(const char* bytes, size_t size, int32_t givenCodePage, unsigned flags, int32_t hint);
+
+// The same without its last step, for a caller that settles it more cheaply:
+// with utf8IfValid the code page is ANSI unless IsUtf8WithMultiByte holds.
+struct LoadEncoding {
+    int32_t codePage;
+    bool utf8IfValid;
+};
+LoadEncoding ChooseLoadEncoding(const char* bytes, size_t size, int32_t givenCodePage, unsigned flags, int32_t hint);
 
 // --- Decoding a loaded file ---------------------------------------------------------
 

@@ -147,6 +147,7 @@ TEST_F(FileStoreWTest, DetectsTheEncodingOfALoad)
         {"a quoted meta charset is not", "<!DOCTYPE html>\n<meta charset=\"utf-8\">\n", -1, F::LoadSniffContent, 0,
          0, -1, {u"<!DOCTYPE html>", u"<meta charset=\"utf-8\">"}},
         {"UTF-8 without mark", "Gr\xC3\xBC\xC3\x9F" "e\n", -1, 0, 0, 65001, 0, {u"Gr\u00FC\u00DFe"}},
+        {"UTF-8 holding U+FFFD itself", "a\xEF\xBF\xBD\n", -1, 0, 0, 65001, 0, {u"a\uFFFD"}},
         {"Latin-1 bytes stay ANSI", "Gr\xFC\xDF" "e\n", -1, 0, 0, 0, -1, {u"Gr\u00FC\u00DFe"}, true},
         {"ASCII stays ANSI", "plain\n", -1, 0, 0, 0, -1, {u"plain"}},
         {"doubled line ends repaired", "a\r\r\nb\r\n", -1, F::LoadRepairDoubledLineEnds, 0, 0, -1, {u"a", u"b"}},

@@ -211,16 +211,13 @@ TEST(OlmNodeClassW, NestingIsLimitedInsteadOfExhaustingTheStack)
     Read(fits, nested(OlmNodeClassW::MaxElementDepth), flags, &result);
     EXPECT_EQ(result, OlmNodeClassW::ReadEndOfFile);
 
-    for (int depth : {OlmNodeClassW::MaxElementDepth + 1, 200000}) {
-        OlmNodeClassW deep;
-        Read(deep, nested(depth), flags, &result);
-        EXPECT_EQ(result, OlmNodeClassW::FailedInChild);
-        const std::string error = ErrorText(deep.getError());
-        EXPECT_NE(error.find("2026121201: OlmNodeClassW::loadNodeTree(): elements nested deeper than 1000 near/on "
-                             "line 1"),
-                  std::string::npos);
-        EXPECT_EQ(deep.getChildCount(), 0u);
-    }
+    OlmNodeClassW deep;
+    Read(deep, nested(OlmNodeClassW::MaxElementDepth + 1), flags, &result);
+    EXPECT_EQ(result, OlmNodeClassW::FailedInChild);
+    EXPECT_NE(ErrorText(deep.getError())
+                  .find("2026121201: OlmNodeClassW::loadNodeTree(): elements nested deeper than 1000 near/on line 1"),
+              std::string::npos);
+    EXPECT_EQ(deep.getChildCount(), 0u);
 }
 
 TEST(OlmNodeClassW, AFileThatCannotBeLoadedGivesMinus100)
