@@ -7,17 +7,13 @@
 #include "platform/CodePages.h"
 #include "platform/Exception.h"
 
-#include <QFile>
 #include <QSaveFile>
 #include <QString>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <fcntl.h>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <unordered_set>
@@ -127,51 +123,6 @@ bool StartsWithWord(const char16_t* text, const char16_t* word)
 {
     const char16_t* list[] = {word, u""};
     return StartsWithAnyInList(text, list);
-}
-
-std::string NarrowMode(const char16_t* mode)
-{
-    std::string narrow;
-    for (const char16_t* p = mode ? mode : u"rb"; *p && *p != u','; ++p)
-        narrow.push_back(*p < 0x80 ? char(*p) : '?');
-    return narrow;
-}
-
-// Opens a file as _wfopen does. Reading opens without blocking (a named pipe
-// cannot hold the caller) and refuses a folder, which Windows cannot open as a file.
-FILE* OpenFile(const char16_t* path, const char16_t* mode, int& error)
-{
-    if (!path || !*path) {
-        error = ENOENT;
-        return nullptr;
-    }
-    const QByteArray name = QFile::encodeName(QString::fromUtf16(path));
-    const std::string narrowMode = NarrowMode(mode);
-    if (narrowMode.empty() || narrowMode[0] != 'r' || narrowMode.find('+') != std::string::npos) {
-        FILE* file = std::fopen(name.constData(), narrowMode.c_str());
-        error = file ? 0 : errno;
-        return file;
-    }
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = errno;
-        return nullptr;
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
-        error = S_ISDIR(status.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        return nullptr;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    FILE* file = ::fdopen(fd, narrowMode.c_str());
-    if (!file) {
-        error = errno;
-        ::close(fd);
-        return nullptr;
-    }
-    error = 0;
-    return file;
 }
 
 bool HasMark(int32_t codePage)
@@ -465,7 +416,7 @@ int32_t FileStoreW::loadFileEx(const char16_t* path, const char16_t* mode, int32
         if (tries > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         ++tries;
-        file = OpenFile(path, mode, error);
+        file = OpenTextFile(path, mode, error);
     }
     if (!file) {
         const std::u16string text = u"loadFileEx() can't open file in " + Decimal(tries) +
@@ -624,7 +575,7 @@ int FileStoreW::writeFile(const StrStoreW& path, const char16_t* newline, unsign
     const QString name = QString::fromUtf16(path.getString(), path.getLength());
     if (flags & WriteAppendNoMark) {
         int error = 0;
-        FILE* file = OpenFile(path.getString(), u"ab", error);
+        FILE* file = OpenTextFile(path.getString(), u"ab", error);
         if (!file)
             return WriteCannotOpen;
         int result = writeFile(file, newline, flags);

@@ -163,7 +163,52 @@ size_t Utf8Cut(const char* bytes, size_t cut)
     return cut;
 }
 
+std::string NarrowMode(const char16_t* mode)
+{
+    std::string narrow;
+    for (const char16_t* p = mode ? mode : u"rb"; *p && *p != u','; ++p)
+        narrow.push_back(*p < 0x80 ? char(*p) : '?');
+    return narrow;
+}
+
 } // namespace
+
+// --- Opening --------------------------------------------------------------------------------
+
+FILE* OpenTextFile(const char16_t* path, const char16_t* mode, int& error)
+{
+    if (!path || !*path) {
+        error = ENOENT;
+        return nullptr;
+    }
+    const QByteArray name = QFile::encodeName(QString::fromUtf16(path));
+    const std::string narrowMode = NarrowMode(mode);
+    if (narrowMode.empty() || narrowMode[0] != 'r' || narrowMode.find('+') != std::string::npos) {
+        FILE* file = std::fopen(name.constData(), narrowMode.c_str());
+        error = file ? 0 : errno;
+        return file;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = errno;
+        return nullptr;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+        error = S_ISDIR(status.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* file = ::fdopen(fd, narrowMode.c_str());
+    if (!file) {
+        error = errno;
+        ::close(fd);
+        return nullptr;
+    }
+    error = 0;
+    return file;
+}
 
 // --- Sniffing ---------------------------------------------------------------------------------
 
@@ -200,27 +245,13 @@ bool DetectEncodingFromContent(const char* bytes, int32_t& codePageOut, int32_t 
 
 int32_t DetectFileEncoding(const char16_t* path, int32_t hint)
 {
-    if (!path || !*path)
-        return -1;
-    const QByteArray name = QFile::encodeName(QString::fromUtf16(path));
-    // Non-blocking, so that a named pipe cannot hold the caller.
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    int error = 0;
+    FILE* file = OpenTextFile(path, u"r", error);
+    if (!file)
         return -1;
     char head[1024];
-    ssize_t got = 0;
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && !S_ISDIR(status.st_mode)) {
-        while (got < 1023) {
-            const ssize_t n = ::read(fd, head + got, size_t(1023 - got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += n;
-        }
-    }
-    ::close(fd);
+    const size_t got = std::fread(head, 1, sizeof head - 1, file);
+    std::fclose(file);
     head[got] = 0;
     int32_t codePage = -1;
     return DetectEncodingFromContent(head, codePage, hint) ? codePage : -1;

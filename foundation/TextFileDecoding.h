@@ -7,9 +7,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
 class StrStoreW;
+
+// --- Opening ----------------------------------------------------------------------
+
+// Opens a file as _wfopen does (mode such as "rb", "wb" or "ab"); null with the
+// error number on failure. Reading opens without blocking, so a named pipe
+// cannot hold the caller, and refuses a folder, which cannot be read as a file.
+FILE* OpenTextFile(const char16_t* path, const char16_t* mode, int& error);
 
 // --- Sniffing ---------------------------------------------------------------------
 
