@@ -1,7 +1,7 @@
 // Loading a 50 MB UTF-8 text file into lines, against reading the same file
-// and decoding it with iconv into one buffer; and the peak memory of each,
-// measured in a child process as the growth of its resident set, relative
-// to the file size.
+// and decoding it with iconv into one buffer: each alone, both in turn, and
+// each once in a fresh child process, where its peak memory is measured as
+// the growth of the resident set, relative to the file size.
 
 #include "foundation/FileStoreW.h"
 
@@ -172,13 +172,18 @@ long StatusKilobytes(const char* field)
     return -1;
 }
 
-// Runs work in a child and returns its peak resident growth in bytes.
+struct ChildRun {
+    long growth = -1;       // peak resident growth, bytes
+    double seconds = -1;    // the work alone, in a process that never did it before
+};
+
+// Runs work in a fresh child process and measures it there.
 template <class Work>
-double PeakGrowth(Work work)
+ChildRun RunInChild(Work work)
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
-        return -1;
+        return {};
     const pid_t child = fork();
     if (child == 0) {
         close(pipeFds[0]);
@@ -190,31 +195,35 @@ double PeakGrowth(Work work)
             std::fclose(refs);
         }
         const long before = StatusKilobytes("VmRSS:");
+        const auto start = std::chrono::steady_clock::now();
         work();
-        const long growth = (StatusKilobytes("VmHWM:") - before) * 1024;
-        if (write(pipeFds[1], &growth, sizeof growth) != sizeof growth)
+        ChildRun run;
+        run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        run.growth = (StatusKilobytes("VmHWM:") - before) * 1024;
+        if (write(pipeFds[1], &run, sizeof run) != sizeof run)
             _exit(1);
         _exit(0);
     }
     close(pipeFds[1]);
-    long growth = -1;
-    if (read(pipeFds[0], &growth, sizeof growth) != sizeof growth)
-        growth = -1;
+    ChildRun run;
+    if (read(pipeFds[0], &run, sizeof run) != sizeof run)
+        run = ChildRun{};
     close(pipeFds[0]);
     waitpid(child, nullptr, 0);
-    return double(growth);
+    return run;
 }
 
 template <class Work>
 void PeakMemory(benchmark::State& state, Work work)
 {
     const double size = double(SampleSize());
-    double growth = 0;
+    ChildRun run;
     for (auto _ : state)
-        growth = PeakGrowth(work);
+        run = RunInChild(work);
     state.counters["file_MB"] = size / (1024 * 1024);
-    state.counters["peak_MB"] = growth / (1024 * 1024);
-    state.counters["peak_per_file_size"] = growth / size;
+    state.counters["peak_MB"] = double(run.growth) / (1024 * 1024);
+    state.counters["peak_per_file_size"] = double(run.growth) / size;
+    state.counters["first_run_ms"] = run.seconds * 1000;
 }
 
 void LoadWholeFileIntoLinesPeakMemory(benchmark::State& state) { PeakMemory(state, LoadIntoLines); }

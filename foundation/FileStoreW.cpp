@@ -119,7 +119,7 @@ const char16_t* SkipSpace(const char16_t* p)
     return p;
 }
 
-bool StartsWithWord(const char16_t* text, const char16_t* word)
+bool StartsWithNoCase(const char16_t* text, const char16_t* word)
 {
     const char16_t* list[] = {word, u""};
     return StartsWithAnyInList(text, list);
@@ -535,7 +535,7 @@ bool FileStoreW::looksLikeCss() const
                                               u"page",    u"phonetic-alphabet", u""};
     for (uint32_t i = 0; i < lines_.getCount(); ++i) {
         const char16_t* p = SkipSpace(getLine(i)->getString());
-        if (StartsWithWord(p, u"function"))
+        if (StartsWithNoCase(p, u"function"))
             return false;
         for (; *p; ++p) {
             if (*p == u'<')
@@ -553,7 +553,7 @@ bool FileStoreW::looksLikeJavaScript() const
 {
     for (uint32_t i = 0; i < lines_.getCount(); ++i) {
         const char16_t* p = SkipSpace(getLine(i)->getString());
-        if (StartsWithWord(p, u"function"))
+        if (StartsWithNoCase(p, u"function"))
             return true;
         for (; *p; ++p) {
             if (*p == u'<' || *p == u'{')
@@ -565,7 +565,7 @@ bool FileStoreW::looksLikeJavaScript() const
 
 int32_t FileTypeFromMimeType(const StrStoreW& mimeType)
 {
-    return StartsWithWord(mimeType.getString(), u"text/html") ? 1 : 7;
+    return StartsWithNoCase(mimeType.getString(), u"text/html") ? 1 : 7;
 }
 
 // --- Writing ----------------------------------------------------------------------------------

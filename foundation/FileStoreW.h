@@ -167,7 +167,6 @@ private:
     void buildLinesFrom(const char16_t* text, uint32_t length);
     void moveWholeTextIntoLines();
     int32_t readBytes(FILE* file, TextLoadBuffer& buffer, int64_t size);
-    void repairDoubledLineEnds();
     void setError(int32_t code, const char16_t* text);
     void sortLines(PointerArrayManagerW::SlotComparator comparator);
     int writeLines(FILE* file, int32_t codePage, bool mark, const char16_t* newline);

@@ -13,7 +13,7 @@ status=0
 run() {
   local name=$1 target=$2 seeds=$3 regressions=$4
   shift 4
-  mkdir -p "$build/corpus/$name" "$build/artifacts"
+  mkdir -p "$build/corpus/$name" "$build/artifacts" "$regressions"
   local log="$build/fuzz-$name.log"
   "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$build/artifacts/$name-" "$@" "$build/corpus/$name" "$seeds" "$regressions" >"$log" 2>&1
