@@ -18,11 +18,11 @@ using platform::DialogSpec;
 
 namespace {
 
-const DialogButton kOk{platform::kAnswerOk, QStringLiteral("OK")};
-const DialogButton kCancel{platform::kAnswerCancel, QStringLiteral("Cancel")};
-const DialogButton kRetry{platform::kAnswerRetry, QStringLiteral("&Retry")};
-const DialogButton kYes{platform::kAnswerYes, QStringLiteral("&Yes")};
-const DialogButton kNo{platform::kAnswerNo, QStringLiteral("&No")};
+const DialogButton kOk{platform::IDOK, QStringLiteral("OK")};
+const DialogButton kCancel{platform::IDCANCEL, QStringLiteral("Cancel")};
+const DialogButton kRetry{platform::IDRETRY, QStringLiteral("&Retry")};
+const DialogButton kYes{platform::IDYES, QStringLiteral("&Yes")};
+const DialogButton kNo{platform::IDNO, QStringLiteral("&No")};
 
 QString Text(const char16_t* text) { return text ? QString::fromUtf16(text) : QString(); }
 
@@ -103,12 +103,6 @@ void SetVerifyState(OlmTDInfo& info, bool ticked)
         info.displayFlags &= ~OlmTDInfo::kVerifyChecked;
         info.verifyState &= ~OlmTDInfo::kVerifyTicked;
     }
-}
-
-int IconOfStyle(uint32_t style)
-{
-    const int icon = int(style & 0xF0);
-    return icon >= platform::kErrorIcon && icon <= platform::kInformationIcon ? icon : platform::kNoIcon;
 }
 
 // The record's parts: own buttons, default, footer, details, verification box.
@@ -197,7 +191,7 @@ DialogSpec BuildTaskDialogSpec(QWidget* owner, const char16_t* text, const char1
     spec.content = Text(text);
     spec.expandLabel = QStringLiteral("More...");
     spec.collapseLabel = QStringLiteral("Less...");
-    spec.icon = IconOfStyle(style);
+    spec.icon = platform::IconOfStyle(style);
     spec.foreground = (style & platform::MB_SETFOREGROUND) != 0;
 
     std::vector<QString> ownCaptions;
@@ -209,7 +203,7 @@ DialogSpec BuildTaskDialogSpec(QWidget* owner, const char16_t* text, const char1
         spec.buttons.push_back({platform::kFirstCustomButton + int(spec.buttons.size()), ownCaption});
     const std::vector<DialogButton> common = CommonButtons(style, info);
     const bool cancellable = isInput ? Has(common, kCancel.id) : MayBeCancelled(common);
-    spec.escapeAnswer = cancellable ? platform::kAnswerCancel : 0;
+    spec.escapeAnswer = cancellable ? platform::IDCANCEL : 0;
     spec.buttons.insert(spec.buttons.end(), common.begin(), common.end());
     // A dialog without any button still closes with OK, as the system's task dialog does.
     if (spec.buttons.empty())

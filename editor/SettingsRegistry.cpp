@@ -1,5 +1,6 @@
 #include "editor/SettingsRegistry.h"
 
+#include "editor/FolderPaths.h"
 #include "editor/MessageDialogs.h"
 #include "editor/SettingsKeys.h"
 #include "editor/inserterclass.h"
@@ -9,7 +10,6 @@
 #include "editor/toolsclass.h"
 #include "editor/volatileclass.h"
 #include "foundation/OlmRegistryExW.h"
-#include "platform/PathStyle.h"
 #include "platform/RegistryApi.h"
 #include "platform/SystemMessageBox.h"
 
@@ -267,32 +267,16 @@ bool WriteKey(OlmRegistryExW& store, const char16_t* key, const std::vector<Sett
     return ok;
 }
 
-void RemoveTrailingSeparator(StrStoreW& folder)
-{
-    const char16_t separator[] = {platform::PathSeparator(), 0};
-    if (folder.getLength() > 1)
-        folder.removeSuffixNoCase(separator);
-}
-
-StrStoreW SubFolder(const StrStoreW& folder, const char16_t* name)
-{
-    StrStoreW path(folder);
-    const char16_t separator[] = {platform::PathSeparator(), 0};
-    path.appendString(separator);
-    path.appendString(name);
-    return path;
-}
-
 // The folders that follow from the installation and data folders. Without a
 // data folder of its own the user has no template folder: the installation
 // folder's templates are listed as everybody's already.
 void DeriveFolders()
 {
     volatileclass& state = *prg->Volatile;
-    state.DocumentationFolder = SubFolder(prg->InstallFolder, u"Documentation");
-    state.AllUsersTemplateFolder = SubFolder(prg->InstallFolder, u"NewTemplates");
+    state.DocumentationFolder = JoinPath(prg->InstallFolder, {u"Documentation"});
+    state.AllUsersTemplateFolder = JoinPath(prg->InstallFolder, {u"NewTemplates"});
     if (prg->HasDataFolder) {
-        state.UserTemplateFolder = SubFolder(prg->DataFolder, u"NewTemplates");
+        state.UserTemplateFolder = JoinPath(prg->DataFolder, {u"NewTemplates"});
     } else {
         state.UserTemplateFolder.setString(u"");
         prg->DataFolder = prg->InstallFolder;

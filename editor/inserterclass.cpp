@@ -1,5 +1,6 @@
 #include "editor/inserterclass.h"
 
+#include "editor/FolderPaths.h"
 #include "editor/prgclass.h"
 #include "platform/PathStyle.h"
 
@@ -51,15 +52,12 @@ void inserterclass::SetPathsAndUpdateAll(PointerArrayManagerW* list, uint32_t fl
 {
     if (!list || !(flags & kDefaultPaths) || !prg)
         return;
-    const char16_t separator[] = {platform::PathSeparator(), 0};
     for (uint32_t i = 0; i < list->getCapacity(); ++i) {
         auto* inserter = list->itemAs<inserterclass>(i);
         const char16_t* fileName = inserter ? DefaultFileName(inserter->type) : nullptr;
         if (!fileName || !HasNoPath(inserter->configPath))
             continue;
-        inserter->configPath = prg->DataFolder;
-        inserter->configPath.appendString(separator);
-        inserter->configPath.appendString(fileName);
+        inserter->configPath = JoinPath(prg->DataFolder, {fileName});
     }
 }
 

@@ -3,7 +3,6 @@
 #include "editor/SettingsKeys.h"
 #include "editor/volatileclass.h"
 #include "foundation/OlmRegistryExW.h"
-#include "foundation/StringFunctions.h"
 
 #include <QGuiApplication>
 #include <QScreen>

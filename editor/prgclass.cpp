@@ -1,5 +1,6 @@
 #include "editor/prgclass.h"
 
+#include "editor/FolderPaths.h"
 #include "editor/SettingsKeys.h"
 #include "editor/interfaceclass.h"
 #include "editor/prgconfigclass.h"
@@ -7,7 +8,6 @@
 #include "editor/volatileclass.h"
 #include "foundation/OlmRegistryExW.h"
 #include "platform/CharClass.h"
-#include "platform/PathStyle.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemMessageBox.h"
 
@@ -15,33 +15,6 @@
 
 prgclass* prg = nullptr;
 
-namespace {
-
-StrStoreW Separator()
-{
-    const char16_t separator[] = {platform::PathSeparator(), 0};
-    return StrStoreW(separator);
-}
-
-// folder + separator + name, for each name in turn.
-StrStoreW JoinPath(const StrStoreW& folder, std::initializer_list<const char16_t*> names)
-{
-    StrStoreW path(folder);
-    for (const char16_t* name : names) {
-        path.appendString(Separator());
-        path.appendString(name);
-    }
-    return path;
-}
-
-// One trailing separator goes; a folder that is only a separator stays.
-void RemoveTrailingSeparator(StrStoreW& folder)
-{
-    if (folder.getLength() > 1)
-        folder.removeSuffixNoCase(Separator().getString());
-}
-
-} // namespace
 
 prgclass::prgclass() : prgclass(platform::ExecutableFolder()) {}
 
@@ -116,9 +89,8 @@ void prgclass::OpenSettingsStore()
 {
     Registry = std::make_unique<OlmRegistryExW>(true);
     Registry->SetDriveText(Drive);
-    StrStoreW folderText(ProgramFolder);
-    folderText.appendString(Separator());
-    Registry->SetFolderText(folderText);
+    // The folder placeholder stands for the program folder with its trailing separator.
+    Registry->SetFolderText(JoinPath(ProgramFolder, {u""}));
     if (IsPortable() && !Registry->SetIniFile(true, &IniFileName)) {
         StrStoreW text(u"Cannot use \"");
         text.appendString(IniFileName);

@@ -1,5 +1,6 @@
 #include "editor/volatileclass.h"
 
+#include "editor/FolderPaths.h"
 #include "editor/MessageDialogs.h"
 #include "editor/SettingsKeys.h"
 #include "editor/inserterclass.h"
@@ -38,12 +39,14 @@ constexpr InserterDefaults kInserters[] = {
 
 constexpr char16_t kPrinterValue[] = u"PrinterOptionsV1101";
 
-// The folder without one trailing separator; a lone "/" stays.
-QString WithoutTrailingSeparator(QString folder)
+// The root object's settings store, reset, with the key of the editor options open.
+OlmRegistryExW& OpenOptionsKey()
 {
-    if (folder.size() > 1 && (folder.endsWith(u'/') || folder.endsWith(u'\\')))
-        folder.chop(1);
-    return folder;
+    OlmRegistryExW& store = *prg->Registry;
+    store.Reset(true, false);
+    store.SetRootKey(HKEY_CURRENT_USER);
+    store.OpenKeyEx(QString::fromUtf16(kOptionsKey), true);
+    return store;
 }
 
 } // namespace
@@ -79,7 +82,8 @@ volatileclass::~volatileclass()
 
 void volatileclass::CheckTempFolder()
 {
-    TempFolder = StrStoreW(WithoutTrailingSeparator(platform::TemporaryFolder()));
+    TempFolder = StrStoreW(platform::TemporaryFolder());
+    RemoveTrailingSeparator(TempFolder);
     if (QDir(TempFolder.toQString()).exists())
         return;
     StrStoreW instruction(u"The temporary folder \"");
@@ -136,10 +140,7 @@ void volatileclass::MakePrinter(bool useStored)
     if (!useStored || !prg)
         return;
     StrStoreW stored;
-    OlmRegistryExW& store = *prg->Registry;
-    store.Reset(true, false);
-    store.SetRootKey(HKEY_CURRENT_USER);
-    store.OpenKeyEx(QString::fromUtf16(kOptionsKey), true);
+    OlmRegistryExW& store = OpenOptionsKey();
     store.ReadStringEx(QString::fromUtf16(kPrinterValue), stored, 0);
     store.CloseAll();
     if (!stored.isEmpty())
@@ -170,10 +171,7 @@ void volatileclass::SavePrinterSettings(int clear)
     if (!Printer || !prg)
         return;
     const QString text = clear == 0 ? Printer->ToText() : QString();
-    OlmRegistryExW& store = *prg->Registry;
-    store.Reset(true, false);
-    store.SetRootKey(HKEY_CURRENT_USER);
-    store.OpenKeyEx(QString::fromUtf16(kOptionsKey), true);
+    OlmRegistryExW& store = OpenOptionsKey();
     store.WriteStringEx(QString::fromUtf16(kPrinterValue), text, 0);
     store.CloseAll();
 }
@@ -184,6 +182,8 @@ void volatileclass::FatalQuit()
     CommandQueue.addStringEx2(u"-Quit", StringArrayStoreW::PtrWideText, nullptr, StringArrayStoreW::AddAtEnd);
     StateFlags |= StateFatalQuit;
 }
+
+void HTMLConfigurationLoaded() {}
 
 bool DeleteRetiredObject(void* item)
 {

@@ -104,6 +104,9 @@ private:
     std::unique_ptr<PrinterSettings> Printer;
 };
 
+// Called after the engine configuration was (re)loaded; nothing needs to follow it.
+void HTMLConfigurationLoaded();
+
 // Delete callbacks of the owning lists.
 bool DeleteFileInfoItem(void* item);
 bool DeleteTabInfoItem(void* item);

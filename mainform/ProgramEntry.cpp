@@ -1,6 +1,7 @@
 #include "mainform/ProgramEntry.h"
 
 #include "editor/EncodingDescriptions.h"
+#include "editor/FolderPaths.h"
 #include "editor/SettingsRegistry.h"
 #include "editor/StartupChecks.h"
 #include "editor/prgclass.h"
@@ -9,8 +10,9 @@
 #include "mainform/ZovApplication.h"
 #include "platform/CharClass.h"
 #include "platform/Exception.h"
-#include "platform/PathStyle.h"
 #include "platform/gui/DialogService.h"
+
+#include <algorithm>
 
 StrStoreW CommandLine;
 StrStoreW ApplicationHelpFile;
@@ -37,22 +39,12 @@ void CreateMainForm() {}
 void CreateFileEncodingDialog() {}
 void DestroyMainForm() {}
 
-void SetHelpFile()
-{
-    const char16_t separator[] = {platform::PathSeparator(), 0};
-    ApplicationHelpFile = prg->ProgramFolder;
-    for (const char16_t* part : {u"Documentation", u"zovvalidator.chm"}) {
-        ApplicationHelpFile.appendString(separator);
-        ApplicationHelpFile.appendString(part);
-    }
-}
-
 // Steps from the interface flags to the event loop; returns the exit code.
 int StartUp(ZovApplication& application)
 {
     ReloadInterfaceFlags();
     QCoreApplication::setApplicationName(QStringLiteral("Markvane Zaru"));
-    SetHelpFile();
+    ApplicationHelpFile = JoinPath(prg->ProgramFolder, {u"Documentation", u"zovvalidator.chm"});
     ApplyBatchSwitches(CommandLine, *prg->Volatile);
     uint8_t stop = 0;
     const int exitCode = StartupPreChecks(nullptr, nullptr, CommandLine, 0, stop);

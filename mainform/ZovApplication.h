@@ -1,7 +1,7 @@
 #pragma once
 // The application object. Exceptions of the program's own Exception class
-// never cross the event loop: the one catch point in notify() shows them the
-// way the class library's handler does, and the loop goes on.
+// never cross the event loop: the one catch point in notify() shows them in
+// an error box, and the loop goes on with the next event.
 
 #include <QApplication>
 

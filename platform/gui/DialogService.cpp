@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QPointer>
 #include <QWidget>
 
 #include <cstdio>

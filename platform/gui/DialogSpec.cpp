@@ -19,22 +19,22 @@ struct PlainButtonSet {
 // nothing otherwise.
 PlainButtonSet PlainButtons(uint32_t style)
 {
-    const DialogButton ok{kAnswerOk, QStringLiteral("OK")};
-    const DialogButton cancel{kAnswerCancel, QStringLiteral("Cancel")};
-    const DialogButton retry{kAnswerRetry, QStringLiteral("&Retry")};
-    const DialogButton yes{kAnswerYes, QStringLiteral("&Yes")};
-    const DialogButton no{kAnswerNo, QStringLiteral("&No")};
+    const DialogButton ok{IDOK, QStringLiteral("OK")};
+    const DialogButton cancel{IDCANCEL, QStringLiteral("Cancel")};
+    const DialogButton retry{IDRETRY, QStringLiteral("&Retry")};
+    const DialogButton yes{IDYES, QStringLiteral("&Yes")};
+    const DialogButton no{IDNO, QStringLiteral("&No")};
     switch (style & 0xF) {
-    case 1: return {{ok, cancel}, kAnswerCancel};
+    case 1: return {{ok, cancel}, IDCANCEL};
     case 2:
-        return {{{kAnswerAbort, QStringLiteral("&Abort")}, retry, {kAnswerIgnore, QStringLiteral("&Ignore")}}, 0};
-    case 3: return {{yes, no, cancel}, kAnswerCancel};
+        return {{{IDABORT, QStringLiteral("&Abort")}, retry, {IDIGNORE, QStringLiteral("&Ignore")}}, 0};
+    case 3: return {{yes, no, cancel}, IDCANCEL};
     case 4: return {{yes, no}, 0};
-    case 5: return {{retry, cancel}, kAnswerCancel};
+    case 5: return {{retry, cancel}, IDCANCEL};
     case 6:
-        return {{cancel, {kAnswerTryAgain, QStringLiteral("&Try Again")}, {kAnswerContinue, QStringLiteral("&Continue")}},
-                kAnswerCancel};
-    default: return {{ok}, kAnswerOk};
+        return {{cancel, {IDTRYAGAIN, QStringLiteral("&Try Again")}, {IDCONTINUE, QStringLiteral("&Continue")}},
+                IDCANCEL};
+    default: return {{ok}, IDOK};
     }
 }
 
@@ -55,6 +55,12 @@ bool DialogSpec::HasButton(int id) const
     return std::any_of(buttons.begin(), buttons.end(), [id](const DialogButton& button) { return button.id == id; });
 }
 
+uint32_t IconOfStyle(uint32_t style)
+{
+    const uint32_t icon = style & 0xF0;
+    return icon <= MB_ICONINFORMATION ? icon : 0;
+}
+
 DialogSpec PlainDialogSpec(void* owner, const QString& text, const QString& caption, uint32_t style)
 {
     DialogSpec spec;
@@ -69,9 +75,8 @@ DialogSpec PlainDialogSpec(void* owner, const QString& text, const QString& capt
     // MB_DEFBUTTON2..4 pick a later button; one beyond the set leaves the first.
     const size_t defaultIndex = (style >> 8) & 0xF;
     spec.defaultButton = defaultIndex < spec.buttons.size() ? spec.buttons[defaultIndex].id : spec.buttons[0].id;
-    const int icon = int(style & 0xF0);
-    spec.icon = icon <= kInformationIcon ? icon : kNoIcon;
-    spec.foreground = (style & 0x10000) != 0;
+    spec.icon = IconOfStyle(style);
+    spec.foreground = (style & MB_SETFOREGROUND) != 0;
     return spec;
 }
 
@@ -102,7 +107,7 @@ QByteArray DialogLogLine(const DialogSpec& spec, const DialogAnswer& answer, con
         {QStringLiteral("footer"), spec.footer},
         {QStringLiteral("footerIcon"), spec.footerIcon},
         {QStringLiteral("expandedText"), spec.expandedText},
-        {QStringLiteral("icon"), spec.icon},
+        {QStringLiteral("icon"), int(spec.icon)},
         {QStringLiteral("buttons"), buttons},
         {QStringLiteral("default"), spec.defaultButton},
         {QStringLiteral("cancellable"), spec.escapeAnswer != 0},

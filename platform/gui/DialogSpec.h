@@ -3,9 +3,11 @@
 // widget: the message-dialog service decides a DialogSpec from its caller's
 // arguments, a responder or the user answers it with a DialogAnswer.
 //
-// Button identifiers are the message-box answers: 1 OK, 2 Cancel, 3 Abort,
-// 4 Retry, 5 Ignore, 6 Yes, 7 No, 10 Try Again, 11 Continue, and 100 and up
-// for buttons of the caller's own.
+// Button identifiers are the message-box answers (IDOK and the others of
+// platform/SystemMessageBox.h), and 100 and up for buttons of the caller's
+// own. Icons are the style's icon bits (MB_ICONERROR and the others) or 0.
+
+#include "platform/SystemMessageBox.h"
 
 #include <QString>
 
@@ -23,27 +25,7 @@ enum class DialogKind {
     Plain,  // the plain system message box
 };
 
-enum : int {
-    kAnswerOk = 1,
-    kAnswerCancel = 2,
-    kAnswerAbort = 3,
-    kAnswerRetry = 4,
-    kAnswerIgnore = 5,
-    kAnswerYes = 6,
-    kAnswerNo = 7,
-    kAnswerTryAgain = 10,
-    kAnswerContinue = 11,
-    kFirstCustomButton = 100,
-};
-
-// Main icons, as the message-box style's icon bits give them.
-enum : int {
-    kNoIcon = 0,
-    kErrorIcon = 0x10,
-    kQuestionIcon = 0x20,
-    kWarningIcon = 0x30,
-    kInformationIcon = 0x40,
-};
+inline constexpr int kFirstCustomButton = 100;
 
 // Footer icons.
 enum : int {
@@ -88,7 +70,7 @@ struct DialogSpec {
     int defaultButton = -1;
     // What Esc and the close box answer; 0 when they do nothing.
     int escapeAnswer = 0;
-    int icon = kNoIcon;
+    uint32_t icon = 0;
     QString verifyText;          // no verification box when empty
     bool verifyChecked = false;
     bool hyperlinks = false;     // <a href> anchors in the texts are links
@@ -111,6 +93,10 @@ struct DialogAnswer {
     bool verifyChecked = false;
     QString inputText;
 };
+
+// The icon of a message-box style: its icon bits when they name one of the
+// four icons, else 0.
+uint32_t IconOfStyle(uint32_t style);
 
 // The plain system message box of a message-box style: its buttons, Esc
 // answer and icon (the style's bits 0-3 and 4-7, MB_SETFOREGROUND).

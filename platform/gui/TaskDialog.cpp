@@ -24,17 +24,17 @@ constexpr int kMinimumWidth = 380;
 constexpr int kIconSize = 32;
 constexpr int kFooterIconSize = 16;
 
-QStyle::StandardPixmap PixmapOfIcon(int icon)
+QStyle::StandardPixmap PixmapOfIcon(uint32_t icon)
 {
     switch (icon) {
-    case kErrorIcon: return QStyle::SP_MessageBoxCritical;
-    case kQuestionIcon: return QStyle::SP_MessageBoxQuestion;
-    case kWarningIcon: return QStyle::SP_MessageBoxWarning;
+    case MB_ICONERROR: return QStyle::SP_MessageBoxCritical;
+    case MB_ICONQUESTION: return QStyle::SP_MessageBoxQuestion;
+    case MB_ICONWARNING: return QStyle::SP_MessageBoxWarning;
     default: return QStyle::SP_MessageBoxInformation;
     }
 }
 
-QLabel* IconLabel(int icon, int size)
+QLabel* IconLabel(uint32_t icon, int size)
 {
     auto* label = new QLabel;
     label->setPixmap(QApplication::style()->standardIcon(PixmapOfIcon(icon)).pixmap(size, size));
@@ -136,7 +136,7 @@ void TaskDialog::BuildHeader(QWidget* area)
 {
     auto* row = new QHBoxLayout(area);
     row->setContentsMargins(0, 0, 0, 0);
-    if (spec_.icon != kNoIcon)
+    if (spec_.icon != 0)
         row->addWidget(IconLabel(spec_.icon, kIconSize));
     auto* texts = new QVBoxLayout;
     if (!spec_.instruction.isEmpty()) {
@@ -244,7 +244,7 @@ void TaskDialog::BuildFooter()
     auto* row = new QHBoxLayout;
     if (spec_.footerIcon == kFooterWarningIcon || spec_.footerIcon == kFooterInformationIcon)
         row->addWidget(
-            IconLabel(spec_.footerIcon == kFooterWarningIcon ? kWarningIcon : kInformationIcon, kFooterIconSize));
+            IconLabel(spec_.footerIcon == kFooterWarningIcon ? MB_ICONWARNING : MB_ICONINFORMATION, kFooterIconSize));
     QLabel* footer = TextLabel(spec_.footer, spec_.hyperlinks);
     footer->setObjectName(QStringLiteral("footer"));
     row->addWidget(footer, 1);

@@ -104,15 +104,15 @@ TEST(BuildTaskDialogSpec, IconInstructionAndTextsComeFromTheArguments)
     struct Case {
         uint32_t style;
         const char16_t* instruction;
-        int icon;
+        uint32_t icon;
         QString shownInstruction;
     };
     const Case cases[] = {
-        {0x10, u"Failed.", platform::kErrorIcon, QStringLiteral("Failed.")},
-        {0x24, nullptr, platform::kQuestionIcon, QStringLiteral("Markvane: T")},
-        {0x30, u"", platform::kWarningIcon, QStringLiteral("Markvane: T")},
-        {0x40, u"Note", platform::kInformationIcon, QStringLiteral("Note")},
-        {0x50, u"Note", platform::kNoIcon, QStringLiteral("Note")},
+        {0x10, u"Failed.", platform::MB_ICONERROR, QStringLiteral("Failed.")},
+        {0x24, nullptr, platform::MB_ICONQUESTION, QStringLiteral("Markvane: T")},
+        {0x30, u"", platform::MB_ICONWARNING, QStringLiteral("Markvane: T")},
+        {0x40, u"Note", platform::MB_ICONINFORMATION, QStringLiteral("Note")},
+        {0x50, u"Note", 0u, QStringLiteral("Note")},
     };
     for (const Case& c : cases) {
         const DialogSpec spec = BuildTaskDialogSpec(nullptr, nullptr, u"Markvane: T", c.style, c.instruction, nullptr, false);
@@ -157,7 +157,7 @@ TEST(MessageBoxTD, TheVerificationBoxFollowsTheUser)
     info.verifyText = std::make_unique<StrStoreW>(u"Show these results");
     info.displayFlags |= OlmTDInfo::kVerifyChecked;
     DialogRecorder recorder([](const DialogSpec& spec) {
-        return platform::DialogAnswer{platform::kAnswerOk, false, {}};
+        return platform::DialogAnswer{platform::IDOK, false, {}};
     });
     EXPECT_EQ(MessageBoxTD(nullptr, u"3 documents validated.", u"Markvane: Validate All", 0, nullptr, &info), 1);
     ASSERT_EQ(recorder.dialogs().size(), 1u);
@@ -213,7 +213,7 @@ TEST(FunctionErrors, ReportTheFunctionAndReturnTheirCode)
                                             "passed for needed parameter"));
     EXPECT_EQ(first.caption, QStringLiteral("Markvane Error"));
     EXPECT_EQ(first.instruction, QStringLiteral("Error in function or function call."));
-    EXPECT_EQ(first.icon, platform::kErrorIcon);
+    EXPECT_EQ(first.icon, platform::MB_ICONERROR);
     EXPECT_TRUE(first.foreground);
     EXPECT_EQ(recorder.dialogs()[1].content,
               QStringLiteral("Markvane error in function or function call for ZOVError(): internal error in "

@@ -158,7 +158,7 @@ TEST_F(RootObject, AMissingTemporaryFolderIsReportedAndStartUpGoesOn)
     EXPECT_EQ(dialog.instruction.toStdString(),
               "The temporary folder \"" + (root_ / "no-such-folder").string() + "\" does not exist.");
     EXPECT_EQ(dialog.content, QStringLiteral("This may cause miscellaneous problems and should be fixed."));
-    EXPECT_EQ(dialog.icon, platform::kErrorIcon);
+    EXPECT_EQ(dialog.icon, platform::MB_ICONERROR);
 }
 
 TEST_F(RootObject, ParkedObjectsAreFreedAndFatalQuitLeavesOnlyQuit)

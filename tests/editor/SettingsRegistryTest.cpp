@@ -297,5 +297,5 @@ TEST_F(Settings, StoredWebCredentialsAreDeletedByType)
     ASSERT_EQ(dialogs_.dialogs().size(), 1u);
     EXPECT_EQ(dialogs_.dialogs()[0].caption, QStringLiteral("Markvane: Success"));
     EXPECT_EQ(dialogs_.dialogs()[0].instruction, QStringLiteral("Success!"));
-    EXPECT_EQ(dialogs_.dialogs()[0].icon, platform::kInformationIcon);
+    EXPECT_EQ(dialogs_.dialogs()[0].icon, platform::MB_ICONINFORMATION);
 }

@@ -14,7 +14,7 @@ public:
     using Chooser = std::function<platform::DialogAnswer(const platform::DialogSpec&)>;
 
     // Answers each dialog with the given button, the verification box and input as they start.
-    explicit DialogRecorder(int button = platform::kAnswerOk)
+    explicit DialogRecorder(int button = platform::IDOK)
         : DialogRecorder([button](const platform::DialogSpec& spec) {
               platform::DialogAnswer answer = platform::UnchosenAnswer(spec);
               answer.button = button;

@@ -16,7 +16,7 @@ DialogSpec Question(const QString& caption, const QString& instruction, const QS
     spec.caption = caption;
     spec.instruction = instruction;
     spec.content = content;
-    spec.buttons = {{kAnswerYes, QStringLiteral("&Yes")}, {kAnswerNo, QStringLiteral("&No")}};
+    spec.buttons = {{IDYES, QStringLiteral("&Yes")}, {IDNO, QStringLiteral("&No")}};
     return spec;
 }
 
@@ -74,13 +74,13 @@ TEST(DialogScript, TheFirstMatchingRuleAnswers)
 TEST(DialogScript, AnUnchosenDialogGetsItsDefaultElseItsEscapeAnswerElseItsFirstButton)
 {
     DialogSpec spec = Question(QStringLiteral("c"), {}, {});
-    EXPECT_EQ(UnchosenAnswer(spec).button, kAnswerYes);
-    spec.escapeAnswer = kAnswerCancel;
-    EXPECT_EQ(UnchosenAnswer(spec).button, kAnswerCancel);
-    spec.defaultButton = kAnswerNo;
-    EXPECT_EQ(UnchosenAnswer(spec).button, kAnswerNo);
+    EXPECT_EQ(UnchosenAnswer(spec).button, IDYES);
+    spec.escapeAnswer = IDCANCEL;
+    EXPECT_EQ(UnchosenAnswer(spec).button, IDCANCEL);
+    spec.defaultButton = IDNO;
+    EXPECT_EQ(UnchosenAnswer(spec).button, IDNO);
     spec.defaultButton = 100;  // no such button
-    EXPECT_EQ(UnchosenAnswer(spec).button, kAnswerCancel);
+    EXPECT_EQ(UnchosenAnswer(spec).button, IDCANCEL);
 }
 
 TEST(DialogSpec, PlainBoxesHaveTheButtonsEscapeAndIconOfTheirStyle)
@@ -90,16 +90,16 @@ TEST(DialogSpec, PlainBoxesHaveTheButtonsEscapeAndIconOfTheirStyle)
         std::vector<int> buttons;
         int escape;
         int defaultButton;
-        int icon;
+        uint32_t icon;
     };
     const Case cases[] = {
-        {0x0, {1}, 1, 1, kNoIcon},
-        {0x11, {1, 2}, 2, 1, kErrorIcon},
-        {0x2, {3, 4, 5}, 0, 3, kNoIcon},
-        {0x123, {6, 7, 2}, 2, 7, kQuestionIcon},
-        {0x34, {6, 7}, 0, 6, kWarningIcon},
-        {0x45, {4, 2}, 2, 4, kInformationIcon},
-        {0x306, {2, 10, 11}, 2, 2, kNoIcon},
+        {0x0, {1}, 1, 1, 0u},
+        {0x11, {1, 2}, 2, 1, MB_ICONERROR},
+        {0x2, {3, 4, 5}, 0, 3, 0u},
+        {0x123, {6, 7, 2}, 2, 7, MB_ICONQUESTION},
+        {0x34, {6, 7}, 0, 6, MB_ICONWARNING},
+        {0x45, {4, 2}, 2, 4, MB_ICONINFORMATION},
+        {0x306, {2, 10, 11}, 2, 2, 0u},
     };
     for (const Case& c : cases) {
         const DialogSpec spec = PlainDialogSpec(nullptr, QStringLiteral("t"), QStringLiteral("c"), c.style);
@@ -118,13 +118,13 @@ TEST(DialogSpec, TheLogLineHoldsTheTextsButtonsAndAnswer)
 {
     DialogSpec spec = Question(QStringLiteral("Markvane: Q"), QStringLiteral("Sure?"), QStringLiteral("a \"b\"\nc"));
     spec.verifyText = QStringLiteral("Don't ask again");
-    DialogAnswer answer{kAnswerNo, true, {}};
+    DialogAnswer answer{IDNO, true, {}};
     const QByteArray line = DialogLogLine(spec, answer, QStringLiteral("script"), true);
     EXPECT_FALSE(line.contains('\n'));
     const QJsonObject object = QJsonDocument::fromJson(line).object();
     EXPECT_EQ(object[QStringLiteral("kind")].toString(), QStringLiteral("task"));
     EXPECT_EQ(object[QStringLiteral("text")].toString(), spec.content);
-    EXPECT_EQ(object[QStringLiteral("answer")].toInt(), kAnswerNo);
+    EXPECT_EQ(object[QStringLiteral("answer")].toInt(), IDNO);
     EXPECT_EQ(object[QStringLiteral("buttons")].toArray().size(), 2);
     EXPECT_TRUE(object[QStringLiteral("verifyChecked")].toBool());
     EXPECT_TRUE(object[QStringLiteral("matched")].toBool());

@@ -24,8 +24,8 @@ DialogSpec SaveQuestion()
     spec.instruction = QStringLiteral("Save changes?");
     spec.content = QStringLiteral("The document <page.htm> has changed.");
     spec.buttons = {{100, QStringLiteral("&Save")}, {101, QStringLiteral("Do&n't Save")}, {2, QStringLiteral("Cancel")}};
-    spec.escapeAnswer = kAnswerCancel;
-    spec.icon = kQuestionIcon;
+    spec.escapeAnswer = IDCANCEL;
+    spec.icon = MB_ICONQUESTION;
     return spec;
 }
 
@@ -61,7 +61,7 @@ TEST(TaskDialog, AButtonFoundByItsTextAnswersWithItsId)
 TEST(TaskDialog, EscapeAnswersCancelOnlyWhenTheDialogMayBeCancelled)
 {
     TaskDialog cancellable(SaveQuestion());
-    EXPECT_EQ(ExecWhile(cancellable, [&] { QTest::keyClick(&cancellable, Qt::Key_Escape); }), kAnswerCancel);
+    EXPECT_EQ(ExecWhile(cancellable, [&] { QTest::keyClick(&cancellable, Qt::Key_Escape); }), IDCANCEL);
 
     DialogSpec spec = SaveQuestion();
     spec.buttons.pop_back();
