@@ -40,6 +40,8 @@ public:
     std::unique_ptr<volatileclass> Volatile;
     std::unique_ptr<prgconfigclass> Config;
     std::unique_ptr<toolsclass> Tools;
+    // The update-check client (UpdateCheck) joins here, made after the
+    // command lock, once the update check is built.
     // Taken with try_lock by the command processor, so it never runs twice at
     // once; a nested call on the same thread takes it again.
     std::unique_ptr<std::recursive_mutex> CommandLock;
