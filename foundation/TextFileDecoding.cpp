@@ -326,6 +326,10 @@ LoadEncoding ChooseLoadEncoding(const char* bytes, size_t size, int32_t givenCod
         candidate = kUtf16LE;
     if (candidate == kUtf16LE && StartsWith(bytes, size, "\xFE\xFF"))
         candidate = kUtf16BE;
+    // A big-endian mark on text with no zero byte near its start (CJK, say)
+    // escapes the Unicode test; read as ANSI it would come out as garbage.
+    if (candidate == CodePages::kAnsi && !(flags & 0x2) && size % 2 == 0 && StartsWith(bytes, size, "\xFE\xFF"))
+        candidate = kUtf16BE;
     if (candidate == CodePages::kAnsi && StartsWith(bytes, size, "\xEF\xBB\xBF"))
         candidate = kUtf8;
     // Text edited on this system is UTF-8; real ANSI text is almost never valid UTF-8.

@@ -130,6 +130,7 @@ TEST_F(FileStoreWTest, DetectsTheEncodingOfALoad)
         {"1252 given, the Unicode test wins", std::string("a\0b\0", 4), 1252, 0, 0, 1200, 0, {u"ab"}},
         {"65001 given, no test", std::string("a\0b\0", 4), 65001, 0, 0, 65001, 0, {std::u16string(u"a\0b\0", 4)}},
         {"UTF-16BE with mark", utf16BeMarked, -1, 0, 0, 1201, 1, {u"a"}},
+        {"UTF-16BE with mark and no zero byte", "\xFE\xFF\x4E\x2D\x65\x87", -1, 0, 0, 1201, 1, {u"\u4E2D\u6587"}},
         {"1201 without mark keeps its first character", std::string("\0a\0b", 4), 1201, F::LoadNoUnicodeTest, 0,
          1201, 0, {u"ab"}},
         {"1201 skips its own mark", std::string("\xFE\xFF\0a", 4), 1201, F::LoadNoUnicodeTest, 0, 1201, 1, {u"a"}},
