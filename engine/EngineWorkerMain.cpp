@@ -86,6 +86,14 @@ void EndWithParent(const char* parentPid)
 
 } // namespace
 
+// In sanitizer builds the markup library's many small allocations dominate a
+// run: keep the checks, drop the costly extras (fill, long quarantine, deep
+// allocation stacks, the leak scan of a large heap at exit).
+extern "C" const char* __asan_default_options()
+{
+    return "max_malloc_fill_size=0:quarantine_size_mb=16:malloc_context_size=4:detect_leaks=0";
+}
+
 int main(int argc, char** argv)
 {
     EndWithParent(argc > 1 ? argv[1] : nullptr);

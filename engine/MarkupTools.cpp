@@ -39,16 +39,21 @@ std::string ChangeTagCase(std::string_view text, bool upper)
         const bool start = token.kind == MarkupToken::StartTag;
         if (!start && token.kind != MarkupToken::EndTag)
             continue;
-        const bool foreignRoot = IsForeignRoot(token.name);
-        if (!start && foreignRoot && foreignDepth > 0)
-            --foreignDepth;
-        if (foreignDepth == 0) {
-            ChangeRange(out, token.nameOffset, token.name.size(), upper);
-            for (const MarkupAttribute& attribute : token.attributes)
-                ChangeRange(out, attribute.nameOffset, attribute.name.size(), upper);
+        if (IsForeignRoot(token.name)) {
+            // Only the root's own name changes: its attributes are foreign already ("viewBox").
+            if (!start && foreignDepth > 0)
+                --foreignDepth;
+            if (foreignDepth == 0)
+                ChangeRange(out, token.nameOffset, token.name.size(), upper);
+            if (start && !token.selfClosing)
+                ++foreignDepth;
+            continue;
         }
-        if (start && foreignRoot && !token.selfClosing)
-            ++foreignDepth;
+        if (foreignDepth > 0)
+            continue;
+        ChangeRange(out, token.nameOffset, token.name.size(), upper);
+        for (const MarkupAttribute& attribute : token.attributes)
+            ChangeRange(out, attribute.nameOffset, attribute.name.size(), upper);
     }
     return out;
 }

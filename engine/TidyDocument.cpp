@@ -95,7 +95,7 @@ void TidyDocument::Diagnose(std::string_view text, bool accessibility, const Rep
 std::optional<std::string> TidyDocument::Clean(std::string_view text, uint32_t cleanupOptions, const ReportSink& sink)
 {
     TidyDoc doc = Doc(doc_);
-    tidyOptSetBool(doc, TidyIndentContent, (cleanupOptions & kCleanupIndent) ? yes : no);
+    tidyOptParseValue(doc, "indent", (cleanupOptions & kCleanupIndent) ? "auto" : "no");
     tidyOptSetBool(doc, TidyXhtmlOut, (cleanupOptions & kCleanupXhtml) ? yes : no);
     tidyOptSetInt(doc, TidyWrapLen, 0);
     tidyOptSetInt(doc, TidyNewline, TidyLF);
