@@ -81,7 +81,7 @@ void CssChecker::Check(std::string_view css, size_t base, bool declarationsOnly)
         return open.back().bracket == '{' && open.back().declarations;
     };
     auto report = [&](size_t offset, size_t length, std::string text) {
-        messages_.AddAt(base + offset, length, kError, kFromCss, std::move(text));
+        messages_.AddAt(base + offset, length, kError, kFromCss, text);
     };
     // Ends the declaration at `end` (a ";" or "}"), checking its name.
     auto endDeclaration = [&](size_t end) {

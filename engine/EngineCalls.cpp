@@ -298,7 +298,7 @@ const char16_t* GetItemString(int handle, int id, int index)
     }
     if (id == kMessageText) {
         const EngineMessage* message = MessageAt(*result, index);
-        return message ? message->text.c_str() : nullptr;
+        return message ? result->Text(*message) : nullptr;
     }
     return nullptr;
 }

@@ -43,11 +43,14 @@ struct EngineMessage {
     int32_t character = 0;
     int32_t span = 0;
     uint32_t flags = 0;
-    std::u16string text;
+    size_t textOffset = 0; // into the result's text store
 };
 
 struct EngineResult {
     std::vector<EngineMessage> messages;
+    // The messages' texts one after another, each ended by a NUL, so a text
+    // is handed out as a pointer into it and many messages cost one allocation.
+    std::u16string texts;
     int32_t counts[5] = {}; // by message type 1 to 4
     uint32_t outcomeFlags = 0;
     uint32_t failureFlags = 0;
@@ -55,6 +58,17 @@ struct EngineResult {
     int32_t changedCount = 0;
     bool hasOutput = false;
     std::vector<std::u16string> outputLines;
+
+    // Appends a message whose text is added to the store by `addText`.
+    template <typename AddText>
+    void AddMessage(EngineMessage message, AddText&& addText)
+    {
+        message.textOffset = texts.size();
+        addText(texts);
+        texts += u'\0';
+        messages.push_back(message);
+    }
+    const char16_t* Text(const EngineMessage& message) const { return texts.c_str() + message.textOffset; }
 
     void Count()
     {

@@ -83,7 +83,7 @@ void SortByPosition(std::vector<EngineMessage>& messages)
     });
 }
 
-std::shared_ptr<EngineResult> ResultOf(WorkerResponse& response)
+std::shared_ptr<EngineResult> ResultOf(const WorkerResponse& response)
 {
     auto result = std::make_shared<EngineResult>();
     result->outcomeFlags = response.outcomeFlags;
@@ -91,12 +91,20 @@ std::shared_ptr<EngineResult> ResultOf(WorkerResponse& response)
     result->resultFlags = response.resultFlags;
     result->changedCount = response.changedCount;
     result->messages.reserve(response.messages.size());
-    for (WorkerMessage& message : response.messages) {
+    result->texts.reserve(response.messageTexts.size() + response.messages.size());
+    for (const WorkerMessage& message : response.messages) {
         if (message.type < kError || message.type > kMessage)
             continue;
-        result->messages.push_back({message.type, std::max(message.line, 0), std::max(message.character, 0),
-                                    std::max(message.span, 0), message.flags, Utf16(message.text)});
-        std::string().swap(message.text); // the answer can be large: let it go as it is converted
+        const std::string_view text = response.Text(message);
+        result->AddMessage({message.type, std::max(message.line, 0), std::max(message.character, 0),
+                            std::max(message.span, 0), message.flags},
+                           [&](std::u16string& texts) {
+                               const size_t start = texts.size();
+                               texts.resize(start + CodePages::MaxDecodedUnits(text.size(), CodePages::kUtf8));
+                               const int64_t units =
+                                   CodePages::Decode(text.data(), text.size(), CodePages::kUtf8, texts.data() + start);
+                               texts.resize(start + size_t(std::max<int64_t>(units, 0)));
+                           });
     }
     if (response.hasOutput) {
         result->hasOutput = true;
@@ -119,7 +127,8 @@ std::shared_ptr<EngineResult> ConvertTextFile(const EngineJob& job, const std::o
     if (!converted.Write(QString::fromStdU16String(job.inputName), file->text)) {
         result->outcomeFlags |= kOutcomeNotReplaced;
         result->failureFlags |= kToolFailed;
-        result->messages.push_back({kError, 0, 0, 0, kFromEngine, u"The file could not be written."});
+        result->AddMessage({kError, 0, 0, 0, kFromEngine},
+                           [](std::u16string& texts) { texts += u"The file could not be written."; });
     }
     result->hasOutput = true;
     result->outputLines = Lines(Utf8(file->text));
@@ -169,7 +178,7 @@ int RunWorker(const EngineConfiguration& configuration, const EngineJob& job, st
     if (!response)
         return kWorkerGarbled;
     result = ResultOf(*response);
-    if (EngineSpellCheck::Run(EngineState::Instance().spellCheck, response->spellRuns, result->messages))
+    if (EngineSpellCheck::Run(EngineState::Instance().spellCheck, response->spellRuns, *result))
         SortByPosition(result->messages);
     return 0;
 }

@@ -55,7 +55,7 @@ private:
 
 namespace EngineSpellCheck {
 
-bool Run(ZOVSpellCheckCallback callback, const std::vector<SpellRun>& runs, std::vector<EngineMessage>& messages)
+bool Run(ZOVSpellCheckCallback callback, const std::vector<SpellRun>& runs, EngineResult& result)
 {
     if (!callback)
         return false;
@@ -74,17 +74,19 @@ bool Run(ZOVSpellCheckCallback callback, const std::vector<SpellRun>& runs, std:
                 break;
             const std::u16string word(next); // the pointer lives only until the next request
             if (++asked > kWordLimit) {
-                messages.push_back({zovengine::kMessage, 0, 0, 0, zovengine::kFromSpelling,
-                                    u"The spelling check stopped after " + QString::number(kWordLimit).toStdU16String() +
-                                        u" words."});
+                result.AddMessage({zovengine::kMessage, 0, 0, 0, zovengine::kFromSpelling}, [](std::u16string& texts) {
+                    texts += u"The spelling check stopped after " + QString::number(kWordLimit).toStdU16String() +
+                             u" words.";
+                });
                 return true;
             }
             if (callback(word.c_str(), kAcceptable) != 0 || callback(word.c_str(), kIgnored) != 0)
                 continue;
             EngineMessage message{zovengine::kComment, run.line, run.character, int32_t(word.size()),
-                                  zovengine::kFromSpelling, u"Possible spelling mistake: \"" + word + u"\"."};
+                                  zovengine::kFromSpelling};
             position.Find(word, message.line, message.character);
-            messages.push_back(std::move(message));
+            result.AddMessage(message,
+                              [&](std::u16string& texts) { texts += u"Possible spelling mistake: \"" + word + u"\"."; });
             added = true;
         }
     }

@@ -16,6 +16,6 @@ namespace EngineSpellCheck {
 inline constexpr int kWordLimit = 200000;
 
 // Adds a message for every word the callback does not accept; true when any was added.
-bool Run(ZOVSpellCheckCallback callback, const std::vector<SpellRun>& runs, std::vector<EngineMessage>& messages);
+bool Run(ZOVSpellCheckCallback callback, const std::vector<SpellRun>& runs, EngineResult& result);
 
 } // namespace EngineSpellCheck

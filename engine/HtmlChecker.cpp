@@ -89,7 +89,7 @@ void HtmlChecker::Run()
 
 void HtmlChecker::ReportError(size_t offset, size_t length, std::string text)
 {
-    messages_.AddAt(offset, length, kError, kFromMarkup, std::move(text));
+    messages_.AddAt(offset, length, kError, kFromMarkup, text);
 }
 
 void HtmlChecker::RunMarkupLibrary(std::string_view text)
@@ -100,7 +100,7 @@ void HtmlChecker::RunMarkupLibrary(std::string_view text)
                             : report.type == kError                        ? On(kCheckMarkupErrors)
                                                                            : On(kCheckTidyAdvice);
         if (wanted)
-            messages_.AddAtColumn(report.line, report.column, report.type, report.source, std::move(report.text));
+            messages_.AddAtColumn(report.line, report.column, report.type, report.source, report.text);
     });
 }
 

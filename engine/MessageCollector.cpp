@@ -10,6 +10,13 @@ namespace {
 constexpr size_t kLongestMeasuredTag = 2000;
 } // namespace
 
+WorkerMessage MessageCollector::Message(int32_t type, uint32_t source, std::string_view text)
+{
+    WorkerMessage message{type, 0, 0, 0, source, uint32_t(texts_.size()), uint32_t(text.size())};
+    texts_.append(text);
+    return message;
+}
+
 bool MessageCollector::Admit()
 {
     if (pending_.size() < kMessageLimit)
@@ -17,29 +24,29 @@ bool MessageCollector::Admit()
     if (!limitReported_) {
         limitReported_ = true;
         Pending notice;
-        notice.message = {zovengine::kMessage, 0, 0, 0, zovengine::kFromEngine,
-                          "There are more than " + std::to_string(kMessageLimit) +
-                              " messages; the rest were not reported."};
+        notice.message = Message(zovengine::kMessage, zovengine::kFromEngine,
+                                 "There are more than " + std::to_string(kMessageLimit) +
+                                     " messages; the rest were not reported.");
         pending_.push_back(std::move(notice));
     }
     return false;
 }
 
-void MessageCollector::AddAt(size_t offset, size_t length, int32_t type, uint32_t source, std::string text)
+void MessageCollector::AddAt(size_t offset, size_t length, int32_t type, uint32_t source, std::string_view text)
 {
     if (!Admit())
         return;
     Pending item;
     item.offset = std::min(offset, positions_.Text().size());
     item.length = length;
-    item.message = {type, 0, 0, 0, source, std::move(text)};
+    item.message = Message(type, source, text);
     pending_.push_back(std::move(item));
 }
 
-void MessageCollector::AddAtColumn(int line, int column, int32_t type, uint32_t source, std::string text)
+void MessageCollector::AddAtColumn(int line, int column, int32_t type, uint32_t source, std::string_view text)
 {
     if (line <= 0) {
-        AddGeneral(type, source, std::move(text));
+        AddGeneral(type, source, text);
         return;
     }
     if (!Admit())
@@ -48,16 +55,16 @@ void MessageCollector::AddAtColumn(int line, int column, int32_t type, uint32_t 
     item.line = line;
     item.column = std::max(column, 1);
     item.measureTag = true;
-    item.message = {type, 0, 0, 0, source, std::move(text)};
+    item.message = Message(type, source, text);
     pending_.push_back(std::move(item));
 }
 
-void MessageCollector::AddGeneral(int32_t type, uint32_t source, std::string text)
+void MessageCollector::AddGeneral(int32_t type, uint32_t source, std::string_view text)
 {
     if (!Admit())
         return;
     Pending item;
-    item.message = {type, 0, 0, 0, source, std::move(text)};
+    item.message = Message(type, source, text);
     pending_.push_back(std::move(item));
 }
 
@@ -96,7 +103,7 @@ void MessageCollector::ResolveColumns()
     }
 }
 
-std::vector<WorkerMessage> MessageCollector::Finish()
+std::vector<WorkerMessage> MessageCollector::Finish(std::string& texts)
 {
     ResolveColumns();
     std::vector<size_t> order(pending_.size());
@@ -114,8 +121,10 @@ std::vector<WorkerMessage> MessageCollector::Finish()
             message.character = positions_.Utf16Column(item.offset);
             message.span = item.length ? positions_.Utf16Length(item.offset, item.offset + item.length) : 0;
         }
-        messages.push_back(std::move(message));
+        messages.push_back(message);
     }
     pending_.clear();
+    texts = std::move(texts_);
+    texts_.clear();
     return messages;
 }

@@ -22,18 +22,19 @@ public:
     explicit MessageCollector(TextPositions& positions) : positions_(positions) {}
 
     // A message about `length` bytes from `offset`.
-    void AddAt(size_t offset, size_t length, int32_t type, uint32_t source, std::string text);
+    void AddAt(size_t offset, size_t length, int32_t type, uint32_t source, std::string_view text);
     // A message at a 1-based line and code point column; a span is measured
     // when the column holds a tag.
-    void AddAtColumn(int line, int column, int32_t type, uint32_t source, std::string text);
+    void AddAtColumn(int line, int column, int32_t type, uint32_t source, std::string_view text);
     // A message about the whole document.
-    void AddGeneral(int32_t type, uint32_t source, std::string text);
+    void AddGeneral(int32_t type, uint32_t source, std::string_view text);
 
     bool Full() const { return pending_.size() >= kMessageLimit; }
     size_t Count() const { return pending_.size(); }
 
-    // The messages in document order, messages without a position last.
-    std::vector<WorkerMessage> Finish();
+    // The messages in document order, messages without a position last;
+    // their texts go to `texts`.
+    std::vector<WorkerMessage> Finish(std::string& texts);
 
 private:
     static constexpr size_t kNoOffset = size_t(-1);
@@ -47,10 +48,12 @@ private:
     };
 
     bool Admit();
+    WorkerMessage Message(int32_t type, uint32_t source, std::string_view text);
     void ResolveColumns();
     size_t TagLength(size_t offset) const;
 
     TextPositions& positions_;
     std::vector<Pending> pending_;
+    std::string texts_;
     bool limitReported_ = false;
 };

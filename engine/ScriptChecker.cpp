@@ -63,7 +63,7 @@ public:
 private:
     void Report(size_t offset, size_t length, int32_t type, std::string text)
     {
-        messages_.AddAt(base_ + offset, length, type, source_, std::move(text));
+        messages_.AddAt(base_ + offset, length, type, source_, text);
     }
     void Close(char closing);
     size_t SkipString(size_t i);

@@ -40,7 +40,7 @@ Bool OnMessage(TidyMessage report)
         const char* text = tidyGetMessageDefault(report);
         (*sink)({tidyGetMessageLine(report), tidyGetMessageColumn(report), type,
                  level == TidyAccess ? uint32_t(zovengine::kFromAccessibility) : uint32_t(zovengine::kFromTidy),
-                 text ? text : ""});
+                 text ? std::string_view(text) : std::string_view()});
     }
     return no; // nothing goes to the library's own error output
 }

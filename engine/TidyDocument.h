@@ -16,7 +16,7 @@ public:
         int column = 0;
         int32_t type = 0;     // message type 1 to 4
         uint32_t source = 0;  // kFromTidy or kFromAccessibility
-        std::string text;
+        std::string_view text; // valid during the call of the sink
     };
     using ReportSink = std::function<void(Report&&)>;
 

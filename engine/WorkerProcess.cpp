@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -88,6 +89,27 @@ bool ReadAll(int fd, std::string& bytes)
     return true;
 }
 
+// The worker's environment: ours, with memory tuning for a short-lived
+// process that builds a large tree at once (a generous heap top and huge
+// pages, so growing the heap costs fewer system calls and page faults).
+std::vector<std::string> WorkerEnvironment()
+{
+    static const char kTunables[] = "glibc.malloc.hugetlb=1:glibc.malloc.top_pad=67108864";
+    std::vector<std::string> environment;
+    bool tuned = false;
+    for (char** entry = environ; *entry; ++entry) {
+        std::string variable = *entry;
+        if (variable.starts_with("GLIBC_TUNABLES=")) {
+            variable += std::string(":") + kTunables;
+            tuned = true;
+        }
+        environment.push_back(std::move(variable));
+    }
+    if (!tuned)
+        environment.push_back(std::string("GLIBC_TUNABLES=") + kTunables);
+    return environment;
+}
+
 pid_t Spawn(const QString& workerPath, int requestFd, int answerFd)
 {
     posix_spawn_file_actions_t actions;
@@ -111,8 +133,13 @@ pid_t Spawn(const QString& workerPath, int requestFd, int answerFd)
     const std::string path = workerPath.toStdString();
     const std::string parent = std::to_string(getpid());
     char* const arguments[] = {const_cast<char*>(path.c_str()), const_cast<char*>(parent.c_str()), nullptr};
+    std::vector<std::string> environment = WorkerEnvironment();
+    std::vector<char*> variables;
+    for (std::string& variable : environment)
+        variables.push_back(variable.data());
+    variables.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawn(&pid, path.c_str(), &actions, &attributes, arguments, environ) != 0)
+    if (posix_spawn(&pid, path.c_str(), &actions, &attributes, arguments, variables.data()) != 0)
         pid = -1;
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);

@@ -21,6 +21,14 @@ public:
         Put(uint64_t(text.size()));
         bytes_.append(text);
     }
+    template <typename T>
+    void PutArray(const std::vector<T>& items)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        Put(uint64_t(items.size()));
+        if (!items.empty())
+            bytes_.append(reinterpret_cast<const char*>(items.data()), items.size() * sizeof(T));
+    }
     std::string Take() { return std::move(bytes_); }
 
 private:
@@ -59,6 +67,18 @@ public:
         text.assign(view);
         return true;
     }
+    template <typename T>
+    bool GetArray(std::vector<T>& items)
+    {
+        uint64_t count = 0;
+        if (!Get(count) || count > bytes_.size() / sizeof(T))
+            return false;
+        items.resize(size_t(count));
+        if (count > 0)
+            std::memcpy(items.data(), bytes_.data(), size_t(count) * sizeof(T));
+        bytes_.remove_prefix(size_t(count) * sizeof(T));
+        return true;
+    }
     // A count of items that each take at least `minimumItemBytes`.
     bool GetCount(uint64_t& count, size_t minimumItemBytes)
     {
@@ -71,6 +91,12 @@ private:
 };
 
 } // namespace
+
+void WorkerResponse::AddGeneral(int32_t type, uint32_t flags, std::string_view text)
+{
+    messages.push_back({type, 0, 0, 0, flags, uint32_t(messageTexts.size()), uint32_t(text.size())});
+    messageTexts.append(text);
+}
 
 namespace WorkerProtocol {
 
@@ -108,15 +134,8 @@ std::string EncodeResponse(const WorkerResponse& response)
     out.Put(response.failureFlags);
     out.Put(response.resultFlags);
     out.Put(response.changedCount);
-    out.Put(uint64_t(response.messages.size()));
-    for (const WorkerMessage& message : response.messages) {
-        out.Put(message.type);
-        out.Put(message.line);
-        out.Put(message.character);
-        out.Put(message.span);
-        out.Put(message.flags);
-        out.PutText(message.text);
-    }
+    out.PutArray(response.messages);
+    out.PutText(response.messageTexts);
     out.Put(uint8_t(response.hasOutput));
     out.PutText(response.output);
     out.Put(uint64_t(response.spellRuns.size()));
@@ -134,19 +153,16 @@ std::optional<WorkerResponse> DecodeResponse(std::string_view bytes)
     WorkerResponse response;
     uint32_t magic = 0;
     uint64_t count = 0;
+    uint8_t hasOutput = 0;
     if (!in.Get(magic) || magic != kResponseMagic || !in.Get(response.outcomeFlags) ||
         !in.Get(response.failureFlags) || !in.Get(response.resultFlags) || !in.Get(response.changedCount) ||
-        !in.GetCount(count, 28))
+        !in.GetArray(response.messages) || !in.GetText(response.messageTexts) || !in.Get(hasOutput) ||
+        !in.GetText(response.output) || !in.GetCount(count, 16))
         return std::nullopt;
-    response.messages.resize(size_t(count));
-    for (WorkerMessage& message : response.messages) {
-        if (!in.Get(message.type) || !in.Get(message.line) || !in.Get(message.character) || !in.Get(message.span) ||
-            !in.Get(message.flags) || !in.GetText(message.text))
+    for (const WorkerMessage& message : response.messages) {
+        if (uint64_t(message.textOffset) + message.textLength > response.messageTexts.size())
             return std::nullopt;
     }
-    uint8_t hasOutput = 0;
-    if (!in.Get(hasOutput) || !in.GetText(response.output) || !in.GetCount(count, 16))
-        return std::nullopt;
     response.hasOutput = hasOutput != 0;
     response.spellRuns.resize(size_t(count));
     for (SpellRun& run : response.spellRuns) {

@@ -35,13 +35,16 @@ struct WorkerRequest {
     std::string_view text; // not owned
 };
 
+// A message; its text lies in the response's text store, so that thousands
+// of messages cost no allocation each on either side.
 struct WorkerMessage {
     int32_t type = 0;
     int32_t line = 0;
     int32_t character = 0;
     int32_t span = 0;
     uint32_t flags = 0;
-    std::string text;
+    uint32_t textOffset = 0;
+    uint32_t textLength = 0;
 };
 
 // A stretch of document text for the spelling check, with its position.
@@ -57,9 +60,17 @@ struct WorkerResponse {
     uint32_t resultFlags = 0;  // 3002
     int32_t changedCount = 0;  // 15016
     std::vector<WorkerMessage> messages;
+    std::string messageTexts;
     bool hasOutput = false;
     std::string output; // lines joined by line feeds
     std::vector<SpellRun> spellRuns;
+
+    std::string_view Text(const WorkerMessage& message) const
+    {
+        return std::string_view(messageTexts).substr(message.textOffset, message.textLength);
+    }
+    // Appends a message without a position.
+    void AddGeneral(int32_t type, uint32_t flags, std::string_view text);
 };
 
 namespace WorkerProtocol {

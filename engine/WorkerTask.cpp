@@ -33,7 +33,7 @@ void Validate(const WorkerRequest& request, WorkerResponse& response)
         break;
     }
     }
-    response.messages = messages.Finish();
+    response.messages = messages.Finish(response.messageTexts);
 }
 
 void SetOutput(const WorkerRequest& request, WorkerResponse& response, std::string output)
@@ -50,7 +50,7 @@ void Fail(WorkerResponse& response, std::string why)
 {
     response.outcomeFlags |= kOutcomeNotReplaced;
     response.failureFlags |= kToolFailed;
-    response.messages.push_back({kError, 0, 0, 0, kFromEngine, std::move(why)});
+    response.AddGeneral(kError, kFromEngine, why);
 }
 
 void CleanUp(const WorkerRequest& request, WorkerResponse& response)
@@ -60,9 +60,9 @@ void CleanUp(const WorkerRequest& request, WorkerResponse& response)
     TidyDocument tidy;
     std::optional<std::string> cleaned =
         tidy.Clean(request.text, request.cleanupOptions, [&](TidyDocument::Report&& report) {
-            messages.AddAtColumn(report.line, report.column, report.type, report.source, std::move(report.text));
+            messages.AddAtColumn(report.line, report.column, report.type, report.source, report.text);
         });
-    response.messages = messages.Finish();
+    response.messages = messages.Finish(response.messageTexts);
     if (!cleaned) {
         Fail(response, "The document has errors that must be fixed before it can be cleaned up.");
         return;

@@ -40,9 +40,10 @@ TEST(MessageCollectorTest, MessagesComeInDocumentOrderWithTheirSpans)
     messages.AddGeneral(kComment, kFromTidy, "about the document");
     messages.AddAtColumn(2, 3, kError, kFromTidy, "<foo> is not recognized!");
     messages.AddAt(0, 3, kWarning, kFromMarkup, "first");
-    const std::vector<WorkerMessage> result = messages.Finish();
+    std::string texts;
+    const std::vector<WorkerMessage> result = messages.Finish(texts);
     ASSERT_EQ(result.size(), 3u);
-    EXPECT_EQ(result[0].text, "first");
+    EXPECT_EQ(texts.substr(result[0].textOffset, result[0].textLength), "first");
     EXPECT_EQ((std::vector<int>{result[0].line, result[0].character, result[0].span}), (std::vector<int>{1, 1, 3}));
     EXPECT_EQ((std::vector<int>{result[1].line, result[1].character, result[1].span}), (std::vector<int>{2, 4, 5}));
     EXPECT_EQ(result[2].line, 0) << "messages without a place come last";
@@ -77,7 +78,8 @@ TEST(WorkerProtocolTest, AnswersRoundTripAndDamagedOnesAreRefused)
     WorkerResponse response;
     response.outcomeFlags = kOutcomeUnchanged;
     response.changedCount = 3;
-    response.messages = {{kError, 2, 5, 1, kFromCss, "text"}, {kComment, 0, 0, 0, kFromTidy, ""}};
+    response.AddGeneral(kError, kFromCss, "text");
+    response.AddGeneral(kComment, kFromTidy, "");
     response.hasOutput = true;
     response.output = "a\nb";
     response.spellRuns = {{1, 4, "words"}};
@@ -85,12 +87,15 @@ TEST(WorkerProtocolTest, AnswersRoundTripAndDamagedOnesAreRefused)
     const std::optional<WorkerResponse> decoded = WorkerProtocol::DecodeResponse(answer);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->messages.size(), 2u);
-    EXPECT_EQ(decoded->messages[0].text, "text");
+    EXPECT_EQ(decoded->Text(decoded->messages[0]), "text");
+    EXPECT_EQ(decoded->Text(decoded->messages[1]), "");
     EXPECT_EQ(decoded->output, "a\nb");
     EXPECT_EQ(decoded->spellRuns[0].text, "words");
     for (size_t cut = 0; cut < answer.size(); ++cut)
         EXPECT_FALSE(WorkerProtocol::DecodeResponse(std::string_view(answer).substr(0, cut))) << cut;
     EXPECT_FALSE(WorkerProtocol::DecodeResponse(answer + "x"));
+    response.messages[0].textLength = 99; // a text beyond the store
+    EXPECT_FALSE(WorkerProtocol::DecodeResponse(WorkerProtocol::EncodeResponse(response)));
 
     WorkerRequest request;
     request.kind = kToolTemplate;
