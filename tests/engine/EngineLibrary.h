@@ -4,6 +4,9 @@
 
 #include "engine/ZovEngineApi.h"
 
+#include "platform/RegistryTestSupport.h"
+#include "support/ApplicationEnvironment.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QRegularExpression>
@@ -15,10 +18,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,26 +26,8 @@ namespace enginetest {
 
 using zovengine::EngineFunctionTable;
 
-// A QApplication for the dialogs and the desktop services, for the whole
-// test run; it goes before the process ends, so nothing it holds counts as a leak.
-class ApplicationEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        application_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override { application_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[32] = "engine_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> application_;
-};
-
-inline testing::Environment* const g_application = testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+// A QApplication for the dialogs and the desktop services.
+inline testing::Environment* const g_application = testing::AddGlobalTestEnvironment(new ApplicationEnvironment("engine_tests"));
 
 // Binds every export of the library at `path`; names that do not resolve stay null.
 inline EngineFunctionTable Bind(void* module)
@@ -78,16 +60,12 @@ inline std::u16string U(const QString& text)
 
 inline std::string ReadFile(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return RegistryFolders::ReadText(path);
 }
 
 inline void WriteFile(const std::filesystem::path& path, const std::string& bytes)
 {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
+    RegistryFolders::WriteText(path, bytes);
 }
 
 inline std::filesystem::path Fixture(const char* name)

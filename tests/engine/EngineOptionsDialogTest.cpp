@@ -1,40 +1,27 @@
-// The options dialog edits a copy of the options and hands back the edits.
+// The options dialog edits a copy of the options and hands back the edits,
+// and can be found by other processes while it is open.
 
 #include "engine/EngineOptionsDialog.h"
+#include "engine/LocalWindowName.h"
 #include "engine/ZovEngineApi.h"
+
+#include "support/ApplicationEnvironment.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QLocalSocket>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 using namespace zovengine;
 
 namespace {
 
-class ApplicationEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        application_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override { application_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[32] = "engine_unit_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> application_;
-};
-
 [[maybe_unused]] testing::Environment* const g_application =
-    testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+    testing::AddGlobalTestEnvironment(new ApplicationEnvironment("engine_unit_tests"));
 
 QCheckBox* Box(EngineOptionsDialog& dialog, const QString& caption)
 {
@@ -72,4 +59,30 @@ TEST(EngineOptionsDialogTest, EditsComeBackAsNewOptions)
     EXPECT_EQ(edited.dateFormat, u"yyyy");
     EXPECT_EQ(edited.timeFormat, original.timeFormat);
     EXPECT_EQ(edited.flags.at(kJavaScriptLint), original.flags.at(kJavaScriptLint)) << "other bits stay";
+}
+
+TEST(EngineOptionsDialogTest, OtherProcessesFindTheOpenDialogByItsWindowName)
+{
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    const QString name = LocalWindowName(QStringLiteral("TValOptionsForm"));
+    auto reaches = [&] {
+        QLocalSocket probe;
+        probe.connectToServer(name);
+        const bool connected = probe.waitForConnected(500);
+        if (connected) {
+            probe.write("activate");
+            probe.waitForBytesWritten(500);
+        }
+        return connected;
+    };
+
+    EngineOptionsDialog dialog(EngineOptions::Defaults(), nullptr);
+    EXPECT_FALSE(reaches());
+    dialog.show();
+    EXPECT_TRUE(reaches());
+    QCoreApplication::processEvents();
+    dialog.hide();
+    EXPECT_FALSE(reaches());
+    qunsetenv("XDG_RUNTIME_DIR");
 }
