@@ -3,6 +3,8 @@
 #include "engine/EngineDialogService.h"
 #include "engine/WorkerProtocol.h"
 
+#include "platform/SystemMessageBox.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -48,6 +50,37 @@ int ShowMessageBox(QWidget* owner, const DialogText& dialog, QMessageBox::Icon i
     });
 }
 
+// A plain box: its buttons and icon from the Windows style bits the base classes pass.
+int ShowSystemMessage(void* owner, std::u16string_view text, std::u16string_view caption, uint32_t style)
+{
+    using namespace platform;
+    DialogText dialog{QStringLiteral("plain"), QString::fromStdU16String(std::u16string(caption)), QString(),
+                      QString::fromStdU16String(std::u16string(text)), {}, IDOK};
+    switch (style & 0xF) {
+    case MB_OKCANCEL:
+        dialog.buttons = {{IDOK, QStringLiteral("OK")}, {IDCANCEL, QStringLiteral("Cancel")}};
+        break;
+    case MB_YESNO:
+        dialog.buttons = {{IDYES, QStringLiteral("&Yes")}, {IDNO, QStringLiteral("&No")}};
+        dialog.defaultButton = IDYES;
+        break;
+    case MB_YESNOCANCEL:
+        dialog.buttons = {{IDYES, QStringLiteral("&Yes")}, {IDNO, QStringLiteral("&No")}, {IDCANCEL, QStringLiteral("Cancel")}};
+        dialog.defaultButton = IDYES;
+        break;
+    default:
+        dialog.buttons = {{IDOK, QStringLiteral("OK")}};
+        break;
+    }
+    const uint32_t icon = style & 0xF0;
+    return ShowMessageBox(EngineMessageBoxes::OwnerWidget(owner), dialog,
+                          icon == MB_ICONERROR         ? QMessageBox::Critical
+                          : icon == MB_ICONQUESTION    ? QMessageBox::Question
+                          : icon == MB_ICONWARNING     ? QMessageBox::Warning
+                          : icon == MB_ICONINFORMATION ? QMessageBox::Information
+                                                       : QMessageBox::NoIcon);
+}
+
 QString VersionText(int version)
 {
     return QString::asprintf("%d.%04d", version / 10000, version % 10000);
@@ -56,6 +89,12 @@ QString VersionText(int version)
 } // namespace
 
 namespace EngineMessageBoxes {
+
+void InstallSystemMessageBoxes()
+{
+    static const bool installed = (platform::SetSystemMessageBoxHandler(ShowSystemMessage), true);
+    (void)installed;
+}
 
 QWidget* OwnerWidget(void* owner)
 {

@@ -20,6 +20,10 @@ int AskBeforeCleanup(QWidget* owner);
 int AskCleanupOptions(QWidget* owner);
 void ShowMissingHelpTopic(QWidget* owner, const QString& topic, const QString& folder);
 
+// The plain message boxes of the settings store and the other base classes
+// the engine uses, shown through the engine's dialog service; installed once.
+void InstallSystemMessageBoxes();
+
 // The window that owns a dialog: the caller's widget, else the active window.
 QWidget* OwnerWidget(void* owner);
 

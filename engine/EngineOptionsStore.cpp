@@ -1,6 +1,7 @@
 #include "engine/EngineOptionsStore.h"
 
 #include "engine/EngineLocation.h"
+#include "engine/EngineMessageBoxes.h"
 
 #include "foundation/OlmRegistryExW.h"
 
@@ -34,18 +35,23 @@ QString FlagValueName(int id)
     return QStringLiteral("Flags%1").arg(id);
 }
 
-// A store on the product key, in INI mode when the program is portable;
-// null when the portable file cannot be used.
+// A store on the product key, in INI mode when the program is portable. A
+// portable file that cannot be used is reported by the store, and the
+// registry serves for the rest of the run, as it does for the program.
 std::unique_ptr<OlmRegistryExW> OpenStore(bool canCreate)
 {
+    static bool portableFileFailed = false;
+    EngineMessageBoxes::InstallSystemMessageBoxes();
     auto store = std::make_unique<OlmRegistryExW>(true);
     const QString ini = EngineLocation::PortableIniPath();
-    if (!ini.isEmpty()) {
+    if (!ini.isEmpty() && !portableFileFailed) {
         store->SetDriveText(StrStoreW());
         store->SetFolderText(StrStoreW(EngineLocation::LibraryFolder() + QLatin1Char('/')));
         const StrStoreW name(ini);
-        if (!store->SetIniFile(true, &name))
-            return nullptr;
+        if (!store->SetIniFile(true, &name)) {
+            portableFileFailed = true;
+            store = std::make_unique<OlmRegistryExW>(true);
+        }
     }
     store->OpenKeyEx(kKey, canCreate);
     return store;
@@ -58,8 +64,6 @@ namespace EngineOptionsStore {
 void Read(EngineOptions& options)
 {
     std::unique_ptr<OlmRegistryExW> store = OpenStore(false);
-    if (!store)
-        return;
     for (auto& [id, word] : options.flags)
         store->ReadIntegerEx(FlagValueName(id), word, 0);
     store->ReadIntegerEx(QStringLiteral("ProxyFlags"), options.proxyFlags, 0);
@@ -75,8 +79,6 @@ void Read(EngineOptions& options)
 bool Write(const EngineOptions& options)
 {
     std::unique_ptr<OlmRegistryExW> store = OpenStore(true);
-    if (!store)
-        return false;
     bool written = true;
     for (const auto& [id, word] : options.flags)
         written = store->WriteIntegerEx(FlagValueName(id), int32_t(word)) && written;
@@ -91,8 +93,6 @@ bool Write(const EngineOptions& options)
 std::optional<int32_t> ReadLastUpdateCheckDay()
 {
     std::unique_ptr<OlmRegistryExW> store = OpenStore(false);
-    if (!store)
-        return std::nullopt;
     std::optional<int32_t> day;
     if (store->ValueExistsEx(kLastCheckValue)) {
         int32_t value = 0;
@@ -106,8 +106,6 @@ std::optional<int32_t> ReadLastUpdateCheckDay()
 bool WriteLastUpdateCheckDay(int32_t day)
 {
     std::unique_ptr<OlmRegistryExW> store = OpenStore(true);
-    if (!store)
-        return false;
     const bool written = store->WriteIntegerEx(kLastCheckValue, day);
     return store->CloseAll() && written;
 }

@@ -210,6 +210,10 @@ int Run(void* owner, int configurationHandle, int jobHandle)
         fileText = Utf8(file->text);
     }
     const std::string_view text = file ? std::string_view(fileText) : std::string_view(job->text);
+    if (int64_t(text.size()) > EngineFileText::kLargestFile) {
+        EngineValidationLog::Append(configuration->options, *job, nullptr, kNoInput);
+        return kNoInput;
+    }
 
     std::shared_ptr<EngineResult> result;
     if (job->kind == kToolConvertTextFile) {

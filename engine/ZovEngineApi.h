@@ -281,7 +281,7 @@ enum HelpFlag : int { kLocalFile = 16 }; // with 35001: the text is a local file
 // --- Failed runs (ZOVRunJob) ----------------------------------------------------------------------------
 enum RunFailure : int {
     kBadArgument = -1,    // unknown handle or job kind
-    kNoInput = -2,        // the input file could not be read or is too large
+    kNoInput = -2,        // the input file could not be read, or the text is too large (512 MB)
     kWorkerNotStarted = -3,
     kWorkerCrashed = -4,  // the worker ended by a signal or with a failure status
     kWorkerTimedOut = -5, // the worker was killed at the time limit

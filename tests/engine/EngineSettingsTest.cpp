@@ -117,6 +117,22 @@ TEST_F(EngineSettingsTest, PortableModeKeepsTheOptionsInTheIniFileBesideTheProgr
     EXPECT_FALSE(std::filesystem::exists(UserHive())) << "the registry is not touched";
 }
 
+TEST_F(EngineSettingsTest, AnUnusablePortableFileIsReportedAndTheRegistryServes)
+{
+    const std::filesystem::path folder = root_ / "program";
+    std::filesystem::create_directories(folder / "zovoptions.ini"); // a folder where the file should be
+    const EngineFunctionTable engine = PrivateProgramFolder(folder);
+    const int configuration = engine.ZOVGetNewHandle(kConfigurationHandle);
+    engine.ZOVSetStringW(configuration, kProxyHost, u"proxy.example");
+    EXPECT_EQ(engine.ZOVWriteToRegistry(nullptr, configuration, 0), 0);
+    EXPECT_EQ(engine.ZOVWriteToRegistry(nullptr, configuration, 0), 0);
+    const std::vector<QJsonObject> dialogs = LoggedDialogs();
+    ASSERT_EQ(dialogs.size(), 1u) << "reported once";
+    EXPECT_EQ(dialogs[0][QStringLiteral("kind")].toString(), QStringLiteral("plain"));
+    EXPECT_TRUE(dialogs[0][QStringLiteral("content")].toString().contains(QStringLiteral("zovoptions.ini")));
+    EXPECT_NE(ReadText(UserHive()).find("\"ProxyHost\"=\"proxy.example\""), std::string::npos);
+}
+
 TEST_F(EngineSettingsTest, MessagesAnswerFromTheScriptAndAreLogged)
 {
     const EngineFunctionTable& engine = Engine();
