@@ -5,7 +5,9 @@
 #include "engine/EngineOptions.h"
 #include "engine/ZovEngineApi.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>

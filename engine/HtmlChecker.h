@@ -10,8 +10,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
+
+struct MarkupToken;
 
 class HtmlChecker {
 public:
@@ -43,9 +46,9 @@ private:
 
     void ScanMarkup();
     void RunMarkupLibrary(std::string_view text);
-    void CheckStartTag(const struct MarkupToken& token, const std::string& lowerName);
-    void CheckEmbedded(const struct MarkupToken& token);
-    void CheckInstruction(const struct MarkupToken& token);
+    void CheckStartTag(const MarkupToken& token, const std::string& lowerName);
+    void CheckEmbedded(const MarkupToken& token);
+    void CheckInstruction(const MarkupToken& token);
     void AddSpellRun(size_t begin, size_t end);
     void ReportOmittedEndTag(const OpenElement& element);
     void ReportError(size_t offset, size_t length, std::string text);
