@@ -1,6 +1,5 @@
 #include "engine/EngineCalls.h"
 
-#include "engine/EngineDialogService.h"
 #include "engine/EngineHelp.h"
 #include "engine/EngineHooks.h"
 #include "engine/EngineMessageBoxes.h"
@@ -462,21 +461,23 @@ int OpenOptionsDialog(void* owner, int handle, int page)
     const std::shared_ptr<EngineConfiguration> configuration = Handles().Share<EngineConfiguration>(handle);
     if (!configuration)
         return -1;
-    if (!EngineDialogService::Scripted() && !qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return -1;
-    const DialogText text{QStringLiteral("options"), QString::fromUtf16(EngineOptionsDialog::kCaption),
-                          EngineOptionsDialog::PageTitle(page), QString(),
-                          {{1, QStringLiteral("OK")}, {2, QStringLiteral("Cancel")}}, 1};
+    platform::DialogSpec spec;
+    spec.owner = Owner(owner);
+    spec.caption = QString::fromUtf16(EngineOptionsDialog::kCaption);
+    spec.instruction = EngineOptionsDialog::PageTitle(page);
+    spec.buttons = {{platform::IDOK, QStringLiteral("OK")}, {platform::IDCANCEL, QStringLiteral("Cancel")}};
+    spec.defaultButton = platform::IDOK;
+    spec.escapeAnswer = platform::IDCANCEL;
     std::optional<EngineOptions> chosen;
-    const int answer = EngineDialogService::Run(text, [&] {
-        EngineOptionsDialog dialog(configuration->options, Owner(owner));
+    const int answer = EngineMessageBoxes::RunWindow(spec, [&] {
+        EngineOptionsDialog dialog(configuration->options, static_cast<QWidget*>(spec.owner));
         dialog.ShowPage(page);
         if (dialog.exec() != QDialog::Accepted)
-            return 2;
+            return int(platform::IDCANCEL);
         chosen = dialog.Options();
-        return 1;
+        return int(platform::IDOK);
     });
-    if (answer != 1)
+    if (answer != platform::IDOK)
         return 0;
     if (chosen)
         configuration->options = *chosen;

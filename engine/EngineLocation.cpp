@@ -2,6 +2,8 @@
 
 #include "engine/ZovEngineApi.h"
 
+#include "platform/SpecialFolders.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -32,9 +34,9 @@ QString DataFolder()
 {
     if (!PortableIniPath().isEmpty())
         return LibraryFolder() + QStringLiteral("/PortableUserData");
-    QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/.local/share");
+    QString base;
+    if (!platform::GetAppDataFolder(base))
+        base = QDir::tempPath();
     return base + QStringLiteral("/Nortavel/Markvane Zaru/11.0");
 }
 

@@ -3,6 +3,7 @@
 #include "engine/EngineLocation.h"
 #include "engine/EngineMessageBoxes.h"
 
+#include "editor/SettingsKeys.h"
 #include "foundation/OlmRegistryExW.h"
 
 #include <QString>
@@ -11,7 +12,7 @@
 
 namespace {
 
-const QString kKey = QStringLiteral("Software\\Nortavel\\Markvane Zaru v6\\Validator");
+const QString kKey = QString::fromUtf16(kProductKey) + QStringLiteral("\\Validator");
 const QString kLastCheckValue = QStringLiteral("LastUpdateCheckDay");
 
 struct StringValue {
@@ -41,7 +42,7 @@ QString FlagValueName(int id)
 std::unique_ptr<OlmRegistryExW> OpenStore(bool canCreate)
 {
     static bool portableFileFailed = false;
-    EngineMessageBoxes::InstallSystemMessageBoxes();
+    EngineMessageBoxes::RouteSystemMessageBoxes();
     auto store = std::make_unique<OlmRegistryExW>(true);
     const QString ini = EngineLocation::PortableIniPath();
     if (!ini.isEmpty() && !portableFileFailed) {

@@ -27,7 +27,7 @@ namespace enginetest {
 using zovengine::EngineFunctionTable;
 
 // A QApplication for the dialogs and the desktop services.
-inline testing::Environment* const g_application = testing::AddGlobalTestEnvironment(new ApplicationEnvironment("engine_tests"));
+inline testing::Environment* const g_application = testing::AddGlobalTestEnvironment(new ApplicationEnvironment<>);
 
 // Binds every export of the library at `path`; names that do not resolve stay null.
 inline EngineFunctionTable Bind(void* module)

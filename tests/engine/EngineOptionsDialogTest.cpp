@@ -21,7 +21,7 @@ using namespace zovengine;
 namespace {
 
 [[maybe_unused]] testing::Environment* const g_application =
-    testing::AddGlobalTestEnvironment(new ApplicationEnvironment("engine_unit_tests"));
+    testing::AddGlobalTestEnvironment(new ApplicationEnvironment<>);
 
 QCheckBox* Box(EngineOptionsDialog& dialog, const QString& caption)
 {

@@ -22,6 +22,7 @@ protected:
     {
         RegistryFolders::SetUp();
         setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
+        WriteFile(Script(), "");
         setenv("ZOV_DIALOG_SCRIPT", Script().c_str(), 1);
         setenv("ZOV_DIALOG_LOG", Log().c_str(), 1);
     }
@@ -129,7 +130,7 @@ TEST_F(EngineSettingsTest, AnUnusablePortableFileIsReportedAndTheRegistryServes)
     const std::vector<QJsonObject> dialogs = LoggedDialogs();
     ASSERT_EQ(dialogs.size(), 1u) << "reported once";
     EXPECT_EQ(dialogs[0][QStringLiteral("kind")].toString(), QStringLiteral("plain"));
-    EXPECT_TRUE(dialogs[0][QStringLiteral("content")].toString().contains(QStringLiteral("zovoptions.ini")));
+    EXPECT_TRUE(dialogs[0][QStringLiteral("text")].toString().contains(QStringLiteral("zovoptions.ini")));
     EXPECT_NE(ReadText(UserHive()).find("\"ProxyHost\"=\"proxy.example\""), std::string::npos);
 }
 
@@ -143,19 +144,20 @@ TEST_F(EngineSettingsTest, MessagesAnswerFromTheScriptAndAreLogged)
     EXPECT_EQ(engine.ZOVDisplayMessage(nullptr, 34002, 0), -1);
 
     WriteFile(Script(), "# answers\n"
-                        "caption~About -> Check for Updates times=1\n"
-                        "instruction~clean up this document -> 7\n");
+                        "caption~About => 100\n"
+                        "instruction~Clean up this document => 7\n");
     EXPECT_EQ(engine.ZOVDisplayMessage(nullptr, kAboutBox, 1), 1) << "the user asks to check for updates";
-    EXPECT_EQ(engine.ZOVDisplayMessage(nullptr, kAboutBox, 1), 0) << "the rule was used up";
+    EXPECT_EQ(engine.ZOVDisplayMessage(nullptr, kAboutBox, 0), 0) << "the check is not offered";
     EXPECT_EQ(engine.ZOVDisplayMessage(nullptr, kTidyQuestion, 0), 0);
 
     const std::vector<QJsonObject> dialogs = LoggedDialogs();
     ASSERT_EQ(dialogs.size(), 6u);
-    EXPECT_EQ(dialogs[0][QStringLiteral("source")].toString(), QStringLiteral("engine"));
     EXPECT_EQ(dialogs[0][QStringLiteral("caption")].toString(), QStringLiteral("About Markvane Zaru"));
-    EXPECT_TRUE(dialogs[0][QStringLiteral("unmatched")].toBool());
+    EXPECT_EQ(dialogs[0][QStringLiteral("source")].toString(), QStringLiteral("script"));
+    EXPECT_FALSE(dialogs[0][QStringLiteral("matched")].toBool());
     EXPECT_EQ(dialogs[3][QStringLiteral("answer")].toInt(), 100);
-    EXPECT_FALSE(dialogs[3][QStringLiteral("unmatched")].toBool());
+    EXPECT_TRUE(dialogs[3][QStringLiteral("matched")].toBool());
+    EXPECT_EQ(dialogs[4][QStringLiteral("buttons")].toArray().size(), 1);
     EXPECT_EQ(dialogs[5][QStringLiteral("answer")].toInt(), 7);
     EXPECT_EQ(dialogs[5][QStringLiteral("buttons")].toArray().size(), 2);
 }
@@ -171,7 +173,7 @@ TEST_F(EngineSettingsTest, TheOptionsDialogOpensOnTheAskedPage)
     for (const Case& test : {Case{0, "General"}, Case{1, "General"}, Case{2, "Proxy"},
                              Case{4, "Drag and Drop and Spelling"}, Case{8, "Tools"}, Case{16, "Logging"}})
         EXPECT_EQ(engine.ZOVOpenValidatorOptions(nullptr, configuration, test.page), 1) << test.page;
-    WriteFile(Script(), "caption~Validator Engine Options -> Cancel\n");
+    WriteFile(Script(), "caption~Validator Engine Options => 2\n");
     EXPECT_EQ(engine.ZOVOpenValidatorOptions(nullptr, configuration, 8), 0);
     EXPECT_EQ(engine.ZOVOpenValidatorOptions(nullptr, 999999, 8), -1);
 
@@ -180,7 +182,7 @@ TEST_F(EngineSettingsTest, TheOptionsDialogOpensOnTheAskedPage)
     for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(dialogs[i][QStringLiteral("caption")].toString(),
                   QStringLiteral("Validator Engine Options - Markvane Zaru 11.02"));
-        EXPECT_EQ(dialogs[i][QStringLiteral("kind")].toString(), QStringLiteral("options"));
+        EXPECT_EQ(dialogs[i][QStringLiteral("kind")].toString(), QStringLiteral("task"));
     }
     EXPECT_EQ(dialogs[4][QStringLiteral("instruction")].toString(), QStringLiteral("Tools"));
     EXPECT_EQ(dialogs[6][QStringLiteral("answer")].toInt(), 2);
@@ -244,7 +246,7 @@ TEST_F(EngineSettingsTest, HelpOpensWebAddressesFilesAndTopics)
     EXPECT_EQ(engine.ZOVDisplayHelpW(nullptr, kOpenHelpTopic, u"tools.htm", 0), -2);
     const std::vector<QJsonObject> dialogs = LoggedDialogs();
     ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_TRUE(dialogs[0][QStringLiteral("content")].toString().contains(QStringLiteral("\"tools.htm\"")));
+    EXPECT_TRUE(dialogs[0][QStringLiteral("text")].toString().contains(QStringLiteral("\"tools.htm\"")));
     EXPECT_EQ(opened.urls.size(), expected.size());
 }
 

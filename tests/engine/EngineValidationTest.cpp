@@ -18,6 +18,7 @@ protected:
     {
         RegistryFolders::SetUp();
         setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
+        WriteFile(root_ / "script.txt", "");
         setenv("ZOV_DIALOG_SCRIPT", (root_ / "script.txt").c_str(), 1);
     }
     void TearDown() override
@@ -246,7 +247,7 @@ TEST_F(EngineValidationTest, CleanUpToolsAskAndRepairOrRefuse)
     EXPECT_NE(std::find(output.begin(), output.end(), u"  <p>one</p>"), output.end());
     EXPECT_FALSE(output.back().empty()) << "no empty line added at the end";
 
-    WriteFile(root_ / "script.txt", "caption~HTML Tidy Options -> Cancel\n");
+    WriteFile(root_ / "script.txt", "caption~HTML Tidy Options => 2\n");
     EXPECT_EQ(run.Run(kToolTidyWithDialog, page), kCancelled);
 
     ASSERT_GE(run.Run(kToolTidy, {u"<p>open <blinker>x</blinker>"}), 0);

@@ -20,7 +20,7 @@ using namespace platform;
 namespace {
 
 [[maybe_unused]] testing::Environment* const g_application =
-    testing::AddGlobalTestEnvironment(new ApplicationEnvironment("platform_gui_tests"));
+    testing::AddGlobalTestEnvironment(new ApplicationEnvironment<>);
 
 // The shape on top of the application's override stack, or -1 when the stack is empty.
 int TopOverrideShape()
