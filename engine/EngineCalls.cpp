@@ -11,7 +11,6 @@
 
 #include "platform/CodePages.h"
 
-#include <QApplication>
 
 #include <optional>
 #include <string>
