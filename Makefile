@@ -34,8 +34,8 @@ run: build
 
 bench: setup
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOV_BUILD_TESTS=OFF
-	cmake --build $(BENCH_DIR) -j $(JOBS) --target foundation_bench
-	$(BENCH_DIR)/bench/foundation_bench
+	cmake --build $(BENCH_DIR) -j $(JOBS)
+	for bench in $(BENCH_DIR)/bench/*_bench; do $$bench || exit 1; done
 
 clean:
 	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(FUZZ_DIR)

@@ -54,6 +54,9 @@ size_t MaxDecodedUnits(size_t byteCount, int32_t codePage);
 // byte otherwise).
 int64_t Decode(const char* bytes, size_t byteCount, int32_t codePage, char16_t* out);
 
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(const char* bytes, size_t count);
+
 // Convenience form; false for an unsupported code page.
 bool Decode(const char* bytes, size_t byteCount, int32_t codePage, std::u16string& out);
 

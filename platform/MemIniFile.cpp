@@ -67,44 +67,6 @@ QString ToQString(std::u16string_view text) { return QString(reinterpret_cast<co
 
 bool HasLineBreak(const QString& text) { return text.contains(u'\n') || text.contains(u'\r'); }
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(const unsigned char* p, size_t n)
-{
-    const unsigned char* end = p + n;
-    while (p < end) {
-        unsigned char b = *p;
-        if (b < 0x80) {
-            ++p;
-            continue;
-        }
-        size_t length;
-        unsigned char low = 0x80, high = 0xBF; // bounds of the second byte
-        if (b >= 0xC2 && b <= 0xDF)
-            length = 2;
-        else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3;
-            if (b == 0xE0)
-                low = 0xA0;
-            else if (b == 0xED)
-                high = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4;
-            if (b == 0xF0)
-                low = 0x90;
-            else if (b == 0xF4)
-                high = 0x8F;
-        } else
-            return false;
-        if (size_t(end - p) < length || p[1] < low || p[1] > high)
-            return false;
-        for (size_t i = 2; i < length; ++i)
-            if (p[i] < 0x80 || p[i] > 0xBF)
-                return false;
-        p += length;
-    }
-    return true;
-}
-
 std::u16string DecodeFileText(const std::string& bytes)
 {
     const char* data = bytes.data();
@@ -121,7 +83,7 @@ std::u16string DecodeFileText(const std::string& bytes)
         codePage = platform::CodePages::kUtf16BE;
         data += 2, size -= 2;
     } else {
-        codePage = IsValidUtf8(reinterpret_cast<const unsigned char*>(data), size) ? platform::CodePages::kUtf8
+        codePage = platform::CodePages::IsValidUtf8(data, size) ? platform::CodePages::kUtf8
                                                                                    : platform::CodePages::kAnsi;
     }
     std::u16string text;

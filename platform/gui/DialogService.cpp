@@ -82,6 +82,11 @@ DialogResponder SetDialogResponder(DialogResponder responder)
 
 std::optional<DialogAnswer> RunDialog(const DialogSpec& spec)
 {
+    return RunDialog(spec, [&spec] { return ShowDialog(spec); });
+}
+
+std::optional<DialogAnswer> RunDialog(const DialogSpec& spec, const std::function<DialogAnswer()>& show)
+{
     const AutomatedRun& run = *Environment();
     DialogAnswer answer;
     QString source;
@@ -96,7 +101,7 @@ std::optional<DialogAnswer> RunDialog(const DialogSpec& spec)
             answer = scripted ? *scripted : UnchosenAnswer(spec);
             source = QStringLiteral("script");
         } else {
-            answer = ShowDialog(spec);
+            answer = show();
             source = QStringLiteral("user");
         }
     } catch (const std::bad_alloc&) {

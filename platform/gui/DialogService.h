@@ -23,6 +23,9 @@ DialogResponder SetDialogResponder(DialogResponder responder);
 
 // Answers the dialog as described above. Empty when the dialog could not be created.
 std::optional<DialogAnswer> RunDialog(const DialogSpec& spec);
+// The same for a window of the caller's own, described by spec: in step 3
+// `show` runs it and returns the user's answer.
+std::optional<DialogAnswer> RunDialog(const DialogSpec& spec, const std::function<DialogAnswer()>& show);
 
 // From now on the plain system message boxes of the foundation and the
 // platform layer go through RunDialog as dialogs of kind Plain.

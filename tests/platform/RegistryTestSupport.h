@@ -54,6 +54,7 @@ protected:
     std::filesystem::path MachineHive() const { return system_ / "HKLM.reg"; }
     std::filesystem::path DefaultUserHive() const { return system_ / "HKU-DEFAULT.reg"; }
 
+public:
     static std::string ReadText(const std::filesystem::path& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -68,6 +69,7 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
     }
 
+protected:
     std::filesystem::path root_;
     std::filesystem::path user_;
     std::filesystem::path system_;

@@ -1,0 +1,255 @@
+#include "engine/HtmlChecker.h"
+
+#include "engine/CssChecker.h"
+#include "engine/EngineVocabulary.h"
+#include "engine/MarkupScanner.h"
+#include "engine/ScriptChecker.h"
+#include "engine/TidyDocument.h"
+#include "engine/ZovEngineApi.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+using zovengine::kError;
+using zovengine::kFromMarkup;
+
+// How much of the document's start decides whether it is XHTML.
+constexpr size_t kPrologLength = 64 * 1024;
+
+bool HasUpperCase(std::string_view name)
+{
+    return std::any_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+bool HasLetter(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || uint8_t(c) >= 0x80; });
+}
+
+// Elements whose end tag HTML lets an author leave out.
+bool EndTagIsOptional(std::string_view name)
+{
+    for (std::string_view element : {"p", "li", "dt", "dd", "option", "optgroup", "tr", "td", "th", "thead", "tbody",
+                                      "tfoot", "colgroup", "rb", "rt", "rp", "rtc", "html", "head", "body"}) {
+        if (name == element)
+            return true;
+    }
+    return false;
+}
+
+bool IsJavaScriptType(std::string_view type)
+{
+    const std::string lower = MarkupScanner::Lower(type);
+    return lower.empty() || lower == "module" || lower.find("javascript") != std::string::npos ||
+           lower.find("ecmascript") != std::string::npos;
+}
+
+const MarkupAttribute* FindAttribute(const MarkupToken& token, std::string_view name)
+{
+    for (const MarkupAttribute& attribute : token.attributes) {
+        if (MarkupScanner::EqualsNoCase(attribute.name, name))
+            return &attribute;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool HtmlChecker::LooksLikeXhtml(std::string_view text)
+{
+    const std::string prolog = MarkupScanner::Lower(text.substr(0, kPrologLength));
+    const size_t first = prolog.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+    if (first != std::string::npos && prolog.compare(first, 5, "<?xml") == 0)
+        return true;
+    const size_t doctype = prolog.find("<!doctype");
+    if (doctype != std::string::npos) {
+        const size_t end = prolog.find('>', doctype);
+        return prolog.substr(doctype, end == std::string::npos ? std::string::npos : end - doctype).find("xhtml") !=
+               std::string::npos;
+    }
+    const size_t html = prolog.find("<html");
+    if (html == std::string::npos)
+        return false;
+    const size_t end = prolog.find('>', html);
+    return prolog.substr(html, end == std::string::npos ? std::string::npos : end - html)
+               .find("http://www.w3.org/1999/xhtml") != std::string::npos;
+}
+
+void HtmlChecker::Run()
+{
+    xhtml_ = LooksLikeXhtml(text_);
+    checkedLength_ = text_.size();
+    ScanMarkup();
+    if (On(kCheckMarkupErrors | kCheckTidyAdvice | kCheckAccessibility))
+        RunMarkupLibrary(text_.substr(0, checkedLength_));
+}
+
+void HtmlChecker::ReportError(size_t offset, size_t length, std::string text)
+{
+    messages_.AddAt(offset, length, kError, kFromMarkup, text);
+}
+
+void HtmlChecker::RunMarkupLibrary(std::string_view text)
+{
+    TidyDocument tidy;
+    tidy.Diagnose(text, On(kCheckAccessibility), [this](TidyDocument::Report&& report) {
+        const bool wanted = report.source == zovengine::kFromAccessibility ? On(kCheckAccessibility)
+                            : report.type == kError                        ? On(kCheckMarkupErrors)
+                                                                           : On(kCheckTidyAdvice);
+        if (wanted)
+            messages_.AddAtColumn(report.line, report.column, report.type, report.source, report.text);
+    });
+}
+
+void HtmlChecker::ReportOmittedEndTag(const OpenElement& element)
+{
+    if (xhtml_ && On(kCheckMarkupErrors) && EndTagIsOptional(element.name))
+        ReportError(element.offset - 1, element.length + 1,
+                    "The end tag of \"" + element.name + "\" is missing; XHTML requires it.");
+}
+
+void HtmlChecker::CheckStartTag(const MarkupToken& token, const std::string& lowerName)
+{
+    if (!xhtml_ || !On(kCheckMarkupErrors))
+        return;
+    if (HasUpperCase(token.name))
+        ReportError(token.nameOffset, token.name.size(),
+                    "Element names must be in lower case in XHTML: \"" + std::string(token.name) + "\".");
+    for (const MarkupAttribute& attribute : token.attributes) {
+        const std::string name(attribute.name);
+        if (HasUpperCase(attribute.name))
+            ReportError(attribute.nameOffset, name.size(),
+                        "Attribute names must be in lower case in XHTML: \"" + name + "\".");
+        if (!attribute.hasValue)
+            ReportError(attribute.nameOffset, name.size(),
+                        "Attribute \"" + name + "\" has no value; XHTML requires " + name + "=\"" + name + "\".");
+        else if (attribute.quote == 0)
+            ReportError(attribute.valueOffset, attribute.value.size(),
+                        "The value of attribute \"" + name + "\" must be quoted in XHTML.");
+    }
+    if (EngineVocabulary::IsVoidElement(lowerName) && !token.selfClosing)
+        ReportError(token.begin, token.end - token.begin,
+                    "The empty element \"" + lowerName + "\" must end with \"/>\" in XHTML.");
+}
+
+void HtmlChecker::CheckEmbedded(const MarkupToken& token)
+{
+    if (On(kCheckCss)) {
+        if (const MarkupAttribute* style = FindAttribute(token, "style"); style && style->hasValue)
+            CssChecker(messages_).CheckDeclarations(style->value, style->valueOffset);
+    }
+}
+
+void HtmlChecker::CheckInstruction(const MarkupToken& token)
+{
+    const std::string_view body = text_.substr(token.begin, token.end - token.begin);
+    size_t codeStart = 0;
+    if (MarkupScanner::EqualsNoCase(body.substr(0, 5), "<?php"))
+        codeStart = 5;
+    else if (body.starts_with("<?="))
+        codeStart = 3;
+    else
+        return;
+    if (!On(kCheckPhp)) {
+        resultFlags_ |= zovengine::kResultHasPhp;
+        return;
+    }
+    const size_t codeEnd = token.closed ? body.size() - 2 : body.size();
+    ScriptChecker(messages_, ScriptChecker::Language::Php, false)
+        .Check(body.substr(codeStart, codeEnd - codeStart), token.begin + codeStart);
+}
+
+void HtmlChecker::AddSpellRun(size_t begin, size_t end)
+{
+    if (!On(kCheckSpelling) || spellText_ >= kSpellTextLimit)
+        return;
+    const std::string_view run = text_.substr(begin, std::min(end - begin, kSpellTextLimit - spellText_));
+    if (!HasLetter(run))
+        return;
+    spellText_ += run.size();
+    spellRuns_.push_back({positions_.LineOfOffset(begin), positions_.Utf16Column(begin), std::string(run)});
+}
+
+void HtmlChecker::ScanMarkup()
+{
+    MarkupScanner scanner(text_);
+    MarkupToken token;
+    std::vector<OpenElement> open;
+    std::unordered_map<std::string, size_t> openCount; // open elements by name, so stray end tags cost nothing
+    auto pop = [&] {
+        if (--openCount[open.back().name] == 0)
+            openCount.erase(open.back().name);
+        open.pop_back();
+    };
+
+    while (scanner.Next(token) && !messages_.Full()) {
+        switch (token.kind) {
+        case MarkupToken::StartTag: {
+            std::string name = MarkupScanner::Lower(token.name);
+            CheckStartTag(token, name);
+            CheckEmbedded(token);
+            if (name == "script") {
+                const MarkupAttribute* type = FindAttribute(token, "type");
+                scriptIsJavaScript_ = !type || IsJavaScriptType(type->value);
+            }
+            if (EngineVocabulary::IsVoidElement(name) || token.selfClosing)
+                break;
+            while (!open.empty() && EngineVocabulary::IsClosedByStartTag(open.back().name, name)) {
+                ReportOmittedEndTag(open.back());
+                pop();
+            }
+            ++openCount[name];
+            open.push_back({std::move(name), token.nameOffset, token.name.size()});
+            if (open.size() > kDepthLimit) {
+                ReportError(token.begin, token.end - token.begin,
+                            "Elements are nested more than " + std::to_string(kDepthLimit) +
+                                " levels deep; the document was checked only up to here.");
+                checkedLength_ = token.begin;
+                return;
+            }
+            break;
+        }
+        case MarkupToken::EndTag: {
+            const std::string name = MarkupScanner::Lower(token.name);
+            if (xhtml_ && On(kCheckMarkupErrors) && HasUpperCase(token.name))
+                ReportError(token.nameOffset, token.name.size(),
+                            "Element names must be in lower case in XHTML: \"" + std::string(token.name) + "\".");
+            if (!openCount.contains(name))
+                break;
+            while (open.back().name != name) {
+                ReportOmittedEndTag(open.back());
+                pop();
+            }
+            pop();
+            break;
+        }
+        case MarkupToken::RawText: {
+            const std::string_view content = text_.substr(token.begin, token.end - token.begin);
+            if (MarkupScanner::EqualsNoCase(token.name, "style")) {
+                if (On(kCheckCss))
+                    CssChecker(messages_).CheckStyleSheet(content, token.begin);
+            } else if (MarkupScanner::EqualsNoCase(token.name, "script")) {
+                if (On(kCheckJavaScript) && scriptIsJavaScript_)
+                    ScriptChecker(messages_, ScriptChecker::Language::JavaScript, On(kCheckJsLint))
+                        .Check(content, token.begin);
+            } else {
+                AddSpellRun(token.begin, token.end);
+            }
+            break;
+        }
+        case MarkupToken::Text:
+            AddSpellRun(token.begin, token.end);
+            break;
+        case MarkupToken::Instruction:
+            CheckInstruction(token);
+            break;
+        default:
+            break;
+        }
+    }
+    for (const OpenElement& element : open)
+        ReportOmittedEndTag(element);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Validation of an HTML or XHTML document: the markup library's messages,
+// plus the engine's own checks in one pass over the markup: nesting depth,
+// XHTML's stricter rules, the style sheets and scripts inside the document,
+// server-side PHP blocks, and the text runs for the spelling check.
+
+#include "engine/MessageCollector.h"
+#include "engine/TextPositions.h"
+#include "engine/WorkerProtocol.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct MarkupToken;
+
+class HtmlChecker {
+public:
+    // Deeper nesting ends the check at that tag: the markup library's cost
+    // grows with depth times document size.
+    static constexpr size_t kDepthLimit = 1000;
+    // Text handed to the spelling check, at most.
+    static constexpr size_t kSpellTextLimit = 4 * 1024 * 1024;
+
+    HtmlChecker(TextPositions& positions, uint32_t switches, MessageCollector& messages)
+        : positions_(positions), text_(positions.Text()), switches_(switches), messages_(messages)
+    {
+    }
+
+    void Run();
+
+    // kResultHasPhp when the document holds PHP and the PHP check is off.
+    uint32_t ResultFlags() const { return resultFlags_; }
+    std::vector<SpellRun> TakeSpellRuns() { return std::move(spellRuns_); }
+
+    static bool LooksLikeXhtml(std::string_view text);
+
+private:
+    struct OpenElement {
+        std::string name; // lower case
+        size_t offset;    // of the name in the start tag
+        size_t length;
+    };
+
+    void ScanMarkup();
+    void RunMarkupLibrary(std::string_view text);
+    void CheckStartTag(const MarkupToken& token, const std::string& lowerName);
+    void CheckEmbedded(const MarkupToken& token);
+    void CheckInstruction(const MarkupToken& token);
+    void AddSpellRun(size_t begin, size_t end);
+    void ReportOmittedEndTag(const OpenElement& element);
+    void ReportError(size_t offset, size_t length, std::string text);
+    bool On(uint32_t check) const { return (switches_ & check) != 0; }
+
+    TextPositions& positions_;
+    std::string_view text_;
+    uint32_t switches_;
+    MessageCollector& messages_;
+    bool xhtml_ = false;
+    size_t checkedLength_ = 0; // the markup library sees the text up to here
+    uint32_t resultFlags_ = 0;
+    std::vector<SpellRun> spellRuns_;
+    size_t spellText_ = 0;
+    bool scriptIsJavaScript_ = false;
+};

@@ -1,0 +1,292 @@
+#include "engine/ScriptChecker.h"
+
+#include "engine/ZovEngineApi.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using zovengine::kError;
+using zovengine::kWarning;
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+bool IsWordChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+           uint8_t(c) >= 0x80;
+}
+
+// Words after which a "/" starts a regular expression rather than a division.
+bool WordPrecedesExpression(std::string_view word)
+{
+    for (std::string_view keyword : {"return", "typeof", "case", "do", "else", "in", "of", "new", "delete", "void",
+                                     "throw", "yield", "await", "instanceof"}) {
+        if (word == keyword)
+            return true;
+    }
+    return false;
+}
+
+// An open bracket, or '$' for the "${" of a template literal.
+struct Opener {
+    char bracket;
+    size_t offset;
+};
+
+char ClosingOf(char opener)
+{
+    switch (opener) {
+    case '(': return ')';
+    case '[': return ']';
+    default: return '}'; // '{' and '$'
+    }
+}
+
+// How far down the stack a closing bracket may find its opener before it
+// counts as stray.
+constexpr size_t kRecoveryDepth = 8;
+
+class Scan {
+public:
+    Scan(std::string_view code, size_t base, MessageCollector& messages, uint32_t source, bool php, bool strict)
+        : code_(code), base_(base), messages_(messages), source_(source), php_(php), strict_(strict)
+    {
+    }
+
+    void Run();
+
+private:
+    void Report(size_t offset, size_t length, int32_t type, std::string text)
+    {
+        messages_.AddAt(base_ + offset, length, type, source_, text);
+    }
+    void Close(char closing);
+    size_t SkipString(size_t i);
+    size_t SkipTemplate(size_t i); // from just after "`" or the "}" of "${...}"
+    size_t SkipRegex(size_t i);
+    size_t SkipHeredoc(size_t i);
+
+    std::string_view code_;
+    size_t base_;
+    MessageCollector& messages_;
+    uint32_t source_;
+    bool php_;
+    bool strict_;
+    std::vector<Opener> open_;
+    size_t pos_ = 0;
+    bool expressionMayStart_ = true;
+};
+
+void Scan::Close(char closing)
+{
+    for (size_t depth = 0; depth < open_.size() && depth < kRecoveryDepth; ++depth) {
+        const Opener& candidate = open_[open_.size() - 1 - depth];
+        if (ClosingOf(candidate.bracket) != closing)
+            continue;
+        for (size_t k = 0; k < depth; ++k) {
+            const Opener& lost = open_.back();
+            Report(lost.offset, 1, kError, std::string("\"") + lost.bracket + "\" is not closed.");
+            open_.pop_back();
+        }
+        open_.pop_back();
+        return;
+    }
+    Report(pos_, 1, kError, std::string("Unexpected \"") + closing + "\".");
+}
+
+size_t Scan::SkipString(size_t i)
+{
+    const char quote = code_[i];
+    size_t j = i + 1;
+    while (j < code_.size() && code_[j] != quote) {
+        if (code_[j] == '\\')
+            ++j;
+        else if (code_[j] == '\n' && !php_)
+            break;
+        ++j;
+    }
+    if (j >= code_.size() || code_[j] != quote) {
+        Report(i, 1, kError, "The string is not closed.");
+        return j;
+    }
+    return j + 1;
+}
+
+size_t Scan::SkipTemplate(size_t i)
+{
+    const size_t start = i;
+    for (size_t j = i; j < code_.size(); ++j) {
+        if (code_[j] == '\\') {
+            ++j;
+        } else if (code_[j] == '`') {
+            return j + 1;
+        } else if (code_[j] == '$' && j + 1 < code_.size() && code_[j + 1] == '{') {
+            open_.push_back({'$', j});
+            return j + 2;
+        }
+    }
+    Report(start == 0 ? 0 : start - 1, 1, kError, "The template literal is not closed.");
+    return code_.size();
+}
+
+size_t Scan::SkipRegex(size_t i)
+{
+    bool inClass = false;
+    for (size_t j = i + 1; j < code_.size(); ++j) {
+        const char c = code_[j];
+        if (c == '\\') {
+            ++j;
+        } else if (c == '\n') {
+            break;
+        } else if (c == '[') {
+            inClass = true;
+        } else if (c == ']') {
+            inClass = false;
+        } else if (c == '/' && !inClass) {
+            ++j;
+            while (j < code_.size() && IsWordChar(code_[j]))
+                ++j;
+            return j;
+        }
+    }
+    Report(i, 1, kError, "The regular expression is not closed.");
+    const size_t lineEnd = code_.find('\n', i);
+    return lineEnd == std::string_view::npos ? code_.size() : lineEnd;
+}
+
+size_t Scan::SkipHeredoc(size_t i)
+{
+    size_t j = i + 3;
+    while (j < code_.size() && (code_[j] == ' ' || code_[j] == '"' || code_[j] == '\''))
+        ++j;
+    const size_t nameStart = j;
+    while (j < code_.size() && IsWordChar(code_[j]))
+        ++j;
+    const std::string_view name = code_.substr(nameStart, j - nameStart);
+    if (name.empty())
+        return i + 3;
+    for (size_t line = code_.find('\n', j); line != std::string_view::npos; line = code_.find('\n', line + 1)) {
+        size_t k = line + 1;
+        while (k < code_.size() && (code_[k] == ' ' || code_[k] == '\t'))
+            ++k;
+        if (code_.substr(k, name.size()) == name && (k + name.size() >= code_.size() || !IsWordChar(code_[k + name.size()])))
+            return k + name.size();
+    }
+    Report(i, 3, kError, "The heredoc \"" + std::string(name) + "\" is not closed.");
+    return code_.size();
+}
+
+void Scan::Run()
+{
+    while (pos_ < code_.size()) {
+        const char c = code_[pos_];
+        const char next = pos_ + 1 < code_.size() ? code_[pos_ + 1] : '\0';
+        if (IsSpace(c)) {
+            ++pos_;
+            continue;
+        }
+        if ((c == '/' && next == '/') || (php_ && c == '#')) {
+            const size_t lineEnd = code_.find('\n', pos_);
+            pos_ = lineEnd == std::string_view::npos ? code_.size() : lineEnd;
+            continue;
+        }
+        if (c == '/' && next == '*') {
+            const size_t close = code_.find("*/", pos_ + 2);
+            if (close == std::string_view::npos) {
+                Report(pos_, 2, kError, "The comment is not closed.");
+                return;
+            }
+            pos_ = close + 2;
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            pos_ = SkipString(pos_);
+            expressionMayStart_ = false;
+            continue;
+        }
+        if (c == '`' && !php_) {
+            pos_ = SkipTemplate(pos_ + 1);
+            expressionMayStart_ = false;
+            continue;
+        }
+        if (php_ && c == '<' && code_.substr(pos_, 3) == "<<<") {
+            pos_ = SkipHeredoc(pos_);
+            expressionMayStart_ = false;
+            continue;
+        }
+        if (c == '/' && expressionMayStart_ && !php_) {
+            pos_ = SkipRegex(pos_);
+            expressionMayStart_ = false;
+            continue;
+        }
+        if (IsWordChar(c)) {
+            const size_t start = pos_;
+            while (pos_ < code_.size() && IsWordChar(code_[pos_]))
+                ++pos_;
+            expressionMayStart_ = WordPrecedesExpression(code_.substr(start, pos_ - start));
+            continue;
+        }
+        switch (c) {
+        case '(':
+        case '[':
+        case '{':
+            open_.push_back({c, pos_});
+            expressionMayStart_ = true;
+            ++pos_;
+            continue;
+        case '}':
+            if (!open_.empty() && open_.back().bracket == '$') { // back into the template literal
+                open_.pop_back();
+                pos_ = SkipTemplate(pos_ + 1);
+                expressionMayStart_ = false;
+                continue;
+            }
+            [[fallthrough]];
+        case ')':
+        case ']':
+            Close(c);
+            expressionMayStart_ = c == '}';
+            ++pos_;
+            continue;
+        default:
+            break;
+        }
+        if (c == '=' || c == '!') {
+            const size_t start = pos_;
+            while (pos_ < code_.size() && (code_[pos_] == '=' || code_[pos_] == '!'))
+                ++pos_;
+            const std::string_view run = code_.substr(start, pos_ - start);
+            if (strict_ && (run == "==" || run == "!="))
+                Report(start, 2, kWarning,
+                       std::string("Use \"") + (run == "==" ? "===" : "!==") + "\" instead of \"" + std::string(run) + "\".");
+            expressionMayStart_ = true;
+            continue;
+        }
+        expressionMayStart_ = true; // an operator or other punctuation
+        ++pos_;
+    }
+    for (const Opener& opener : open_) {
+        if (opener.bracket == '$')
+            Report(opener.offset, 2, kError, "The \"${\" of a template literal is not closed.");
+        else
+            Report(opener.offset, 1, kError, std::string("\"") + opener.bracket + "\" is not closed.");
+    }
+}
+
+} // namespace
+
+uint32_t ScriptChecker::Source() const
+{
+    return language_ == Language::Php ? zovengine::kFromPhp : zovengine::kFromScript;
+}
+
+void ScriptChecker::Check(std::string_view code, size_t base)
+{
+    Scan(code, base, messages_, Source(), language_ == Language::Php, strictAdvice_ && language_ == Language::JavaScript)
+        .Run();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// One run of the markup library over a document: its reports as messages,
+// and for the clean-up tools its repaired document.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class TidyDocument {
+public:
+    // line and column (code points, tab = 1) are 1-based; 0 when the report has no position.
+    struct Report {
+        int line = 0;
+        int column = 0;
+        int32_t type = 0;     // message type 1 to 4
+        uint32_t source = 0;  // kFromTidy or kFromAccessibility
+        std::string_view text; // valid during the call of the sink
+    };
+    using ReportSink = std::function<void(Report&&)>;
+
+    TidyDocument();
+    ~TidyDocument();
+    TidyDocument(const TidyDocument&) = delete;
+    TidyDocument& operator=(const TidyDocument&) = delete;
+
+    // Parses and diagnoses the text, handing every report to the sink.
+    void Diagnose(std::string_view text, bool accessibility, const ReportSink& sink);
+    // Parses and repairs the text; the repaired document, or nothing when
+    // the library refuses to write one for errors it cannot repair.
+    std::optional<std::string> Clean(std::string_view text, uint32_t cleanupOptions, const ReportSink& sink);
+
+private:
+    void Parse(std::string_view text, const ReportSink& sink);
+    void EndReports();
+
+    const void* doc_; // the library's document
+};

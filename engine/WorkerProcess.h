@@ -1,0 +1,31 @@
+#pragma once
+// Runs the engine's worker process for one request and collects its answer
+// within a time limit. The worker gets the request in descriptor 3 and writes
+// its answer to descriptor 4; both are anonymous memory files, so neither
+// side can block on a full pipe. A worker that crashes, fails or overruns the
+// limit (it is killed then) gives no answer; the caller always survives.
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <QString>
+
+class WorkerProcess {
+public:
+    enum class Outcome { Answered, NotStarted, Crashed, TimedOut };
+    struct Run {
+        Outcome outcome = Outcome::NotStarted;
+        std::string answer;
+    };
+
+    // The limit unless ZOV_ENGINE_TIME_LIMIT_MS sets another.
+    static constexpr std::chrono::milliseconds kDefaultTimeLimit{60000};
+    static std::chrono::milliseconds TimeLimit();
+
+    // `whileWaiting` runs every few dozen milliseconds once a run has taken a
+    // moment, so the caller can keep its windows painted.
+    static Run Execute(const QString& workerPath, std::string_view requestHeader, std::string_view text,
+                       std::chrono::milliseconds limit, const std::function<void()>& whileWaiting);
+};

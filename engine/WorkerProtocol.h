@@ -1,0 +1,86 @@
+#pragma once
+// What the engine library hands to its worker process and what the worker
+// answers, and the byte form of both (native byte order: both ends are built
+// together). Texts are UTF-8; the document's lines are joined by line feeds.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The checks a configuration switches on, as one word.
+enum CheckSwitch : uint32_t {
+    kCheckAccessibility = 0x1,
+    kCheckCss = 0x2,
+    kCheckTidyAdvice = 0x4,
+    kCheckMarkupErrors = 0x8,
+    kCheckPhp = 0x10,
+    kCheckJavaScript = 0x20,
+    kCheckJsLint = 0x40,
+    kCheckSpelling = 0x80,
+};
+
+// Options of the markup clean-up tools.
+enum CleanupOption : uint32_t { kCleanupIndent = 0x1, kCleanupXhtml = 0x2 };
+
+struct WorkerRequest {
+    int32_t kind = 6;
+    uint32_t switches = 0;
+    uint32_t cleanupOptions = 0;
+    std::string documentName;
+    std::string dateText; // the template tool's date and time, formatted by the library
+    std::string timeText;
+    std::string_view text; // not owned
+};
+
+// A message; its text lies in the response's text store, so that thousands
+// of messages cost no allocation each on either side.
+struct WorkerMessage {
+    int32_t type = 0;
+    int32_t line = 0;
+    int32_t character = 0;
+    int32_t span = 0;
+    uint32_t flags = 0;
+    uint32_t textOffset = 0;
+    uint32_t textLength = 0;
+};
+
+// A stretch of document text for the spelling check, with its position.
+struct SpellRun {
+    int32_t line = 0;
+    int32_t character = 0;
+    std::string text;
+};
+
+struct WorkerResponse {
+    uint32_t outcomeFlags = 0; // 3000
+    uint32_t failureFlags = 0; // 3001
+    uint32_t resultFlags = 0;  // 3002
+    int32_t changedCount = 0;  // 15016
+    std::vector<WorkerMessage> messages;
+    std::string messageTexts;
+    bool hasOutput = false;
+    std::string output; // lines joined by line feeds
+    std::vector<SpellRun> spellRuns;
+
+    std::string_view Text(const WorkerMessage& message) const
+    {
+        return std::string_view(messageTexts).substr(message.textOffset, message.textLength);
+    }
+    // Appends a message without a position.
+    void AddGeneral(int32_t type, uint32_t flags, std::string_view text);
+};
+
+namespace WorkerProtocol {
+
+// The request's text follows its header, so the worker can map it in place.
+std::string EncodeRequestHeader(const WorkerRequest& request);
+// Reads a request whose text points into `bytes`.
+std::optional<WorkerRequest> DecodeRequest(std::string_view bytes);
+
+std::string EncodeResponse(const WorkerResponse& response);
+std::optional<WorkerResponse> DecodeResponse(std::string_view bytes);
+
+} // namespace WorkerProtocol
