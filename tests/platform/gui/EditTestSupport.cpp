@@ -1,0 +1,57 @@
+#include "EditTestSupport.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ApplicationEnvironment : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override { application_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[32] = "edit_layer_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> application_;
+};
+
+[[maybe_unused]] testing::Environment* const g_application =
+    testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
+} // namespace
+
+QString SchemeFolder()
+{
+    return QStringLiteral(ZOV_SCHEME_DIR);
+}
+
+std::unique_ptr<EditDocument> DocumentWithAllSchemes()
+{
+    static const char* const kSyntaxSchemes[][2] = {
+        {"HTML", "HTML.xml"}, {"JavaScript", "JavaScript.xml"}, {"VB", "VB.xml"},    {"PHP", "PHP.xml"},
+        {"CSS", "CSS.xml"},   {"C", "C.xml"},                   {"CPP", "CPP.xml"},  {"DELPHI", "Pascal.xml"},
+        {"DFM", "DFM.xml"},   {"Lua", "Lua.xml"},               {"Perl", "Perl.xml"}, {"Python", "Python.xml"},
+        {"Rexx", "Rexx.xml"}, {"SQL", "SQL.xml"},               {"TCL", "TCL.xml"},  {"XML", "xml.xml"},
+    };
+    auto document = std::make_unique<EditDocument>();
+    const int32_t color = document->colorSchemes().addItem(QStringLiteral("default"));
+    document->colorSchemes().loadItem(color, SchemeFolder() + QStringLiteral("/color/default.xml"));
+    for (const auto& [name, file] : kSyntaxSchemes) {
+        const int32_t item = document->syntaxSchemes().addItem(QString::fromLatin1(name));
+        document->syntaxSchemes().loadItem(item, SchemeFolder() + QStringLiteral("/syntax/") + QString::fromLatin1(file));
+    }
+    return document;
+}
+
+long PositionOf(const EditDocument& document, int32_t offset)
+{
+    return document.positions().positionFromOffset(offset);
+}
