@@ -19,8 +19,9 @@ test: build
 
 bench: setup
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOV_BUILD_TESTS=OFF
-	cmake --build $(BENCH_DIR) -j $(JOBS) --target foundation_bench
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target foundation_bench editor_bench
 	$(BENCH_DIR)/bench/foundation_bench
+	$(BENCH_DIR)/bench/editor_bench
 
 clean:
 	rm -rf $(BUILD_DIR) $(BENCH_DIR)

@@ -4,11 +4,13 @@
 #include "platform/gui/ESchemeError.h"
 #include "platform/gui/EditView.h"
 #include "platform/gui/KeywordLexer.h"
+#include "platform/gui/LightAccessibility.h"
 #include "platform/gui/SchemeStyling.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -60,13 +62,16 @@ EditDocument::EditDocument(QObject* parent)
     host.setUtf8(true);
     host.setEolMode(QsciScintilla::EolWindows);
     host.SendScintilla(Sci::SCI_SETEOLMODE, Sci::SC_EOL_CRLF);
-    // Only text changes concern the document; style-change notices would come
-    // for every lexed stretch.
-    host.SendScintilla(Sci::SCI_SETMODEVENTMASK, Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT);
+    InstallLightEditorAccessibility();
+    // The document hears of a change just before it happens. QScintilla answers
+    // every insert or delete notice by counting characters from the start of the
+    // text, which a huge document cannot afford; the "before" notices carry the
+    // same position and length without that cost.
+    host.SendScintilla(Sci::SCI_SETMODEVENTMASK, Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE);
     host.SendScintilla(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
     connect(&host, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char*, int length, int linesAdded, int, int, int, int, int) {
-                onModified(position, type, length, linesAdded);
+            [this](int position, int type, const char* text, int length, int, int, int, int, int, int) {
+                onModified(position, type, text, length);
             });
     connect(&host, &QsciScintilla::modificationChanged, this, &EditDocument::onModificationChanged);
     connect(&host, &QsciScintillaBase::SCN_STYLENEEDED, this, &EditDocument::styleNeeded);
@@ -607,24 +612,46 @@ void* EditDocument::bookmarkData(const QString& name) const
 
 // --- Change tracking ----------------------------------------------------------------------------
 
-void EditDocument::onModified(int position, int type, int length, int linesAdded)
+void EditDocument::onModified(int position, int type, const char* text, int length)
 {
     if (loading_)
         return;
-    if (type & Sci::SC_MOD_INSERTTEXT)
+    bool linesChange = false;
+    long lastLine = send(Sci::SCI_LINEFROMPOSITION, position);
+    if (type & Sci::SC_MOD_BEFOREINSERT) {
         bookmarks_.textInserted(position, length);
-    else if (type & Sci::SC_MOD_DELETETEXT)
+        linesChange = text && std::memchr(text, '\n', size_t(length)) != nullptr;
+    } else if (type & Sci::SC_MOD_BEFOREDELETE) {
         bookmarks_.textDeleted(position, length);
-    else
+        lastLine = send(Sci::SCI_LINEFROMPOSITION, position + length);
+        linesChange = lastLine != send(Sci::SCI_LINEFROMPOSITION, position);
+    } else {
         return;
-    // Scintilla moves markers with their lines, but a numbered bookmark may now
-    // lie on another line than its glyph (a line break typed before it).
-    if (linesAdded != 0 && bookmarks_.count() > 0)
-        syncBookmarkGlyphs();
-    const long firstLine = send(Sci::SCI_LINEFROMPOSITION, position);
-    const long lastLine = firstLine + std::max(linesAdded, 0);
-    for (long changed = firstLine; changed <= lastLine; ++changed) {
-        if (send(Sci::SCI_MARKERGET, changed) != 0)
-            refreshLineColors(changed);
     }
+    // The change has not happened yet: what depends on the new lines is redone
+    // once it has. Scintilla moves markers with their lines, but a numbered
+    // bookmark may end up on another line than its glyph, and the text colour of
+    // a marked line must cover the line's new text.
+    const long firstLine = send(Sci::SCI_LINEFROMPOSITION, position);
+    const long marked = send(Sci::SCI_MARKERNEXT, firstLine, kLineColorMarkers);
+    const bool touchesMarkedLine = marked >= 0 && marked <= lastLine;
+    if ((linesChange && bookmarks_.count() > 0) || touchesMarkedLine)
+        scheduleLineRefresh();
+}
+
+void EditDocument::scheduleLineRefresh()
+{
+    if (lineRefreshPending_)
+        return;
+    lineRefreshPending_ = true;
+    QMetaObject::invokeMethod(this, &EditDocument::refreshLines, Qt::QueuedConnection);
+}
+
+void EditDocument::refreshLines()
+{
+    lineRefreshPending_ = false;
+    syncBookmarkGlyphs();
+    for (long line = send(Sci::SCI_MARKERNEXT, 0, kLineColorMarkers); line >= 0;
+         line = send(Sci::SCI_MARKERNEXT, line + 1, kLineColorMarkers))
+        refreshLineColors(line);
 }

@@ -40,6 +40,8 @@ public:
     static constexpr int kTextColorIndicatorBase = 20; // kind k: indicator 20 + k; the flash: 20 + 4
     static constexpr int kFlashTextIndicator = kTextColorIndicatorBase + 4;
     static constexpr int kHighlightIndicator = 25;
+    // The markers whose lines take a text colour.
+    static constexpr long kLineColorMarkers = 0b1110 | (1L << kFlashMarker);
 
     // Search options of find().
     enum FindFlag : uint32_t {
@@ -205,7 +207,9 @@ private:
     void appendUtf8(const QByteArray& bytes);
     void beginLoad(int64_t expectedBytes);
     void endLoad();
-    void onModified(int position, int type, int length, int linesAdded);
+    void onModified(int position, int type, const char* text, int length);
+    void scheduleLineRefresh();
+    void refreshLines();
     void onModificationChanged();
     void styleNeeded(int position);
     void refreshLineColors(long line);
@@ -233,4 +237,5 @@ private:
     bool forcedModified_ = false;
     bool lastModified_ = false;
     bool loading_ = false;
+    bool lineRefreshPending_ = false;
 };

@@ -3,6 +3,7 @@
 #include "platform/gui/CrlfUtf8Encoder.h"
 #include "platform/gui/EditDocument.h"
 #include "platform/gui/KeywordLexer.h"
+#include "platform/gui/LightAccessibility.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -68,6 +69,12 @@ bool IsEditing(EditCommand command)
 
 EditView::EditView(QWidget* parent) : QsciScintilla(parent)
 {
+    InstallLightEditorAccessibility();
+    // No change notices: QScintilla would answer each one by counting the
+    // characters up to the change, which a huge document cannot afford. The
+    // document tracks changes itself; folds follow edits inside Scintilla.
+    send(SCI_SETMODEVENTMASK, 0);
+    send(SCI_SETAUTOMATICFOLD, SC_AUTOMATICFOLD_SHOW | SC_AUTOMATICFOLD_CHANGE);
     setUtf8(true);
     // QScintilla carries the EOL mode of the text a view showed over to the
     // next one it attaches, so every text a view shows must be CR LF.
@@ -92,7 +99,6 @@ EditView::EditView(QWidget* parent) : QsciScintilla(parent)
     bindKey(Qt::CTRL | Qt::Key_Z, EditCommand::Undo);
     connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &EditView::onCharAdded);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &EditView::onUpdateUi);
-    connect(this, &QsciScintilla::linesChanged, this, &EditView::updateLineNumberWidth);
     connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, [this](int position) {
         const SyntaxScheme* scheme = document_ ? document_->activeSyntaxScheme() : nullptr;
         if (scheme && scheme->usesKeywordLexer())
@@ -468,6 +474,8 @@ void EditView::onCharAdded(int character)
 
 void EditView::onUpdateUi(int updated)
 {
+    if (updated & SC_UPDATE_CONTENT)
+        updateLineNumberWidth();
     uint32_t changes = 0;
     if (updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT))
         changes |= StatusCursor;

@@ -1,6 +1,7 @@
 #include "platform/gui/EditDocument.h"
 #include "platform/gui/EditView.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -184,7 +185,9 @@ TEST(EditDocumentBookmarks, TypingInAViewMovesTheDocumentsBookmarks)
     EXPECT_EQ(document.bookmarkOffset(QStringLiteral("5")), 11);
     EXPECT_EQ(document.bookmarkLine(QStringLiteral("5")), 2);
     EXPECT_EQ(document.lineText(2), QStringLiteral("line two"));
-    // A numbered bookmark shows its glyph on the line it now lies on.
+    // A numbered bookmark shows its glyph on the line it now lies on, once the
+    // edit is through.
+    QCoreApplication::processEvents();
     EXPECT_EQ(view.SendScintilla(QsciScintillaBase::SCI_MARKERGET, 2L) & (1L << (EditDocument::kBookmarkMarkerBase + 5)),
               1L << (EditDocument::kBookmarkMarkerBase + 5));
 }
