@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build test bench clean
+.PHONY: setup build test run bench clean
 
 setup:
 	@bash scripts/setup.sh
@@ -16,6 +16,10 @@ build: setup
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# Starts the editor from the build tree, which is laid out like an installation.
+run: build
+	$(BUILD_DIR)/bin/zoveditor
 
 bench: setup
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOV_BUILD_TESTS=OFF

@@ -14,6 +14,7 @@
 // handle that wrote to the hive is closed, on RegFlushKey, and at exit.
 
 #include <cstdint>
+#include <string>
 
 struct RegistryKeyHandle;
 using HKEY = RegistryKeyHandle*;
@@ -124,6 +125,9 @@ bool FlushAll();
 // Result of the most recent hive write attempted by this process (true when
 // none was attempted yet). Per-close results come from RegCloseKey.
 bool LastFlushSucceeded();
+
+// The file that holds HKEY_CURRENT_USER, for messages that must name it.
+std::string UserHivePath();
 
 // Forgets every hive and handle, unsaved changes included, and reads the
 // folder environment variables again on next use. For tests only.

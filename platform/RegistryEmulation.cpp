@@ -129,6 +129,8 @@ bool EnvList(const char* list, std::string_view wanted)
     return false;
 }
 
+constexpr char kUserHiveFile[] = "HKCU.reg";
+
 std::string UserFolder()
 {
     if (const char* dir = std::getenv("ZOV_REGISTRY_USER_DIR"); dir && *dir)
@@ -231,7 +233,7 @@ private:
         const char* forced = std::getenv("ZOV_REGISTRY_READONLY");
         const std::string user = UserFolder();
         const std::string system = SystemFolder();
-        hives_[size_t(HiveId::User)].emplace("HKCU", user, "HKCU.reg", true, EnvList(forced, "HKCU"));
+        hives_[size_t(HiveId::User)].emplace("HKCU", user, kUserHiveFile, true, EnvList(forced, "HKCU"));
         hives_[size_t(HiveId::Machine)].emplace("HKLM", system, "HKLM.reg", false, EnvList(forced, "HKLM"));
         // The default profile is the installation's, never the program's to change.
         hives_[size_t(HiveId::DefaultUser)].emplace("HKU\\.DEFAULT", system, "HKU-DEFAULT.reg", false, true);
@@ -750,6 +752,8 @@ bool LastFlushSucceeded()
     std::lock_guard<std::mutex> lock(registry.mutex);
     return registry.LastFlushOk();
 }
+
+std::string UserHivePath() { return UserFolder() + "/" + kUserHiveFile; }
 
 void ResetForTests()
 {

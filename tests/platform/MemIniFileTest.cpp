@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
 #include <random>
@@ -342,13 +344,16 @@ void WriteGeneration(TMemIniFile& ini, int generation)
 }
 
 // Runs in the child; never returns. The loaded file comes from the parent, so
-// the child starts saving at once; it says so on readyFd after its first
-// complete save, so the parent's kills never depend on how busy the machine is.
+// the child starts saving at once. It writes "r" on readyFd after its first
+// complete save and "s" as each later save begins, so the parent can aim its
+// kill at a save however busy the machine is.
 [[noreturn]] void SaveForever(TMemIniFile& ini, int generation, int readyFd)
 {
     try {
         for (bool first = true;; first = false) {
             WriteGeneration(ini, ++generation);
+            if (!first && write(readyFd, "s", 1) != 1)
+                _exit(3);
             ini.UpdateFile();
             if (first && write(readyFd, "r", 1) != 1)
                 _exit(3);
@@ -383,16 +388,21 @@ TEST_F(MemIniFileTest, SaverKilledAtRandomMomentsLeavesOldOrNewFile)
         WriteGeneration(ini, 0);
         ini.UpdateFile();
     }
-    // After its first save the child saves again every few milliseconds: the
-    // kills fall during and between saves.
+    // The kill is aimed at a later save: a random moment after its temporary
+    // file appears, so it falls while the file is written or just after.
     const unsigned seed = std::random_device()();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> pauseMicroseconds(0, 8000);
+    std::uniform_int_distribution<int> pauseMicroseconds(0, 2500);
     auto loaded = std::make_unique<TMemIniFile>(path);
     int lastGeneration = 0;
     int killedWhileSaving = 0; // rounds that left a temporary file behind
     constexpr int kKills = 200;
+    const auto readSignal = [](int fd, char expected) {
+        pollfd readyPoll{fd, POLLIN, 0};
+        char signal = 0;
+        return poll(&readyPoll, 1, 20000) == 1 && read(fd, &signal, 1) == 1 && signal == expected;
+    };
     for (int kills = 0; kills < kKills; ++kills) {
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
@@ -401,15 +411,19 @@ TEST_F(MemIniFileTest, SaverKilledAtRandomMomentsLeavesOldOrNewFile)
         if (child == 0)
             SaveForever(*loaded, lastGeneration, ready[1]);
         close(ready[1]);
-        pollfd readyPoll{ready[0], POLLIN, 0};
-        char signal = 0;
-        const bool saved = poll(&readyPoll, 1, 20000) == 1 && read(ready[0], &signal, 1) == 1;
-        close(ready[0]);
-        if (saved)
+        const bool saved = readSignal(ready[0], 'r') && readSignal(ready[0], 's');
+        if (saved) {
+            const QString temporary = path + QStringLiteral(".tmp.") + QString::number(child);
+            QElapsedTimer waited;
+            waited.start();
+            while (!QFile::exists(temporary) && waited.elapsed() < 500)
+                ;
             usleep(useconds_t(pauseMicroseconds(random)));
+        }
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
+        close(ready[0]); // only now: a closed pipe would end the child by SIGPIPE
         ASSERT_TRUE(saved) << "after kill " << kills;
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself, status " << status;
 
@@ -421,9 +435,9 @@ TEST_F(MemIniFileTest, SaverKilledAtRandomMomentsLeavesOldOrNewFile)
         ASSERT_GT(generation, lastGeneration) << "after kill " << kills;
         lastGeneration = generation;
     }
-    // Some kills must land inside a save, or the test proves little (about
-    // one in twelve does here: most of a cycle is spent building the text).
-    EXPECT_GE(killedWhileSaving, kKills / 40);
+    // Enough kills must land inside a save, or the test proves little.
+    EXPECT_GT(killedWhileSaving, kKills / 10);
+    std::printf("%d of %d savers were killed while saving\n", killedWhileSaving, kKills);
 
     // The next save clears the temporary files the killed savers left.
     loaded->UpdateFile();

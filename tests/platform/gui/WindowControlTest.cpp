@@ -1,5 +1,7 @@
 #include "platform/gui/WindowControl.h"
 
+#include "support/ApplicationEnvironment.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
@@ -17,25 +19,8 @@ using namespace platform;
 
 namespace {
 
-class ApplicationEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        application_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override { application_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[32] = "platform_gui_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> application_;
-};
-
 [[maybe_unused]] testing::Environment* const g_application =
-    testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+    testing::AddGlobalTestEnvironment(new ApplicationEnvironment<>);
 
 // The shape on top of the application's override stack, or -1 when the stack is empty.
 int TopOverrideShape()

@@ -1,0 +1,16 @@
+#pragma once
+// The keys of the program's settings, below the current user's root key (in
+// portable mode the INI sections named after the same paths).
+
+#define ZOV_PRODUCT_KEY u"Software\\Nortavel\\Markvane Zaru v6"
+
+inline constexpr char16_t kProductKey[] = ZOV_PRODUCT_KEY;
+inline constexpr char16_t kEditorKey[] = ZOV_PRODUCT_KEY u"\\Editor";
+inline constexpr char16_t kInterfaceKey[] = ZOV_PRODUCT_KEY u"\\Editor\\Interface";
+inline constexpr char16_t kOptionsKey[] = ZOV_PRODUCT_KEY u"\\Editor\\Options";
+inline constexpr char16_t kToolsKey[] = ZOV_PRODUCT_KEY u"\\Editor\\Tools";
+inline constexpr char16_t kFileFiltersKey[] = ZOV_PRODUCT_KEY u"\\Editor\\Shell\\FileFilters";
+inline constexpr char16_t kOpenFromWebUsernamesKey[] = ZOV_PRODUCT_KEY u"\\Editor\\OpenFromWebUsernames";
+inline constexpr char16_t kOpenFromWebPasswordsKey[] = ZOV_PRODUCT_KEY u"\\Editor\\OpenFromWebPasswords";
+
+#undef ZOV_PRODUCT_KEY

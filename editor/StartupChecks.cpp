@@ -1,0 +1,38 @@
+#include "editor/StartupChecks.h"
+
+#include "editor/SettingsRegistry.h"
+#include "editor/interfaceclass.h"
+#include "editor/prgclass.h"
+#include "editor/volatileclass.h"
+
+int StartupPreChecks(void*, void*, StrStoreW&, int, uint8_t& stop)
+{
+    stop = 1;
+    // NOT YET BUILT: the hand-over to a running instance (kExitHandedOver),
+    // the refusal while the engine's option windows are open
+    // (kExitEngineWindowOpen) and the command line's processing
+    // (kExitAssociationsRemoved, or the line queued) come first here.
+    SetStatusText(u"Reading registry...", 0);
+    if (!LoadSettingsFromRegistry()) {
+        ReportSettingsLoadFailure();
+        return kExitSettingsUnreadable;
+    }
+    ++prg->Volatile->ProgramRuns;
+    // The program never starts in full-screen mode.
+    prg->Interface->InterfaceFlags40 &= ~interfaceclass::kFullScreen;
+    stop = 0;
+    return kExitNormal;
+}
+
+void StartupPreCreateStep(void*, void*, StrStoreW&, int, uint8_t& stop) { stop = 0; }
+
+void StartupPostCreate(void*, void*, StrStoreW&, int, uint8_t&)
+{
+    // NOT YET BUILT: the single-instance message window, dropped files and the
+    // first-run timer need the main window.
+}
+
+void SetStatusText(const char16_t*, uint32_t)
+{
+    // NOT YET BUILT: the splash window and the status bar show the text.
+}

@@ -1,0 +1,5 @@
+#include "editor/toolsclass.h"
+
+toolsclass::toolsclass() = default;
+
+toolsclass::~toolsclass() = default;

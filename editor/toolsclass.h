@@ -1,0 +1,24 @@
+#pragma once
+// toolsclass: the settings of the drag-and-drop tool ("Editor\Tools") and
+// the last files it worked on.
+
+#include "foundation/StrStoreW.h"
+
+#include <cstdint>
+
+class toolsclass {
+public:
+    // ToolFlags40 bits.
+    enum : uint32_t { kShowToolDialogOnDrop = 0x1 };
+
+    toolsclass();
+    ~toolsclass();
+    toolsclass(const toolsclass&) = delete;
+    toolsclass& operator=(const toolsclass&) = delete;
+
+    int32_t DefaultDragAndDropTool = 1;
+    // Stored as "Flags40" under "Editor\Tools".
+    uint32_t ToolFlags40 = 0x3fff0001;
+    StrStoreW LastToolFile;
+    StrStoreW LastValidateToolFile;
+};

@@ -1,0 +1,135 @@
+#include "mainform/ProgramEntry.h"
+
+#include "editor/EncodingDescriptions.h"
+#include "editor/FolderPaths.h"
+#include "editor/SettingsRegistry.h"
+#include "editor/StartupChecks.h"
+#include "editor/prgclass.h"
+#include "editor/volatileclass.h"
+#include "foundation/StringFunctions.h"
+#include "mainform/ZovApplication.h"
+#include "platform/CharClass.h"
+#include "platform/Exception.h"
+#include "platform/gui/DialogService.h"
+
+#include <algorithm>
+
+StrStoreW CommandLine;
+StrStoreW ApplicationHelpFile;
+
+class TZOVQEForm;
+
+namespace {
+
+// The main window, once it is built.
+TZOVQEForm* ZOVQEForm = nullptr;
+
+constexpr const char16_t* kBatchWords[] = {u"-b",  u"-b0", u"-b1", u"-b2", u"-b3", u"-b4",
+                                           u"-b5", u"-b6", u"-b7", u"-b8", u"-b9"};
+
+bool NeedsQuotes(const QString& argument)
+{
+    return argument.isEmpty() ||
+           std::any_of(argument.begin(), argument.end(), [](QChar c) { return platform::IsSpace(c.unicode()); });
+}
+
+// NOT YET BUILT: the main window. Until it exists there is no window to show
+// and no event loop to run; the root object then frees the run-time state.
+void CreateMainForm() {}
+void CreateFileEncodingDialog() {}
+void DestroyMainForm() {}
+
+// Steps from the interface flags to the event loop; returns the exit code.
+int StartUp(ZovApplication& application)
+{
+    ReloadInterfaceFlags();
+    QCoreApplication::setApplicationName(QStringLiteral("Markvane Zaru"));
+    ApplicationHelpFile = JoinPath(prg->ProgramFolder, {u"Documentation", u"zovvalidator.chm"});
+    ApplyBatchSwitches(CommandLine, *prg->Volatile);
+    uint8_t stop = 0;
+    const int exitCode = StartupPreChecks(nullptr, nullptr, CommandLine, 0, stop);
+    if (!stop)
+        StartupPreCreateStep(nullptr, nullptr, CommandLine, 0, stop);
+    if (stop)
+        return exitCode;
+    EncodingDescriptions = ValidEncodingDescriptions();
+    CreateMainForm();
+    CreateFileEncodingDialog();
+    StartupPostCreate(nullptr, nullptr, CommandLine, 0, stop);
+    SetStatusText(u"Running...", 0);
+    // The loop ends when the main window closes; without one it would never end.
+    if (!stop && ZOVQEForm)
+        application.exec();
+    return exitCode;
+}
+
+} // namespace
+
+StrStoreW BuildCommandLine(const QStringList& arguments)
+{
+    QString line;
+    for (const QString& argument : arguments) {
+        if (!line.isEmpty())
+            line += u' ';
+        line += NeedsQuotes(argument) ? u'"' + argument + u'"' : argument;
+    }
+    return StrStoreW(line);
+}
+
+bool ApplyQuietStartSwitch(StrStoreW& commandLine, volatileclass& state)
+{
+    if (!ContainsWord(commandLine.getString(), u"-quietstart"))
+        return false;
+    commandLine.removeOptionWithValue(u"-quietstart");
+    state.StateFlags |= volatileclass::StateQuietStart;
+    return true;
+}
+
+void ApplyBatchSwitches(const StrStoreW& commandLine, volatileclass& state)
+{
+    if (commandLine.isEmpty() || (state.StateFlags & volatileclass::StateQuietStart))
+        return;
+    state.CommandLinePending = 1;
+    if (commandLine.find(u"-b", 0x04) < 0)
+        return;
+    for (const char16_t* word : kBatchWords) {
+        if (ContainsWord(commandLine.getString(), word)) {
+            state.StateFlags |= volatileclass::StateQuietStart;
+            return;
+        }
+    }
+}
+
+int RunProgram(int argc, char** argv)
+{
+    ZovApplication application(argc, argv);
+    // The main window may stay hidden, and closing a message box must not end the program.
+    application.setQuitOnLastWindowClosed(false);
+    platform::RouteSystemMessageBoxes();
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    CommandLine = BuildCommandLine(arguments);
+
+    try {
+        prg = new prgclass();
+    } catch (const Exception& exception) {
+        // Without its root object the program cannot run at all.
+        ShowException(exception);
+        return kExitSettingsUnreadable;
+    }
+    ApplyQuietStartSwitch(CommandLine, *prg->Volatile);
+
+    int exitCode = kExitNormal;
+    try {
+        exitCode = StartUp(application);
+    } catch (const Exception& exception) {
+        ShowException(exception);
+    }
+    // NOT YET BUILT: the splash window is closed here. A loop that never ran
+    // needs nothing more: nothing was shown and no queued command ran.
+    EncodingDescriptions.clear();
+    DestroyMainForm();
+    delete prg;
+    prg = nullptr;
+    return exitCode;
+}

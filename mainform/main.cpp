@@ -1,0 +1,3 @@
+#include "mainform/ProgramEntry.h"
+
+int main(int argc, char** argv) { return RunProgram(argc, argv); }

@@ -1,0 +1,28 @@
+#pragma once
+// A font as the settings describe it: name, size in points, style bits and a
+// colour (0x00BBGGRR). It converts to a QFont where it is applied.
+
+#include "foundation/StrStoreW.h"
+
+#include <cstdint>
+
+class QFont;
+
+struct FontSpec {
+    enum : uint32_t {
+        kBold = 0x1,
+        kItalic = 0x2,
+        kUnderline = 0x4,
+        kStrikeOut = 0x8,
+    };
+
+    StrStoreW name;
+    int32_t size = 0;     // points
+    uint32_t style = 0;
+    uint32_t color = 0;   // black
+
+    // The application's general font, black; a fixed fallback before the application exists.
+    static FontSpec Default();
+
+    QFont ToQFont() const;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// One widget application for a whole test executable (offscreen unless the
+// environment says otherwise). Including this header is enough.
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+template <class Application = QApplication>
+class ApplicationEnvironment : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application_ = std::make_unique<Application>(argc_, argv_);
+    }
+    void TearDown() override { application_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[16] = "tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<Application> application_;
+};
