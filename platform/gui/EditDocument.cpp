@@ -10,7 +10,6 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -70,8 +69,8 @@ EditDocument::EditDocument(QObject* parent)
     host.SendScintilla(Sci::SCI_SETMODEVENTMASK, Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE);
     host.SendScintilla(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
     connect(&host, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char* text, int length, int, int, int, int, int, int) {
-                onModified(position, type, text, length);
+            [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
+                onModified(position, type, length);
             });
     connect(&host, &QsciScintilla::modificationChanged, this, &EditDocument::onModificationChanged);
     connect(&host, &QsciScintillaBase::SCN_STYLENEEDED, this, &EditDocument::styleNeeded);
@@ -546,9 +545,15 @@ void EditDocument::syncBookmarkGlyph(const QString& name)
     const int digit = BookmarkDigit(name);
     if (digit < 0)
         return;
-    send(Sci::SCI_MARKERDELETEALL, kBookmarkMarkerBase + digit);
-    if (const EditBookmarks::Mark* mark = bookmarks_.find(name))
-        send(Sci::SCI_MARKERADD, send(Sci::SCI_LINEFROMPOSITION, mark->position), kBookmarkMarkerBase + digit);
+    const int marker = kBookmarkMarkerBase + digit;
+    const EditBookmarks::Mark* mark = bookmarks_.find(name);
+    const long line = mark ? send(Sci::SCI_LINEFROMPOSITION, mark->position) : -1;
+    // Removing a glyph visits every line, so a glyph already in place stays.
+    if (line >= 0 && (send(Sci::SCI_MARKERGET, line) & (1L << marker)))
+        return;
+    send(Sci::SCI_MARKERDELETEALL, marker);
+    if (line >= 0)
+        send(Sci::SCI_MARKERADD, line, marker);
 }
 
 void EditDocument::syncBookmarkGlyphs()
@@ -612,30 +617,27 @@ void* EditDocument::bookmarkData(const QString& name) const
 
 // --- Change tracking ----------------------------------------------------------------------------
 
-void EditDocument::onModified(int position, int type, const char* text, int length)
+void EditDocument::onModified(int position, int type, int length)
 {
     if (loading_)
         return;
-    bool linesChange = false;
     long lastLine = send(Sci::SCI_LINEFROMPOSITION, position);
     if (type & Sci::SC_MOD_BEFOREINSERT) {
         bookmarks_.textInserted(position, length);
-        linesChange = text && std::memchr(text, '\n', size_t(length)) != nullptr;
     } else if (type & Sci::SC_MOD_BEFOREDELETE) {
         bookmarks_.textDeleted(position, length);
         lastLine = send(Sci::SCI_LINEFROMPOSITION, position + length);
-        linesChange = lastLine != send(Sci::SCI_LINEFROMPOSITION, position);
     } else {
         return;
     }
     // The change has not happened yet: what depends on the new lines is redone
     // once it has. Scintilla moves markers with their lines, but a numbered
-    // bookmark may end up on another line than its glyph, and the text colour of
-    // a marked line must cover the line's new text.
+    // bookmark may end up on another line than its glyph (a line break typed
+    // before it on its line), and the text colour of a marked line must cover
+    // the line's new text.
     const long firstLine = send(Sci::SCI_LINEFROMPOSITION, position);
-    const long marked = send(Sci::SCI_MARKERNEXT, firstLine, kLineColorMarkers);
-    const bool touchesMarkedLine = marked >= 0 && marked <= lastLine;
-    if ((linesChange && bookmarks_.count() > 0) || touchesMarkedLine)
+    const long marked = send(Sci::SCI_MARKERNEXT, firstLine, kLineColorMarkers | kBookmarkGlyphMarkers);
+    if (marked >= 0 && marked <= lastLine)
         scheduleLineRefresh();
 }
 

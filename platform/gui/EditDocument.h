@@ -42,6 +42,7 @@ public:
     static constexpr int kHighlightIndicator = 25;
     // The markers whose lines take a text colour.
     static constexpr long kLineColorMarkers = 0b1110 | (1L << kFlashMarker);
+    static constexpr long kBookmarkGlyphMarkers = 0x3FFL << kBookmarkMarkerBase;
 
     // Search options of find().
     enum FindFlag : uint32_t {
@@ -207,7 +208,7 @@ private:
     void appendUtf8(const QByteArray& bytes);
     void beginLoad(int64_t expectedBytes);
     void endLoad();
-    void onModified(int position, int type, const char* text, int length);
+    void onModified(int position, int type, int length);
     void scheduleLineRefresh();
     void refreshLines();
     void onModificationChanged();

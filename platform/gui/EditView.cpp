@@ -151,7 +151,7 @@ void EditView::defineMarkers()
     setLineMarkerColors(3, QColor(0, 0, 0x80), Qt::white);
     setFlashColors(QColor(0, 0x80, 0), Qt::white);
     setHighlightColor(QColor(0xFF, 0xD7, 0x00));
-    setMarginMarkerMask(kBookmarkMargin, 0x3FF << EditDocument::kBookmarkMarkerBase);
+    setMarginMarkerMask(kBookmarkMargin, int(EditDocument::kBookmarkGlyphMarkers));
     setMarginMarkerMask(kLineNumberMargin, 0);
 }
 

@@ -1,6 +1,9 @@
+#include "EditTestSupport.h"
+
 #include "platform/gui/EditDocument.h"
 #include "platform/gui/EditView.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -106,6 +109,25 @@ TEST(EditDocumentMarkers, OneMarkerKindPerLineFollowingItsLine)
     EXPECT_EQ(document.lineMarker(2), 0);
     document.clearLineMarkers();
     EXPECT_EQ(document.lineMarker(3), 0);
+}
+
+TEST(EditDocumentMarkers, AMarkedLinesTextColourCoversTextTypedIntoIt)
+{
+    EditDocument document;
+    document.loadText(u"first\nsecond\nthird");
+    EditView view;
+    view.setEditDocument(&document);
+    document.setLineMarker(1, 1);
+    auto coloured = [&](int32_t offset) {
+        const long indicators = view.SendScintilla(QsciScintillaBase::SCI_INDICATORALLONFOR, PositionOf(document, offset));
+        return (indicators & (1L << (EditDocument::kTextColorIndicatorBase + 1))) != 0;
+    };
+    EXPECT_TRUE(coloured(document.lineStart(1)));
+    view.setCaretOffset(document.lineStart(1) + 6);
+    ASSERT_TRUE(view.replaceSelection(u" \u00e9xtra"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(coloured(document.lineStart(1) + 11)) << "the colour reaches the typed text once the edit is through";
+    EXPECT_FALSE(coloured(document.lineStart(2)));
 }
 
 TEST(EditDocumentSearch, FindGivesUtf16SpansForwardsAndBackwards)

@@ -177,19 +177,23 @@ TEST(EditDocumentBookmarks, TypingInAViewMovesTheDocumentsBookmarks)
 {
     EditDocument document;
     document.loadText(u"\U0001F600 abc\r\nline two");
-    ASSERT_TRUE(document.addBookmark(QStringLiteral("5"), document.lineStart(1)));
+    ASSERT_TRUE(document.addBookmark(QStringLiteral("5"), document.lineStart(1) + 5));
     EditView view;
     view.setEditDocument(&document);
     view.setCaretOffset(2);
     ASSERT_TRUE(view.runCommand(EditCommand::Str, u"\u6f22\r\n"));
-    EXPECT_EQ(document.bookmarkOffset(QStringLiteral("5")), 11);
+    EXPECT_EQ(document.bookmarkOffset(QStringLiteral("5")), 16);
     EXPECT_EQ(document.bookmarkLine(QStringLiteral("5")), 2);
-    EXPECT_EQ(document.lineText(2), QStringLiteral("line two"));
-    // A numbered bookmark shows its glyph on the line it now lies on, once the
-    // edit is through.
+    // A line break typed before the mark on its own line takes the mark to the
+    // new line; its glyph in the margin follows once the edit is through.
+    view.setCaretOffset(document.lineStart(2) + 4);
+    ASSERT_TRUE(view.runCommand(EditCommand::NewLine));
+    EXPECT_EQ(document.bookmarkLine(QStringLiteral("5")), 3);
+    EXPECT_EQ(document.textRange(document.bookmarkOffset(QStringLiteral("5")), 3), QStringLiteral("two"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(view.SendScintilla(QsciScintillaBase::SCI_MARKERGET, 2L) & (1L << (EditDocument::kBookmarkMarkerBase + 5)),
-              1L << (EditDocument::kBookmarkMarkerBase + 5));
+    const long glyph = 1L << (EditDocument::kBookmarkMarkerBase + 5);
+    EXPECT_EQ(view.SendScintilla(QsciScintillaBase::SCI_MARKERGET, 3L) & glyph, glyph);
+    EXPECT_EQ(view.SendScintilla(QsciScintillaBase::SCI_MARKERGET, 2L) & glyph, 0);
 }
 
 TEST(EditDocumentBookmarks, NamesDataRenamingAndRemoval)
