@@ -391,14 +391,22 @@ void EditDocument::assignSchemes(const EditDocument& source)
     colorSchemes_ = source.colorSchemes_;
 }
 
+namespace {
+
+// The scheme of that name from a collection; none for an empty name.
+template <class Scheme>
+std::shared_ptr<const Scheme> RequireLoaded(std::shared_ptr<const Scheme> found, const QString& name, QStringView kind)
+{
+    if (!name.isEmpty() && !found)
+        throw ESchemeError(QStringLiteral("The %1 scheme \"%2\" is not loaded.").arg(kind, name).toStdU16String());
+    return found;
+}
+
+} // namespace
+
 void EditDocument::setActiveSyntaxScheme(const QString& name)
 {
-    std::shared_ptr<const SyntaxScheme> scheme;
-    if (!name.isEmpty()) {
-        scheme = syntaxSchemes_.findSyntaxScheme(name);
-        if (!scheme)
-            throw ESchemeError(QStringLiteral("The syntax scheme \"%1\" is not loaded.").arg(name).toStdU16String());
-    }
+    auto scheme = RequireLoaded(syntaxSchemes_.findSyntaxScheme(name), name, u"syntax");
     activeSyntaxName_ = name;
     if (scheme == activeSyntax_)
         return;
@@ -409,12 +417,7 @@ void EditDocument::setActiveSyntaxScheme(const QString& name)
 
 void EditDocument::setActiveColorScheme(const QString& name)
 {
-    std::shared_ptr<const ColorScheme> scheme;
-    if (!name.isEmpty()) {
-        scheme = colorSchemes_.findColorScheme(name);
-        if (!scheme)
-            throw ESchemeError(QStringLiteral("The color scheme \"%1\" is not loaded.").arg(name).toStdU16String());
-    }
+    auto scheme = RequireLoaded(colorSchemes_.findColorScheme(name), name, u"color");
     activeColorName_ = name;
     if (scheme == activeColor_)
         return;

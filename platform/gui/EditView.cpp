@@ -54,6 +54,31 @@ const QKeyCombination kMenuKeys[] = {
     Qt::ALT | Qt::SHIFT | Qt::Key_PageDown,
 };
 
+// The commands that are one Scintilla message; 0 for the others.
+unsigned ScintillaMessageFor(EditCommand command)
+{
+    switch (command) {
+    case EditCommand::NewLine:
+        return Sci::SCI_NEWLINE;
+    case EditCommand::Tab:
+        return Sci::SCI_TAB;
+    case EditCommand::DeleteLine:
+        return Sci::SCI_LINEDELETE;
+    case EditCommand::DeleteToLineEnd:
+        return Sci::SCI_DELLINERIGHT;
+    case EditCommand::Cut:
+        return Sci::SCI_CUT;
+    case EditCommand::Copy:
+        return Sci::SCI_COPY;
+    case EditCommand::Paste:
+        return Sci::SCI_PASTE;
+    case EditCommand::SelectAll:
+        return Sci::SCI_SELECTALL;
+    default:
+        return 0;
+    }
+}
+
 bool IsEditing(EditCommand command)
 {
     switch (command) {
@@ -389,16 +414,14 @@ bool EditView::runCommand(EditCommand command, QStringView argument)
 
 bool EditView::editCommand(EditCommand command, QStringView argument)
 {
+    if (const unsigned message = ScintillaMessageFor(command)) {
+        send(message);
+        return true;
+    }
     switch (command) {
     case EditCommand::Char:
     case EditCommand::Str:
         return replaceSelection(argument);
-    case EditCommand::NewLine:
-        send(SCI_NEWLINE);
-        return true;
-    case EditCommand::Tab:
-        send(SCI_TAB);
-        return true;
     case EditCommand::TabOrIndent:
         if (hasSelection())
             return indentLines(true);
@@ -417,12 +440,6 @@ bool EditView::editCommand(EditCommand command, QStringView argument)
         send(SCI_DELETEBACK);
         send(SCI_SETBACKSPACEUNINDENTS, backspaceUnindents_ ? 1 : 0);
         return true;
-    case EditCommand::DeleteLine:
-        send(SCI_LINEDELETE);
-        return true;
-    case EditCommand::DeleteToLineEnd:
-        send(SCI_DELLINERIGHT);
-        return true;
     case EditCommand::Undo:
         if (!canUndo())
             return false;
@@ -433,20 +450,9 @@ bool EditView::editCommand(EditCommand command, QStringView argument)
             return false;
         send(SCI_REDO);
         return true;
-    case EditCommand::Cut:
-        send(SCI_CUT);
-        return true;
-    case EditCommand::Copy:
-        send(SCI_COPY);
-        return true;
-    case EditCommand::Paste:
-        send(SCI_PASTE);
-        return true;
-    case EditCommand::SelectAll:
-        send(SCI_SELECTALL);
-        return true;
+    default:
+        return false;
     }
-    return false;
 }
 
 void EditView::reportAfterCommand(EditCommand command, QStringView argument)

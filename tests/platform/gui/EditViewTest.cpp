@@ -2,6 +2,7 @@
 
 #include "platform/gui/EditDocument.h"
 #include "platform/gui/EditView.h"
+#include "platform/gui/WinColor.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -208,4 +209,46 @@ TEST(EditViewFolding, FoldsAtTheTopLevelOrEverywhere)
     view.setCaretOffset(document->lineStart(2));
     view.ensureCaretVisible();
     EXPECT_TRUE(visible(2)) << "a caret inside a fold opens it";
+}
+
+TEST(EditViewLook, GutterWidthsWrapAndColoursFollowTheSettings)
+{
+    ViewOn on(u"one\ntwo");
+    EditView& view = on.view;
+    auto marginWidth = [&view](long margin) { return view.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, margin); };
+    EXPECT_EQ(marginWidth(0), 0);
+    view.setLineNumbersVisible(true, 4, 7);
+    const long narrow = marginWidth(0);
+    EXPECT_GT(narrow, 11);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    on.document.loadText(QString(QStringLiteral("x\n")).repeated(12000));
+    view.repaint();
+    EXPECT_GT(marginWidth(0), narrow) << "five digits need more room than two";
+    view.setBookmarkMarginVisible(true);
+    view.setFoldMarginVisible(true);
+    EXPECT_GT(marginWidth(1), 0);
+    EXPECT_GT(marginWidth(2), 0);
+
+    EXPECT_FALSE(view.setTabAndIndentWidths(0, 1));
+    EXPECT_FALSE(view.setTabAndIndentWidths(4, 65));
+    ASSERT_TRUE(view.setTabAndIndentWidths(3, 2));
+    EXPECT_EQ(view.SendScintilla(QsciScintillaBase::SCI_GETTABWIDTH), 3);
+
+    view.resize(600, 300);
+    view.setRuler(true, 20);
+    view.setWordWrap(EditView::WrapMode::Ruler);
+    EXPECT_GT(view.SendScintilla(QsciScintillaBase::SCI_GETMARGINRIGHT), 0) << "the text area ends at the ruler";
+    view.setWordWrap(EditView::WrapMode::Window);
+    EXPECT_EQ(view.SendScintilla(QsciScintillaBase::SCI_GETMARGINRIGHT), 0);
+    EXPECT_EQ(view.SendScintilla(QsciScintillaBase::SCI_GETWRAPMODE), long(QsciScintillaBase::SC_WRAP_WORD));
+
+    EditColors colors;
+    colors.background = platform::ColorFromWinColor(0x00102030);
+    colors.text = platform::ColorFromWinColor(0x00FFFFFF);
+    view.setEditColors(colors);
+    EXPECT_EQ(colors.background, QColor(0x30, 0x20, 0x10)) << "red sits in the low byte";
+    EXPECT_EQ(uint32_t(view.SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, long(QsciScintillaBase::STYLE_DEFAULT))),
+              0x00102030u) << "Scintilla counts colours the same way";
+    EXPECT_EQ(platform::WinColorFromColor(colors.background), 0x00102030u);
 }
