@@ -33,27 +33,6 @@ QByteArray WordCharacters(const QString& separators)
 
 } // namespace
 
-class EditDocument::ScopedWritable {
-public:
-    explicit ScopedWritable(const EditDocument& document)
-        : document_(document), wasReadOnly_(document.send(Sci::SCI_GETREADONLY) != 0)
-    {
-        if (wasReadOnly_)
-            document_.send(Sci::SCI_SETREADONLY, 0);
-    }
-    ~ScopedWritable()
-    {
-        if (wasReadOnly_)
-            document_.send(Sci::SCI_SETREADONLY, 1);
-    }
-    ScopedWritable(const ScopedWritable&) = delete;
-    ScopedWritable& operator=(const ScopedWritable&) = delete;
-
-private:
-    const EditDocument& document_;
-    bool wasReadOnly_;
-};
-
 EditDocument::EditDocument(QObject* parent)
     : QObject(parent), host_(std::make_unique<QsciScintilla>()), positions_(*host_)
 {
@@ -83,6 +62,19 @@ EditDocument::~EditDocument()
         if (view)
             view->setEditDocument(nullptr);
     }
+}
+
+EditDocument::ScopedWritable::ScopedWritable(const EditDocument& document)
+    : document_(document), wasReadOnly_(document.send(Sci::SCI_GETREADONLY) != 0)
+{
+    if (wasReadOnly_)
+        document_.send(Sci::SCI_SETREADONLY, 0);
+}
+
+EditDocument::ScopedWritable::~ScopedWritable()
+{
+    if (wasReadOnly_)
+        document_.send(Sci::SCI_SETREADONLY, 1);
 }
 
 long EditDocument::send(unsigned message, unsigned long wParam, long lParam) const
@@ -358,12 +350,16 @@ bool EditDocument::canRedo() const
 
 void EditDocument::undo()
 {
+    if (readOnly_)
+        return;
     ScopedWritable writable(*this);
     send(Sci::SCI_UNDO);
 }
 
 void EditDocument::redo()
 {
+    if (readOnly_)
+        return;
     ScopedWritable writable(*this);
     send(Sci::SCI_REDO);
 }

@@ -199,8 +199,19 @@ signals:
 private:
     friend class EditView;
 
-    // Lifts Scintilla's read-only flag for the program's own edits.
-    class ScopedWritable;
+    // Lifts Scintilla's read-only flag for edits that our own flags allow:
+    // Scintilla keeps one flag for the document and every view on it.
+    class ScopedWritable {
+    public:
+        explicit ScopedWritable(const EditDocument& document);
+        ~ScopedWritable();
+        ScopedWritable(const ScopedWritable&) = delete;
+        ScopedWritable& operator=(const ScopedWritable&) = delete;
+
+    private:
+        const EditDocument& document_;
+        bool wasReadOnly_;
+    };
 
     long send(unsigned message, unsigned long wParam = 0, long lParam = 0) const;
     bool hasLine(int32_t line) const { return line >= 0 && line < lineCount(); }

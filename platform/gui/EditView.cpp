@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -312,6 +313,9 @@ bool EditView::replaceSelection(QStringView text)
     if (!isEditable())
         return false;
     const QByteArray bytes = CrlfUtf8Encoder::encodeText(text);
+    std::optional<EditDocument::ScopedWritable> writable;
+    if (document_)
+        writable.emplace(*document_);
     SendScintilla(SCI_REPLACESEL, bytes.constData());
     return true;
 }
@@ -405,7 +409,14 @@ bool EditView::runCommand(EditCommand command, QStringView argument)
     if (IsEditing(command) && !isEditable())
         return false;
     ++commandDepth_;
-    const bool ran = editCommand(command, argument);
+    bool ran = false;
+    {
+        // Another view's read-only flag must not stop this one.
+        std::optional<EditDocument::ScopedWritable> writable;
+        if (document_ && IsEditing(command))
+            writable.emplace(*document_);
+        ran = editCommand(command, argument);
+    }
     --commandDepth_;
     if (ran)
         reportAfterCommand(command, argument);
@@ -564,6 +575,7 @@ bool EditView::shiftLines(long first, long last, const std::function<int(int ind
     const bool caretAtEnd = send(SCI_GETCURRENTPOS) >= send(SCI_GETANCHOR);
     const bool hadSelection = hasSelection();
     {
+        EditDocument::ScopedWritable writable(*document_);
         EditDocument::UndoGroup group(*document_);
         for (long line = first; line <= last; ++line) {
             // Empty lines stay empty rather than gaining trailing blanks.

@@ -50,6 +50,12 @@ TEST(EditDocumentState, DocumentAndViewReadOnlyAreKeptApart)
     EXPECT_FALSE(view.runCommand(EditCommand::NewLine));
     EXPECT_TRUE(document.insertText(3, u"d")) << "the program still edits a document a view only shows";
     EXPECT_EQ(document.text(), QStringLiteral("abcd"));
+    EditView writable;
+    writable.setEditDocument(&document);
+    writable.setCaretOffset(0);
+    EXPECT_TRUE(writable.replaceSelection(u"<")) << "another view's flag does not hold this one";
+    EXPECT_TRUE(writable.runCommand(EditCommand::NewLine));
+    EXPECT_EQ(document.text(), QStringLiteral("<\r\nabcd"));
     view.setViewReadOnly(false);
     EXPECT_TRUE(view.replaceSelection(u"!"));
 
