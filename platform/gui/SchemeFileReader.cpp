@@ -17,9 +17,13 @@ public:
 
     const SchemeMarkupElement& root() const { return root_; }
 
+    // The message names the file, then the element's line, or the element
+    // itself when the markup reader keeps no lines.
     [[noreturn]] void fail(const SchemeMarkupElement& element, const QString& problem) const
     {
-        throw ESchemeError(QStringLiteral("%1: line %2: %3").arg(path_).arg(element.line).arg(problem).toStdU16String());
+        const QString where = element.line > 0 ? QStringLiteral("line %1").arg(element.line)
+                                                : QStringLiteral("<%1>").arg(element.name);
+        throw ESchemeError(QStringLiteral("%1: %2: %3").arg(path_, where, problem).toStdU16String());
     }
 
     void expectRoot(const char16_t* name) const

@@ -13,7 +13,7 @@
 
 struct SchemeMarkupElement {
     QString name;
-    int32_t line = 0; // 1-based line of the start tag
+    int32_t line = 0; // 1-based line of the start tag; 0 when the reader keeps none
     QList<std::pair<QString, QString>> attributes;
     std::vector<SchemeMarkupElement> children;
 
