@@ -2,9 +2,11 @@
 # so a fresh Debian 12 machine needs nothing but make and this checkout.
 BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 20
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build test run bench clean
+.PHONY: setup build test fuzz run bench clean
 
 setup:
 	@bash scripts/setup.sh
@@ -16,6 +18,15 @@ build: setup
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	$(MAKE) fuzz
+
+# The fuzz targets need clang, so they build in a folder of their own and the
+# normal build never depends on it. Each target runs FUZZ_SECONDS.
+fuzz: setup
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DZOV_FUZZ=ON -DZOV_BUILD_TESTS=OFF -DZOV_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target MarkupReaderFuzzer TextFileLoadFuzzer
+	tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 # Starts the editor from the build tree, which is laid out like an installation.
 run: build
@@ -28,4 +39,4 @@ bench: setup
 	$(BENCH_DIR)/bench/editor_bench
 
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(FUZZ_DIR)

@@ -588,6 +588,21 @@ void StrStoreW::unAllocate(uint32_t needed)
     data_[0] = 0;
 }
 
+void StrStoreW::truncateAndShrink(uint32_t newLength)
+{
+    if (capacity_ == 0)
+        return;
+    if (newLength < length_)
+        truncateTo(newLength);
+    if (capacity_ > length_ + 1) {
+        // Shrinking in place cannot fail in practice; should it, the larger buffer stays.
+        if (auto* shrunk = static_cast<char16_t*>(std::realloc(data_, size_t(length_ + 1) * sizeof(char16_t)))) {
+            data_ = shrunk;
+            capacity_ = length_ + 1;
+        }
+    }
+}
+
 // --- Appending -----------------------------------------------------------------------
 
 void StrStoreW::appendRaw(const char16_t* text, uint32_t count)

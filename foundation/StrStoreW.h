@@ -56,6 +56,9 @@ public:
     void setRangeA(const char* first, const char* last);
     void setSubstring(const StrStoreW& source, int first, int last);
     void unAllocate(uint32_t needed);
+    // Cuts the text to newLength units (a longer length changes nothing) and gives the
+    // buffer's memory beyond the text back, so that a large text can be consumed from its end.
+    void truncateAndShrink(uint32_t newLength);
 
     // --- Appending --------------------------------------------------------
     void appendString(const char16_t* text, int n = -1, bool dropTrailingNuls = false);

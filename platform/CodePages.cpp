@@ -273,6 +273,12 @@ bool IsSupported(int32_t codePage)
     return page != nullptr && Available(*page);
 }
 
+bool IsSingleByte(int32_t codePage)
+{
+    const PageDef* page = FindPage(Resolve(codePage));
+    return page != nullptr && (page->kind == Kind::Ascii || (page->kind == Kind::SingleByte && Available(*page)));
+}
+
 size_t MaxDecodedUnits(size_t byteCount, int32_t codePage)
 {
     const PageDef* page = FindPage(Resolve(codePage));

@@ -40,6 +40,10 @@ int32_t Resolve(int32_t codePage);
 // Whether the code page can be converted here (0 always can).
 bool IsSupported(int32_t codePage);
 
+// Whether every byte of the code page decodes to exactly one unit on its own
+// (the table pages and US-ASCII), so that its text can be decoded in pieces cut anywhere.
+bool IsSingleByte(int32_t codePage);
+
 // Upper bound of the UTF-16 units that decoding n bytes can give.
 size_t MaxDecodedUnits(size_t byteCount, int32_t codePage);
 

@@ -1,0 +1,449 @@
+#include "foundation/TextFileDecoding.h"
+
+#include "foundation/StrStoreW.h"
+#include "foundation/StringFunctions.h"
+#include "platform/CharClass.h"
+#include "platform/CodePages.h"
+
+#include <QFile>
+#include <QString>
+
+#include <algorithm>
+#include <bit>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace CodePages = platform::CodePages;
+
+namespace {
+
+using platform::ToLowerAscii;
+
+constexpr int32_t kUtf8 = CodePages::kUtf8;
+constexpr int32_t kUtf16LE = CodePages::kUtf16LE;
+constexpr int32_t kUtf16BE = CodePages::kUtf16BE;
+
+// The first bytes Windows looks at when it tests for Unicode.
+constexpr size_t kUnicodeTestWindow = 512;
+// Bytes decoded per piece when decoding in place.
+constexpr size_t kPieceBytes = 16 * 1024;
+
+inline unsigned char Byte(const char* p) { return static_cast<unsigned char>(*p); }
+
+bool StartsWith(const char* bytes, size_t size, std::string_view prefix)
+{
+    return size >= prefix.size() && std::memcmp(bytes, prefix.data(), prefix.size()) == 0;
+}
+
+bool StartsWithNoCase(const char* text, std::string_view prefix)
+{
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (text[i] == 0 || ToLowerAscii(text[i]) != ToLowerAscii(prefix[i]))
+            return false;
+    }
+    return true;
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Looks a narrow charset name up; names longer than any known one cannot match.
+bool LookUpCharset(const char* name, size_t length, int32_t& codePageOut)
+{
+    if (length == 0 || length > 32)
+        return false;
+    std::u16string wide;
+    for (size_t i = 0; i < length; ++i)
+        wide.push_back(char16_t(Byte(name + i)));
+    const int32_t codePage = CharsetToCodePage(wide.c_str());
+    if (codePage < 0)
+        return false;
+    codePageOut = codePage;
+    return true;
+}
+
+// The name between the first double quote after `from` and the next one.
+// A character of `stops` (or the NUL) ends either search without a name.
+bool QuotedCharset(const char* from, const char* stops, int32_t& codePageOut)
+{
+    const char* quote = from;
+    while (*quote && *quote != '"' && !std::strchr(stops, *quote))
+        ++quote;
+    if (*quote != '"')
+        return false;
+    const char* name = quote + 1;
+    const char* end = name;
+    while (*end && *end != '"' && !std::strchr(stops, *end))
+        ++end;
+    return *end == '"' && LookUpCharset(name, size_t(end - name), codePageOut);
+}
+
+bool XmlDeclarationCharset(const char* text, int32_t& codePageOut)
+{
+    // The declaration must close with "?>" on its own line; another ">" ends it early.
+    const char* p = text + 5;
+    while (*p && *p != '\r' && *p != '\n' && *p != '?' && p[1] != '>')
+        ++p;
+    if (!(*p == '?' && p[1] == '>'))
+        return false;
+    const std::string declaration(text, size_t(p + 2 - text));
+    const int at = FindNoCaseA(declaration.c_str(), "encoding");
+    if (at < 0)
+        return false;
+    return QuotedCharset(text + at + 8, "", codePageOut);
+}
+
+bool MetaCharset(const char* text, int32_t& codePageOut)
+{
+    if (*text == 0)
+        return false;
+    const int meta = FindNoCaseA(text + 1, "<meta");
+    if (meta < 0)
+        return false;
+    const char* afterMeta = text + 1 + meta;
+    const int charset = FindNoCaseA(afterMeta, "charset=");
+    if (charset < 0)
+        return false;
+    const char* p = afterMeta + charset + 8;
+    const char* const limit = p + std::min<size_t>(32, std::strlen(p));
+    while (p < limit && std::isspace(Byte(p)))
+        ++p;
+    if (p == limit || !IsAsciiLetter(*p))
+        return false;
+    const char* end = p + 1;
+    while (end < limit && (IsAsciiLetter(*end) || IsAsciiDigit(*end) || *end == '-' || *end == '_'))
+        ++end;
+    return LookUpCharset(p, size_t(end - p), codePageOut);
+}
+
+inline bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// Length of the well-formed sequence at p (lead byte >= 0x80), or 0.
+inline size_t WellFormedUtf8Sequence(const unsigned char* p, const unsigned char* end)
+{
+    const unsigned char lead = p[0];
+    const size_t available = size_t(end - p);
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return available >= 2 && IsContinuation(p[1]) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+        return available >= 3 && p[1] >= low && p[1] <= high && IsContinuation(p[2]) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+        return available >= 4 && p[1] >= low && p[1] <= high && IsContinuation(p[2]) && IsContinuation(p[3]) ? 4
+                                                                                                              : 0;
+    }
+    return 0;
+}
+
+// Where a piece of UTF-8 may end at or before `cut` without splitting a
+// character: before a byte that is not a continuation byte. Four continuation
+// bytes in a row cannot belong to one character, so the cut then stays.
+size_t Utf8Cut(const char* bytes, size_t cut)
+{
+    for (size_t back = 0; back < 4 && back < cut; ++back) {
+        if (!IsContinuation(Byte(bytes + cut - back)))
+            return cut - back;
+    }
+    return cut;
+}
+
+std::string NarrowMode(const char16_t* mode)
+{
+    std::string narrow;
+    for (const char16_t* p = mode ? mode : u"rb"; *p && *p != u','; ++p)
+        narrow.push_back(*p < 0x80 ? char(*p) : '?');
+    return narrow;
+}
+
+} // namespace
+
+// --- Opening --------------------------------------------------------------------------------
+
+FILE* OpenTextFile(const char16_t* path, const char16_t* mode, int& error)
+{
+    if (!path || !*path) {
+        error = ENOENT;
+        return nullptr;
+    }
+    const QByteArray name = QFile::encodeName(QString::fromUtf16(path));
+    const std::string narrowMode = NarrowMode(mode);
+    if (narrowMode.empty() || narrowMode[0] != 'r' || narrowMode.find('+') != std::string::npos) {
+        FILE* file = std::fopen(name.constData(), narrowMode.c_str());
+        error = file ? 0 : errno;
+        return file;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = errno;
+        return nullptr;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+        error = S_ISDIR(status.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* file = ::fdopen(fd, narrowMode.c_str());
+    if (!file) {
+        error = errno;
+        ::close(fd);
+        return nullptr;
+    }
+    error = 0;
+    return file;
+}
+
+// --- Sniffing ---------------------------------------------------------------------------------
+
+bool DetectEncodingFromContent(const char* bytes, int32_t& codePageOut, int32_t hint)
+{
+    if (!bytes)
+        return false;
+    const size_t head = strnlen(bytes, 3);
+    if (StartsWith(bytes, head, "\xEF\xBB\xBF")) {
+        codePageOut = kUtf8;
+        return true;
+    }
+    if (StartsWith(bytes, head, "\xFF\xFE")) {
+        codePageOut = kUtf16LE;
+        return true;
+    }
+    if (StartsWith(bytes, head, "\xFE\xFF")) {
+        codePageOut = kUtf16BE;
+        return true;
+    }
+    const char* text = bytes;
+    while (*text && std::isspace(Byte(text)))
+        ++text;
+    if (std::strncmp(text, "<?xml", 5) == 0)
+        return XmlDeclarationCharset(text, codePageOut);
+    const bool looksLikeHtml = StartsWithNoCase(text, "<!DOCTYPE ") || StartsWithNoCase(text, "<html");
+    if (hint != 1 && !looksLikeHtml) {
+        if (std::strncmp(text, "@charset", 8) == 0)
+            return QuotedCharset(text + 8, "\r\n", codePageOut);
+        return false;
+    }
+    return MetaCharset(text, codePageOut);
+}
+
+int32_t DetectFileEncoding(const char16_t* path, int32_t hint)
+{
+    int error = 0;
+    FILE* file = OpenTextFile(path, u"r", error);
+    if (!file)
+        return -1;
+    char head[1024];
+    const size_t got = std::fread(head, 1, sizeof head - 1, file);
+    std::fclose(file);
+    head[got] = 0;
+    int32_t codePage = -1;
+    return DetectEncodingFromContent(head, codePage, hint) ? codePage : -1;
+}
+
+// --- The detection chain ---------------------------------------------------------------------
+
+bool PassesUnicodeTest(const char* bytes, size_t size)
+{
+    if (size < 2 || size % 2 != 0)
+        return false;
+    if (Byte(bytes) == 0xFF && Byte(bytes + 1) == 0xFE)
+        return true;
+    // A unit below 0x100 has a zero high byte, so the ASCII16 test passes only
+    // where the NULL_BYTES test does: one search for a zero byte answers both.
+    return std::memchr(bytes, 0, std::min(size, kUnicodeTestWindow)) != nullptr;
+}
+
+bool IsUtf8WithMultiByte(const char* bytes, size_t size)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    const auto* const end = p + size;
+    bool multiByte = false;
+    while (p < end) {
+#if defined(__SSE2__)
+        // ASCII runs are passed sixteen bytes at a time, straight to their first other byte.
+        while (end - p >= 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const unsigned nonAscii = unsigned(_mm_movemask_epi8(chunk));
+            if (nonAscii != 0) {
+                p += std::countr_zero(nonAscii);
+                break;
+            }
+            p += 16;
+        }
+        if (p == end)
+            break;
+#endif
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        const size_t length = WellFormedUtf8Sequence(p, end);
+        if (length == 0)
+            return false;
+        multiByte = true;
+        p += length;
+    }
+    return multiByte;
+}
+
+bool HasNonAsciiByte(const char* bytes, size_t size)
+{
+    // No early exit: the loop vectorises, and such bytes are rare where it matters.
+    unsigned char any = 0;
+    for (size_t i = 0; i < size; ++i)
+        any |= static_cast<unsigned char>(bytes[i]);
+    return any & 0x80;
+}
+
+LoadEncoding ChooseLoadEncoding(const char* bytes, size_t size, int32_t givenCodePage, unsigned flags, int32_t hint)
+{
+    if (givenCodePage == kUtf8)
+        return {kUtf8, false};
+    if (givenCodePage < 0 && (flags & 0x4)) {
+        int32_t declared = -1;
+        if (DetectEncodingFromContent(bytes, declared, hint))
+            return {declared, false};
+    }
+    int32_t candidate = givenCodePage < 0 ? CodePages::kAnsi : givenCodePage;
+    if (!(flags & 0x2) && PassesUnicodeTest(bytes, size))
+        candidate = kUtf16LE;
+    if (candidate == kUtf16LE && StartsWith(bytes, size, "\xFE\xFF"))
+        candidate = kUtf16BE;
+    // A big-endian mark on text with no zero byte near its start (CJK, say)
+    // escapes the Unicode test; read as ANSI it would come out as garbage.
+    if (candidate == CodePages::kAnsi && !(flags & 0x2) && size % 2 == 0 && StartsWith(bytes, size, "\xFE\xFF"))
+        candidate = kUtf16BE;
+    if (candidate == CodePages::kAnsi && StartsWith(bytes, size, "\xEF\xBB\xBF"))
+        candidate = kUtf8;
+    // Text edited on this system is UTF-8; real ANSI text is almost never valid UTF-8.
+    return {candidate, candidate == CodePages::kAnsi};
+}
+
+int32_t ChooseLoadCodePage(const char* bytes, size_t size, int32_t givenCodePage, unsigned flags, int32_t hint)
+{
+    const LoadEncoding encoding = ChooseLoadEncoding(bytes, size, givenCodePage, flags, hint);
+    return encoding.utf8IfValid && IsUtf8WithMultiByte(bytes, size) ? kUtf8 : encoding.codePage;
+}
+
+// --- Decoding -----------------------------------------------------------------------------------
+
+void TextLoadBuffer::FreeDeleter::operator()(void* p) const { std::free(p); }
+
+bool TextLoadBuffer::allocate(size_t byteCount)
+{
+    block_.reset();
+    bytes_ = nullptr;
+    size_ = 0;
+    // The text takes at most one unit per byte (plus its NUL); the bytes and their two
+    // NULs sit right behind that, so that writing the text never passes the bytes not yet read.
+    const size_t textBytes = (byteCount + 2) * sizeof(char16_t);
+    if (byteCount > (SIZE_MAX - 8) / 4)
+        return false;
+    const size_t offset = textBytes - byteCount - 2;
+    block_.reset(static_cast<char*>(std::malloc(textBytes)));
+    if (!block_)
+        return false;
+    bytes_ = block_.get() + offset;
+    size_ = byteCount;
+    bytes_[byteCount] = 0;
+    bytes_[byteCount + 1] = 0;
+    return true;
+}
+
+size_t TextLoadBuffer::decodeInPlace(const char* from, size_t count, int32_t codePage)
+{
+    // Each piece is copied out before its text is written: the text of a piece may
+    // cover the piece's own bytes, never the bytes after it.
+    auto* const units = reinterpret_cast<char16_t*>(block_.get());
+    const bool utf8 = codePage == kUtf8;
+    char piece[kPieceBytes];
+    size_t read = 0;
+    size_t written = 0;
+    while (read < count) {
+        size_t take = std::min(kPieceBytes, count - read);
+        if (utf8 && read + take < count)
+            take = Utf8Cut(from + read, take);
+        std::memcpy(piece, from + read, take);
+        written += size_t(CodePages::Decode(piece, take, codePage, units + written));
+        read += take;
+    }
+    return written;
+}
+
+size_t TextLoadBuffer::moveUtf16InPlace(const char* from, size_t count, bool bigEndian)
+{
+    auto* const units = reinterpret_cast<char16_t*>(block_.get());
+    const size_t whole = count / 2;
+    std::memmove(units, from, whole * sizeof(char16_t));
+    if (bigEndian)
+        SwapByteOrder(units, whole);
+    if (count % 2 == 0)
+        return whole;
+    units[whole] = 0xFFFD;   // a lone last byte, as the code-page layer reads it
+    return whole + 1;
+}
+
+void TextLoadBuffer::handTo(StrStoreW& out, size_t units)
+{
+    // The bytes behind the text are no longer needed: give them back before the text is kept.
+    char* block = block_.release();
+    if (char* shrunk = static_cast<char*>(std::realloc(block, (units + 1) * sizeof(char16_t))))
+        block = shrunk;
+    out.adoptBuffer(reinterpret_cast<char16_t*>(block), uint32_t(units));
+    bytes_ = nullptr;
+    size_ = 0;
+}
+
+TextLoadBuffer::Decoded TextLoadBuffer::decodeInto(StrStoreW& out, int32_t codePage)
+{
+    Decoded result;
+    const char* from = bytes_;
+    size_t count = size_;
+    if (codePage == CodePages::kAnsi)
+        count = strnlen(from, count);
+    const auto skipMark = [&](std::string_view mark) {
+        result.hadMark = StartsWith(from, count, mark);
+        if (result.hadMark) {
+            from += mark.size();
+            count -= mark.size();
+        }
+    };
+    size_t units = 0;
+    if (codePage == kUtf16LE || codePage == kUtf16BE) {
+        skipMark(codePage == kUtf16LE ? "\xFF\xFE" : "\xFE\xFF");
+        units = moveUtf16InPlace(from, count, codePage == kUtf16BE);
+    } else if (codePage == kUtf8 || CodePages::IsSingleByte(codePage)) {
+        if (codePage == kUtf8)
+            skipMark("\xEF\xBB\xBF");
+        units = decodeInPlace(from, count, codePage);
+    } else {
+        // Multi-byte and stateful pages decode into a buffer of their own, with
+        // the fallbacks of the string (an unknown page reads as ANSI).
+        out.setStringFromCodePage(from, int64_t(count), codePage);
+        block_.reset();
+        bytes_ = nullptr;
+        size_ = 0;
+        result.length = out.getLength();
+        return result;
+    }
+    handTo(out, units);
+    result.length = int64_t(units);
+    return result;
+}

@@ -1,0 +1,104 @@
+#pragma once
+// How the text file store finds the encoding of a file and decodes it: the
+// content sniffer for a declared character set, the Windows Unicode test as
+// this system emulates it, the choice of the code page a load decodes with,
+// and a byte buffer laid out so that a large file decodes without holding
+// its bytes and its text side by side.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+class StrStoreW;
+
+// --- Opening ----------------------------------------------------------------------
+
+// Opens a file as _wfopen does (mode such as "rb", "wb" or "ab"); null with the
+// error number on failure. Reading opens without blocking, so a named pipe
+// cannot hold the caller, and refuses a folder, which cannot be read as a file.
+FILE* OpenTextFile(const char16_t* path, const char16_t* mode, int& error);
+
+// --- Sniffing ---------------------------------------------------------------------
+
+// True, with the code page in codePageOut, when the NUL-terminated bytes begin
+// with a byte-order mark or declare their character set: an XML declaration's
+// encoding, a style sheet's @charset rule (not with hint 1 nor for a text that
+// begins like HTML), or a meta element's charset= (with hint 1 or for a text
+// that begins like HTML). hint 1 says that the text is expected to be HTML.
+bool DetectEncodingFromContent(const char* bytes, int32_t& codePageOut, int32_t hint);
+
+// The code page DetectEncodingFromContent finds in the first 1023 bytes of the
+// file, or -1 for a missing or empty path, a file that cannot be opened and a
+// file that declares nothing.
+int32_t DetectFileEncoding(const char16_t* path, int32_t hint);
+
+// --- The detection chain of a load --------------------------------------------------
+
+// The Windows Unicode test with the ASCII16, SIGNATURE and NULL_BYTES tests,
+// over the first 512 bytes of an even-sized text taken as little-endian units:
+// true when the bytes begin FF FE, hold a NUL byte, or every unit is below 0x100.
+bool PassesUnicodeTest(const char* bytes, size_t size);
+
+// Whether the bytes are well-formed UTF-8 holding at least one multi-byte sequence.
+bool IsUtf8WithMultiByte(const char* bytes, size_t size);
+
+// Whether any byte is above 0x7F.
+bool HasNonAsciiByte(const char* bytes, size_t size);
+
+// The code page a load decodes with (see FileStoreW::loadWholeFile): a given
+// 65001 stands; with no code page given (negative) and flag 4 a declaration
+// found by DetectEncodingFromContent stands; otherwise the given page (0 when
+// none), changed to 1200 by the Unicode test (not with flag 2 nor for an odd
+// size), 1200 to 1201 by FE FF, and 0 to 65001 by EF BB BF or by text that is
+// UTF-8 with a multi-byte sequence. The bytes are followed by a NUL.
+int32_t ChooseLoadCodePage(const char* bytes, size_t size, int32_t givenCodePage, unsigned flags, int32_t hint);
+
+// The same without its last step, for a caller that settles it more cheaply:
+// with utf8IfValid the code page is ANSI unless IsUtf8WithMultiByte holds.
+struct LoadEncoding {
+    int32_t codePage;
+    bool utf8IfValid;
+};
+LoadEncoding ChooseLoadEncoding(const char* bytes, size_t size, int32_t givenCodePage, unsigned flags, int32_t hint);
+
+// --- Decoding a loaded file ---------------------------------------------------------
+
+// Room for the bytes of a file, followed by two NULs, placed at the end of a
+// buffer large enough for their decoded text: UTF-8, UTF-16 and single-byte
+// text is then decoded in place from the front, and the bytes already read
+// are overwritten by the text made of them.
+class TextLoadBuffer {
+public:
+    TextLoadBuffer() = default;
+    TextLoadBuffer(const TextLoadBuffer&) = delete;
+    TextLoadBuffer& operator=(const TextLoadBuffer&) = delete;
+
+    // False when the buffer cannot be allocated; the bytes are then unusable.
+    bool allocate(size_t byteCount);
+    char* bytes() const { return bytes_; }
+    size_t size() const { return size_; }
+
+    struct Decoded {
+        int64_t length = 0;   // units of the text
+        bool hadMark = false; // the byte-order mark of the code page led the bytes (1200, 1201, 65001)
+    };
+    // Decodes the bytes into out, as a load does: 0 is the ANSI code page up to the
+    // first NUL byte; 1200 and 1201 skip their own mark, 65001 skips EF BB BF. Code
+    // pages that cannot be decoded in place go through StrStoreW::setStringFromCodePage,
+    // with its fallbacks. The buffer is used up.
+    Decoded decodeInto(StrStoreW& out, int32_t codePage);
+
+private:
+    struct FreeDeleter {
+        void operator()(void* p) const;
+    };
+    // Returns the units written at the front of the buffer.
+    size_t decodeInPlace(const char* from, size_t count, int32_t codePage);
+    size_t moveUtf16InPlace(const char* from, size_t count, bool bigEndian);
+    void handTo(StrStoreW& out, size_t units);
+
+    std::unique_ptr<char, FreeDeleter> block_;
+    char* bytes_ = nullptr;
+    size_t size_ = 0;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// The bodies of the fuzz targets. The fuzzers call them on generated inputs;
+// the unit tests replay the kept inputs through them. A broken invariant
+// aborts, so the fuzzer reports it like a crash.
+
+#include <cstddef>
+#include <cstdint>
+
+// Arbitrary bytes as a markup configuration file: loaded with detection and
+// read into a tree, with and without text.
+void FuzzMarkupReader(const uint8_t* data, size_t size);
+
+// The first byte picks a code page, the load flags and the sniff hint; the
+// rest is loaded as a file. The lines must not depend on how the text was
+// cut, and must survive a UTF-16 write and load.
+void FuzzTextFileLoad(const uint8_t* data, size_t size);
