@@ -17,13 +17,10 @@ public:
 
     const SchemeMarkupElement& root() const { return root_; }
 
-    // The message names the file, then the element's line, or the element
-    // itself when the markup reader keeps no lines.
+    // The message names the file and the element at fault.
     [[noreturn]] void fail(const SchemeMarkupElement& element, const QString& problem) const
     {
-        const QString where = element.line > 0 ? QStringLiteral("line %1").arg(element.line)
-                                                : QStringLiteral("<%1>").arg(element.name);
-        throw ESchemeError(QStringLiteral("%1: %2: %3").arg(path_, where, problem).toStdU16String());
+        throw ESchemeError(QStringLiteral("%1: <%2>: %3").arg(path_, element.name, problem).toStdU16String());
     }
 
     void expectRoot(const char16_t* name) const

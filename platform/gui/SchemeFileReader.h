@@ -15,7 +15,8 @@
 //     </colorscheme>
 //
 // Everything is checked while reading, so a broken file fails at load time with
-// ESchemeError (file, line and problem) rather than showing wrong colours later.
+// ESchemeError (the file, the element at fault and the problem) rather than
+// showing wrong colours later.
 
 #include "platform/gui/ColorScheme.h"
 #include "platform/gui/SyntaxScheme.h"

@@ -1,9 +1,12 @@
 #include "platform/gui/SchemeMarkup.h"
 
+#include "foundation/ErrorStoreW.h"
+#include "foundation/OlmNodeAttributeStoreW.h"
+#include "foundation/OlmNodeClassW.h"
+#include "foundation/StrStoreW.h"
 #include "platform/gui/ESchemeError.h"
 
-#include <QFile>
-#include <QXmlStreamReader>
+#include <QFileInfo>
 
 const QString* SchemeMarkupElement::attribute(QStringView attributeName) const
 {
@@ -16,23 +19,32 @@ const QString* SchemeMarkupElement::attribute(QStringView attributeName) const
 
 namespace {
 
-[[noreturn]] void Fail(const QString& path, qint64 line, const QString& problem)
+QString Text(const StrStoreW& text)
 {
-    const QString text = line > 0 ? QStringLiteral("%1: line %2: %3").arg(path).arg(line).arg(problem)
-                                  : QStringLiteral("%1: %2").arg(path, problem);
-    throw ESchemeError(text.toStdU16String());
+    return QString::fromUtf16(text.getString(), text.getLength());
 }
 
-// Reads the element whose start tag the reader has just passed, with its children.
-SchemeMarkupElement ReadElement(QXmlStreamReader& reader)
+[[noreturn]] void Fail(const QString& path, const QString& problem)
+{
+    throw ESchemeError(QStringLiteral("%1: %2").arg(path, problem).toStdU16String());
+}
+
+// The element with its attributes and child elements; comments are passed over.
+SchemeMarkupElement Convert(const OlmNodeClassW& node)
 {
     SchemeMarkupElement element;
-    element.name = reader.name().toString();
-    element.line = int32_t(reader.lineNumber());
-    for (const QXmlStreamAttribute& attribute : reader.attributes())
-        element.attributes.append({attribute.name().toString(), attribute.value().toString()});
-    while (reader.readNextStartElement())
-        element.children.push_back(ReadElement(reader));
+    element.name = QString::fromUtf16(node.getName());
+    // The first attribute is the element's name.
+    for (uint32_t i = 1; i < node.getAttributeCount(); ++i) {
+        const OlmNodeAttributeStoreW* attribute = node.getAttribute(i);
+        const StrStoreW* value = attribute->getValue();
+        element.attributes.append({Text(*attribute), value ? Text(*value) : QString()});
+    }
+    for (uint32_t i = 0; i < node.getChildCount(); ++i) {
+        const OlmNodeClassW* child = node.getChild(i);
+        if (child && child->isElement())
+            element.children.push_back(Convert(*child));
+    }
     return element;
 }
 
@@ -40,19 +52,27 @@ SchemeMarkupElement ReadElement(QXmlStreamReader& reader)
 
 SchemeMarkupElement ReadSchemeMarkup(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
-        Fail(path, 0, QStringLiteral("the file does not exist"));
-    if (!file.open(QIODevice::ReadOnly))
-        Fail(path, 0, QStringLiteral("the file cannot be read (%1)").arg(file.errorString()));
-    QXmlStreamReader reader(&file);
-    if (!reader.readNextStartElement())
-        Fail(path, reader.lineNumber(), reader.hasError() ? reader.errorString() : QStringLiteral("no root element"));
-    SchemeMarkupElement root = ReadElement(reader);
-    // Anything after the root element must still be well formed.
-    while (!reader.atEnd() && !reader.hasError())
-        reader.readNext();
-    if (reader.hasError())
-        Fail(path, reader.lineNumber(), reader.errorString());
-    return root;
+    if (!QFileInfo::exists(path))
+        Fail(path, QStringLiteral("the file does not exist"));
+    OlmNodeClassW document;
+    const int result = document.loadNodeTreeFromFile(reinterpret_cast<const char16_t*>(path.utf16()),
+                                                     OlmNodeClassW::LoadAsChildren | OlmNodeClassW::LoadDropText);
+    if (result == OlmNodeClassW::CannotLoadFile)
+        Fail(path, QStringLiteral("the file cannot be read"));
+    if (const ErrorStoreW* error = document.getError()) {
+        StrStoreW text;
+        Fail(path, Text(error->getErrorString(text)));
+    }
+    const OlmNodeClassW* root = nullptr;
+    for (uint32_t i = 0; i < document.getChildCount(); ++i) {
+        const OlmNodeClassW* node = document.getChild(i);
+        if (!node || !node->isElement())
+            continue;
+        if (root)
+            Fail(path, QStringLiteral("more than one root element"));
+        root = node;
+    }
+    if (!root)
+        Fail(path, QStringLiteral("no root element"));
+    return Convert(*root);
 }

@@ -1,19 +1,17 @@
 #pragma once
 // The markup of scheme files as the scheme reader sees it: elements with
-// attributes and child elements, nothing else. Keeping the reader behind this
-// one small interface means the file format does not depend on which markup
-// reader fills it.
+// attributes and child elements, nothing else, read with the program's markup
+// reader (OlmNodeClassW). Its grammar sets the rules for scheme files: names of
+// letters, digits and "-", attribute values in quotes.
 
 #include <QList>
 #include <QString>
 
-#include <cstdint>
 #include <utility>
 #include <vector>
 
 struct SchemeMarkupElement {
     QString name;
-    int32_t line = 0; // 1-based line of the start tag; 0 when the reader keeps none
     QList<std::pair<QString, QString>> attributes;
     std::vector<SchemeMarkupElement> children;
 
@@ -21,6 +19,7 @@ struct SchemeMarkupElement {
     const QString* attribute(QStringView attributeName) const;
 };
 
-// Reads the root element of a markup file. Throws ESchemeError naming the file
-// (and the line) when it is missing, unreadable or not well formed.
+// Reads the one root element of a markup file. Throws ESchemeError naming the
+// file and the reader's error (with its line) when the file is missing,
+// unreadable or not well formed.
 SchemeMarkupElement ReadSchemeMarkup(const QString& path);
