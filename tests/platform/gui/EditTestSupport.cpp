@@ -1,0 +1,38 @@
+#include "EditTestSupport.h"
+
+#include "support/ApplicationEnvironment.h"
+
+namespace {
+
+[[maybe_unused]] testing::Environment* const g_application =
+    testing::AddGlobalTestEnvironment(new ApplicationEnvironment<>);
+
+} // namespace
+
+QString SchemeFolder()
+{
+    return QStringLiteral(ZOV_SCHEME_DIR);
+}
+
+std::unique_ptr<EditDocument> DocumentWithAllSchemes()
+{
+    static const char* const kSyntaxSchemes[][2] = {
+        {"HTML", "HTML.xml"}, {"JavaScript", "JavaScript.xml"}, {"VB", "VB.xml"},    {"PHP", "PHP.xml"},
+        {"CSS", "CSS.xml"},   {"C", "C.xml"},                   {"CPP", "CPP.xml"},  {"DELPHI", "Pascal.xml"},
+        {"DFM", "DFM.xml"},   {"Lua", "Lua.xml"},               {"Perl", "Perl.xml"}, {"Python", "Python.xml"},
+        {"Rexx", "Rexx.xml"}, {"SQL", "SQL.xml"},               {"TCL", "TCL.xml"},  {"XML", "xml.xml"},
+    };
+    auto document = std::make_unique<EditDocument>();
+    const int32_t color = document->colorSchemes().addItem(QStringLiteral("default"));
+    document->colorSchemes().loadItem(color, SchemeFolder() + QStringLiteral("/color/default.xml"));
+    for (const auto& [name, file] : kSyntaxSchemes) {
+        const int32_t item = document->syntaxSchemes().addItem(QString::fromLatin1(name));
+        document->syntaxSchemes().loadItem(item, SchemeFolder() + QStringLiteral("/syntax/") + QString::fromLatin1(file));
+    }
+    return document;
+}
+
+long PositionOf(const EditDocument& document, int32_t offset)
+{
+    return document.positions().positionFromOffset(offset);
+}
