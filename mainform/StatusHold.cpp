@@ -1,0 +1,21 @@
+#include "mainform/StatusHold.h"
+
+bool StatusHold::MayShow(uint32_t flags, uint32_t now)
+{
+    if (!replaceable_) {
+        // Unsigned subtraction keeps working when the tick count wraps.
+        if (now - lastColouredTick_ > kHoldMilliseconds)
+            replaceable_ = true;
+        if ((flags & (kSuccess | kInformation)) && !(lastFlags_ & kError))
+            replaceable_ = true;
+    }
+    return (flags & kError) || replaceable_;
+}
+
+void StatusHold::Shown(uint32_t flags, uint32_t now)
+{
+    if (!(flags & kColours))
+        return;
+    lastColouredTick_ = now;
+    replaceable_ = false;
+}

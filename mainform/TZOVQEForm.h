@@ -1,0 +1,300 @@
+#pragma once
+// TZOVQEForm: the main window. It holds every menu, toolbar, dock, panel and
+// tab strip of the program and the two editor views; its services tell the
+// user things (status bar, caption, message boxes), its idle handler runs the
+// deferred start-up and the queued commands, and its timers poll for a close
+// request and save the recent lists.
+//
+// The implementation is split by concern:
+//   TZOVQEFormBuild.cpp      the components and their layout
+//   TZOVQEFormLifecycle.cpp  construction and destruction, line colours
+//   TZOVQEFormStatus.cpp     status bar, caption and message boxes
+//   TZOVQEFormIdle.cpp       idle processing, deferred start-up and timers
+//   TZOVQEFormLayout.cpp     recent lists, open documents, toolbar layout
+//   PendingOperations.cpp    operations whose parts are not built yet
+//
+// Components that this build lacks are never created: their fields stay null.
+// Menu items whose command is not built yet exist and stay disabled (see
+// SetItemEnabled and WireItem).
+
+#include "mainform/IdleSchedule.h"
+#include "mainform/MainFormComponents.h"
+#include "mainform/StatusHold.h"
+
+#include "foundation/IntStoreW.h"
+#include "foundation/StrStoreW.h"
+
+#include <QAction>
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class EditView;
+class IdleDriver;
+class OlmTDInfo;
+class QAction;
+class QDockWidget;
+class QFrame;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QSplitter;
+class QStackedWidget;
+class QStatusBar;
+class QTabBar;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class QTreeWidget;
+class StringArrayStoreW;
+class fileinfoclass;
+
+// The find and replace dialog's options: the four values the program stores
+// (direction, start, replace-all bounds, search options as bits), each one byte.
+struct TLMDEditSearchDlgOptions {
+    uint8_t Direction = 0;
+    uint8_t Start = 0;
+    uint8_t ReplaceAllBounds = 0;
+    uint8_t SearchOptions = 0;
+};
+
+class TZOVQEForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Flags of ShowStatusMessage.
+    enum : int {
+        kStatusClear = 0x01,
+        kStatusError = 0x02,
+        kStatusSuccess = 0x04,
+        kStatusInformation = 0x08,
+        kStatusBeep = 0x10,
+        kStatusStripTags = 0x20,
+        kStatusRememberNotification = 0x40,
+        kStatusShowNotification = 0x80,
+        kStatusSetCaption = 0x100,
+    };
+    // Flags of ShowMessageBox.
+    enum : int {
+        kBoxError = 0x001,
+        kBoxInformation = 0x002,
+        kBoxQuestion = 0x004,
+        kBoxNoEcho = 0x100,
+        kBoxEchoOnly = 0x200,
+        kBoxReturnButton = 0x400,
+    };
+    // Flags of UpdateStatusBar.
+    enum : uint8_t {
+        kBarChanged = 0x01,
+        kBarUnchanged = 0x02,
+        kBarFromState = 0x04,
+        kBarInsertMode = 0x08,
+        kBarPosition = 0x10,
+        kBarReadOnly = 0x20,
+        kBarCurrentDocument = 0x40,
+        kBarNoDocument = 0x80,
+    };
+    // Status bar items, by index.
+    enum : int {
+        kItemLocation = 0,
+        kItemInsertMode = 2,
+        kItemModified = 4,
+        kItemStatusText = 6,
+        kStatusItemCount = 7,
+    };
+
+    // Where the form keeps its components; the caller is the program entry.
+    explicit TZOVQEForm(QWidget* owner = nullptr);
+    ~TZOVQEForm() override;
+    TZOVQEForm(const TZOVQEForm&) = delete;
+    TZOVQEForm& operator=(const TZOVQEForm&) = delete;
+
+    // --- Status bar, caption and message boxes --------------------------------------
+    // 1 when carried out (also for an empty text), 2 when a held coloured
+    // message refused it.
+    int ShowStatusMessage(const char16_t* text, int flags);
+    void SetStatusMessageText(const char16_t* text, int flags);
+    void SetStatusItemCaption(const char16_t* text);
+    // The pressed button with kBoxQuestion or kBoxReturnButton when a box was shown; else 0.
+    int ShowMessageBox(const char16_t* content, const char16_t* title, OlmTDInfo* info, const char16_t* instruction,
+                       int flags);
+    void ShowNotAvailable(uint8_t flags);
+    int ShowSearchNotFound(EditView* view, int outcome);
+    int UpdateFormCaption(int flags);
+    void UpdateCaption(QTabBar* tabControl, fileinfoclass* document);
+    // The caption (the form's caption buffer), or null when the given document
+    // is not the current one.
+    const char16_t* BuildCaption(QTabBar* tabControl, fileinfoclass* document);
+    int UpdateStatusBar(uint8_t flags, int unchanged, int readOnly);
+    void SetFileSaved(fileinfoclass* document);
+    void SetFileChanged(fileinfoclass* document);
+    void ApplicationHint(QObject* sender);
+    // The tick source of the hold rules (milliseconds); tests give their own clock.
+    void SetTickSource(std::function<uint32_t()> tickSource);
+    const StatusHold& StatusHoldState() const { return statusHold_; }
+
+    // --- Idle processing, deferred start-up and timers ---------------------------------
+    void ApplicationEvents1Idle();
+    void FinishStartup();
+    void LoadConfigurationStep();
+    void LoadSystemImageList();
+    void Timer1Timer();
+    void FiveMinuteTimerTimer();
+    void GettingStartedPromptTimer(QTimer* sender);
+    void AddToRecentLists(const char16_t* path, int32_t number);
+    void SaveLastOpenFiles(int flags);
+    void LoadToolbarLayout(int flags);
+    void SaveToolbarLayout(int flags);
+    uint32_t IdleCount() const { return idleSchedule_.Count(); }
+    // Asks for an idle call, for work the program queued itself.
+    void RequestIdle();
+    uint64_t IdleCalls() const;
+
+    // --- The current tab strip and document ---------------------------------------------
+    // The strip of CurrentEditView; null (reported) when it has none.
+    QTabBar* GetCurrentTabControl();
+    // The document of the current strip's current tab; a strip without a
+    // selection first selects its first tab.
+    fileinfoclass* GetCurrentFileInfo();
+    // The tab strip that the editor view shows documents of, or null.
+    QTabBar* TabControlOfView(const EditView* view) const;
+
+    // --- Menu items -------------------------------------------------------------------------
+    // Enables an item whose command is built; an item not yet wired stays disabled.
+    static void SetItemEnabled(QAction* item, bool enabled);
+    // Connects an item to its command and lets it be enabled from now on.
+    template <class Slot>
+    void WireItem(QAction* item, Slot slot);
+    static bool IsWired(const QAction* item);
+
+    // --- Line colours of the editor views -----------------------------------------------------
+    // The colours of message lines (by marker kind) and flashed lines on a view.
+    void ApplyLineColors(EditView* view);
+
+    // --- Components --------------------------------------------------------------------------
+#define ZOV_DECLARE_MENU(name) QMenu* name = nullptr;
+#define ZOV_DECLARE_ITEM(name) QAction* name = nullptr;
+#define ZOV_DECLARE_TOOLBAR(name) QToolBar* name = nullptr;
+#define ZOV_DECLARE_REMOVED(name) QWidget* name = nullptr;
+    ZOV_MENUS(ZOV_DECLARE_MENU)
+    ZOV_ITEMS(ZOV_DECLARE_ITEM)
+    ZOV_TOOLBARS(ZOV_DECLARE_TOOLBAR)
+    ZOV_REMOVED_COMPONENTS(ZOV_DECLARE_REMOVED)
+#undef ZOV_DECLARE_MENU
+#undef ZOV_DECLARE_ITEM
+#undef ZOV_DECLARE_TOOLBAR
+#undef ZOV_DECLARE_REMOVED
+
+    QMenuBar* EditorMainMenuBar = nullptr;      // the menu bar inside EditorMainMenuSPX
+    QMainWindow* EditorAndResultsPanel = nullptr;  // editors, results and their docks
+    QWidget* EditorsAndWBPanel = nullptr;
+    QStackedWidget* MainPageControl = nullptr;
+    QWidget* LMDEditorsSheet = nullptr;
+    QWidget* BothLMDEditsPanel = nullptr;
+    QSplitter* LMDEditsSplitter = nullptr;
+    QWidget* LMDEdit1Panel = nullptr;
+    QWidget* LMDEdit2Panel = nullptr;
+    EditView* LMDEdit1 = nullptr;
+    EditView* LMDEdit2 = nullptr;
+    QTabBar* LMDTabControl1 = nullptr;
+    QTabBar* LMDTabControl2 = nullptr;
+    QDockWidget* ResultsPanel = nullptr;
+    QTabWidget* ResultsPageControl = nullptr;
+    QWidget* MessagesSheet = nullptr;
+    QTreeWidget* ResultsListView = nullptr;
+    QLabel* MessagesPanel = nullptr;
+    QDockWidget* MessagePanelSPX = nullptr;
+    EditView* LMDResultsMessageEdit = nullptr;
+    QStatusBar* TBXStatusBar = nullptr;
+    QLabel* DocLocationStatusBarLabel = nullptr;
+    QFrame* SpTBXSeparatorItem1 = nullptr;
+    QLabel* EditorStatusBarInsOvrLabel = nullptr;
+    QFrame* SpTBXSeparatorItem2 = nullptr;
+    QLabel* DocModifiedStatusBarLabel = nullptr;
+    QFrame* SpTBXSeparatorItem3 = nullptr;
+    QLabel* StatusTextStatusBarLabel = nullptr;
+    std::array<QWidget*, kStatusItemCount> StatusBarItems{};
+    QTimer* Timer1 = nullptr;
+    QTimer* FiveMinuteTimer = nullptr;
+    QTimer* GettingStartedTimer = nullptr;   // made by the start-up of a first run
+    QTimer* DynamicHelpTimer = nullptr;      // made when dynamic help is first switched on
+
+    // --- Fields of the window's own ----------------------------------------------------------
+    EditView* CurrentEditView = nullptr;
+    TLMDEditSearchDlgOptions SearchSettings;
+    IntStoreW SearchSettingsList;
+    uint8_t HighlightMessageLines = 0;
+    std::unique_ptr<StringArrayStoreW> LastOpenFilesSaved;
+    // Enable the handling of tab changes (cleared while tabs are being removed).
+    bool TabSelectionEnabled = true;
+    bool TabSwitching = false;
+    int32_t DynamicHelpKind = -1;
+    int32_t DynamicHelpLastColumn = -1;
+    int32_t DynamicHelpLastLine = -1;
+    // The status bar's record of what the modified item shows (bits 1, 2, 4).
+    int32_t StatusBarTag = 0;
+
+signals:
+    // The deferred start-up ran (first idle call).
+    void startupFinished();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    QMenu* createPopupMenu() override;
+
+private:
+    // Building (TZOVQEFormBuild.cpp).
+    void BuildComponents();
+    void BuildMenus();
+    void BuildCentralArea();
+    void BuildResults();
+    void BuildStatusBar();
+    void BuildTimers();
+    QWidget* BuildEditorPanel(const char* panelName, EditView*& view, const char* viewName, QTabBar*& tabs,
+                              const char* tabsName);
+    // Constructor steps (TZOVQEFormLifecycle.cpp).
+    void RemoveAbsentFeatures();
+    void ApplyStoredSearchSettings();
+    void BuildBookmarkMenus();
+    void BindTabControls();
+    void LoadRecentLists();
+    void SetupResultsPanel();
+    void ConnectEditorEvents();
+    bool LoadEngineAndShow();
+    // Idle (TZOVQEFormIdle.cpp).
+    void RunIdleStep(IdleStep step);
+    void ReopenLastDocuments();
+    void SetStartupHints();
+    void UpdateCommandStates();
+    // Status (TZOVQEFormStatus.cpp).
+    uint32_t Ticks() const;
+    void SetStatusColour(int flags);
+    void SetModifiedText(int32_t bit, const char16_t* text);
+    void ShowDocumentState(int unchanged, int readOnly);
+
+    StatusHold statusHold_;
+    std::function<uint32_t()> tickSource_;
+    StrStoreW captionBuffer_;
+    StrStoreW hintBuffer_;
+    IdleSchedule idleSchedule_;
+    std::unique_ptr<IdleDriver> idleDriver_;
+    bool clipboardHasText_ = false;
+    bool statusColoured_ = false;
+};
+
+// The one main window, set as the first act of its constructor.
+extern TZOVQEForm* ZOVQEForm;
+
+template <class Slot>
+void TZOVQEForm::WireItem(QAction* item, Slot slot)
+{
+    if (!item)
+        return;
+    item->setProperty("zovWired", true);
+    item->setEnabled(true);
+    connect(item, &QAction::triggered, this, slot);
+}
