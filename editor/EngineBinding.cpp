@@ -30,13 +30,8 @@ namespace {
 constexpr uint32_t kStopForeground = platform::MB_ICONERROR | platform::MB_SETFOREGROUND;
 constexpr uint32_t kInformationForeground = platform::MB_ICONINFORMATION | platform::MB_SETFOREGROUND;
 
-// The engine waits longer than one minor version before it is refused, so a
-// library one step behind the editor still serves.
+// A library up to this many minor versions behind the editor still serves.
 constexpr int kVersionTolerance = 50;
-
-// Engine results that are failures the user has already seen or caused.
-constexpr int kRunCancelled = zovengine::kCancelled;
-constexpr int kRunBusy = zovengine::kBusy;
 
 struct FailureMessage {
     uint32_t bit;
@@ -334,7 +329,7 @@ int EngineRunJob(QWidget* owner, int configuration, int job, int flags)
                            : -1;
     // A cancelled run and a nested one are the user's own doing; the caller
     // still treats them as failed runs.
-    if (result < 0 && result != kRunCancelled && result != kRunBusy)
+    if (result < 0 && result != zovengine::kCancelled && result != zovengine::kBusy)
         ReportEngineFunctionFailure(kEngineRunJobFailed);
     return result;
 }
