@@ -8,8 +8,6 @@
 
 bool DeleteFileInfoItem(void*) { return false; }
 
-bool DeleteTabInfoItem(void*) { return false; }
-
 bool DeleteFileTypeItem(void*) { return false; }
 
 bool DeleteFileInfoExtraItem(void*) { return false; }

@@ -10,6 +10,7 @@
 // Paint, layout, posted-call and similar events never arm it: the handler's
 // own screen updates must not call it again and again.
 
+#include <QEvent>
 #include <QObject>
 #include <QTimer>
 

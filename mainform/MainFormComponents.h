@@ -159,5 +159,4 @@
 #define ZOV_REMOVED_COMPONENTS(X)                                                                                    \
     X(OpenedListView) X(OpenDockablePanelSPX) X(StructureDockablePanelSPX) X(Shell1DockablePanelSPX)                 \
     X(Shell2DockablePanelSPX) X(ScratchSheet) X(StylesSheet) X(StructureSheet) X(LinksSheet) X(LineSheet)            \
-    X(GroupedSheet) X(AccessibilitySheet) X(BrowserSheet) X(WebBrowserPanelSPX) X(LMDStructureEdit)                  \
-    X(LMDStructureEdit2) X(ResultsLineListView)
+    X(GroupedSheet) X(AccessibilitySheet) X(BrowserSheet) X(WebBrowserPanelSPX) X(ResultsLineListView)

@@ -7,22 +7,20 @@
 #include "editor/prgclass.h"
 #include "editor/volatileclass.h"
 #include "foundation/StringFunctions.h"
+#include "mainform/TZOVQEForm.h"
+#include "mainform/TerminationSignals.h"
 #include "mainform/ZovApplication.h"
 #include "platform/CharClass.h"
 #include "platform/Exception.h"
 #include "platform/gui/DialogService.h"
 
 #include <algorithm>
+#include <memory>
 
 StrStoreW CommandLine;
 StrStoreW ApplicationHelpFile;
 
-class TZOVQEForm;
-
 namespace {
-
-// The main window, once it is built.
-TZOVQEForm* ZOVQEForm = nullptr;
 
 constexpr const char16_t* kBatchWords[] = {u"-b",  u"-b0", u"-b1", u"-b2", u"-b3", u"-b4",
                                            u"-b5", u"-b6", u"-b7", u"-b8", u"-b9"};
@@ -33,14 +31,24 @@ bool NeedsQuotes(const QString& argument)
            std::any_of(argument.begin(), argument.end(), [](QChar c) { return platform::IsSpace(c.unicode()); });
 }
 
-// NOT YET BUILT: the main window. Until it exists there is no window to show
-// and no event loop to run; the root object then frees the run-time state.
-void CreateMainForm() {}
+// Ends the program the way "-Quit" does: at the next idle call, or at the
+// close-request timer's next tick.
+void RequestQuit()
+{
+    if (prg && prg->Volatile)
+        prg->Volatile->StateFlags |= volatileclass::StateQuitRequested;
+    if (ZOVQEForm)
+        ZOVQEForm->RequestIdle();
+}
+
+// The main window sets ZOVQEForm as the first act of its construction; it
+// shows itself once the engine library is usable.
+std::unique_ptr<TZOVQEForm> CreateMainForm() { return std::make_unique<TZOVQEForm>(); }
+// NOT YET BUILT: the encoding dialog comes with the secondary windows.
 void CreateFileEncodingDialog() {}
-void DestroyMainForm() {}
 
 // Steps from the interface flags to the event loop; returns the exit code.
-int StartUp(ZovApplication& application)
+int StartUp(ZovApplication& application, std::unique_ptr<TZOVQEForm>& mainForm)
 {
     ReloadInterfaceFlags();
     QCoreApplication::setApplicationName(QStringLiteral("Markvane Zaru"));
@@ -53,7 +61,7 @@ int StartUp(ZovApplication& application)
     if (stop)
         return exitCode;
     EncodingDescriptions = ValidEncodingDescriptions();
-    CreateMainForm();
+    mainForm = CreateMainForm();
     CreateFileEncodingDialog();
     StartupPostCreate(nullptr, nullptr, CommandLine, 0, stop);
     SetStatusText(u"Running...", 0);
@@ -106,6 +114,8 @@ int RunProgram(int argc, char** argv)
     // The main window may stay hidden, and closing a message box must not end the program.
     application.setQuitOnLastWindowClosed(false);
     platform::RouteSystemMessageBoxes();
+    // The system's request to end the program is the program's own quit request.
+    TerminationSignals terminationSignals(RequestQuit);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     CommandLine = BuildCommandLine(arguments);
@@ -120,15 +130,17 @@ int RunProgram(int argc, char** argv)
     ApplyQuietStartSwitch(CommandLine, *prg->Volatile);
 
     int exitCode = kExitNormal;
+    std::unique_ptr<TZOVQEForm> mainForm;
     try {
-        exitCode = StartUp(application);
+        exitCode = StartUp(application, mainForm);
     } catch (const Exception& exception) {
         ShowException(exception);
     }
     // NOT YET BUILT: the splash window is closed here. A loop that never ran
     // needs nothing more: nothing was shown and no queued command ran.
     EncodingDescriptions.clear();
-    DestroyMainForm();
+    // The main window takes the run-time state with it.
+    mainForm.reset();
     delete prg;
     prg = nullptr;
     return exitCode;

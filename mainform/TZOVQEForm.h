@@ -17,6 +17,7 @@
 // Menu items whose command is not built yet exist and stay disabled (see
 // SetItemEnabled and WireItem).
 
+#include "editor/MainFormServices.h"
 #include "mainform/IdleSchedule.h"
 #include "mainform/MainFormComponents.h"
 #include "mainform/StatusHold.h"
@@ -49,6 +50,8 @@ class QTabWidget;
 class QTimer;
 class QToolBar;
 class QTreeWidget;
+class AddNewFileTabParmClass;
+class QFileIconProvider;
 class StringArrayStoreW;
 class fileinfoclass;
 
@@ -61,7 +64,7 @@ struct TLMDEditSearchDlgOptions {
     uint8_t SearchOptions = 0;
 };
 
-class TZOVQEForm : public QMainWindow {
+class TZOVQEForm : public QMainWindow, public MainFormServices {
     Q_OBJECT
 
 public:
@@ -76,15 +79,6 @@ public:
         kStatusRememberNotification = 0x40,
         kStatusShowNotification = 0x80,
         kStatusSetCaption = 0x100,
-    };
-    // Flags of ShowMessageBox.
-    enum : int {
-        kBoxError = 0x001,
-        kBoxInformation = 0x002,
-        kBoxQuestion = 0x004,
-        kBoxNoEcho = 0x100,
-        kBoxEchoOnly = 0x200,
-        kBoxReturnButton = 0x400,
     };
     // Flags of UpdateStatusBar.
     enum : uint8_t {
@@ -118,9 +112,11 @@ public:
     int ShowStatusMessage(const char16_t* text, int flags);
     void SetStatusMessageText(const char16_t* text, int flags);
     void SetStatusItemCaption(const char16_t* text);
-    // The pressed button with kBoxQuestion or kBoxReturnButton when a box was shown; else 0.
+    // The pressed button with kYesNoQuestion or kReturnButton when a box was shown; else 0.
     int ShowMessageBox(const char16_t* content, const char16_t* title, OlmTDInfo* info, const char16_t* instruction,
-                       int flags);
+                       uint32_t flags) override;
+    QWidget* Window() override { return this; }
+    bool SplashShown() override;
     void ShowNotAvailable(uint8_t flags);
     int ShowSearchNotFound(EditView* view, int outcome);
     int UpdateFormCaption(int flags);
@@ -159,8 +155,6 @@ public:
     // The document of the current strip's current tab; a strip without a
     // selection first selects its first tab.
     fileinfoclass* GetCurrentFileInfo();
-    // The tab strip that the editor view shows documents of, or null.
-    QTabBar* TabControlOfView(const EditView* view) const;
 
     // --- Menu items -------------------------------------------------------------------------
     // Enables an item whose command is built; an item not yet wired stays disabled.
@@ -169,6 +163,33 @@ public:
     template <class Slot>
     void WireItem(QAction* item, Slot slot);
     static bool IsWired(const QAction* item);
+
+    // --- Operations of other parts, not built yet (PendingOperations.cpp) ---------------------
+    int RefreshUI(int mask);
+    int ApplyInterfaceSettings(int flags);
+    void ShowDragDropWindow();
+    int AddNewFileTab(AddNewFileTabParmClass* parameters);
+    int BuildRecentFilesMenu(StringArrayStoreW* list);
+    void ClearPathSubmenu(QMenu* submenu);
+    int UpdateTabControls();
+    int SelectTab(QTabBar* tabs, fileinfoclass* document, int* inout, int flags);
+    int SelectTabWithIndex(QTabBar* tabs, int index, int* inout, int flags);
+    void TabControlChange(QTabBar* tabs);
+    int CloseALLFiles(int flags);
+    bool CheckWritableView(EditView*& view, int flags);
+    bool CanSpellCheck(EditView* view, int flags, int* reasons);
+    int ValidateAll(QObject* sender, int flags);
+    void ResultsListRefreshClick();
+    void EnableDynamicHelp();
+    void UpdateDynamicHelpVisibility();
+    void UpdateDynamicHelpCaption();
+    void QuickUpdateCheck();
+    void QueueUpdateCheckPrompt();
+    void UpdateToolbarChecks();
+    void ApplicationActivate();
+    void EditorPopupMenuPopup();
+    // The close query: the close goes on exactly when this is true.
+    bool FormCloseQuery();
 
     // --- Line colours of the editor views -----------------------------------------------------
     // The colours of message lines (by marker kind) and flashed lines on a view.
@@ -208,6 +229,8 @@ public:
     QLabel* MessagesPanel = nullptr;
     QDockWidget* MessagePanelSPX = nullptr;
     EditView* LMDResultsMessageEdit = nullptr;
+    EditView* LMDStructureEdit = nullptr;    // the read-only views of pages this build lacks
+    EditView* LMDStructureEdit2 = nullptr;
     QStatusBar* TBXStatusBar = nullptr;
     QLabel* DocLocationStatusBarLabel = nullptr;
     QFrame* SpTBXSeparatorItem1 = nullptr;
@@ -228,14 +251,16 @@ public:
     IntStoreW SearchSettingsList;
     uint8_t HighlightMessageLines = 0;
     std::unique_ptr<StringArrayStoreW> LastOpenFilesSaved;
-    // Enable the handling of tab changes (cleared while tabs are being removed).
+    // The two flags that enable the handling of tab changes (cleared while tabs are being removed).
     bool TabSelectionEnabled = true;
+    bool TabChangeEnabled = true;
     bool TabSwitching = false;
     int32_t DynamicHelpKind = -1;
     int32_t DynamicHelpLastColumn = -1;
     int32_t DynamicHelpLastLine = -1;
     // The status bar's record of what the modified item shows (bits 1, 2, 4).
     int32_t StatusBarTag = 0;
+    std::unique_ptr<QFileIconProvider> SystemImageList;
 
 signals:
     // The deferred start-up ran (first idle call).
@@ -257,19 +282,22 @@ private:
     QWidget* BuildEditorPanel(const char* panelName, EditView*& view, const char* viewName, QTabBar*& tabs,
                               const char* tabsName);
     // Constructor steps (TZOVQEFormLifecycle.cpp).
+    void Unregister();
+    void ConnectApplicationEvents();
     void RemoveAbsentFeatures();
     void ApplyStoredSearchSettings();
     void BuildBookmarkMenus();
     void BindTabControls();
     void LoadRecentLists();
     void SetupResultsPanel();
-    void ConnectEditorEvents();
     bool LoadEngineAndShow();
     // Idle (TZOVQEFormIdle.cpp).
     void RunIdleStep(IdleStep step);
+    void AddDynamicHelpItem();
     void ReopenLastDocuments();
     void SetStartupHints();
-    void UpdateCommandStates();
+    // False when there is no editor view to take the state from.
+    bool UpdateCommandStates();
     // Status (TZOVQEFormStatus.cpp).
     uint32_t Ticks() const;
     void SetStatusColour(int flags);

@@ -6,6 +6,7 @@
 
 #include "mainform/ElidedLabel.h"
 #include "mainform/MainFormInventory.h"
+#include "platform/gui/EditDocument.h"
 #include "platform/gui/EditView.h"
 
 #include <QAction>

@@ -16,6 +16,7 @@
 #include "platform/SystemMessageBox.h"
 #include "platform/gui/EditDocument.h"
 #include "platform/gui/EditView.h"
+#include "platform/gui/WinColor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -150,39 +151,39 @@ void TZOVQEForm::SetStatusItemCaption(const char16_t* text)
 }
 
 int TZOVQEForm::ShowMessageBox(const char16_t* content, const char16_t* title, OlmTDInfo* info,
-                               const char16_t* instruction, int flags)
+                               const char16_t* instruction, uint32_t flags)
 {
     if (IsEmpty(title))
         title = kDefaultBoxTitle;
-    if (!(flags & kBoxNoEcho))
-        ShowStatusMessage(IsEmpty(content) ? instruction : content, (flags & kBoxError) ? kStatusError : 0);
-    if (flags & kBoxEchoOnly)
+    if (!(flags & kNoStatusEcho))
+        ShowStatusMessage(IsEmpty(content) ? instruction : content, (flags & kStopIcon) ? kStatusError : 0);
+    if (flags & kStatusEchoOnly)
         return 0;
-    if (flags & kBoxQuestion)
+    if (flags & kYesNoQuestion)
         return MessageBoxTD(this, content, title, platform::MB_SETFOREGROUND | platform::MB_ICONQUESTION |
                                                       platform::MB_YESNO,
                             instruction, info);
     uint32_t style = platform::MB_SETFOREGROUND;
-    if (flags & kBoxInformation)
+    if (flags & kInformationIcon)
         style |= platform::MB_ICONINFORMATION;
-    else if (flags & kBoxError)
+    else if (flags & kStopIcon)
         style |= platform::MB_ICONERROR;
     const int pressed = MessageBoxTD(this, content, title, style, instruction, info);
-    return (flags & kBoxReturnButton) ? pressed : 0;
+    return (flags & kReturnButton) ? pressed : 0;
 }
 
 void TZOVQEForm::ShowNotAvailable(uint8_t flags)
 {
     if (flags & 0x01)
         ShowMessageBox(u"There are no messages available.", u"Markvane: No Messages", nullptr,
-                       u"No messages available.", kBoxInformation);
+                       u"No messages available.", kInformationIcon);
     if (flags & 0x08) {
         OlmTDInfo info;
         info.SetFooterInfo(u"HTML Tidy is included in the Professional and Business editions.", 0);
         ShowMessageBox(u"HTML Tidy support, including the pretty print and fix tool, is part of the Professional "
                        u"and Business editions.",
                        u"Markvane: Not Available", &info, u"HTML Tidy is not available in this edition.",
-                       kBoxInformation);
+                       kInformationIcon);
     }
 }
 
@@ -191,9 +192,9 @@ int TZOVQEForm::ShowSearchNotFound(EditView* view, int outcome)
     if (outcome != 1)
         return 0;
     StrStoreW text(u"Search string '");
-    text.appendString(CurrentSearchText(view));
+    text.appendString(pending::CurrentSearchText(view));
     text.appendString(u"' not found");
-    ShowMessageBox(text.getString(), u"Markvane: Not Found", nullptr, u"Search string not found.", kBoxInformation);
+    ShowMessageBox(text.getString(), u"Markvane: Not Found", nullptr, u"Search string not found.", kInformationIcon);
     return 0;
 }
 
@@ -209,12 +210,12 @@ const char16_t* TZOVQEForm::BuildCaption(QTabBar* tabControl, fileinfoclass* doc
     if (current) {
         if (document && document != current)
             return nullptr;
-        const StrStoreW name = DocumentFullName(current);
+        const StrStoreW name = pending::DocumentFullName(current);
         if (!name.isEmpty()) {
             captionBuffer_.appendString(u" - ");
             captionBuffer_.appendString(name);
         }
-        const EditDocument* text = DocumentText(current);
+        const EditDocument* text = pending::DocumentText(current);
         if (text && text->isModified())
             captionBuffer_.appendString(u"**");
         if (text && text->isReadOnly())
@@ -278,7 +279,7 @@ int TZOVQEForm::UpdateStatusBar(uint8_t flags, int unchanged, int readOnly)
     }
     if (flags & kBarCurrentDocument) {
         if (fileinfoclass* document = GetCurrentFileInfo()) {
-            const EditDocument* text = DocumentText(document);
+            const EditDocument* text = pending::DocumentText(document);
             ShowDocumentState(!text || !text->isModified(), text && text->isReadOnly());
         } else {
             flags |= kBarNoDocument;
@@ -297,10 +298,10 @@ void TZOVQEForm::SetFileSaved(fileinfoclass* document)
         document = GetCurrentFileInfo();
     if (!document)
         throw Exception(u"TZOVQEForm::SetFileSaved(): file is NULL");
-    EditDocument* text = DocumentText(document);
+    EditDocument* text = pending::DocumentText(document);
     if (!text || !text->isModified())
         return;
-    DocumentSetUnmodified(document, 1);
+    pending::DocumentSetUnmodified(document, 1);
     if (document == GetCurrentFileInfo())
         UpdateStatusBar(kBarFromState, !text->isModified(), text->isReadOnly());
 }
@@ -311,10 +312,10 @@ void TZOVQEForm::SetFileChanged(fileinfoclass* document)
         document = GetCurrentFileInfo();
     if (!document)
         throw Exception(u"TZOVQEForm::SetFileChanged(): file is NULL");
-    EditDocument* text = DocumentText(document);
+    EditDocument* text = pending::DocumentText(document);
     if (!text || text->isModified())
         return;
-    DocumentSetUnmodified(document, 0);
+    pending::DocumentSetUnmodified(document, 0);
     if (document == GetCurrentFileInfo())
         UpdateStatusBar(kBarFromState, !text->isModified(), text->isReadOnly());
 }

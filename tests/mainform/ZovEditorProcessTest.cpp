@@ -22,7 +22,10 @@ struct ProcessRun {
 
 class ZovEditorProcess : public RegistryFolders {
 protected:
-    ProcessRun Start(const QString& program = QStringLiteral(ZOVEDITOR_PATH), const QStringList& arguments = {})
+    // Runs the program to its end. With stopWhenRunning the system asks it to
+    // end (SIGTERM) once its settings are on disk, as a logout would.
+    ProcessRun Start(const QString& program = QStringLiteral(ZOVEDITOR_PATH), const QStringList& arguments = {},
+                     bool stopWhenRunning = false)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         const auto folder = [&](const char* name) {
@@ -40,6 +43,12 @@ protected:
         QProcess process;
         process.setProcessEnvironment(environment);
         process.start(program, arguments);
+        if (stopWhenRunning) {
+            for (int waited = 0; waited < 30000 && !std::filesystem::exists(UserHive()); waited += 20)
+                if (process.waitForFinished(20))
+                    break;
+            process.terminate();
+        }
         EXPECT_TRUE(process.waitForFinished(30000));
         ProcessRun run;
         run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -75,11 +84,12 @@ protected:
 
 TEST_F(ZovEditorProcess, TheFirstStartCreatesTheSettingsAndEndsWithZero)
 {
-    const ProcessRun run = Start(QStringLiteral(ZOVEDITOR_PATH), {QStringLiteral("-quietstart")});
+    const ProcessRun run = Start(QStringLiteral(ZOVEDITOR_PATH), {QStringLiteral("-quietstart")}, true);
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     ASSERT_TRUE(std::filesystem::exists(UserHive()));
     EXPECT_EQ(Integer(kProductKey, QStringLiteral("FirstTimeAfterInstallEditorV110")), 0);
-    EXPECT_EQ(Integer(kProductKey + QStringLiteral("\\Editor"), QStringLiteral("ProgramRuns")), 0);
+    // The orderly exit stores the run just ended.
+    EXPECT_EQ(Integer(kProductKey + QStringLiteral("\\Editor"), QStringLiteral("ProgramRuns")), 1);
     EXPECT_EQ(Integer(kProductKey + QStringLiteral("\\Editor\\Interface"), QStringLiteral("Flags40")), 0x2dc2018f);
     EXPECT_EQ(Integer(kProductKey + QStringLiteral("\\Editor\\Options"), QStringLiteral("SaveFileFormat")), 1);
     TRegistry registry;

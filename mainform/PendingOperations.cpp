@@ -1,0 +1,187 @@
+// NOT YET BUILT: stand-ins for the operations that the main window calls but
+// whose parts come later. Each keeps the operation's name and contract so its
+// callers are final; each does nothing, or answers "nothing there", until its
+// part replaces it. The orderly shutdown at the end is a stand-in too: it
+// runs the steps whose operations exist, in their order.
+
+#include "mainform/PendingOperations.h"
+
+#include "editor/EngineBinding.h"
+#include "editor/FlashLineClass.h"
+#include "editor/SettingsRegistry.h"
+#include "editor/interfaceclass.h"
+#include "editor/prgclass.h"
+#include "editor/volatileclass.h"
+#include "foundation/OlmRegistryExW.h"
+#include "foundation/StringArrayStoreW.h"
+#include "mainform/ProgramState.h"
+#include "mainform/TZOVQEForm.h"
+#include "platform/gui/EditDocument.h"
+#include "platform/gui/EditView.h"
+#include "platform/gui/WindowControl.h"
+
+#include <QDockWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+
+namespace pending {
+
+int AddCommand(volatileclass&, const char16_t*, uint32_t) { return 0; }
+void ProcessCommands(volatileclass&) {}
+
+void ShowSplash() {}
+bool SplashFormExists() { return false; }
+void DestroySplashForm() {}
+void HideEditionItems(uint32_t) {}
+
+StrStoreW DocumentFullName(fileinfoclass*) { return StrStoreW(u"[Untitled]"); }
+EditDocument* DocumentText(fileinfoclass*) { return nullptr; }
+void DocumentSetUnmodified(fileinfoclass*, int) {}
+bool DocumentIsFileOnDisk(fileinfoclass*) { return false; }
+StrStoreW DocumentPath(fileinfoclass*) { return StrStoreW(); }
+int32_t DocumentCodePage(fileinfoclass*) { return -1; }
+bool IsDocumentBlank(const EditDocument* document) { return !document || document->length() == 0; }
+bool AllDocumentsUnmodified(PointerArrayManagerW*) { return true; }
+bool DocumentHasUndoSnapshot(fileinfoclass*) { return false; }
+bool DocumentHasRedoSnapshot(fileinfoclass*) { return false; }
+bool DocumentHasSource(fileinfoclass*) { return false; }
+bool DocumentIsEditable(fileinfoclass*) { return false; }
+bool DocumentLineCountChanged(fileinfoclass*) { return false; }
+bool DocumentHasLongLines(fileinfoclass*, int32_t, int32_t&, int32_t&) { return false; }
+StrStoreW DocumentQuotedName(fileinfoclass*) { return StrStoreW(u"\"[Untitled]\""); }
+
+void BuildElementNameList(PointerArrayManagerW&) {}
+void AddDefaultFileTypes(PointerArrayManagerW*, uint32_t) {}
+void LoadSchemes(uint32_t) {}
+
+void SetFormBoundsOnDesktop(QWidget* form, int32_t left, int32_t top, int32_t width, int32_t height)
+{
+    // Until the desktop helpers exist the stored bounds are taken as they are.
+    form->setGeometry(left, top, width, height);
+}
+void SetFormWindowState(QWidget* form, int state)
+{
+    if (state == 2)
+        form->setWindowState(form->windowState() | Qt::WindowMaximized);
+}
+void DisableListViewHotTrack(QTreeWidget*) {}
+void SetupEditView(EditView*, int) {}
+void SetupDocumentTabControl(QTabBar*, int) {}
+void SetTabControlStyle(QWidget*, int) {}
+void SetupMenuToolbar(QWidget*) {}
+void SafeSetFocus(QWidget* control)
+{
+    if (control && control->isVisible() && control->isEnabled())
+        control->setFocus();
+}
+bool FocusIsInside(QWidget* window)
+{
+    const QWidget* focused = window ? window->focusWidget() : nullptr;
+    return focused && window->isActiveWindow();
+}
+
+StrStoreW CurrentSearchText(EditView*) { return StrStoreW(); }
+void ShowTipOnce(QWidget*, const char16_t*, uint32_t*, uint32_t, uint32_t) {}
+
+bool ExitProgram()
+{
+    return ShutdownProgram();
+}
+
+bool ShutdownProgram()
+{
+    if (!prg || !prg->Volatile || !ZOVQEForm)
+        return true;
+    volatileclass& state = *prg->Volatile;
+    TZOVQEForm& form = *ZOVQEForm;
+    // A window whose engine never loaded was never shown: nothing of it is
+    // worth saving, and nothing may call into the engine.
+    if (!EngineLoadedForShutdown(state))
+        return true;
+    const bool quit = (state.StateFlags & volatileclass::StateQuitRequested) != 0;
+    if (quit)
+        form.ShowStatusMessage(u"Quit signal received--exiting--unsaved changes will be lost.",
+                               TZOVQEForm::kStatusError);
+    else
+        form.SaveLastOpenFiles(0);
+    if (form.CloseALLFiles(quit ? 0x1a : 0x18) == 1 || (!quit && form.CloseALLFiles(0x0b) == 1))
+        return false;
+    WindowControl busy(WindowControl::kScreenCursor, &form);
+    busy.setScreenCursor(platform::crHourGlass);
+    form.SaveToolbarLayout(1);
+    state.Closing = 1;
+    state.ClearWebInfoLists();
+    state.SavePrinterSettingsNow();
+    form.ShowStatusMessage(u"Exiting...", TZOVQEForm::kStatusSuccess);
+    form.setWindowTitle(QStringLiteral("Markvane - Exiting..."));
+    form.setEnabled(false);
+    DestroyFlashLineList();
+    interfaceclass& settings = *prg->Interface;
+    if (form.ResultsPanel->isVisible())
+        settings.HorzSplit1Position = form.ResultsPanel->height();
+    const bool maximized = form.isMaximized();
+    const bool fullScreen = settings.InterfaceFlags40 & interfaceclass::kFullScreen;
+    if ((fullScreen || maximized) && state.NormalBoundsValid) {
+        settings.MainFormLeft = state.NormalBounds[0];
+        settings.MainFormTop = state.NormalBounds[1];
+        settings.MainFormWidth = state.NormalBounds[2];
+        settings.MainFormHeight = state.NormalBounds[3];
+    } else if (!fullScreen && !maximized) {
+        settings.MainFormLeft = form.x();
+        settings.MainFormTop = form.y();
+        settings.MainFormWidth = form.width();
+        settings.MainFormHeight = form.height();
+    }
+    if (maximized)
+        settings.InterfaceFlags40 |= interfaceclass::kMaximized;
+    else
+        settings.InterfaceFlags40 &= ~interfaceclass::kMaximized;
+    constexpr unsigned kListFlags = StringArrayStoreW::StorePathPlaceholders | StringArrayStoreW::StoreLeaveOpen;
+    settings.Reopen.saveToRegistry(prg->Registry.get(), HKEY_CURRENT_USER,
+                                   QStringLiteral("Software\\Nortavel\\Markvane Zaru v6\\Editor\\Reopen"), 15,
+                                   kListFlags);
+    settings.ReopenFolders.saveToRegistry(prg->Registry.get(), HKEY_CURRENT_USER,
+                                          QStringLiteral("Software\\Nortavel\\Markvane Zaru v6\\Editor\\ReopenFolders"),
+                                          15, kListFlags);
+    prg->Registry->CloseAll();
+    state.Inserters->removeAll(0);
+    SaveSettingsToRegistry();
+    if (EngineFunctions.ZOVWriteToRegistry)
+        EngineFunctions.ZOVWriteToRegistry(&form, GetEngineConfigHandle(), 0);
+    state.ClearDocuments(3);
+    return true;
+}
+
+} // namespace pending
+
+// --- Operations of the main window whose parts are not built yet -----------------------------------
+
+int TZOVQEForm::RefreshUI(int) { return ShuttingDown() ? 2 : 0; }
+int TZOVQEForm::ApplyInterfaceSettings(int) { return ShuttingDown() ? 2 : 0; }
+void TZOVQEForm::ShowDragDropWindow() {}
+int TZOVQEForm::AddNewFileTab(AddNewFileTabParmClass*) { return 0; }
+int TZOVQEForm::BuildRecentFilesMenu(StringArrayStoreW*) { return 1; }
+void TZOVQEForm::ClearPathSubmenu(QMenu* submenu)
+{
+    if (submenu)
+        submenu->clear();
+}
+int TZOVQEForm::UpdateTabControls() { return 0; }
+int TZOVQEForm::SelectTab(QTabBar*, fileinfoclass*, int*, int) { return 0; }
+int TZOVQEForm::SelectTabWithIndex(QTabBar*, int, int*, int) { return 0; }
+void TZOVQEForm::TabControlChange(QTabBar*) {}
+int TZOVQEForm::CloseALLFiles(int) { return 0; }
+bool TZOVQEForm::CheckWritableView(EditView*& view, int) { return view && view->isEditable(); }
+bool TZOVQEForm::CanSpellCheck(EditView*, int, int*) { return false; }
+int TZOVQEForm::ValidateAll(QObject*, int) { return 0; }
+void TZOVQEForm::ResultsListRefreshClick() {}
+void TZOVQEForm::EnableDynamicHelp() {}
+void TZOVQEForm::UpdateDynamicHelpVisibility() {}
+void TZOVQEForm::UpdateDynamicHelpCaption() {}
+void TZOVQEForm::QuickUpdateCheck() {}
+void TZOVQEForm::QueueUpdateCheckPrompt() {}
+void TZOVQEForm::UpdateToolbarChecks() {}
+void TZOVQEForm::ApplicationActivate() {}
+void TZOVQEForm::EditorPopupMenuPopup() {}
+bool TZOVQEForm::FormCloseQuery() { return pending::ExitProgram(); }

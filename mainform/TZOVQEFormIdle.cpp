@@ -1,0 +1,472 @@
+// Idle processing: the deferred start-up on the first idle calls, the queued
+// commands, the close after a quit request and the enabling of commands from
+// the state of the editor view in use; and the window's timers.
+
+#include "mainform/TZOVQEForm.h"
+
+#include "editor/AddNewFileTabParmClass.h"
+#include "editor/EngineBinding.h"
+#include "editor/MessageDialogs.h"
+#include "editor/OlmTDInfo.h"
+#include "editor/SettingsKeys.h"
+#include "editor/StartupChecks.h"
+#include "editor/inserterclass.h"
+#include "editor/interfaceclass.h"
+#include "editor/prgclass.h"
+#include "editor/prgconfigclass.h"
+#include "editor/tabinfoclass.h"
+#include "editor/volatileclass.h"
+#include "foundation/OlmRegistryExW.h"
+#include "foundation/StringArrayStoreW.h"
+#include "foundation/StringFunctions.h"
+#include "mainform/IdleDriver.h"
+#include "mainform/PendingOperations.h"
+#include "mainform/ProgramState.h"
+#include "platform/SystemMessageBox.h"
+#include "platform/gui/EditDocument.h"
+#include "platform/gui/EditView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileIconProvider>
+#include <QMenuBar>
+#include <QRandomGenerator>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+constexpr char16_t kReopenKey[] = u"Software\\Nortavel\\Markvane Zaru v6\\Editor\\Reopen";
+constexpr char16_t kReopenFoldersKey[] = u"Software\\Nortavel\\Markvane Zaru v6\\Editor\\ReopenFolders";
+constexpr char16_t kLastOpenFilesKey[] = u"Software\\Nortavel\\Markvane Zaru v6\\Editor\\LastOpenFiles";
+constexpr int kRecentListLength = 15;
+constexpr int kDynamicHelpMinimumWidth = 175;
+constexpr uint32_t kValidateWhenOpened = 0x2;   // Flags2V45
+constexpr uint32_t kLongLineNotice = 0x400000;  // TipFlags
+
+// Hints that the deferred start-up gives the menu items and toolbar buttons.
+struct StartupHint {
+    QAction* TZOVQEForm::*item;
+    const char16_t* hint;
+};
+
+#define HINT(name, text) {&TZOVQEForm::name, text}
+const StartupHint kStartupHints[] = {
+    HINT(TagsStartTag, u"Start tag."),
+    HINT(TagsEndTag, u"Close/end tag."),
+    HINT(TagsBold, u"Render as bold text style."),
+    HINT(TagsItalic, u"Render as italic text style."),
+    HINT(TagsUnderline, u"Deprecated in HTML 4.01. Render underlined text."),
+    HINT(TagsA, u"Anchor."),
+    HINT(TagsBlockquote, u"Specify a long block-level quotation. Use \"q\" for a short inline quotation."),
+    HINT(TagsBreak, u"Forcibly break (end) the current line of text."),
+    HINT(TagsBreakAndNewline, u"Forcibly break (end) the current line of text."),
+    HINT(TagsCenter, u"Deprecated in HTML 4.01. Center text."),
+    HINT(TagsComment, u"Enclose comment text that is not rendered."),
+    HINT(TagsHorizontalRule, u"Horizontal rule."),
+    HINT(TagsParagraph, u"Start a new paragraph. Insert with optional end tag."),
+    HINT(TagsFormsFORM, u"Use to contain an interactive form. HTML 4.01 requires \"action\" attribute."),
+    HINT(TagsFormsINPUT, u"Specify a field (usually in a form), such as a textbox, checkbox, or radio button field."),
+    HINT(TagsFormsOPTION, u"Specify a selectable choice in a \"select\" tag. Insert with optional end tag."),
+    HINT(TagsFormsSELECT, u"Option selector. Must contain at least one \"option\" element."),
+    HINT(TagsFormsTEXTAREA, u"Multi-line text field."),
+    HINT(TagsFramesFRAMESET,
+         u"Specify the layout of frames in the main user window in terms of rectangular subspaces."),
+    HINT(TagsFramesFRAME, u"Define the contents and appearance of a single frame in a frameset."),
+    HINT(TagsFramesIFRAME, u"Inline subwindow (floating frame)."),
+    HINT(TagsFramesNOFRAMES, u"Specify content to display when frames are not used or available."),
+    HINT(TagsHeadingsH1, u"Heading 1. Most important heading (largest heading font)."),
+    HINT(TagsHeadingsH2, u"Heading 2."),
+    HINT(TagsHeadingsH3, u"Heading 3."),
+    HINT(TagsHeadingsH4, u"Heading 4."),
+    HINT(TagsHeadingsH5, u"Heading 5."),
+    HINT(TagsHeadingsH6, u"Heading 6. Least important heading (smallest heading font)."),
+    HINT(TagsListsOL, u"Ordered (numbered) list."),
+    HINT(TagsListsUL, u"Unordered (bulleted) list."),
+    HINT(TagsListsLI, u"Specify a list item in a list. Insert with optional end tag."),
+    HINT(TagsListsDD, u"Definition description."),
+    HINT(TagsListsDT, u"Definition term."),
+    HINT(TagsListsMENU, u"Deprecated in HTML 4.01. Consider using a &quot;ul&quot; list instead."),
+    HINT(TagsMediaAPPLET, u"Deprecated in HTML 4.01. Insert Java applet."),
+    HINT(TagsMediaBGSOUND, u"Play music or sound (Internet Explorer specific)."),
+    HINT(TagsMediaEMBED, u"Embed an object (not an HTML 4.01 element)."),
+    HINT(TagsMediaIMG, u"Embed an image."),
+    HINT(TagsMediaOBJECT, u"Insert a generic embedded object."),
+    HINT(TagsMetaAuthor, u"Author metainformation."),
+    HINT(TagsMetaCopyright, u"Copyright metainformation."),
+    HINT(TagsMetaCSS1, u"Specify the default style sheet language as text/css."),
+    HINT(TagsMetaCSS2, u"Specify the default style sheet language as text/css2."),
+    HINT(TagsMetaDescription, u"Description metainformation. Used by many search engines when indexing a site."),
+    HINT(TagsMetaKeywords, u"Keyword metainformation. Used by many search engines when indexing a site."),
+    HINT(TagsMetaRSACiRating, u"Content rating metainformation. Used to rate a document's content (see "
+                              u"https://www.fosi.org/)"),
+    HINT(TagsTablesTABLE, u"Insert a table."),
+    HINT(TagsTablesTR, u"Specify a table row to contain table cells."),
+    HINT(TagsTablesTH, u"Table header cell. Usually rendered in bold with a center alignment."),
+    HINT(TagsTablesTD, u"Table data cell."),
+    HINT(TagsTablesCAPTION, u"Describe the nature of a table. Use immediately after the \"table\" start tag."),
+    HINT(TagsTablesTHEAD, u"Use to contain table header rows."),
+    HINT(TagsTablesTBODY, u"Use to contain table body rows."),
+    HINT(TagsTablesTFOOT, u"Use to contain table footer rows."),
+    HINT(TagsTextACRONYM, u"Indicate an acronym (e.g., WAC, radar, etc.)."),
+    HINT(TagsTextBIG, u"Render text in a \"big\" text style."),
+    HINT(TagsTextBLINK, u"Blink or flash text (Netscape specific)."),
+    HINT(TagsTextCITE, u"Specify a citation or a reference to other sources."),
+    HINT(TagsTextCODE, u"Specify a fragment of computer code."),
+    HINT(TagsTextDEL, u"Specify deleted text."),
+    HINT(TagsTextDFN, u"Indicate that this is the defining instance of the enclosed term."),
+    HINT(TagsTextEM, u"Indicate emphasis. Use \"strong\" to indicate stronger emphasis."),
+    HINT(TagsTextINS, u"Specify inserted text."),
+    HINT(TagsTextKBD, u"Specify text to be entered by the user."),
+    HINT(TagsTextQ, u"Specify a short inline quotation. Use \"blockquote\" for a long quotation."),
+    HINT(TagsTextS, u"Deprecated in HTML 4.01. Render strike-through style text (same as \"strike\")."),
+    HINT(TagsTextSAMP, u"Specify sample output from programs, scripts, etc."),
+    HINT(TagsTextSMALL, u"Render text in a \"small\" text style."),
+    HINT(TagsTextSTRIKE, u"Deprecated in HTML 4.01. Render strike-through style text (same as \"s\")."),
+    HINT(TagsTextSTRONG, u"Indicate stronger emphasis. Use \"em\" to indicate weaker emphasis."),
+    HINT(TagsTextSUB, u"Render text as subscript (smaller and slightly lowered)."),
+    HINT(TagsTextTT, u"Render as teletype or monospaced font. For example, use for computer output."),
+    HINT(TagsTextVAR, u"Specify an instance of a variable or program argument."),
+    HINT(TagsTextSUP, u"Render text as superscript (smaller and slightly raised)."),
+    HINT(TagsTextFONT, u"Deprecated in HTML 4.01. Change font."),
+    HINT(OptionsTagInserterEdit, u"Edit the inserter configuration file to customize it. NOTE: We recommend only "
+                                 u"customizing the 'User' inserter."),
+    HINT(OptionsTagInserterReload, u"Reread the configuration file and recreate the inserter toolbar."),
+    HINT(ValidateBigBtn, u"Validate (check syntax) current document."),
+    HINT(ValidateBtn, u"Validate (check syntax) current document."),
+};
+#undef HINT
+
+// Buttons and items that take the hint of a menu item.
+struct CopiedHint {
+    QAction* TZOVQEForm::*item;
+    QAction* TZOVQEForm::*from;
+};
+
+#define COPY(name, source) {&TZOVQEForm::name, &TZOVQEForm::source}
+const CopiedHint kCopiedHints[] = {
+    COPY(EditorPopupReload, FileReload),      COPY(EditorPopupSave, FileSave),
+    COPY(EditorPopupClose, FileClose),        COPY(EditorPopupSelectAll, EditSelectAll),
+    COPY(TidyBtn, ToolsTidy),                 COPY(TidyWithDialogBtn, ToolsTidy),
+    COPY(TidyNoDialogBtn, ToolsTidyNoDialog), COPY(SpellCheckBigBtn, ToolsSpellCheck),
+    COPY(SpellCheckBtnItem, ToolsSpellCheck), COPY(SpellCheckSmallBtn, ToolsSpellCheck),
+    COPY(SpellCheckAllBtnItem, ToolsSpellCheckAll), COPY(SpellingOptions, OptionsSpellChecker),
+    COPY(EditUndoBtn, EditUndo),              COPY(EditRedoBtn, EditRedo),
+    COPY(EditCutBtn, EditCut),                COPY(EditCopyBtn, EditCopy),
+    COPY(EditPasteBtn, EditPaste),            COPY(SearchFindBtn, SearchFind),
+    COPY(SearchReplaceBtn, SearchReplace),    COPY(FileNewBtn, FileNew),
+    COPY(FileOpenBtn, FileOpen),              COPY(FileOpenFromTheWebBtn, FileOpenFromTheWeb),
+    COPY(FileCloseBtn, FileClose),            COPY(FileCloseSmallBtn, FileClose),
+    COPY(FileReloadBtn, FileReload),          COPY(FileReloadAllBtn, FileReloadAll),
+    COPY(FileSaveBtn, FileSave),              COPY(FileSaveAllBtn, FileSaveAll),
+    COPY(FilePrintSubmenuBtn, FilePrint),     COPY(HelpContentsBtn, HelpContents),
+    COPY(ViewExternalBtn, ViewExternalViewer), COPY(ViewLineNumbersBtn, ViewLineNumbers),
+    COPY(OptionsWordWrapBtn, OptionsWordWrap), COPY(LineHighlightButton, ViewLineHighlighting),
+    COPY(ViewSymbolsBtn, ViewSpecialSymbols), COPY(ViewSplitViewBtn, ViewSplitView),
+    COPY(ViewHorzSplitBtn, ViewHorzSplit),    COPY(ViewFullScreenBtn, ViewFullScreen),
+    COPY(FirstTabBtn, ViewFirstDocument),     COPY(LastTabBtn, ViewLastDocument),
+};
+#undef COPY
+
+void SetHint(QAction* item, const QString& hint)
+{
+    if (!item)
+        return;
+    item->setStatusTip(hint);
+    item->setToolTip(hint);
+}
+
+void EnableItems(std::initializer_list<QAction*> items, bool enabled)
+{
+    for (QAction* item : items)
+        TZOVQEForm::SetItemEnabled(item, enabled);
+}
+
+// The long-line notice, with the document's name, the limit, the line and its length.
+StrStoreW LongLineNotice(fileinfoclass* document, int32_t limit, int32_t line, int32_t length)
+{
+    const QString text =
+        QStringLiteral("*** IMPORTANT! ***\n\nThe current document (%1) contains line lengths exceeding the maximum "
+                       "line length to parse.\n\nThis may result in problems with syntax highlighting and spell "
+                       "checking, especially with the lines that exceed the maximum parse length.\n\nThe current "
+                       "setting is %2 characters and this document contains at least one line (line %3) that is %4 "
+                       "characters.\n\nTo increase or change the maximum line length to parse, please see the "
+                       "'Editor->Other Editor' options page in the Editor Options.\n\nNOTE: This limit exists to "
+                       "increase editor performance.")
+            .arg(pending::DocumentQuotedName(document).toQString())
+            .arg(limit)
+            .arg(line)
+            .arg(length);
+    return StrStoreW(text);
+}
+
+} // namespace
+
+void TZOVQEForm::SetItemEnabled(QAction* item, bool enabled)
+{
+    if (item)
+        item->setEnabled(enabled && IsWired(item));
+}
+
+bool TZOVQEForm::IsWired(const QAction* item) { return item && item->property("zovWired").toBool(); }
+
+void TZOVQEForm::RequestIdle()
+{
+    if (idleDriver_)
+        idleDriver_->Arm();
+}
+
+uint64_t TZOVQEForm::IdleCalls() const { return idleDriver_ ? idleDriver_->Calls() : 0; }
+
+void TZOVQEForm::ApplicationEvents1Idle()
+{
+    if (ShuttingDown())
+        return;
+    volatileclass& state = *prg->Volatile;
+    if (!state.StartupFinished) {
+        if (state.StateFlags & volatileclass::StateFatalQuit) {
+            pending::ProcessCommands(state);
+            close();
+            return;
+        }
+        FinishStartup();
+    }
+    RunIdleStep(idleSchedule_.Advance());
+    pending::ProcessCommands(state);
+    if (state.StateFlags & volatileclass::StateQuitRequested) {
+        close();
+        return;
+    }
+    if (!UpdateCommandStates())
+        return;
+    RefreshUI(2048);
+    fileinfoclass* document = GetCurrentFileInfo();
+    if (document && ResultsPageControl->currentWidget() == MessagesSheet && pending::DocumentLineCountChanged(document))
+        ResultsListRefreshClick();
+    inserterclass::SetPathsAndUpdateAll(state.Inserters.get(), 0x02);
+    interfaceclass& settings = *prg->Interface;
+    int32_t line = 0;
+    int32_t length = 0;
+    if (document && (settings.TipFlags & kLongLineNotice) &&
+        pending::DocumentHasLongLines(document, settings.EditorMaxLineLengthToParse, line, length)) {
+        const StrStoreW notice = LongLineNotice(document, settings.EditorMaxLineLengthToParse, line, length);
+        pending::ShowTipOnce(nullptr, notice.getString(), &settings.TipFlags, 0, kLongLineNotice);
+    }
+    // Parked web objects are freed now and then, not on every call.
+    if (QRandomGenerator::global()->bounded(100) == 0)
+        state.ClearWebInfoLists();
+}
+
+void TZOVQEForm::RunIdleStep(IdleStep step)
+{
+    switch (step) {
+    case IdleStep::LoadConfiguration: LoadConfigurationStep(); break;
+    case IdleStep::LoadSystemImageList: LoadSystemImageList(); break;
+    case IdleStep::QuickUpdateCheck: QuickUpdateCheck(); break;
+    case IdleStep::UpdateCheckPrompt: QueueUpdateCheckPrompt(); break;
+    case IdleStep::None: break;
+    }
+}
+
+bool TZOVQEForm::UpdateCommandStates()
+{
+    auto* focused = qobject_cast<EditView*>(focusWidget());
+    const bool editorFocused = focused != nullptr;
+    EditView* view = editorFocused ? focused : CurrentEditView;
+    if (!view)
+        return false;
+    const bool current = view == CurrentEditView;
+    fileinfoclass* document = GetCurrentFileInfo();
+    EditDocument* text = view->editDocument();
+    const bool selection = view->hasSelection();
+    const bool filled = !pending::IsDocumentBlank(text);
+    const bool writable = text && !text->isReadOnly();
+    const bool documentFilled = document && !pending::IsDocumentBlank(pending::DocumentText(document));
+
+    EnableItems({FileSaveAll, FileSaveAllBtn}, !pending::AllDocumentsUnmodified(prg->Volatile->Documents.get()));
+    EnableItems({EditPaste, EditPasteBtn}, (clipboardHasText_ && writable) || !editorFocused);
+    EnableItems({EditCut, EditCutBtn}, (selection && writable) || !editorFocused);
+    EnableItems({EditCopy, EditCopyBtn}, selection || !editorFocused);
+    SetItemEnabled(EditorPopupCut, selection && writable);
+    SetItemEnabled(EditorPopupCopy, selection);
+    EditorPopupSelection->menuAction()->setEnabled(selection);
+    EnableItems({UnindentBtn, IndentBtn}, writable);
+    TagsMenu->menuAction()->setEnabled(writable);
+    EnableItems({FilePrintBtn, FilePrint}, filled);
+    SetItemEnabled(EditSelectAll, filled || !editorFocused);
+    if (current)
+        EnableItems({ViewExternalBtn, ViewExternalViewer}, filled);
+    EnableItems({SearchFindAgain, SearchFind, SearchFindBtn, SearchFindMatchingTag, ResultsPopupValidateHTML}, filled);
+    EnableItems({SearchReplace, SearchReplaceBtn}, filled && writable);
+    EnableItems({ValidateBtn, ValidateBigBtn, TidyBtn}, documentFilled);
+    EnableItems({SpellCheckBtnItem, SpellCheckSmallBtn}, CanSpellCheck(nullptr, 2, nullptr));
+    const auto historyAllows = [&](bool viewCan, bool snapshot) {
+        if (current)
+            return viewCan || snapshot;
+        EditView* checked = view;
+        return CheckWritableView(checked, 1) && viewCan;
+    };
+    EnableItems({EditRedo, EditRedoBtn}, historyAllows(view->canRedo(), pending::DocumentHasRedoSnapshot(document)));
+    EnableItems({EditUndo, EditUndoBtn}, historyAllows(view->canUndo(), pending::DocumentHasUndoSnapshot(document)));
+    if (document) {
+        EnableItems({FileReload, EditorPopupReload}, pending::DocumentHasSource(document));
+        EnableItems({FileSave, FileSaveBtn}, pending::DocumentIsEditable(document));
+    }
+    return true;
+}
+
+void TZOVQEForm::FinishStartup()
+{
+    volatileclass& state = *prg->Volatile;
+    state.StartupFinished = 1;
+    ShowDragDropWindow();
+    SetStatusText(u"Finishing up...", 0);
+    if (!state.DynamicHelpItem)
+        AddDynamicHelpItem();
+    if (prg->Config->EditorFlags40 & prgconfigclass::kReopenLastFiles)
+        ReopenLastDocuments();
+    UpdateTabControls();
+    SetStartupHints();
+    EnableDynamicHelp();
+    pending::SafeSetFocus(LMDEdit1);
+    if (fileinfoclass* document = GetCurrentFileInfo()) {
+        const EditDocument* text = pending::DocumentText(document);
+        UpdateStatusBar(kBarFromState | kBarInsertMode | kBarPosition, !text || !text->isModified(),
+                        text && text->isReadOnly());
+    }
+    UpdateCaption(nullptr, nullptr);
+    FiveMinuteTimer->start();
+    pending::DestroySplashForm();
+    emit startupFinished();
+}
+
+void TZOVQEForm::AddDynamicHelpItem()
+{
+    // A menu bar shows only the icon of an item that has one, so the item
+    // stands at the bar's end as a button with its image and caption.
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    EditorMainMenuBar->addAction(separator);
+    auto* item = new QAction(QStringLiteral("Dynamic Help"), this);
+    item->setObjectName(QStringLiteral("DynamicHelpItem"));
+    item->setIcon(HelpContents->icon());
+    item->setShortcut(QKeySequence(Qt::Key_F1));
+    SetHint(item, QStringLiteral("Go to online help page."));
+    item->setEnabled(false);
+    addAction(item);
+    auto* button = new QToolButton(EditorMainMenuBar);
+    button->setObjectName(QStringLiteral("DynamicHelpButton"));
+    button->setDefaultAction(item);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    button->setMinimumWidth(kDynamicHelpMinimumWidth);
+    EditorMainMenuBar->setCornerWidget(button, Qt::TopRightCorner);
+    prg->Volatile->DynamicHelpItem = item;
+    UpdateDynamicHelpVisibility();
+    UpdateDynamicHelpCaption();
+}
+
+void TZOVQEForm::ReopenLastDocuments()
+{
+    StringArrayStoreW documents(-1);
+    documents.loadFromRegistry(prg->Registry.get(), HKEY_CURRENT_USER, QString::fromUtf16(kLastOpenFilesKey),
+                               StringArrayStoreW::CountNumberOfStrings, StringArrayStoreW::StorePathPlaceholders);
+    const int count = int(documents.getCount());
+    if (count <= 0)
+        return;
+    StrStoreW status(u"Reopening ");
+    status.appendString(StrStoreW(QString::number(count)));
+    status.appendString(u" last opened ");
+    status.appendString(Pluralize(u"document", count));
+    status.appendString(u"...");
+    ShowStatusMessage(status.getString(), kStatusSuccess);
+    for (int index = 0; index < count; ++index) {
+        const StringArrayStoreObject* entry = documents.getEntry(index);
+        AddNewFileTabParmClass parameters(entry->getText().getString(), AddNewFileTabParmClass::kReopenedAtStartup,
+                                          documents.getNumber(index, 0));
+        if (AddNewFileTab(&parameters) == 2)
+            break;   // the user cancelled
+    }
+    PointerArrayManagerW& bindings = *prg->Volatile->TabBindings;
+    for (uint32_t index = 0; index < bindings.getCount(); ++index)
+        if (auto* binding = static_cast<tabinfoclass*>(bindings.getItem(index)); binding && binding->TabControl &&
+                                                                                 binding->TabControl->count() > 0)
+            SelectTabWithIndex(binding->TabControl, 0, nullptr, 4);
+    RefreshUI(0x4008);
+}
+
+void TZOVQEForm::SetStartupHints()
+{
+    for (const StartupHint& hint : kStartupHints)
+        SetHint(this->*hint.item, QString::fromUtf16(hint.hint));
+    for (const CopiedHint& copied : kCopiedHints)
+        SetHint(this->*copied.item, (this->*copied.from)->statusTip());
+}
+
+void TZOVQEForm::LoadConfigurationStep()
+{
+    volatileclass& state = *prg->Volatile;
+    if (state.ConfigHandle < 0) {
+        ShowStatusMessage(u"Loading configuration...", 0);
+        state.LoadDLLConfig();
+    }
+    LoadNetworkConfig(&state.ProxySettings, kUpdateCheckUserAgent);
+    RefreshUI(32);
+    if ((prg->Config->EditorFlags40 & prgconfigclass::kReopenLastFiles) &&
+        (prg->Interface->Flags2V45 & kValidateWhenOpened)) {
+        ShowStatusMessage(u"Validating documents...", kStatusSuccess);
+        ValidateAll(nullptr, 1);
+    }
+}
+
+void TZOVQEForm::LoadSystemImageList()
+{
+    if (!SystemImageList)
+        SystemImageList = std::make_unique<QFileIconProvider>();
+}
+
+void TZOVQEForm::Timer1Timer()
+{
+    if (!ShuttingDown() && (prg->Volatile->StateFlags & volatileclass::StateQuitRequested))
+        close();
+}
+
+void TZOVQEForm::FiveMinuteTimerTimer()
+{
+    if (ShuttingDown())
+        return;
+    interfaceclass& settings = *prg->Interface;
+    settings.Reopen.saveToRegistry(prg->Registry.get(), HKEY_CURRENT_USER, QString::fromUtf16(kReopenKey),
+                                   kRecentListLength, StringArrayStoreW::StorePathPlaceholders |
+                                                          StringArrayStoreW::StoreLeaveOpen);
+    settings.ReopenFolders.saveToRegistry(prg->Registry.get(), HKEY_CURRENT_USER,
+                                          QString::fromUtf16(kReopenFoldersKey), kRecentListLength,
+                                          StringArrayStoreW::StorePathPlaceholders | StringArrayStoreW::StoreLeaveOpen);
+    SaveLastOpenFiles(2);
+    prg->Registry->CloseAll();
+}
+
+void TZOVQEForm::GettingStartedPromptTimer(QTimer* sender)
+{
+    if (ShuttingDown() || !sender)
+        return;
+    if (!pending::FocusIsInside(this)) {
+        sender->setInterval(20000);
+        sender->start();
+        return;
+    }
+    // Asked once: the timer stops before the question, whose own event loop keeps timers running.
+    sender->stop();
+    OlmTDInfo info;
+    info.SetFooterInfo(u"The 'Getting Started' documentation page can be viewed at any time from the "
+                       u"'Help->Getting Started' menu option. This question is asked only once.",
+                       0);
+    const int answer = MessageBoxTD(this, u"", u"Markvane: View Getting Started Page?",
+                                    platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_SETFOREGROUND,
+                                    u"Would you like to view the 'Getting Started' documentation page (recommended)?",
+                                    &info);
+    if (answer == platform::IDYES && EngineFunctions.ZOVDisplayHelpW)
+        EngineFunctions.ZOVDisplayHelpW(this, zovengine::kOpenHelpTopic, u"getting_started.htm", 0);
+}

@@ -1,0 +1,140 @@
+// What the main window keeps between runs besides the settings records: the
+// recent-files and recent-folders lists, the list of open documents, and the
+// positions of the toolbars and docked panels.
+
+#include "mainform/TZOVQEForm.h"
+
+#include "editor/SettingsKeys.h"
+#include "editor/prgclass.h"
+#include "editor/prgconfigclass.h"
+#include "editor/interfaceclass.h"
+#include "editor/tabinfoclass.h"
+#include "foundation/StringArrayStoreW.h"
+#include "mainform/PendingOperations.h"
+#include "platform/Registry.h"
+
+#include <QByteArray>
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabBar>
+#include <QToolBar>
+
+namespace {
+
+constexpr char16_t kLastOpenFilesKey[] = u"Software\\Nortavel\\Markvane Zaru v6\\Editor\\LastOpenFiles";
+// The window's toolbars, and the panels docked around the editors; both
+// layouts are Qt's own description, kept as binary values.
+constexpr char kToolbarLayoutValue[] = "ToolbarLayoutQt";
+constexpr char kDockLayoutValue[] = "DockLayoutQt";
+// A layout written by another arrangement of the window is not restored.
+constexpr int kLayoutVersion = 1;
+
+QByteArray ReadBinary(TRegistry& registry, const QString& name)
+{
+    if (!registry.ValueExists(name))
+        return {};
+    QByteArray data(registry.GetDataSize(name), Qt::Uninitialized);
+    const int read = registry.ReadBinaryData(name, data.data(), int(data.size()));
+    data.resize(std::max(read, 0));
+    return data;
+}
+
+// A floating toolbar or panel of a layout saved on another screen comes back onto this one.
+void KeepFloatingOnDesktop(QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect desktop = screen->availableVirtualGeometry();
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        const bool floating = (qobject_cast<QToolBar*>(child) && qobject_cast<QToolBar*>(child)->isFloating()) ||
+                              (qobject_cast<QDockWidget*>(child) && qobject_cast<QDockWidget*>(child)->isFloating());
+        if (!floating || desktop.intersects(child->frameGeometry()))
+            continue;
+        child->move(desktop.topLeft());
+    }
+}
+
+} // namespace
+
+void TZOVQEForm::AddToRecentLists(const char16_t* path, int32_t number)
+{
+    if (!path || !*path)
+        return;
+    interfaceclass& settings = *prg->Interface;
+    constexpr unsigned kFrontWithoutDuplicates = StringArrayStoreW::AddAtFront | StringArrayStoreW::AddRemoveEqual;
+    StrStoreW entry(path);
+    int index = -1;
+    if (settings.Reopen.addStringEx2(&entry, StringArrayStoreW::PtrStrStore, &index, kFrontWithoutDuplicates) &&
+        index >= 0 && number > 0)
+        settings.Reopen.setNumber(index, 0, number);
+    BuildRecentFilesMenu(&settings.Reopen);
+    StrStoreW folder(path);
+    if (folder.removeLastPathSegment(0x01) == 1 && !folder.isEmpty())
+        settings.ReopenFolders.addStringEx2(&folder, StringArrayStoreW::PtrStrStore, nullptr, kFrontWithoutDuplicates);
+}
+
+void TZOVQEForm::SaveLastOpenFiles(int flags)
+{
+    if (!(prg->Config->EditorFlags40 & prgconfigclass::kReopenLastFiles))
+        return;
+    auto documents = std::make_unique<StringArrayStoreW>(-1);
+    for (int tab = 0; tab < LMDTabControl1->count(); ++tab) {
+        fileinfoclass* document = GetTabFileInfo(LMDTabControl1, tab);
+        if (!document || !pending::DocumentIsFileOnDisk(document))
+            continue;
+        StrStoreW path = pending::DocumentPath(document);
+        int index = -1;
+        if (documents->addStringEx2(&path, StringArrayStoreW::PtrStrStore, &index,
+                                    StringArrayStoreW::AddAtEnd | StringArrayStoreW::AddNoCut) &&
+            index >= 0 && pending::DocumentCodePage(document) > 0)
+            documents->setNumber(index, 0, pending::DocumentCodePage(document));
+    }
+    if (!LastOpenFilesSaved)
+        LastOpenFilesSaved = std::make_unique<StringArrayStoreW>(-1);
+    else if (LastOpenFilesSaved->equals(*documents))
+        return;   // nothing changed since the last write
+    const unsigned storeFlags = StringArrayStoreW::StorePathPlaceholders |
+                                ((flags & 2) ? StringArrayStoreW::StoreLeaveOpen : 0u);
+    documents->saveToRegistry(prg->Registry.get(), HKEY_CURRENT_USER, QString::fromUtf16(kLastOpenFilesKey),
+                              StringArrayStoreW::CountNumberOfStrings, storeFlags);
+    *LastOpenFilesSaved = *documents;
+}
+
+void TZOVQEForm::LoadToolbarLayout(int flags)
+{
+    RefreshUI(0x8400000);
+    // The positions belong to this machine's screens: always the registry, also in portable mode.
+    TRegistry registry(KEY_READ);
+    registry.SetRootKey(HKEY_CURRENT_USER);
+    if (registry.OpenKeyReadOnly(QString::fromUtf16(kInterfaceKey))) {
+        const QByteArray toolbars = ReadBinary(registry, QString::fromLatin1(kToolbarLayoutValue));
+        const QByteArray docks = ReadBinary(registry, QString::fromLatin1(kDockLayoutValue));
+        registry.CloseKey();
+        // A layout that cannot be read leaves the built-in one.
+        if (!toolbars.isEmpty())
+            restoreState(toolbars, kLayoutVersion);
+        if (!docks.isEmpty())
+            EditorAndResultsPanel->restoreState(docks, kLayoutVersion);
+        KeepFloatingOnDesktop(this);
+    }
+    if (!(flags & 1))
+        RefreshUI(0x400000);
+}
+
+void TZOVQEForm::SaveToolbarLayout(int flags)
+{
+    RefreshUI(0x8400000);
+    TRegistry registry;
+    registry.SetRootKey(HKEY_CURRENT_USER);
+    if (registry.OpenKey(QString::fromUtf16(kInterfaceKey), true)) {
+        const QByteArray toolbars = saveState(kLayoutVersion);
+        const QByteArray docks = EditorAndResultsPanel->saveState(kLayoutVersion);
+        registry.WriteBinaryData(QString::fromLatin1(kToolbarLayoutValue), toolbars.constData(), int(toolbars.size()));
+        registry.WriteBinaryData(QString::fromLatin1(kDockLayoutValue), docks.constData(), int(docks.size()));
+        registry.CloseKey();
+    }
+    if (!(flags & 1))
+        RefreshUI(0x400000);
+}

@@ -1,0 +1,335 @@
+// Construction and destruction of the main window, and the colours of the
+// editor views' message and flashed lines.
+
+#include "mainform/TZOVQEForm.h"
+
+#include "editor/EngineBinding.h"
+#include "editor/FlashLineClass.h"
+#include "editor/SettingsKeys.h"
+#include "editor/StartupChecks.h"
+#include "editor/inserterclass.h"
+#include "editor/interfaceclass.h"
+#include "editor/prgclass.h"
+#include "editor/prgconfigclass.h"
+#include "editor/tabinfoclass.h"
+#include "editor/volatileclass.h"
+#include "foundation/OlmRegistryExW.h"
+#include "foundation/StringArrayStoreW.h"
+#include "mainform/IdleDriver.h"
+#include "mainform/PendingOperations.h"
+#include "mainform/ProgramState.h"
+#include "platform/Exception.h"
+#include "platform/gui/EditDocument.h"
+#include "platform/gui/EditView.h"
+#include "platform/gui/WindowControl.h"
+#include "platform/gui/WinColor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFileIconProvider>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMimeData>
+#include <QStackedWidget>
+#include <QStatusTipEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+
+TZOVQEForm* ZOVQEForm = nullptr;
+
+namespace {
+
+constexpr char16_t kReopenKey[] = u"Software\\Nortavel\\Markvane Zaru v6\\Editor\\Reopen";
+constexpr char16_t kReopenFoldersKey[] = u"Software\\Nortavel\\Markvane Zaru v6\\Editor\\ReopenFolders";
+constexpr int kRecentListLength = 15;
+constexpr int kResultsLineColumnMinimum = 42;
+
+// Colours of message lines by marker kind (Windows values, red in the low byte).
+struct LineColours {
+    uint32_t background;
+    uint32_t text;
+};
+constexpr LineColours kMarkerColours[] = {
+    {0x000080, 0xFFFFFF},   // 1: maroon, white
+    {0x00FFFF, 0x000000},   // 2: yellow, black
+    {0x800000, 0xFFFFFF},   // 3: navy, white
+};
+
+int SelectTabForBindings(QTabBar* tabs, fileinfoclass* document, int flags)
+{
+    return ZOVQEForm ? ZOVQEForm->SelectTab(tabs, document, nullptr, flags) : 0;
+}
+
+int SelectTabWithIndexForBindings(QTabBar* tabs, int index, int flags)
+{
+    return ZOVQEForm ? ZOVQEForm->SelectTabWithIndex(tabs, index, nullptr, flags) : 0;
+}
+
+} // namespace
+
+TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
+{
+    setObjectName(QStringLiteral("ZOVQEForm"));
+    ZOVQEForm = this;
+    BuildComponents();
+    SetMainForm(this);
+    idleDriver_ = std::make_unique<IdleDriver>([this] { ApplicationEvents1Idle(); });
+
+    WindowControl busy(WindowControl::kScreenCursor, this);
+    busy.setScreenCursor(platform::crHourGlass);
+    volatileclass& state = *prg->Volatile;
+    interfaceclass& settings = *prg->Interface;
+    state.StateFlags |= volatileclass::StateConstructing;
+    pending::ShowSplash();
+    // The show, resize and activation handlers test StateConstructing, so
+    // none of them acts while the window is being built.
+    SetStatusText(u"Entering main form constructor...", 0);
+    CreateFlashLineList();
+    RemoveAbsentFeatures();
+    TabSelectionEnabled = true;
+    TabChangeEnabled = true;
+    DynamicHelpKind = DynamicHelpLastColumn = DynamicHelpLastLine = -1;
+    pending::SetFormBoundsOnDesktop(this, settings.MainFormLeft, settings.MainFormTop, settings.MainFormWidth,
+                                    settings.MainFormHeight);
+    // The spell checker joins here with the spell-check commands.
+    pending::HideEditionItems(0x1b);
+    SetStatusText(u"Initializing editors and other controls...", 0);
+    pending::DisableListViewHotTrack(ResultsListView);
+    pending::SetupEditView(LMDEdit1, 0);
+    pending::SetupEditView(LMDEdit2, 0);
+    pending::SetupEditView(LMDStructureEdit, 1);
+    pending::SetupEditView(LMDStructureEdit2, 1);
+    pending::SetupEditView(LMDResultsMessageEdit, 2);
+    CurrentEditView = LMDEdit1;
+    ConnectApplicationEvents();
+    UpdateFormCaption(2);
+    pending::SetupDocumentTabControl(LMDTabControl1, 1);
+    pending::SetupDocumentTabControl(LMDTabControl2, 1);
+    pending::SetTabControlStyle(ResultsPageControl, 8);
+    pending::SetTabControlStyle(MainPageControl, 16);
+    BindTabControls();
+    pending::BuildElementNameList(state.ElementNames);
+    SetStatusText(u"Initializing syntax parsers...", 0);
+    pending::AddDefaultFileTypes(state.FileTypes.get(), 0);
+    pending::LoadSchemes(0);
+    SetStatusText(u"Initializing other properties...", 0);
+    ApplyStoredSearchSettings();
+    RefreshUI(64);
+    pending::SetupMenuToolbar(EditorMainMenuSPX);
+    RefreshUI(0x8400000);
+    inserterclass::SetPathsAndUpdateAll(state.Inserters.get(), 0x22);
+    LoadToolbarLayout(1);
+    SetStatusText(u"Updating menus...", 0);
+    LoadRecentLists();
+    SetupResultsPanel();
+    BuildBookmarkMenus();
+    if (settings.InterfaceFlags40 & interfaceclass::kMaximized)
+        pending::SetFormWindowState(this, 2);
+    ApplyInterfaceSettings(10);
+    Timer1->start();
+    pending::AddCommand(state, u"-ShowStartupTips", 2);
+    state.StateFlags &= ~volatileclass::StateConstructing;
+    // A window left hidden ends through the "-Quit" that the failed load queued.
+    LoadEngineAndShow();
+    idleDriver_->Start();
+}
+
+TZOVQEForm::~TZOVQEForm()
+{
+    ClearPathSubmenu(FileOpenFromRecentFolder);
+    ClearPathSubmenu(FileSaveAsToRecentFolder);
+    idleDriver_.reset();
+    // Tab strips and views still refer to documents: let go of them before the
+    // run-time state takes the documents with it.
+    for (QTabBar* tabs : {LMDTabControl1, LMDTabControl2})
+        if (tabs)
+            tabs->blockSignals(true);
+    for (EditView* view : {LMDEdit1, LMDEdit2})
+        if (view)
+            view->setEditDocument(nullptr);
+    DestroyFlashLineList();
+    Unregister();
+    if (prg)
+        prg->Volatile.reset();
+    CurrentEditView = nullptr;
+    if (ResultsPageControl)
+        ResultsPageControl->disconnect(this);
+    LastOpenFilesSaved.reset();
+}
+
+void TZOVQEForm::Unregister()
+{
+    if (MainForm() == this)
+        SetMainForm(nullptr);
+    if (ZOVQEForm == this)
+        ZOVQEForm = nullptr;
+    TabWindow = TabWindowServices{};
+}
+
+void TZOVQEForm::RemoveAbsentFeatures()
+{
+    // The open-documents list, the structure, shell and web-browser panels and
+    // the results pages other than "Message" belong to features this build
+    // lacks: they are never made, and their fields stay null.
+    ResultsPageControl->tabBar()->hide();
+}
+
+void TZOVQEForm::ConnectApplicationEvents()
+{
+    // The application's hint reaches event() as a status-tip event.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState applicationState) {
+        if (applicationState == Qt::ApplicationActive)
+            ApplicationActivate();
+    });
+    // Asking the clipboard on every idle call can block on a slow owner; its changes are enough.
+    const auto clipboardChanged = [this] {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        clipboardHasText_ = data && data->hasText();
+    };
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, clipboardChanged);
+    clipboardChanged();
+}
+
+void TZOVQEForm::BindTabControls()
+{
+    volatileclass& state = *prg->Volatile;
+    TabWindow.SelectTab = SelectTabForBindings;
+    TabWindow.SelectTabWithIndex = SelectTabWithIndexForBindings;
+    TabWindow.TabSelectionEnabled = &TabSelectionEnabled;
+    TabWindow.TabChangeEnabled = &TabChangeEnabled;
+    for (auto [tabs, view] : {std::pair{LMDTabControl1, LMDEdit1}, std::pair{LMDTabControl2, LMDEdit2}}) {
+        auto binding = std::make_unique<tabinfoclass>();
+        binding->SetTabControl(tabs);
+        connect(tabs, &QTabBar::currentChanged, this, [this, tabs = tabs] { TabControlChange(tabs); });
+        SetViewTabControl(view, tabs);
+        binding->EditView = view;
+        binding->DocumentList = state.Documents.get();
+        state.TabBindings->push(binding.release());
+    }
+}
+
+void TZOVQEForm::ApplyStoredSearchSettings()
+{
+    prg->Interface->EditorSearchDlgOptions.parseIntList(SearchSettingsList);
+    if (SearchSettingsList.getCount() <= 3)
+        return;
+    SearchSettings.Direction = uint8_t(SearchSettingsList[0]);
+    SearchSettings.Start = uint8_t(SearchSettingsList[1]);
+    SearchSettings.ReplaceAllBounds = uint8_t(SearchSettingsList[2]);
+    SearchSettings.SearchOptions = uint8_t(SearchSettingsList[3]);
+}
+
+void TZOVQEForm::LoadRecentLists()
+{
+    interfaceclass& settings = *prg->Interface;
+    settings.Reopen.loadFromRegistry(prg->Registry.get(), HKEY_CURRENT_USER, QString::fromUtf16(kReopenKey),
+                                     kRecentListLength, StringArrayStoreW::StorePathPlaceholders);
+    BuildRecentFilesMenu(&settings.Reopen);
+    settings.ReopenFolders.loadFromRegistry(prg->Registry.get(), HKEY_CURRENT_USER,
+                                            QString::fromUtf16(kReopenFoldersKey), kRecentListLength,
+                                            StringArrayStoreW::StorePathPlaceholders);
+}
+
+void TZOVQEForm::SetupResultsPanel()
+{
+    ResultsPanel->setMinimumHeight(150);
+    EditorAndResultsPanel->resizeDocks({ResultsPanel}, {prg->Interface->HorzSplit1Position}, Qt::Vertical);
+    MessagePanelSPX->setWindowTitle(QStringLiteral("Message Window"));
+    // The line-number column is never narrower than its numbers need.
+    const auto keepLineColumnWide = [this](int column, int, int width) {
+        if (column == 1 && width < kResultsLineColumnMinimum)
+            ResultsListView->setColumnWidth(1, kResultsLineColumnMinimum);
+    };
+    connect(ResultsListView->header(), &QHeaderView::sectionResized, this, keepLineColumnWide);
+    if (ResultsListView->columnWidth(1) < kResultsLineColumnMinimum)
+        ResultsListView->setColumnWidth(1, kResultsLineColumnMinimum);
+}
+
+void TZOVQEForm::BuildBookmarkMenus()
+{
+    for (int digit = 0; digit <= 9; ++digit) {
+        const QString caption = QStringLiteral("Bookmark &%1").arg(digit);
+        const auto key = Qt::Key(Qt::Key_0 + digit);
+        auto* toggle = new QAction(caption, this);
+        toggle->setObjectName(QStringLiteral("ToggleBookmark%1").arg(digit));
+        toggle->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | key));
+        toggle->setData(digit);
+        toggle->setEnabled(false);
+        EditorPopupToggleBookmark->addAction(toggle);
+        auto* go = new QAction(caption, this);
+        go->setObjectName(QStringLiteral("GotoBookmark%1").arg(digit));
+        go->setShortcut(QKeySequence(Qt::CTRL | key));
+        go->setData(digit);
+        go->setEnabled(false);
+        EditorPopupGotoBookmark->addAction(go);
+    }
+    connect(EditorPopupMenu, &QMenu::aboutToShow, this, &TZOVQEForm::EditorPopupMenuPopup);
+}
+
+bool TZOVQEForm::LoadEngineAndShow()
+{
+    volatileclass& state = *prg->Volatile;
+    if (!state.EngineModule && state.LoadEngineDll(this, 0) < 0)
+        return false;   // hidden; the load queued "-Quit"
+    if (!state.EngineModule) {
+        Unregister();
+        throw Exception(u"Cannot continue - cannot load required DLL - please try reinstalling");
+    }
+    if (EngineFunctions.ZOVSetInteger3)
+        EngineFunctions.ZOVSetInteger3(zovengine::kApplicationWindow, int(winId()));
+    show();
+    return true;
+}
+
+bool TZOVQEForm::SplashShown() { return pending::SplashFormExists(); }
+
+void TZOVQEForm::ApplyLineColors(EditView* view)
+{
+    if (!view)
+        return;
+    // A line's marker takes its colours only while message lines are highlighted.
+    for (int kind = 1; kind <= 3; ++kind) {
+        const LineColours& colours = kMarkerColours[kind - 1];
+        if (HighlightMessageLines)
+            view->setLineMarkerColors(kind, platform::ColorFromWinColor(colours.background),
+                                      platform::ColorFromWinColor(colours.text));
+        else
+            view->setLineMarkerColors(kind, QColor(), QColor());
+    }
+}
+
+void TZOVQEForm::closeEvent(QCloseEvent* event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    TerminateApplication();
+}
+
+bool TZOVQEForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        // The hint goes to the status message by the status rules; the base
+        // class would put it over the status bar's items.
+        hintBuffer_ = StrStoreW(static_cast<QStatusTipEvent*>(event)->tip());
+        ApplicationHint(this);
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+QMenu* TZOVQEForm::createPopupMenu()
+{
+    // The caller deletes the menu it gets; the dock menu's items stay with the window.
+    auto* menu = new QMenu(this);
+    menu->addActions(DockPopup->actions());
+    return menu;
+}
