@@ -141,7 +141,7 @@
     X(TidyWithDialogBtn) X(TidyNoDialogBtn) X(TidyBtnSep) X(HelpContentsBtn) X(HelpContentsBtnItem)                   \
     X(HelpCheckVersionBtn)                                                                                            \
     /* File toolbar */                                                                                                \
-    X(FileNewBtn) X(FileOpenBtn) X(FileOpenBtnRecentFolders) X(FileOpenFromTheWebBtn) X(FileSaveBtn)                  \
+    X(FileNewBtn) X(FileOpenBtn) X(FileOpenFromTheWebBtn) X(FileSaveBtn)                  \
     X(FileSaveAllBtn) X(FileReloadBtn) X(FileReloadAllBtn) X(FileCloseBtn) X(FilePrintBtn) X(FilePrintSubmenuBtn)     \
     X(TBItem10)                                                                                                       \
     /* Editor toolbar */                                                                                              \

@@ -284,7 +284,9 @@ void TZOVQEForm::BuildCentralArea()
 {
     // Everything between the toolbars and the status bar: the editors in the
     // middle, the results window and the docked panels around them.
-    EditorAndResultsPanel = new QMainWindow(this, Qt::Widget);
+    EditorAndResultsPanel = new QMainWindow(this);
+    // A main window is a window of its own until told otherwise.
+    EditorAndResultsPanel->setWindowFlags(Qt::Widget);
     EditorAndResultsPanel->setObjectName(QStringLiteral("EditorAndResultsPanel"));
     EditorAndResultsPanel->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
     EditorAndResultsPanel->setCorner(Qt::BottomLeftCorner, Qt::BottomDockWidgetArea);

@@ -363,6 +363,8 @@ void TZOVQEForm::AddDynamicHelpItem()
     button->setAutoRaise(true);
     button->setMinimumWidth(kDynamicHelpMinimumWidth);
     EditorMainMenuBar->setCornerWidget(button, Qt::TopRightCorner);
+    button->show();
+    EditorMainMenuBar->adjustSize();
     prg->Volatile->DynamicHelpItem = item;
     UpdateDynamicHelpVisibility();
     UpdateDynamicHelpCaption();

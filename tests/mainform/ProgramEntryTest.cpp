@@ -1,22 +1,11 @@
 #include "mainform/ProgramEntry.h"
 
-#include "editor/volatileclass.h"
-#include "mainform/ZovApplication.h"
+#include "mainform/MainFormTestSupport.h"
 #include "platform/Exception.h"
-#include "support/ApplicationEnvironment.h"
-#include "support/DialogRecorder.h"
-#include "support/MessageBoxRecorder.h"
 
 #include <QEvent>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-testing::Environment* const g_application =
-    testing::AddGlobalTestEnvironment(new ApplicationEnvironment<ZovApplication>);
-
-} // namespace
 
 TEST(ProgramEntry, TheCommandLineQuotesEmptyArgumentsAndArgumentsWithWhiteSpace)
 {

@@ -1,0 +1,95 @@
+#pragma once
+// One ZovApplication for the whole test executable, and a fixture that
+// builds the main window the way the program does: a root object over private
+// registry and data folders, every dialog answered, the engine library of the
+// build's program folder (or none), and the engine's trace.
+
+#include "editor/prgclass.h"
+#include "editor/volatileclass.h"
+#include "mainform/ProgramState.h"
+#include "mainform/TZOVQEForm.h"
+#include "mainform/ZovApplication.h"
+#include "platform/RegistryTestSupport.h"
+#include "support/ApplicationEnvironment.h"
+#include "support/DialogRecorder.h"
+#include "support/MessageBoxRecorder.h"
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+inline testing::Environment* const g_mainFormApplication =
+    testing::AddGlobalTestEnvironment(new ApplicationEnvironment<ZovApplication>);
+
+class MainWindowTest : public RegistryFolders {
+protected:
+    void SetUp() override
+    {
+        RegistryFolders::SetUp();
+        setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
+        trace_ = root_ / "engine-trace.txt";
+        setenv("ZOV_ENGINE_TRACE", trace_.c_str(), 1);
+        unsetenv("ZOV_ENGINE_FAIL");
+        unsetenv("ZOV_ENGINE_VERSION");
+        ResetApplicationTerminating();
+    }
+
+    void TearDown() override
+    {
+        Close();
+        unsetenv("ZOV_ENGINE_TRACE");
+        unsetenv("ZOV_ENGINE_VERSION");
+        ResetApplicationTerminating();
+        RegistryFolders::TearDown();
+    }
+
+    // The main window of a program started from folder (by default the build's, with the engine).
+    TZOVQEForm& Open(const std::filesystem::path& folder = ZOV_PROGRAM_DIR)
+    {
+        Close();
+        root_object_ = std::make_unique<prgclass>(QString::fromStdString(folder.string()));
+        prg = root_object_.get();
+        window_ = std::make_unique<TZOVQEForm>();
+        return *window_;
+    }
+
+    // The main window gone (it takes the run-time state), then the root object.
+    void Close()
+    {
+        window_.reset();
+        root_object_.reset();
+        prg = nullptr;
+    }
+
+    // As the next run of the program finds things.
+    TZOVQEForm& Reopen()
+    {
+        Close();
+        Restart();
+        return Open();
+    }
+
+    void RunIdleCalls(int count)
+    {
+        for (int call = 0; call < count && window_; ++call)
+            window_->ApplicationEvents1Idle();
+    }
+
+    volatileclass& State() { return *prg->Volatile; }
+
+    std::vector<std::string> TraceLines() const
+    {
+        std::vector<std::string> lines;
+        std::ifstream in(trace_);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    std::filesystem::path trace_;
+    DialogRecorder dialogs_;
+    MessageBoxRecorder boxes_;
+    std::unique_ptr<prgclass> root_object_;
+    std::unique_ptr<TZOVQEForm> window_;
+};

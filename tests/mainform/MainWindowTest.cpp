@@ -1,0 +1,197 @@
+// The main window as the program builds it, with the engine library of the
+// build's program folder.
+
+#include "mainform/MainFormTestSupport.h"
+
+#include "editor/tabinfoclass.h"
+#include "mainform/MainFormComponents.h"
+#include "platform/gui/EditDocument.h"
+#include "platform/gui/EditView.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+QStringList StatusItemTexts(const TZOVQEForm& window)
+{
+    QStringList texts;
+    for (QWidget* item : window.StatusBarItems)
+        if (auto* label = qobject_cast<QLabel*>(item))
+            texts << label->text();
+    return texts;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, AfterStartUpTheWindowShowsTheProductCaptionOneResultsPageAndNoAbsentPanels)
+{
+    TZOVQEForm& window = Open();
+    RunIdleCalls(1);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(dialogs_.dialogs().empty());
+    const char16_t* caption = window.BuildCaption(nullptr, nullptr);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(QString::fromUtf16(caption), QStringLiteral("Markvane Zaru v11.02"));
+    EXPECT_EQ(window.windowTitle(), QString::fromUtf16(caption));
+
+    // Every named component exists under its name; the absent ones were never made.
+#define ZOV_EXPECT_NAMED(name) EXPECT_EQ(window.name ? window.name->objectName() : QString(), QStringLiteral(#name));
+    ZOV_MENUS(ZOV_EXPECT_NAMED)
+    ZOV_ITEMS(ZOV_EXPECT_NAMED)
+    ZOV_TOOLBARS(ZOV_EXPECT_NAMED)
+#undef ZOV_EXPECT_NAMED
+#define ZOV_EXPECT_ABSENT(name)                                                                                      \
+    EXPECT_EQ(window.name, nullptr);                                                                                 \
+    EXPECT_EQ(window.findChild<QObject*>(QStringLiteral(#name)), nullptr);
+    ZOV_REMOVED_COMPONENTS(ZOV_EXPECT_ABSENT)
+#undef ZOV_EXPECT_ABSENT
+    EXPECT_EQ(window.LMDStructureEdit, nullptr);
+    EXPECT_EQ(window.LMDStructureEdit2, nullptr);
+    ASSERT_EQ(window.ResultsPageControl->count(), 1);
+    EXPECT_EQ(window.ResultsPageControl->widget(0), window.MessagesSheet);
+    EXPECT_FALSE(window.ResultsPageControl->tabBar()->isVisible());
+
+    // The two views, each bound to its tab strip and the one document list.
+    EXPECT_EQ(window.CurrentEditView, window.LMDEdit1);
+    EXPECT_EQ(ViewTabControl(window.LMDEdit1), window.LMDTabControl1);
+    EXPECT_EQ(ViewTabControl(window.LMDEdit2), window.LMDTabControl2);
+    EXPECT_EQ(window.GetCurrentTabControl(), window.LMDTabControl1);
+    ASSERT_EQ(State().TabBindings->getCount(), 2u);
+    for (QTabBar* tabs : {window.LMDTabControl1, window.LMDTabControl2}) {
+        const tabinfoclass* binding = tabinfoclass::BindingOf(tabs);
+        ASSERT_NE(binding, nullptr);
+        EXPECT_EQ(binding->DocumentList, State().Documents.get());
+    }
+
+    EXPECT_EQ(StatusItemTexts(window),
+              (QStringList{QStringLiteral("1: 1"), QStringLiteral("INS"), QStringLiteral("CHANGED"),
+                           QStringLiteral("Status bar text.")}));
+    EXPECT_TRUE(window.Timer1->isActive());
+    EXPECT_EQ(window.Timer1->interval(), 2000);
+    EXPECT_EQ(window.FiveMinuteTimer->interval(), 300000);
+
+    if (const QByteArray file = qgetenv("ZOV_MAIN_WINDOW_SCREENSHOT"); !file.isEmpty())
+        window.grab().save(QString::fromLocal8Bit(file));
+}
+
+TEST_F(MainWindowTest, CommandsThatAreNotBuiltStayDisabledAndKeepTheirShortCutsAndHints)
+{
+    TZOVQEForm& window = Open();
+    RunIdleCalls(3);
+    EXPECT_FALSE(window.FileSave->isEnabled());
+    EXPECT_FALSE(window.EditPaste->isEnabled());   // the idle refresh does not enable what is not wired
+    EXPECT_EQ(window.FileSave->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(window.TagsEntitiesAmpersand->shortcut(), QKeySequence(QStringLiteral("Shift+Alt+7")));
+    // The deferred start-up's hints, and the buttons that take their menu item's hint.
+    EXPECT_EQ(window.TagsBold->statusTip(), QStringLiteral("Render as bold text style."));
+    EXPECT_EQ(window.FileSaveBtn->statusTip(), window.FileSave->statusTip());
+    EXPECT_FALSE(window.FileSave->statusTip().isEmpty());
+    // Items hidden in the layout never show.
+    EXPECT_FALSE(window.ViewGutter->isVisible());
+    EXPECT_FALSE(window.ViewToolbarsLargeIcons->isVisible());
+
+    // Bookmark 0 and 9: the toggle and go-to items with their short cuts and tags.
+    const QList<QAction*> toggles = window.EditorPopupToggleBookmark->actions();
+    const QList<QAction*> gotos = window.EditorPopupGotoBookmark->actions();
+    ASSERT_EQ(toggles.size(), 10);
+    ASSERT_EQ(gotos.size(), 10);
+    EXPECT_EQ(toggles[0]->text(), QStringLiteral("Bookmark &0"));
+    EXPECT_EQ(toggles[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_0));
+    EXPECT_EQ(gotos[0]->text(), QStringLiteral("Bookmark &0"));
+    EXPECT_EQ(gotos[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+    EXPECT_EQ(gotos[9]->data().toInt(), 9);
+
+    // Wiring an item lets the idle refresh enable it.
+    window.WireItem(window.EditSelectAll, [] {});
+    RunIdleCalls(1);
+    EXPECT_TRUE(window.EditSelectAll->isEnabled());
+}
+
+TEST_F(MainWindowTest, TheDeferredStartUpRunsOnceAndTheIdleCountStopsAtFifty)
+{
+    TZOVQEForm& window = Open();
+    int finished = 0;
+    QObject::connect(&window, &TZOVQEForm::startupFinished, [&] { ++finished; });
+    EXPECT_FALSE(State().StartupFinished);
+    EXPECT_FALSE(window.FiveMinuteTimer->isActive());
+    RunIdleCalls(1);
+    EXPECT_TRUE(State().StartupFinished);
+    EXPECT_TRUE(window.FiveMinuteTimer->isActive());
+    EXPECT_EQ(State().ConfigHandle, -1);   // the configuration comes with the second call
+    RunIdleCalls(59);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(window.IdleCount(), 50u);
+    EXPECT_GE(State().ConfigHandle, 0);
+    EXPECT_NE(window.SystemImageList, nullptr);
+    int configurations = 0;
+    for (const std::string& line : TraceLines())
+        configurations += line.rfind("ZOVGetNewHandle(1)", 0) == 0;
+    EXPECT_EQ(configurations, 1);
+    EXPECT_NE(State().DynamicHelpItem, nullptr);
+}
+
+TEST(IdleSchedule, EachDeferredStepHasItsCountAndComesOnce)
+{
+    IdleSchedule schedule;
+    std::vector<std::pair<uint32_t, IdleStep>> steps;
+    for (int call = 0; call < 80; ++call)
+        if (const IdleStep step = schedule.Advance(); step != IdleStep::None)
+            steps.emplace_back(schedule.Count(), step);
+    EXPECT_EQ(steps, (std::vector<std::pair<uint32_t, IdleStep>>{{2, IdleStep::LoadConfiguration},
+                                                                 {3, IdleStep::LoadSystemImageList},
+                                                                 {10, IdleStep::QuickUpdateCheck},
+                                                                 {50, IdleStep::UpdateCheckPrompt}}));
+    EXPECT_EQ(schedule.Count(), 50u);
+}
+
+TEST_F(MainWindowTest, AnIdleProgramMakesFewerThanTenIdleCallsASecondAndInputBringsOne)
+{
+    TZOVQEForm& window = Open();
+    window.LMDEdit1->setFocus();
+    QTest::qWait(300);   // start-up's own events
+    const uint64_t before = window.IdleCalls();
+    QTest::qWait(2000);
+    const uint64_t calls = window.IdleCalls() - before;
+    EXPECT_LT(calls, 20u);
+    // Input is something happening: it brings an idle call.
+    const uint64_t beforeKey = window.IdleCalls();
+    QTest::keyClick(window.LMDEdit1, Qt::Key_Right);
+    QTest::qWait(50);
+    EXPECT_GT(window.IdleCalls(), beforeKey);
+}
+
+TEST_F(MainWindowTest, ToolbarAndDockLayoutComeBackInTheNextRun)
+{
+    TZOVQEForm& window = Open();
+    window.addToolBar(Qt::LeftToolBarArea, window.MainToolbarSPX);
+    window.FileToolbarSPX->hide();
+    window.EditorAndResultsPanel->addDockWidget(Qt::TopDockWidgetArea, window.MessagePanelSPX);
+    window.SaveToolbarLayout(1);
+
+    TZOVQEForm& next = Reopen();
+    EXPECT_EQ(next.toolBarArea(next.MainToolbarSPX), Qt::LeftToolBarArea);
+    EXPECT_TRUE(next.FileToolbarSPX->isHidden());
+    EXPECT_EQ(next.EditorAndResultsPanel->dockWidgetArea(next.MessagePanelSPX), Qt::TopDockWidgetArea);
+    EXPECT_EQ(next.toolBarArea(next.EditorMainMenuSPX), Qt::TopToolBarArea);
+}
+
+TEST_F(MainWindowTest, ToolbarLayoutGoesToTheRegistryAlsoInPortableMode)
+{
+    const std::filesystem::path portable = root_ / "portable";
+    std::filesystem::create_directories(portable);
+    WriteText(portable / "zovoptions.ini", "");
+    TZOVQEForm& window = Open(portable);
+    window.SaveToolbarLayout(1);
+    Close();
+    EXPECT_EQ(ReadText(portable / "zovoptions.ini").find("ToolbarLayoutQt"), std::string::npos);
+    EXPECT_NE(ReadText(UserHive()).find("\"ToolbarLayoutQt\""), std::string::npos);
+}
