@@ -330,6 +330,16 @@ void EditDocument::attachView(EditView* view)
     updateEditorReadOnly();
 }
 
+std::vector<EditView*> EditDocument::attachedViews() const
+{
+    std::vector<EditView*> views;
+    for (const QPointer<EditView>& view : views_) {
+        if (view)
+            views.push_back(view);
+    }
+    return views;
+}
+
 void EditDocument::detachView(EditView* view)
 {
     std::erase_if(views_, [view](const QPointer<EditView>& attached) { return !attached || attached == view; });
