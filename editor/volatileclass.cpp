@@ -14,8 +14,6 @@
 #include <QDir>
 #include <QObject>
 
-#include <dlfcn.h>
-
 namespace {
 
 struct InserterDefaults {
@@ -71,10 +69,7 @@ volatileclass::~volatileclass()
     Documents.reset();
     FileTypes.reset();
     Inserters.reset();
-    if (EngineModule) {
-        dlclose(EngineModule);
-        EngineModule = nullptr;
-    }
+    FreeEngineModule();
     RetiredObjects.removeAll(1);
     WebInfoItems.removeAll(1);
     Printer.reset();

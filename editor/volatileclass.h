@@ -57,6 +57,31 @@ public:
     void SavePrinterSettings(int clear);
     void SavePrinterSettingsNow() { SavePrinterSettings(0); }
 
+    // LoadEngineDll flags and results.
+    enum : uint32_t { kKeepLoadedLibrary = 0x2 };
+    enum : int {
+        kEngineLoaded = 0,
+        kEngineLibraryMissing = -1,
+        kEngineNamesMissing = -2,
+        kEngineTooOld = -3,
+    };
+
+    // Loads the engine library (the first name, else the fallback), binds
+    // its functions, checks its version and registers the editor with it.
+    // kKeepLoadedLibrary keeps a library already loaded and repeats only the
+    // version check and what follows. A null owner means the application.
+    // Every failure is shown, leaves no library loaded and nothing bound,
+    // and ends the program at the next idle call (FatalQuit).
+    int LoadEngineDll(QWidget* owner, uint32_t flags);
+    // Makes a new engine configuration handle (freeing a kept one) and loads
+    // the engine's options and configuration into it; the handle, or -1.
+    // Loads the library first when none is loaded; throws Exception when it
+    // cannot be loaded.
+    int LoadDLLConfig();
+    // Frees the engine library, unbinds its functions and forgets the
+    // configuration handle, which belonged to that library.
+    void FreeEngineModule();
+
     // The engine cannot be used: the queue holds only "-Quit" and the first
     // idle call ends the program.
     void FatalQuit();
