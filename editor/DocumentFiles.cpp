@@ -317,13 +317,13 @@ void SaveDocumentText(const EditDocument& document, const QString& path, int32_t
             writer.writeEncoded(lineBreakBytes);
         writer.writeText(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
     });
-    errno = 0;
-    const bool written = writer.finish() && ::fsync(::fileno(file.get())) == 0;
-    const int error = errno;
+    int error = writer.finish() ? 0 : writer.error();
+    if (error == 0 && ::fsync(::fileno(file.get())) != 0)
+        error = errno;
     file.reset();
-    if (!written) {
+    if (error != 0) {
         save.cancelWriting();
-        ThrowWriteError(QString::fromLocal8Bit(std::strerror(error ? error : EIO)));
+        ThrowWriteError(QString::fromLocal8Bit(std::strerror(error)));
     }
     if (!save.commit())
         ThrowWriteError(save.errorString());

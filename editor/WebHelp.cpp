@@ -1,5 +1,7 @@
 #include "editor/WebHelp.h"
 
+#include "editor/EngineBinding.h"
+#include "editor/MainFormServices.h"
 #include "editor/ProductVersion.h"
 #include "foundation/PathProcessorW.h"
 #include "foundation/StringFunctions.h"
@@ -22,9 +24,14 @@ StrStoreW EncodedVersion()
     return version;
 }
 
+// Through the engine's help display when it offers one, else the desktop's browser.
 void OpenAddress(const StrStoreW& address)
 {
-    (void)kDisplayWebAddress; // ENGINE: bind
+    if (EngineFunctions.ZOVDisplayHelp && EngineFunctions.ZOVDisplayHelpW) {
+        MainFormServices* form = MainForm();
+        EngineFunctions.ZOVDisplayHelpW(form ? form->Window() : nullptr, kDisplayWebAddress, address.getString(), 0);
+        return;
+    }
     OpenDocumentInShell(nullptr, address.getString(), 0);
 }
 
@@ -73,7 +80,7 @@ void OpenFeedbackForm()
 
 bool OpenValidatorOptions(QWidget* owner, int32_t page)
 {
-    (void)owner;
-    (void)page; // ENGINE: bind
-    return false;
+    const int configuration = GetEngineConfigHandle();
+    return EngineFunctions.ZOVOpenValidatorOptions
+           && EngineFunctions.ZOVOpenValidatorOptions(owner, configuration, page) == 1;
 }

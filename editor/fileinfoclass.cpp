@@ -3,6 +3,8 @@
 #include "editor/DocumentFiles.h"
 #include "editor/EditorSetup.h"
 #include "editor/EncodingDescriptions.h"
+#include "editor/EngineBinding.h"
+#include "editor/EngineOutput.h"
 #include "editor/FolderPaths.h"
 #include "editor/MainFormServices.h"
 #include "editor/MessageDialogs.h"
@@ -113,17 +115,25 @@ int32_t TypeFromMimeType(const StrStoreW& mimeType)
     return 0;
 }
 
+// A count of a result, -1 while no engine is bound.
+int32_t ResultCount(int32_t result, int id)
+{
+    return EngineFunctions.ZOVGetIntegerEZ ? EngineFunctions.ZOVGetIntegerEZ(result, id) : -1;
+}
+
 // The engine's counts of a result by GetInteger's what.
 int32_t EngineCount(int32_t result, uint32_t what)
 {
-    (void)result;
-    (void)what;
-    return -1; // ENGINE: bind
-}
-
-void FreeResultHandle(int32_t result)
-{
-    (void)result; // ENGINE: bind
+    switch (what) {
+    case 0x1:
+        return ResultCount(result, zovengine::kErrorCount);
+    case 0x2:
+        return ResultCount(result, zovengine::kWarningCount);
+    case 0x8:
+        return ResultCount(result, zovengine::kMessageCount);
+    default:
+        return ResultCount(result, zovengine::kErrorCount) + ResultCount(result, zovengine::kWarningCount);
+    }
 }
 
 bool SchemeErrorShown = false;
@@ -650,15 +660,31 @@ int32_t fileinfoclass::GetInfo(int what)
 
 void fileinfoclass::SetInfo(int32_t, int) {}
 
+// --- Engine jobs -----------------------------------------------------------------------------------------------------
+
 void fileinfoclass::SetupEngineJob(int32_t job) const
 {
-    (void)job; // ENGINE: bind
+    if (job < 0)
+        return;
+    EngineSetCodePage(job, CodePage);
+    if (EngineFunctions.ZOVSetFlag)
+        EngineFunctions.ZOVSetFlag(job, zovengine::kJobFlags, zovengine::kUnicodeInput, IsUnicodeCodePage() ? 1 : 0);
+    if (WebOrigin)
+        WebOrigin->PassToEngineJob(job);
 }
 
 int fileinfoclass::SetTextFromJob(int32_t result, uint32_t flags)
 {
-    (void)result;
-    (void)flags; // ENGINE: bind
+    if (!EditDocument)
+        return 0;
+    if (!(flags & 0x4) && CodePage >= 0) {
+        EditDocument->setCodePage(CodePage);
+        EditDocument->setUsesBom(UsesBOM != 0);
+    }
+    GetEngineOutputLines(EditDocument.get(), result);
+    LongLinesCache = -1;
+    if (flags & 0x1)
+        SetUnmodified(false);
     return 0;
 }
 
@@ -805,7 +831,7 @@ int fileinfoclass::ClearResults(uint32_t flags)
             EditDocument->clearHighlight();
         }
         if (!(flags & 0x8))
-            FreeResultHandle(ResultHandle);
+            EngineFreeHandle(ResultHandle, 0);
         ResultHandle = -1;
         DocFlags &= ~0x2u;
     }

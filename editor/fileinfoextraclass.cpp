@@ -1,5 +1,6 @@
 #include "editor/fileinfoextraclass.h"
 
+#include "editor/EngineBinding.h"
 #include "foundation/NetworkConfigClassW.h"
 #include "foundation/StringFunctions.h"
 
@@ -40,6 +41,19 @@ int32_t fileinfoextraclass::CodePageFromCharset(int32_t defaultCodePage) const
         return defaultCodePage;
     const int32_t codePage = CharsetToCodePage(Charset.getString());
     return codePage < 0 ? defaultCodePage : codePage;
+}
+
+void fileinfoextraclass::PassToEngineJob(int32_t job) const
+{
+    const auto setString = EngineFunctions.ZOVSetStringW;
+    if (!setString)
+        return;
+    if (!Charset.isEmpty())
+        setString(job, zovengine::kHttpCharset, Charset.getString());
+    if (!ContentType.isEmpty())
+        setString(job, zovengine::kContentType, ContentType.getString());
+    for (uint32_t line = 0; line < HeaderLines.getLineCount(); ++line)
+        setString(job, zovengine::kHeaderLine, HeaderLines.getLine(line)->getString());
 }
 
 bool DeleteFileInfoExtraItem(void* item)

@@ -42,6 +42,8 @@ public:
     // The code page of the response's charset, or defaultCodePage when the
     // charset is empty or unknown.
     int32_t CodePageFromCharset(int32_t defaultCodePage) const;
+    // Hands the response's charset, content type and header lines to an engine job.
+    void PassToEngineJob(int32_t job) const;
 
     StrStoreW URL;
     StrStoreW Agent;

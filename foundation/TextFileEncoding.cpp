@@ -2,6 +2,8 @@
 
 #include "platform/CodePages.h"
 
+#include <cerrno>
+
 namespace CodePages = platform::CodePages;
 
 namespace {
@@ -74,10 +76,16 @@ void EncodedTextWriter::add(std::string_view bytes)
         flush();
 }
 
+void EncodedTextWriter::fail()
+{
+    ok_ = false;
+    error_ = errno;
+}
+
 void EncodedTextWriter::flush()
 {
     if (ok_ && !batch_.empty() && std::fwrite(batch_.data(), 1, batch_.size(), file_) != batch_.size())
-        ok_ = false;
+        fail();
     batch_.clear();
 }
 
@@ -85,6 +93,6 @@ bool EncodedTextWriter::finish()
 {
     flush();
     if (ok_ && std::fflush(file_) != 0)
-        ok_ = false;
+        fail();
     return ok_;
 }

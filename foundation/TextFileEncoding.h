@@ -29,15 +29,19 @@ public:
     std::string encode(const char16_t* text, size_t length) const;
     // Writes what is gathered and flushes the stream; false after any failure.
     bool finish();
+    // The error number of the first failure, 0 without one.
+    int error() const { return error_; }
 
 private:
     void add(std::string_view bytes);
     void flush();
+    void fail();
 
     FILE* file_;
     int32_t codePage_;
     bool designated_ = false;
     bool ok_ = true;
+    int error_ = 0;
     std::string batch_;
     std::string encoded_;
 };
