@@ -13,6 +13,8 @@
 
 #include <QWidget>
 
+#include <utility>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -37,11 +39,25 @@ public:
         return 0;
     }
     EditDocument* MasterEditDocument() override { return &master; }
+    EditView* FirstEditView() override { return firstView; }
     void UpdateDocumentTabs(fileinfoclass&, uint32_t) override { ++tabUpdates; }
+    void DocChanged(EditDocument&) override { ++docChanges; }
+    void ResetDynamicHelp() override { ++helpResets; }
+    void RefreshUI(uint32_t flags) override { refreshes.push_back(flags); }
+    bool AddFlashLine(EditView&, EditDocument&, int32_t offset, uint32_t color) override
+    {
+        flashes.push_back({offset, color});
+        return true;
+    }
 
     EditDocument master;
+    EditView* firstView = nullptr;
     std::vector<Message> messages;
     int tabUpdates = 0;
+    int docChanges = 0;
+    int helpResets = 0;
+    std::vector<uint32_t> refreshes;
+    std::vector<std::pair<int32_t, uint32_t>> flashes;
 
 private:
     QWidget window_;
