@@ -75,6 +75,23 @@ TEST_F(FileTypes, StoredValuesReplaceTheBuiltInOnesEntryByEntry)
     EXPECT_EQ(Entry(u"CSS")->SchemePath.toQString(), QStringLiteral("/elsewhere/CSS.xml"));
 }
 
+TEST_F(FileTypes, APortableCopyStoresSchemePathsRelativeToItsFolder)
+{
+    WriteText(IniFile(), "");
+    StartProgram();
+    ASSERT_TRUE(prg->IsPortable());
+    EXPECT_TRUE(SaveSettingsToRegistry());
+    std::string ini = ReadText(IniFile());
+    const std::string stored = "SchemeFileV110=**:/ParserSchemes/syntax/HTML.xml";
+    const size_t at = ini.find(stored);
+    ASSERT_NE(at, std::string::npos) << ini;
+
+    ini.replace(at, stored.size(), "SchemeFileV110=**:/Other/HTML.xml");
+    WriteText(IniFile(), ini);
+    StartProgram();
+    EXPECT_EQ(Entry(u"HTML")->SchemePath.toQString(), ProgramFolder() + "/Other/HTML.xml");
+}
+
 TEST_F(FileTypes, LookupsByNameTypeAndDescription)
 {
     const parserclass* html = Entry(u"html");
