@@ -5,6 +5,7 @@
 // process, so that nothing else inflates the figure); the time of a keystroke
 // near the end of the text with the HTML lexer on; and saving it back.
 
+#include "HugeDocument.h"
 #include "editor/EditorSetup.h"
 #include "editor/MainFormServices.h"
 #include "editor/fileinfoclass.h"
@@ -15,7 +16,6 @@
 #include "platform/gui/EditView.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -30,25 +30,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kLines = 1000000;
-
-// About 50 bytes a line; every tenth line holds an accented letter, as real pages do.
-const QString& HugeHtml()
-{
-    static const QString text = [] {
-        QString html;
-        html.reserve(52 * kLines);
-        for (int line = 0; line < kLines; ++line) {
-            if (line % 10 == 0)
-                html += QStringLiteral("<li class=\"entry\">Caf\u00e9 number %1 of the list</li>\n").arg(line, 7);
-            else
-                html += QStringLiteral("<p class=\"row\">Line %1 of the long document</p>\n").arg(line, 7);
-        }
-        return html;
-    }();
-    return text;
-}
 
 // The main window's part that documents need: the master document with every scheme.
 class BenchMainForm : public MainFormServices {
@@ -114,15 +95,6 @@ const QString& HugeHtmlFile()
     return path;
 }
 
-// Shows a view and paints it once: from then on the user can type.
-void ShowAndPaint(QWidget& view)
-{
-    view.resize(800, 600);
-    view.show();
-    QApplication::processEvents();
-    view.repaint();
-}
-
 // Opens the file as the program opens a document: loaded, typed, its schemes assigned.
 std::unique_ptr<fileinfoclass> OpenDocument(const QString& path)
 {
@@ -133,17 +105,6 @@ std::unique_ptr<fileinfoclass> OpenDocument(const QString& path)
         std::fprintf(stderr, "load failed: %s\n", document->LastError.toQString().toLocal8Bit().constData());
     document->AssignScheme();
     return document;
-}
-
-long ResidentKilobytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(std::strlen(field)));
-    }
-    return -1;
 }
 
 // Child process: opens the file into a document shown in a view and prints
@@ -164,16 +125,6 @@ int MeasureOpenMemory(const char* path)
 }
 
 // First, while QScintilla still runs as it comes.
-void BM_BareQScintillaSetText(benchmark::State& state)
-{
-    const QString& text = HugeHtml();
-    for (auto _ : state) {
-        QsciScintilla view;
-        view.setText(text);
-        ShowAndPaint(view);
-        benchmark::DoNotOptimize(view.length());
-    }
-}
 BENCHMARK(BM_BareQScintillaSetText)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_OpenFileAsDocumentInView(benchmark::State& state)
@@ -216,18 +167,7 @@ void BM_KeystrokeNearTheEndOfTheDocument(benchmark::State& state)
     EditView view;
     AttachEditDocument(&view, document->EditDocument.get());
     ShowAndPaint(view);
-    // The first visit to the end lexes everything before it once.
-    QElapsedTimer firstVisit;
-    firstVisit.start();
-    view.setCaretOffset(document->EditDocument->lineStart(kLines - 3) + 10);
-    view.ensureCaretVisible();
-    view.repaint();
-    const double firstVisitMs = double(firstVisit.nsecsElapsed()) / 1e6;
-    for (auto _ : state) {
-        view.runCommand(EditCommand::Str, u"x");
-        view.repaint();
-    }
-    state.counters["first_visit_ms"] = firstVisitMs;
+    TypeNearTheEnd(state, view);
     view.setEditDocument(nullptr);
 }
 BENCHMARK(BM_KeystrokeNearTheEndOfTheDocument)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();

@@ -15,14 +15,7 @@ QString Q(const char16_t* text) { return QString::fromUtf16(text); }
 
 QString EntryKey(const char16_t* subkey) { return Q(FileTypesKey()) + u'\\' + Q(subkey); }
 
-QStringList StoredValueNames(const char16_t* subkey)
-{
-    TRegistry registry;
-    QStringList names;
-    if (registry.OpenKeyReadOnly(EntryKey(subkey)))
-        registry.GetValueNames(names);
-    return names;
-}
+QStringList EntryValueNames(const char16_t* subkey) { return StoredValueNames(EntryKey(subkey)); }
 
 void StoreString(const char16_t* subkey, const QString& name, const QString& value)
 {
@@ -56,11 +49,11 @@ TEST_F(FileTypes, TheBuiltInTableIsStoredOnFirstStartButTheSchemePathsOnlyAtExit
     EXPECT_TRUE(subkeys.contains("V9_SYNTAX_TEXTFILE"));
     const QStringList firstStart{"ParserFlags", "FileType", "Delimiters", "Description", "FileExtensions"};
     for (const QString& name : firstStart)
-        EXPECT_TRUE(StoredValueNames(u"V9_SYNTAX_PHP").contains(name)) << name.toStdString();
-    EXPECT_FALSE(StoredValueNames(u"V9_SYNTAX_HTML").contains("SchemeFileV110"));
+        EXPECT_TRUE(EntryValueNames(u"V9_SYNTAX_PHP").contains(name)) << name.toStdString();
+    EXPECT_FALSE(EntryValueNames(u"V9_SYNTAX_HTML").contains("SchemeFileV110"));
 
     EXPECT_TRUE(SaveSettingsToRegistry());
-    EXPECT_TRUE(StoredValueNames(u"V9_SYNTAX_HTML").contains("SchemeFileV110"));
+    EXPECT_TRUE(EntryValueNames(u"V9_SYNTAX_HTML").contains("SchemeFileV110"));
 }
 
 TEST_F(FileTypes, StoredValuesReplaceTheBuiltInOnesEntryByEntry)

@@ -9,6 +9,7 @@
 #include "foundation/FileStoreW.h"
 #include "platform/CodePages.h"
 #include "platform/gui/EditDocument.h"
+#include "support/EncodingManifest.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -50,39 +51,27 @@ protected:
 // a document loaded and saved unchanged gives back the bytes it came from.
 TEST_F(Documents, EveryListedCodePageSavesBackTheBytesItWasLoadedFrom)
 {
-    const std::string folder = ZOV_ENCODING_DIR "/";
-    std::ifstream manifest(folder + "manifest.tsv");
-    ASSERT_TRUE(manifest.is_open());
+    const std::vector<EncodingFixture> fixtures = ReadEncodingManifest(ZOV_ENCODING_DIR);
+    ASSERT_FALSE(fixtures.empty());
     std::set<int32_t> covered;
-    int rows = 0;
-    for (std::string row; std::getline(manifest, row);) {
-        if (row.empty() || row[0] == '#')
-            continue;
-        std::vector<std::string> field;
-        std::istringstream columns(row);
-        for (std::string value; std::getline(columns, value, '\t');)
-            field.push_back(value);
-        ASSERT_EQ(field.size(), 6u) << row;
-        SCOPED_TRACE(field[0]);
-        ++rows;
-        const int32_t given = std::stoi(field[1]);
-        const int32_t found = std::stoi(field[3]);
+    for (const EncodingFixture& fixture : fixtures) {
+        SCOPED_TRACE(fixture.file);
+        const int32_t found = fixture.foundCodePage;
         covered.insert(found);
 
-        const std::string original = Read(folder + field[0]);
-        auto document = Opened(field[0], original, given);
+        const std::string original = Read(ZOV_ENCODING_DIR "/" + fixture.file);
+        auto document = Opened(fixture.file, original, fixture.givenCodePage);
         EXPECT_EQ(document->CodePage, CodePages::Resolve(found));
         EXPECT_EQ(document->LoadedCodePage, document->CodePage);
         if (found == CodePages::kUtf8 || found == CodePages::kUtf16LE || found == CodePages::kUtf16BE) {
-            EXPECT_EQ(document->UsesBOM, field[4] == "1" ? 1 : 0);
+            EXPECT_EQ(document->UsesBOM, fixture.mark ? 1 : 0);
         }
-        if (field[5] != "-") {
-            EXPECT_EQ(document->EditDocument->lineText(1).toStdString(), field[5]);
+        if (fixture.secondLine != "-") {
+            EXPECT_EQ(document->EditDocument->lineText(1).toStdString(), fixture.secondLine);
         }
         ASSERT_EQ(document->SaveToOwnPath(), 0) << document->LastError.toQString().toStdString();
-        EXPECT_EQ(Read(File(field[0])), original);
+        EXPECT_EQ(Read(File(fixture.file)), original);
     }
-    EXPECT_GT(rows, 0);
     for (const CodePages::CodePageInfo& info : CodePages::List())
         EXPECT_TRUE(covered.count(info.codePage)) << "no fixture for code page " << info.codePage;
 }
