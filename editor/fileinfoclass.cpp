@@ -290,7 +290,7 @@ int fileinfoclass::Reload()
     int result = 0;
     if (OnDisk) {
         result = LoadFile(Path, 1) < 0 ? -1 : 1;
-    } else if (const StrStoreW* address = WebAddress(); address && !address->isEmpty()) {
+    } else if (const StrStoreW* address = WebAddress(); address && !address->isEmpty() && prg && prg->Volatile) {
         const StrStoreW target = JoinPath(prg->Volatile->TempFolder, {u"ZOVReloadFromWeb.txt"});
         WebOrigin->TargetFile = target;
         WebOrigin->TransferFlags = fileinfoextraclass::kSynchronous;

@@ -304,7 +304,7 @@ int32_t FileTypeFromExtension(const char16_t* name, parserclass** entry, uint32_
     if (extension.isEmpty()) {
         if (!(flags & 0x1))
             return parserclass::kNoExtension;
-        const char16_t* defaultName = prg->Config ? prg->Config->DefaultFileExtension.getString() : nullptr;
+        const char16_t* defaultName = prg && prg->Config ? prg->Config->DefaultFileExtension.getString() : nullptr;
         const parserclass* byName = parserclass::Find(list, parserclass::kFindByName, 0, defaultName);
         return byName ? byName->FileType : -1;
     }

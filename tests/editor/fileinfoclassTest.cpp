@@ -143,6 +143,16 @@ TEST_F(Documents, SavingKeepsTheFilesPermissionsAndRecordsItsSize)
     EXPECT_EQ(document->ChangedOnDisk(0), 0);
     EXPECT_FALSE(document->EditDocument->isModified());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files_), {}), 1);
+
+    // A document opened through a link is written to the link's target; the link stays.
+    std::filesystem::create_symlink(File("kept.txt"), File("link.txt"));
+    auto linked = Opened("link.txt", "");
+    Write(File("kept.txt"), "through the link");
+    ASSERT_EQ(linked->Reload(), 1);
+    linked->EditDocument->setText(u"saved through the link");
+    ASSERT_EQ(linked->SaveToOwnPath(), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(File("link.txt")));
+    EXPECT_EQ(Read(File("kept.txt")), "saved through the link");
 }
 
 // The child half of the next test: a save under a file-size limit.
