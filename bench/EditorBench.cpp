@@ -5,11 +5,11 @@
 // inflates the figure); and the time of a keystroke near the end of the text
 // with the HTML lexer on.
 
+#include "HugeDocument.h"
 #include "platform/gui/EditDocument.h"
 #include "platform/gui/EditView.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStringDecoder>
@@ -25,25 +25,6 @@
 
 namespace {
 
-constexpr int kLines = 1000000;
-
-// About 50 bytes a line; every tenth line holds an accented letter, as real pages do.
-const QString& HugeHtml()
-{
-    static const QString text = [] {
-        QString html;
-        html.reserve(52 * kLines);
-        for (int line = 0; line < kLines; ++line) {
-            if (line % 10 == 0)
-                html += QStringLiteral("<li class=\"entry\">Caf\u00e9 number %1 of the list</li>\n").arg(line, 7);
-            else
-                html += QStringLiteral("<p class=\"row\">Line %1 of the long document</p>\n").arg(line, 7);
-        }
-        return html;
-    }();
-    return text;
-}
-
 std::unique_ptr<EditDocument> HtmlDocument()
 {
     auto document = std::make_unique<EditDocument>();
@@ -55,26 +36,6 @@ std::unique_ptr<EditDocument> HtmlDocument()
     document->setActiveColorScheme(QStringLiteral("default"));
     document->setActiveSyntaxScheme(QStringLiteral("HTML"));
     return document;
-}
-
-// Shows a view and paints it once: from then on the user can type.
-void ShowAndPaint(QWidget& view)
-{
-    view.resize(800, 600);
-    view.show();
-    QApplication::processEvents();
-    view.repaint();
-}
-
-long ResidentKilobytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(std::strlen(field)));
-    }
-    return -1;
 }
 
 // Child process: loads the file into a document through the block loader, as a
@@ -104,16 +65,6 @@ int MeasureLoadMemory(const char* path)
 }
 
 // First, while QScintilla still runs as it comes.
-void BM_BareQScintillaSetText(benchmark::State& state)
-{
-    const QString& text = HugeHtml();
-    for (auto _ : state) {
-        QsciScintilla view;
-        view.setText(text);
-        ShowAndPaint(view);
-        benchmark::DoNotOptimize(view.length());
-    }
-}
 BENCHMARK(BM_BareQScintillaSetText)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_LoadIntoDocumentAndView(benchmark::State& state)
@@ -159,18 +110,7 @@ void BM_KeystrokeNearTheEnd(benchmark::State& state)
     EditView view;
     view.setEditDocument(document.get());
     ShowAndPaint(view);
-    // The first visit to the end lexes everything before it once.
-    QElapsedTimer firstVisit;
-    firstVisit.start();
-    view.setCaretOffset(document->lineStart(kLines - 3) + 10);
-    view.ensureCaretVisible();
-    view.repaint();
-    const double firstVisitMs = double(firstVisit.nsecsElapsed()) / 1e6;
-    for (auto _ : state) {
-        view.runCommand(EditCommand::Str, u"x");
-        view.repaint();
-    }
-    state.counters["first_visit_ms"] = firstVisitMs;
+    TypeNearTheEnd(state, view);
 }
 BENCHMARK(BM_KeystrokeNearTheEnd)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
 

@@ -7,8 +7,11 @@
 
 #include <cstdint>
 
+class EditDocument;
+class EditView;
 class OlmTDInfo;
 class QWidget;
+class fileinfoclass;
 
 class MainFormServices {
 public:
@@ -31,6 +34,28 @@ public:
     // The main window's message box, which also echoes the text on its status bar.
     virtual int ShowMessageBox(const char16_t* content, const char16_t* title, OlmTDInfo* info,
                                const char16_t* instruction, uint32_t flags) = 0;
+
+    // --- Documents and editor views ------------------------------------------------------
+    // The defaults stand for a window that has none of these parts.
+
+    // The splash window while it exists.
+    virtual QWidget* SplashWindow() { return nullptr; }
+    // The placeholder document that views show when their document goes; its
+    // scheme collections are the ones every document copies.
+    virtual EditDocument* MasterEditDocument() { return nullptr; }
+    // The editor view whose key bindings the other editor views take.
+    virtual EditView* FirstEditView() { return nullptr; }
+    // Whether the document is the one the current editor view shows.
+    virtual bool IsCurrentDocument(const fileinfoclass& document) { return false; }
+    // Refreshes caption, hint and icon of every tab showing the document (flag 1 passed on).
+    virtual void UpdateDocumentTabs(fileinfoclass& document, uint32_t flags) {}
+    // A document's text changed.
+    virtual void DocChanged(EditDocument& document) {}
+    // Forgets the caret position that dynamic help looked at last.
+    virtual void ResetDynamicHelp() {}
+    virtual void RefreshUI(uint32_t flags) {}
+    // Adds a flashed line to the flash list; false when there is none.
+    virtual bool AddFlashLine(EditView& view, EditDocument& document, int32_t offset, uint32_t color) { return false; }
 };
 
 // The registered main window, or null.

@@ -5,6 +5,7 @@
 #include "editor/SettingsKeys.h"
 #include "editor/inserterclass.h"
 #include "editor/interfaceclass.h"
+#include "editor/parserclass.h"
 #include "editor/prgclass.h"
 #include "editor/prgconfigclass.h"
 #include "editor/toolsclass.h"
@@ -337,8 +338,8 @@ bool SaveSettingsToRegistry()
     ForEachInserter([&](inserterclass& inserter) { ok = WriteInserterPositions(store, inserter) && ok; });
     ok = WriteKey(store, kOptionsKey, OptionsValues()) && ok;
     ok = WriteKey(store, kToolsKey, ToolsValues()) && ok;
-    // The file types store themselves here once the file-type table is built.
-    return store.CloseAll() && ok;
+    ok = store.CloseAll() && ok;
+    return parserclass::SaveFileTypes(prg->Volatile->FileTypes.get(), FileTypesKey()) >= 0 && ok;
 }
 
 void ReloadInterfaceFlags()

@@ -1,15 +1,19 @@
 #include "editor/tabinfoclass.h"
 
-#include "foundation/PointerArrayManagerW.h"
+#include "editor/fileinfoclass.h"
 #include "editor/volatileclass.h"
+#include "foundation/PointerArrayManagerW.h"
 #include "platform/Exception.h"
 #include "platform/gui/EditDocument.h"
 #include "platform/gui/EditView.h"
 
+#include <QApplication>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabBar>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -62,6 +66,35 @@ private:
     std::optional<Saved> second_;
 };
 
+// The bindings of the list that show documents, each with its strip; a
+// binding without a strip answers -3 before anything changes.
+int ForEachStrip(PointerArrayManagerW* bindings, const PointerArrayManagerW* documents,
+                 const std::function<int(tabinfoclass&)>& visit)
+{
+    std::vector<tabinfoclass*> matching;
+    for (uint32_t index = 0; index < bindings->getCount(); ++index) {
+        auto* binding = static_cast<tabinfoclass*>(bindings->getItem(index));
+        if (!binding || binding->DocumentList != documents)
+            continue;
+        if (!binding->TabControl)
+            return -3;
+        matching.push_back(binding);
+    }
+    for (tabinfoclass* binding : matching)
+        if (const int result = visit(*binding); result < 0)
+            return result;
+    return 0;
+}
+
+void ShowDocumentInTab(QTabBar& tabs, int index, fileinfoclass& document)
+{
+    StrStoreW name;
+    tabs.setTabText(index, document.GetFileName(name, 0x10).toQString());
+    tabs.setTabToolTip(index, document.GetFileName(name, 10).toQString());
+    const bool modified = document.EditDocument && document.EditDocument->isModified();
+    tabs.setTabIcon(index, modified ? ModifiedTabIcon() : QIcon());
+}
+
 } // namespace
 
 tabinfoclass::tabinfoclass() = default;
@@ -80,6 +113,66 @@ void tabinfoclass::SetTabControl(QTabBar* tabs)
 }
 
 tabinfoclass* tabinfoclass::BindingOf(const QTabBar* tabs) { return PointerProperty<tabinfoclass>(tabs, kBindingProperty); }
+
+int tabinfoclass::AddNewTabNew(PointerArrayManagerW* bindings, PointerArrayManagerW* documents, fileinfoclass* document)
+{
+    if (!bindings || !documents || !document)
+        return -2;
+    return ForEachStrip(bindings, documents, [document](tabinfoclass& binding) {
+        QTabBar& tabs = *binding.TabControl;
+        const bool noSelection = tabs.currentIndex() < 0;
+        // Adding a tab is no selection by the user: the strip's change handling stays out of it.
+        const QSignalBlocker blocker(&tabs);
+        const int index = tabs.addTab(QString());
+        if (index < 0)
+            return -5;
+        SetTabDocument(&tabs, index, document);
+        ShowDocumentInTab(tabs, index, *document);
+        if (noSelection)
+            tabs.setCurrentIndex(tabs.count() - 1);
+        return 0;
+    });
+}
+
+int tabinfoclass::UpdateTab(PointerArrayManagerW* bindings, fileinfoclass* document, PointerArrayManagerW* documents,
+                            uint32_t flag)
+{
+    if (!bindings || !documents)
+        return -2;
+    if (!document)
+        return (flag & 0x1) ? 1 : -4;
+    return ForEachStrip(bindings, documents, [document](tabinfoclass& binding) {
+        if (const int index = FindTabIndexOfDocument(binding.TabControl, document); index >= 0)
+            ShowDocumentInTab(*binding.TabControl, index, *document);
+        return 0;
+    });
+}
+
+int tabinfoclass::UpdateForFileInfoChange(PointerArrayManagerW* bindings, fileinfoclass* newDocument,
+                                          fileinfoclass* oldDocument, PointerArrayManagerW* documents, uint32_t flags)
+{
+    if (!bindings || !newDocument || !oldDocument || !documents)
+        return -2;
+    if (flags & 0x1) {
+        const int index = documents->indexOf(oldDocument);
+        if (index < 0)
+            throw Exception(u"tabinfoclass::UpdateForFileInfoChange(): index is negative, flag 1 set");
+        documents->setAt(newDocument, uint32_t(index), false, false, 1);
+    }
+    const int result = ForEachStrip(bindings, documents, [&](tabinfoclass& binding) {
+        QTabBar* tabs = binding.TabControl;
+        const int index = FindTabIndexOfDocument(tabs, oldDocument);
+        if (index < 0)
+            return 0;
+        SetTabDocument(tabs, index, newDocument);
+        if (!(flags & 0x8) && TabWindow.SelectTab)
+            TabWindow.SelectTab(tabs, newDocument, 0x1);
+        return 0;
+    });
+    if (result == 0 && (flags & 0x4))
+        newDocument->UpdateTabs(1);
+    return result;
+}
 
 void tabinfoclass::DeleteTab(PointerArrayManagerW* bindings, fileinfoclass* document, PointerArrayManagerW* documents,
                              uint32_t flags)
@@ -146,6 +239,20 @@ fileinfoclass* GetTabFileInfo(const QTabBar* tabs, int index)
         return nullptr;
     return static_cast<fileinfoclass*>(tabs->tabData(index).value<void*>());
 }
+
+fileinfoclass* FindFileInfoByEditDocument(PointerArrayManagerW* documents, const EditDocument* editDocument,
+                                          uint32_t flags)
+{
+    if (!(flags & 0x1) || !documents)
+        return nullptr;
+    for (uint32_t index = 0; index < documents->getCount(); ++index)
+        if (auto* document = static_cast<fileinfoclass*>(documents->getItem(index));
+            document && document->EditDocument.get() == editDocument)
+            return document;
+    return nullptr;
+}
+
+QIcon ModifiedTabIcon() { return QApplication::style()->standardIcon(QStyle::SP_DialogSaveButton); }
 
 void SetTabDocument(QTabBar* tabs, int index, fileinfoclass* document)
 {

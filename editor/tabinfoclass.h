@@ -13,6 +13,7 @@
 class EditDocument;
 class EditView;
 class PointerArrayManagerW;
+class QIcon;
 class QTabBar;
 class QWidget;
 class fileinfoclass;
@@ -30,12 +31,30 @@ public:
     // The binding hung on a strip, or null.
     static tabinfoclass* BindingOf(const QTabBar* tabs);
 
+    // Appends a tab for the document to every strip of the list: its caption
+    // and hint the document's names; a strip without a selected tab selects
+    // it. 0; -2 a missing argument, -3 a binding without a strip, -5 a tab
+    // that could not be added.
+    static int AddNewTabNew(PointerArrayManagerW* bindings, PointerArrayManagerW* documents, fileinfoclass* document);
     // Removes the document's tab from every strip of the list. Flag 1 also
     // removes the document from the list and destroys it; flag 2 leaves the
     // selection alone; flags 4 and 0x1000 go on to the selection. Throws
     // Exception for a missing argument.
     static void DeleteTab(PointerArrayManagerW* bindings, fileinfoclass* document, PointerArrayManagerW* documents,
                           uint32_t flags);
+
+    // Refreshes caption, hint and image of the document's tab in every strip:
+    // no image when it is not modified, image 5 when it is. 0; -2 missing
+    // bindings or list; a missing document 1 with flag 1, else -4; -3 a
+    // binding without a strip.
+    static int UpdateTab(PointerArrayManagerW* bindings, fileinfoclass* document, PointerArrayManagerW* documents,
+                         uint32_t flag);
+    // The new document takes the old one's tab in every strip and, unless
+    // flag 8, is selected. Flag 1 first puts it in the old one's place in the
+    // list (Exception when the old one is not there); flag 4 refreshes its
+    // tabs afterwards. 0; -2 a missing argument, -3 a binding without a strip.
+    static int UpdateForFileInfoChange(PointerArrayManagerW* bindings, fileinfoclass* newDocument,
+                                       fileinfoclass* oldDocument, PointerArrayManagerW* documents, uint32_t flags);
 
     PointerArrayManagerW* DocumentList = nullptr;
     class EditView* EditView = nullptr;
@@ -48,6 +67,11 @@ int FindTabIndexOfDocument(const QTabBar* tabs, const fileinfoclass* document);
 // The document of a tab (index -1: the current tab), or null for a null or
 // empty strip or an index out of range.
 fileinfoclass* GetTabFileInfo(const QTabBar* tabs, int index);
+// With flag 1, the first document of the list that holds the editor document; else null.
+fileinfoclass* FindFileInfoByEditDocument(PointerArrayManagerW* documents, const EditDocument* editDocument,
+                                          uint32_t flags);
+// The image a tab shows for a modified document (the image list's index 5).
+QIcon ModifiedTabIcon();
 // The document a tab carries.
 void SetTabDocument(QTabBar* tabs, int index, fileinfoclass* document);
 // The tab strip hung on an editor view (its Tag), or null.

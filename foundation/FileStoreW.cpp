@@ -3,6 +3,7 @@
 #include "foundation/ErrorStoreW.h"
 #include "foundation/StringFunctions.h"
 #include "foundation/TextFileDecoding.h"
+#include "foundation/TextFileEncoding.h"
 #include "platform/CharClass.h"
 #include "platform/CodePages.h"
 #include "platform/Exception.h"
@@ -40,8 +41,6 @@ constexpr int32_t kErrorAllocate = 2006040605;
 constexpr int64_t kMaxLoadBytes = 0x7FFFFFF0;
 // A load hands its text to the lines in blocks of this many lines, from the end.
 constexpr uint32_t kLinesPerBlock = 8192;
-// Bytes gathered before one write call.
-constexpr size_t kWriteBatchBytes = 64 * 1024;
 
 constexpr size_t kNotFound = std::u16string_view::npos;
 
@@ -124,57 +123,6 @@ bool StartsWithNoCase(const char16_t* text, const char16_t* word)
     const char16_t* list[] = {word, u""};
     return StartsWithAnyInList(text, list);
 }
-
-bool HasMark(int32_t codePage)
-{
-    return codePage == CodePages::kUtf16LE || codePage == CodePages::kUtf16BE || codePage == CodePages::kUtf8;
-}
-
-std::string_view MarkOf(int32_t codePage)
-{
-    switch (codePage) {
-    case CodePages::kUtf16LE:
-        return "\xFF\xFE";
-    case CodePages::kUtf16BE:
-        return "\xFE\xFF";
-    case CodePages::kUtf8:
-        return "\xEF\xBB\xBF";
-    default:
-        return {};
-    }
-}
-
-// Gathers bytes and writes them in large calls; remembers the first failure.
-class BatchWriter {
-public:
-    explicit BatchWriter(FILE* file) : file_(file) {}
-
-    void add(std::string_view bytes)
-    {
-        batch_.append(bytes);
-        if (batch_.size() >= kWriteBatchBytes)
-            flush();
-    }
-    bool finish()
-    {
-        flush();
-        if (ok_ && std::fflush(file_) != 0)
-            ok_ = false;
-        return ok_;
-    }
-
-private:
-    void flush()
-    {
-        if (ok_ && !batch_.empty() && std::fwrite(batch_.data(), 1, batch_.size(), file_) != batch_.size())
-            ok_ = false;
-        batch_.clear();
-    }
-
-    FILE* file_;
-    std::string batch_;
-    bool ok_ = true;
-};
 
 } // namespace
 
@@ -507,7 +455,7 @@ int32_t FileStoreW::loadWholeFile(FILE* file, int32_t codePage, unsigned flags)
         decoded = buffer.decodeInto(wholeText_, chosen);
     }
     // Where the decoder looked for the page's own mark, the store remembers whether it was there.
-    if (HasMark(chosen))
+    if (CodePageHasMark(chosen))
         hasBOM_ = decoded.hadMark;
     counters_[0] = chosen == CodePages::kAnsi ? int32_t(size) : int32_t(decoded.length);
     codePage_ = chosen;
@@ -634,7 +582,7 @@ int FileStoreW::writeFileEx(FILE* file, int32_t codePage, int bom, const char16_
     if (!file || !CodePages::IsSupported(codePage))
         return WriteFailed;
     const bool wantsMark = bom == -1 ? hasBOM_ : bom != 0;
-    const bool mark = HasMark(codePage) && wantsMark && !(flags & WriteAppendNoMark);
+    const bool mark = CodePageHasMark(codePage) && wantsMark && !(flags & WriteAppendNoMark);
     const int result = writeLines(file, codePage, mark, newline ? newline : u"\r\n");
     if (flags & WriteRemoveLines)
         lines_.removeAll(0);
@@ -643,36 +591,16 @@ int FileStoreW::writeFileEx(FILE* file, int32_t codePage, int bom, const char16_
 
 int FileStoreW::writeLines(FILE* file, int32_t codePage, bool mark, const char16_t* newline)
 {
-    // The ISO-2022-KR encoder starts every piece with its designation; a file
-    // carries it once, before the first shifted character.
-    constexpr std::string_view koreanDesignation = "\x1B$)C";
-    const bool designatesOnce = codePage == 50225;
-    bool designated = false;
-    BatchWriter writer(file);
-    const auto add = [&](std::string_view piece) {
-        if (designatesOnce) {
-            if (piece.substr(0, koreanDesignation.size()) == koreanDesignation)
-                piece.remove_prefix(koreanDesignation.size());
-            if (!designated && piece.find('\x0E') != std::string_view::npos) {
-                writer.add(koreanDesignation);
-                designated = true;
-            }
-        }
-        writer.add(piece);
-    };
-    std::string newlineBytes;
-    CodePages::Encode(newline, platform::TextLength(newline), codePage, newlineBytes);
+    EncodedTextWriter writer(file, codePage);
+    const std::string newlineBytes = writer.encode(newline, platform::TextLength(newline));
     if (mark)
-        writer.add(MarkOf(codePage));
-    // Each line is encoded on its own, then the newline, so stateful pages end each in their initial state.
-    std::string encoded;
+        writer.writeMark();
     for (uint32_t i = 0; i < lines_.getCount(); ++i) {
         const StrStoreW* line = getLine(i);
         if (!line)
             throw Exception(u"FileStoreW::writeFileEx(): line is NULL");
-        CodePages::Encode(line->getString(), line->getLength(), codePage, encoded);
-        add(encoded);
-        add(newlineBytes);
+        writer.writeText(line->getString(), line->getLength());
+        writer.writeEncoded(newlineBytes);
     }
     return writer.finish() ? WriteSucceeded : WriteFailed;
 }

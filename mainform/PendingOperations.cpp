@@ -8,6 +8,7 @@
 
 #include "editor/EngineBinding.h"
 #include "editor/FlashLineClass.h"
+#include "editor/fileinfoclass.h"
 #include "editor/SettingsRegistry.h"
 #include "editor/interfaceclass.h"
 #include "editor/prgclass.h"
@@ -34,52 +35,6 @@ void ShowSplash() {}
 bool SplashFormExists() { return false; }
 void DestroySplashForm() {}
 void HideEditionItems(uint32_t) {}
-
-StrStoreW DocumentFullName(fileinfoclass*) { return StrStoreW(u"[Untitled]"); }
-EditDocument* DocumentText(fileinfoclass*) { return nullptr; }
-void DocumentSetUnmodified(fileinfoclass*, int) {}
-bool DocumentIsFileOnDisk(fileinfoclass*) { return false; }
-StrStoreW DocumentPath(fileinfoclass*) { return StrStoreW(); }
-int32_t DocumentCodePage(fileinfoclass*) { return -1; }
-bool IsDocumentBlank(const EditDocument* document) { return !document || document->length() == 0; }
-bool AllDocumentsUnmodified(PointerArrayManagerW*) { return true; }
-bool DocumentHasUndoSnapshot(fileinfoclass*) { return false; }
-bool DocumentHasRedoSnapshot(fileinfoclass*) { return false; }
-bool DocumentHasSource(fileinfoclass*) { return false; }
-bool DocumentIsEditable(fileinfoclass*) { return false; }
-bool DocumentLineCountChanged(fileinfoclass*) { return false; }
-bool DocumentHasLongLines(fileinfoclass*, int32_t, int32_t&, int32_t&) { return false; }
-StrStoreW DocumentQuotedName(fileinfoclass*) { return StrStoreW(u"\"[Untitled]\""); }
-
-void BuildElementNameList(PointerArrayManagerW&) {}
-void AddDefaultFileTypes(PointerArrayManagerW*, uint32_t) {}
-void LoadSchemes(uint32_t) {}
-
-void SetFormBoundsOnDesktop(QWidget* form, int32_t left, int32_t top, int32_t width, int32_t height)
-{
-    // Until the desktop helpers exist the stored bounds are taken as they are.
-    form->setGeometry(left, top, width, height);
-}
-void SetFormWindowState(QWidget* form, int state)
-{
-    if (state == 2)
-        form->setWindowState(form->windowState() | Qt::WindowMaximized);
-}
-void DisableListViewHotTrack(QTreeWidget*) {}
-void SetupEditView(EditView*, int) {}
-void SetupDocumentTabControl(QTabBar*, int) {}
-void SetTabControlStyle(QWidget*, int) {}
-void SetupMenuToolbar(QWidget*) {}
-void SafeSetFocus(QWidget* control)
-{
-    if (control && control->isVisible() && control->isEnabled())
-        control->setFocus();
-}
-bool FocusIsInside(QWidget* window)
-{
-    const QWidget* focused = window ? window->focusWidget() : nullptr;
-    return focused && window->isActiveWindow();
-}
 
 StrStoreW CurrentSearchText(EditView*) { return StrStoreW(); }
 void ShowTipOnce(QWidget*, const char16_t*, uint32_t*, uint32_t, uint32_t) {}
@@ -117,6 +72,7 @@ bool ShutdownProgram()
     form.setWindowTitle(QStringLiteral("Markvane - Exiting..."));
     form.setEnabled(false);
     DestroyFlashLineList();
+    fileinfoclass::DeleteSnapshots(state.Documents.get());
     interfaceclass& settings = *prg->Interface;
     if (form.ResultsPanel->isVisible())
         settings.HorzSplit1Position = form.ResultsPanel->height();
@@ -185,3 +141,4 @@ void TZOVQEForm::UpdateToolbarChecks() {}
 void TZOVQEForm::ApplicationActivate() {}
 void TZOVQEForm::EditorPopupMenuPopup() {}
 bool TZOVQEForm::FormCloseQuery() { return pending::ExitProgram(); }
+void TZOVQEForm::DocChanged(EditDocument&) {}

@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 
+class EditDocument;
 class EditView;
 class IdleDriver;
 class OlmTDInfo;
@@ -43,7 +44,6 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QSplitter;
-class QStackedWidget;
 class QStatusBar;
 class QTabBar;
 class QTabWidget;
@@ -117,6 +117,15 @@ public:
                        uint32_t flags) override;
     QWidget* Window() override { return this; }
     bool SplashShown() override;
+    QWidget* SplashWindow() override;
+    EditDocument* MasterEditDocument() override { return MasterDocument.get(); }
+    EditView* FirstEditView() override { return LMDEdit1; }
+    bool IsCurrentDocument(const fileinfoclass& document) override;
+    void UpdateDocumentTabs(fileinfoclass& document, uint32_t flags) override;
+    void DocChanged(EditDocument& document) override;
+    void ResetDynamicHelp() override;
+    void RefreshUI(uint32_t flags) override { RefreshUI(int(flags)); }
+    bool AddFlashLine(EditView& view, EditDocument& document, int32_t offset, uint32_t color) override;
     void ShowNotAvailable(uint8_t flags);
     int ShowSearchNotFound(EditView* view, int outcome);
     int UpdateFormCaption(int flags);
@@ -212,7 +221,7 @@ public:
     QMenuBar* EditorMainMenuBar = nullptr;      // the menu bar inside EditorMainMenuSPX
     QMainWindow* EditorAndResultsPanel = nullptr;  // editors, results and their docks
     QWidget* EditorsAndWBPanel = nullptr;
-    QStackedWidget* MainPageControl = nullptr;
+    QTabWidget* MainPageControl = nullptr;
     QWidget* LMDEditorsSheet = nullptr;
     QWidget* BothLMDEditsPanel = nullptr;
     QSplitter* LMDEditsSplitter = nullptr;
@@ -247,6 +256,8 @@ public:
 
     // --- Fields of the window's own ----------------------------------------------------------
     EditView* CurrentEditView = nullptr;
+    // The document views fall back to; the schemes are loaded into it and every document copies them.
+    std::unique_ptr<EditDocument> MasterDocument;
     TLMDEditSearchDlgOptions SearchSettings;
     IntStoreW SearchSettingsList;
     uint8_t HighlightMessageLines = 0;

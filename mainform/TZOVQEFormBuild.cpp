@@ -20,7 +20,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
-#include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -300,11 +299,12 @@ void TZOVQEForm::BuildCentralArea()
     editorsLayout->setSpacing(0);
     editorsLayout->addWidget(EditorToolbarSPX);
 
-    MainPageControl = new QStackedWidget;
+    MainPageControl = new QTabWidget;
     MainPageControl->setObjectName(QStringLiteral("MainPageControl"));
+    MainPageControl->setDocumentMode(true);
     LMDEditorsSheet = new QWidget;
     LMDEditorsSheet->setObjectName(QStringLiteral("LMDEditorsSheet"));
-    MainPageControl->addWidget(LMDEditorsSheet);
+    MainPageControl->addTab(LMDEditorsSheet, QStringLiteral("Editors"));
     editorsLayout->addWidget(MainPageControl, 1);
 
     BothLMDEditsPanel = new QWidget(LMDEditorsSheet);

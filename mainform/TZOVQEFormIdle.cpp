@@ -6,6 +6,8 @@
 
 #include "editor/AddNewFileTabParmClass.h"
 #include "editor/EngineBinding.h"
+#include "editor/FocusHelpers.h"
+#include "editor/fileinfoclass.h"
 #include "editor/MessageDialogs.h"
 #include "editor/OlmTDInfo.h"
 #include "editor/SettingsKeys.h"
@@ -184,6 +186,23 @@ void EnableItems(std::initializer_list<QAction*> items, bool enabled)
         TZOVQEForm::SetItemEnabled(item, enabled);
 }
 
+StrStoreW QuotedName(const fileinfoclass& document)
+{
+    StrStoreW name;
+    return document.GetQuotedName(name, 1);
+}
+
+// The results list follows the document's line count: true when it changed,
+// and the document remembers the new count.
+bool LineCountChanged(fileinfoclass& document)
+{
+    const int32_t lines = document.EditDocument ? document.EditDocument->lineCount() : 0;
+    if (lines == document.ShownLineCount)
+        return false;
+    document.ShownLineCount = lines;
+    return true;
+}
+
 // The long-line notice, with the document's name, the limit, the line and its length.
 StrStoreW LongLineNotice(fileinfoclass* document, int32_t limit, int32_t line, int32_t length)
 {
@@ -195,7 +214,7 @@ StrStoreW LongLineNotice(fileinfoclass* document, int32_t limit, int32_t line, i
                        "characters.\n\nTo increase or change the maximum line length to parse, please see the "
                        "'Editor->Other Editor' options page in the Editor Options.\n\nNOTE: This limit exists to "
                        "increase editor performance.")
-            .arg(pending::DocumentQuotedName(document).toQString())
+            .arg(QuotedName(*document).toQString())
             .arg(limit)
             .arg(line)
             .arg(length);
@@ -243,14 +262,17 @@ void TZOVQEForm::ApplicationEvents1Idle()
         return;
     RefreshUI(2048);
     fileinfoclass* document = GetCurrentFileInfo();
-    if (document && ResultsPageControl->currentWidget() == MessagesSheet && pending::DocumentLineCountChanged(document))
+    if (document && ResultsPageControl->currentWidget() == MessagesSheet && LineCountChanged(*document))
         ResultsListRefreshClick();
     inserterclass::SetPathsAndUpdateAll(state.Inserters.get(), 0x02);
     interfaceclass& settings = *prg->Interface;
+    bool computed = false;
     int32_t line = 0;
     int32_t length = 0;
-    if (document && (settings.TipFlags & kLongLineNotice) &&
-        pending::DocumentHasLongLines(document, settings.EditorMaxLineLengthToParse, line, length)) {
+    // The line and its length are known when the answer was worked out now,
+    // which it is the first time the document is asked.
+    if (document && (settings.TipFlags & kLongLineNotice) && document->HasLongLines(computed, length, line) &&
+        computed) {
         const StrStoreW notice = LongLineNotice(document, settings.EditorMaxLineLengthToParse, line, length);
         pending::ShowTipOnce(nullptr, notice.getString(), &settings.TipFlags, 0, kLongLineNotice);
     }
@@ -281,11 +303,11 @@ bool TZOVQEForm::UpdateCommandStates()
     fileinfoclass* document = GetCurrentFileInfo();
     EditDocument* text = view->editDocument();
     const bool selection = view->hasSelection();
-    const bool filled = !pending::IsDocumentBlank(text);
+    const bool filled = !IsDocumentBlank(text);
     const bool writable = text && !text->isReadOnly();
-    const bool documentFilled = document && !pending::IsDocumentBlank(pending::DocumentText(document));
+    const bool documentFilled = document && !IsDocumentBlank(document->EditDocument.get());
 
-    EnableItems({FileSaveAll, FileSaveAllBtn}, !pending::AllDocumentsUnmodified(prg->Volatile->Documents.get()));
+    EnableItems({FileSaveAll, FileSaveAllBtn}, !AllDocumentsUnmodified(prg->Volatile->Documents.get()));
     EnableItems({EditPaste, EditPasteBtn}, (clipboardHasText_ && writable) || !editorFocused);
     EnableItems({EditCut, EditCutBtn}, (selection && writable) || !editorFocused);
     EnableItems({EditCopy, EditCopyBtn}, selection || !editorFocused);
@@ -308,11 +330,11 @@ bool TZOVQEForm::UpdateCommandStates()
         EditView* checked = view;
         return CheckWritableView(checked, 1) && viewCan;
     };
-    EnableItems({EditRedo, EditRedoBtn}, historyAllows(view->canRedo(), pending::DocumentHasRedoSnapshot(document)));
-    EnableItems({EditUndo, EditUndoBtn}, historyAllows(view->canUndo(), pending::DocumentHasUndoSnapshot(document)));
+    EnableItems({EditRedo, EditRedoBtn}, historyAllows(view->canRedo(), document && document->NextVersion));
+    EnableItems({EditUndo, EditUndoBtn}, historyAllows(view->canUndo(), document && document->PreviousVersion));
     if (document) {
-        EnableItems({FileReload, EditorPopupReload}, pending::DocumentHasSource(document));
-        EnableItems({FileSave, FileSaveBtn}, pending::DocumentIsEditable(document));
+        EnableItems({FileReload, EditorPopupReload}, document->HasSource());
+        EnableItems({FileSave, FileSaveBtn}, document->IsEditable());
     }
     return true;
 }
@@ -330,9 +352,9 @@ void TZOVQEForm::FinishStartup()
     UpdateTabControls();
     SetStartupHints();
     EnableDynamicHelp();
-    pending::SafeSetFocus(LMDEdit1);
+    SafeSetFocus(LMDEdit1);
     if (fileinfoclass* document = GetCurrentFileInfo()) {
-        const EditDocument* text = pending::DocumentText(document);
+        const EditDocument* text = document->EditDocument.get();
         UpdateStatusBar(kBarFromState | kBarInsertMode | kBarPosition, !text || !text->isModified(),
                         text && text->isReadOnly());
     }
@@ -454,7 +476,7 @@ void TZOVQEForm::GettingStartedPromptTimer(QTimer* sender)
 {
     if (ShuttingDown() || !sender)
         return;
-    if (!pending::FocusIsInside(this)) {
+    if (!FocusIsInside(this)) {
         sender->setInterval(20000);
         sender->start();
         return;

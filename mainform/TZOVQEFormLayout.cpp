@@ -8,9 +8,9 @@
 #include "editor/prgclass.h"
 #include "editor/prgconfigclass.h"
 #include "editor/interfaceclass.h"
+#include "editor/fileinfoclass.h"
 #include "editor/tabinfoclass.h"
 #include "foundation/StringArrayStoreW.h"
-#include "mainform/PendingOperations.h"
 #include "platform/Registry.h"
 
 #include <QByteArray>
@@ -82,14 +82,14 @@ void TZOVQEForm::SaveLastOpenFiles(int flags)
     auto documents = std::make_unique<StringArrayStoreW>(-1);
     for (int tab = 0; tab < LMDTabControl1->count(); ++tab) {
         fileinfoclass* document = GetTabFileInfo(LMDTabControl1, tab);
-        if (!document || !pending::DocumentIsFileOnDisk(document))
+        if (!document || !document->OnDisk)
             continue;
-        StrStoreW path = pending::DocumentPath(document);
+        StrStoreW path = document->Path;
         int index = -1;
         if (documents->addStringEx2(&path, StringArrayStoreW::PtrStrStore, &index,
                                     StringArrayStoreW::AddAtEnd | StringArrayStoreW::AddNoCut) &&
-            index >= 0 && pending::DocumentCodePage(document) > 0)
-            documents->setNumber(index, 0, pending::DocumentCodePage(document));
+            index >= 0 && document->CodePage > 0)
+            documents->setNumber(index, 0, document->CodePage);
     }
     if (!LastOpenFilesSaved)
         LastOpenFilesSaved = std::make_unique<StringArrayStoreW>(-1);

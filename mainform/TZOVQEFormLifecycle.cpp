@@ -3,13 +3,19 @@
 
 #include "mainform/TZOVQEForm.h"
 
+#include "editor/ControlSetup.h"
+#include "editor/EditorSetup.h"
+#include "editor/ElementNames.h"
 #include "editor/EngineBinding.h"
 #include "editor/FlashLineClass.h"
 #include "editor/SettingsKeys.h"
 #include "editor/StartupChecks.h"
+#include "editor/WindowPlacement.h"
+#include "editor/fileinfoclass.h"
 #include "editor/inserterclass.h"
 #include "editor/interfaceclass.h"
 #include "editor/prgclass.h"
+#include "editor/parserclass.h"
 #include "editor/prgconfigclass.h"
 #include "editor/tabinfoclass.h"
 #include "editor/volatileclass.h"
@@ -33,7 +39,6 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
-#include <QStackedWidget>
 #include <QStatusTipEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -91,37 +96,38 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     // none of them acts while the window is being built.
     SetStatusText(u"Entering main form constructor...", 0);
     CreateFlashLineList();
+    MasterDocument = std::make_unique<EditDocument>();
     RemoveAbsentFeatures();
     TabSelectionEnabled = true;
     TabChangeEnabled = true;
     DynamicHelpKind = DynamicHelpLastColumn = DynamicHelpLastLine = -1;
-    pending::SetFormBoundsOnDesktop(this, settings.MainFormLeft, settings.MainFormTop, settings.MainFormWidth,
-                                    settings.MainFormHeight);
+    SetFormBoundsOnDesktop(this, &settings.MainFormLeft, &settings.MainFormTop, &settings.MainFormWidth,
+                           &settings.MainFormHeight);
     // The spell checker joins here with the spell-check commands.
     pending::HideEditionItems(0x1b);
     SetStatusText(u"Initializing editors and other controls...", 0);
-    pending::DisableListViewHotTrack(ResultsListView);
-    pending::SetupEditView(LMDEdit1, 0);
-    pending::SetupEditView(LMDEdit2, 0);
-    pending::SetupEditView(LMDStructureEdit, 1);
-    pending::SetupEditView(LMDStructureEdit2, 1);
-    pending::SetupEditView(LMDResultsMessageEdit, 2);
+    DisableListViewHotTrack(ResultsListView);
+    SetupEditView(LMDEdit1, kEditorView);
+    SetupEditView(LMDEdit2, kEditorView);
+    SetupEditView(LMDStructureEdit, 1);
+    SetupEditView(LMDStructureEdit2, 1);
+    SetupEditView(LMDResultsMessageEdit, kMessageView);
     CurrentEditView = LMDEdit1;
     ConnectApplicationEvents();
     UpdateFormCaption(2);
-    pending::SetupDocumentTabControl(LMDTabControl1, 1);
-    pending::SetupDocumentTabControl(LMDTabControl2, 1);
-    pending::SetTabControlStyle(ResultsPageControl, 8);
-    pending::SetTabControlStyle(MainPageControl, 16);
+    SetupDocumentTabControl(LMDTabControl1, 1);
+    SetupDocumentTabControl(LMDTabControl2, 1);
+    SetTabControlStyle(ResultsPageControl, 8);
+    SetTabControlStyle(MainPageControl, 16);
     BindTabControls();
-    pending::BuildElementNameList(state.ElementNames);
+    BuildElementNameList(state.ElementNames);
     SetStatusText(u"Initializing syntax parsers...", 0);
-    pending::AddDefaultFileTypes(state.FileTypes.get(), 0);
-    pending::LoadSchemes(0);
+    parserclass::AddDefaultFileTypes(state.FileTypes.get());
+    parserclass::LoadSchemes(state.FileTypes.get(), MasterDocument.get());
     SetStatusText(u"Initializing other properties...", 0);
     ApplyStoredSearchSettings();
     RefreshUI(64);
-    pending::SetupMenuToolbar(EditorMainMenuSPX);
+    SetupMenuToolbar(EditorMainMenuSPX, 1);
     RefreshUI(0x8400000);
     inserterclass::SetPathsAndUpdateAll(state.Inserters.get(), 0x22);
     LoadToolbarLayout(1);
@@ -130,7 +136,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     SetupResultsPanel();
     BuildBookmarkMenus();
     if (settings.InterfaceFlags40 & interfaceclass::kMaximized)
-        pending::SetFormWindowState(this, 2);
+        SetFormWindowState(this, 2);
     ApplyInterfaceSettings(10);
     Timer1->start();
     pending::AddCommand(state, u"-ShowStartupTips", 2);
@@ -176,7 +182,9 @@ void TZOVQEForm::RemoveAbsentFeatures()
 {
     // The open-documents list, the structure, shell and web-browser panels and
     // the results pages other than "Message" belong to features this build
-    // lacks: they are never made, and their fields stay null.
+    // lacks: they are never made, and their fields stay null. The editors'
+    // page is the only page left, so it shows no tab.
+    MainPageControl->tabBar()->hide();
     ResultsPageControl->tabBar()->hide();
 }
 
@@ -288,6 +296,33 @@ bool TZOVQEForm::LoadEngineAndShow()
 }
 
 bool TZOVQEForm::SplashShown() { return pending::SplashFormExists(); }
+
+QWidget* TZOVQEForm::SplashWindow() { return nullptr; }
+
+bool TZOVQEForm::IsCurrentDocument(const fileinfoclass& document)
+{
+    return CurrentEditView && document.EditDocument && CurrentEditView->editDocument() == document.EditDocument.get();
+}
+
+void TZOVQEForm::UpdateDocumentTabs(fileinfoclass& document, uint32_t flags)
+{
+    if (prg && prg->Volatile)
+        tabinfoclass::UpdateTab(prg->Volatile->TabBindings.get(), &document, prg->Volatile->Documents.get(), flags);
+}
+
+void TZOVQEForm::ResetDynamicHelp() { DynamicHelpLastColumn = DynamicHelpLastLine = -1; }
+
+bool TZOVQEForm::AddFlashLine(EditView& view, EditDocument& document, int32_t offset, uint32_t color)
+{
+    if (!FlashLines)
+        return false;
+    auto item = std::make_unique<FlashLineClass>();
+    item->View = &view;
+    item->Document = &document;
+    item->Offset = offset;
+    item->BackColor = color;
+    return ::AddFlashLine(FlashLines.get(), item.release());
+}
 
 void TZOVQEForm::ApplyLineColors(EditView* view)
 {

@@ -5,7 +5,9 @@
 #include "mainform/TZOVQEForm.h"
 
 #include "editor/MessageDialogs.h"
+#include "editor/CursorHelpers.h"
 #include "editor/OlmTDInfo.h"
+#include "editor/fileinfoclass.h"
 #include "editor/interfaceclass.h"
 #include "editor/prgclass.h"
 #include "editor/tabinfoclass.h"
@@ -34,6 +36,9 @@ constexpr char16_t kDefaultBoxTitle[] = u"Markvane Zaru";
 constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kGreen = 0x008000;
 constexpr uint32_t kNavy = 0x800000;
+
+// fileinfoclass::GetFileName: the full path, or a web document's address ("[Untitled]" without either).
+constexpr uint32_t kFullPathOrAddress = 0x0A;
 
 // The status-bar record of the modified item.
 enum : int32_t { kTagReadOnly = 1, kTagChanged = 2, kTagUnchanged = 4, kTagAll = 7 };
@@ -210,12 +215,13 @@ const char16_t* TZOVQEForm::BuildCaption(QTabBar* tabControl, fileinfoclass* doc
     if (current) {
         if (document && document != current)
             return nullptr;
-        const StrStoreW name = pending::DocumentFullName(current);
+        StrStoreW name;
+        current->GetFileName(name, kFullPathOrAddress);
         if (!name.isEmpty()) {
             captionBuffer_.appendString(u" - ");
             captionBuffer_.appendString(name);
         }
-        const EditDocument* text = pending::DocumentText(current);
+        const EditDocument* text = current->EditDocument.get();
         if (text && text->isModified())
             captionBuffer_.appendString(u"**");
         if (text && text->isReadOnly())
@@ -273,13 +279,15 @@ int TZOVQEForm::UpdateStatusBar(uint8_t flags, int unchanged, int readOnly)
                                                                                              : QStringLiteral("INS"));
     if (flags & kBarPosition) {
         QString position;
-        if (CurrentEditView && CurrentEditView->editDocument())
-            position = QStringLiteral("%1: %2").arg(CurrentEditView->caretLine() + 1).arg(CurrentEditView->caretColumn() + 1);
+        if (CurrentEditView && CurrentEditView->editDocument()) {
+            const ColumnLine caret = GetCursorColLine(CurrentEditView);
+            position = QStringLiteral("%1: %2").arg(caret.line + 1).arg(caret.column + 1);
+        }
         DocLocationStatusBarLabel->setText(position);
     }
     if (flags & kBarCurrentDocument) {
         if (fileinfoclass* document = GetCurrentFileInfo()) {
-            const EditDocument* text = pending::DocumentText(document);
+            const EditDocument* text = document->EditDocument.get();
             ShowDocumentState(!text || !text->isModified(), text && text->isReadOnly());
         } else {
             flags |= kBarNoDocument;
@@ -298,10 +306,10 @@ void TZOVQEForm::SetFileSaved(fileinfoclass* document)
         document = GetCurrentFileInfo();
     if (!document)
         throw Exception(u"TZOVQEForm::SetFileSaved(): file is NULL");
-    EditDocument* text = pending::DocumentText(document);
+    EditDocument* text = document->EditDocument.get();
     if (!text || !text->isModified())
         return;
-    pending::DocumentSetUnmodified(document, 1);
+    document->SetUnmodified(true);
     if (document == GetCurrentFileInfo())
         UpdateStatusBar(kBarFromState, !text->isModified(), text->isReadOnly());
 }
@@ -312,10 +320,10 @@ void TZOVQEForm::SetFileChanged(fileinfoclass* document)
         document = GetCurrentFileInfo();
     if (!document)
         throw Exception(u"TZOVQEForm::SetFileChanged(): file is NULL");
-    EditDocument* text = pending::DocumentText(document);
+    EditDocument* text = document->EditDocument.get();
     if (!text || text->isModified())
         return;
-    pending::DocumentSetUnmodified(document, 0);
+    document->SetUnmodified(false);
     if (document == GetCurrentFileInfo())
         UpdateStatusBar(kBarFromState, !text->isModified(), text->isReadOnly());
 }

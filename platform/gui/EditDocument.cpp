@@ -9,6 +9,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <utility>
 
@@ -29,6 +31,15 @@ QByteArray WordCharacters(const QString& separators)
             characters.append(c);
     }
     return characters;
+}
+
+// UTF-8 from the document as text. QString::fromUtf8 would drop a U+FEFF at
+// the start of the bytes, taking it for a byte-order mark; in a document it is
+// a character of the text (a mark kept as text, say) and must stay.
+QString DecodeText(const char* bytes, qsizetype length)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(bytes, length));
 }
 
 } // namespace
@@ -99,7 +110,7 @@ QString EditDocument::decode(long position, long byteLength) const
     if (byteLength <= 0)
         return QString();
     const auto* bytes = reinterpret_cast<const char*>(send(Sci::SCI_GETRANGEPOINTER, position, byteLength));
-    return QString::fromUtf8(bytes, byteLength);
+    return DecodeText(bytes, byteLength);
 }
 
 QString EditDocument::lineText(int32_t line) const
@@ -150,7 +161,7 @@ void EditDocument::forEachLine(const std::function<void(int32_t line, const QStr
     for (int32_t line = 0; line < lines; ++line) {
         const long start = send(Sci::SCI_POSITIONFROMLINE, line);
         const long end = send(Sci::SCI_GETLINEENDPOSITION, line);
-        visit(line, QString::fromUtf8(bytes + start, end - start));
+        visit(line, DecodeText(bytes + start, end - start));
     }
 }
 
@@ -328,6 +339,16 @@ void EditDocument::attachView(EditView* view)
 {
     views_.emplace_back(view);
     updateEditorReadOnly();
+}
+
+std::vector<EditView*> EditDocument::attachedViews() const
+{
+    std::vector<EditView*> views;
+    for (const QPointer<EditView>& view : views_) {
+        if (view)
+            views.push_back(view);
+    }
+    return views;
 }
 
 void EditDocument::detachView(EditView* view)

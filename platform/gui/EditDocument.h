@@ -187,6 +187,9 @@ public:
     void* bookmarkData(const QString& name) const;
     int32_t bookmarkCount() const { return bookmarks_.count(); }
 
+    // The views that show the document.
+    std::vector<EditView*> attachedViews() const;
+
     // The conversion between offsets and Scintilla positions of this document.
     const Utf16Positions& positions() const { return positions_; }
 

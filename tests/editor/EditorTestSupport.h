@@ -4,12 +4,25 @@
 
 #include "editor/prgclass.h"
 #include "foundation/OlmRegistryExW.h"
+#include "platform/Registry.h"
 #include "platform/RegistryTestSupport.h"
 #include "support/ApplicationEnvironment.h"
 #include "support/DialogRecorder.h"
 #include "support/MessageBoxRecorder.h"
 
+#include <QStringList>
+
 #include <memory>
+
+// The names of the values a key of the current user holds, in their stored order.
+inline QStringList StoredValueNames(const QString& key)
+{
+    TRegistry registry;
+    QStringList names;
+    if (registry.OpenKeyReadOnly(key))
+        registry.GetValueNames(names);
+    return names;
+}
 
 inline testing::Environment* const g_editorApplication =
     testing::AddGlobalTestEnvironment(new ApplicationEnvironment<>);

@@ -17,14 +17,7 @@ namespace {
 
 QString Q(const char16_t* text) { return QString::fromUtf16(text); }
 
-QStringList UserValueNames(const char16_t* key)
-{
-    TRegistry registry;
-    QStringList names;
-    if (registry.OpenKeyReadOnly(Q(key)))
-        registry.GetValueNames(names);
-    return names;
-}
+QStringList UserValueNames(const char16_t* key) { return StoredValueNames(Q(key)); }
 
 std::optional<int32_t> UserInteger(const char16_t* key, const QString& name)
 {

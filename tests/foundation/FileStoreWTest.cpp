@@ -3,6 +3,7 @@
 #include "foundation/ErrorStoreW.h"
 #include "foundation/TextFileDecoding.h"
 #include "platform/CodePages.h"
+#include "support/EncodingManifest.h"
 
 #include <gtest/gtest.h>
 
@@ -229,42 +230,30 @@ TEST_F(FileStoreWTest, DetectFileEncodingReadsTheHeadOfAFile)
 TEST(FileStoreWRoundTrip, EveryEncodingSavesBackTheBytesItWasLoadedFrom)
 {
     const QString folder = QStringLiteral(ZOV_TEST_DATA) + "/encodings/";
-    std::ifstream manifest((folder + "manifest.tsv").toStdString());
-    ASSERT_TRUE(manifest.is_open());
+    const std::vector<EncodingFixture> fixtures = ReadEncodingManifest(folder.toStdString());
+    ASSERT_FALSE(fixtures.empty());
     std::set<int32_t> covered;
-    std::string row;
-    int rows = 0;
-    while (std::getline(manifest, row)) {
-        if (row.empty() || row[0] == '#')
-            continue;
-        std::vector<std::string> field;
-        std::istringstream columns(row);
-        for (std::string value; std::getline(columns, value, '\t');)
-            field.push_back(value);
-        ASSERT_EQ(field.size(), 6u) << row;
-        SCOPED_TRACE(field[0]);
-        ++rows;
-        const int32_t given = std::stoi(field[1]);
-        const int32_t found = std::stoi(field[3]);
-        const QString path = folder + QString::fromStdString(field[0]);
-        if (given > 0)
-            covered.insert(given);
+    for (const EncodingFixture& fixture : fixtures) {
+        SCOPED_TRACE(fixture.file);
+        const QString path = folder + QString::fromStdString(fixture.file);
+        if (fixture.givenCodePage > 0)
+            covered.insert(fixture.givenCodePage);
 
         FileStoreW store;
-        ASSERT_EQ(store.loadFileEx(path.toStdU16String().c_str(), u"rb", given, unsigned(std::stoi(field[2]))),
+        ASSERT_EQ(store.loadFileEx(path.toStdU16String().c_str(), u"rb", fixture.givenCodePage, fixture.loadFlags),
                   FileStoreW::LoadSucceeded);
-        EXPECT_EQ(store.getCodePage(), found);
+        EXPECT_EQ(store.getCodePage(), fixture.foundCodePage);
+        const int32_t found = fixture.foundCodePage;
         if (found == 1200 || found == 1201 || found == 65001) {
-            EXPECT_EQ(store.hasBOM(), field[4] == "1");
+            EXPECT_EQ(store.hasBOM(), fixture.mark);
         }
-        if (field[5] != "-") {
+        if (fixture.secondLine != "-") {
             ASSERT_GE(store.getLineCount(), 2u);
-            EXPECT_EQ(Utf8(store.getLine(1)->getString()), field[5]);
+            EXPECT_EQ(Utf8(store.getLine(1)->getString()), fixture.secondLine);
         }
         const std::string saved = Written([&](FILE* f) { return store.writeFileEx(f, -1, -1, nullptr, 0); });
         EXPECT_EQ(saved, ReadBytes(path));
     }
-    EXPECT_GT(rows, 0);
     for (const platform::CodePages::CodePageInfo& info : platform::CodePages::List()) {
         if (info.codePage != platform::CodePages::kUtf8) {
             EXPECT_TRUE(covered.count(info.codePage)) << "no fixture for code page " << info.codePage;

@@ -110,10 +110,14 @@ TEST_F(MainWindowTest, CommandsThatAreNotBuiltStayDisabledAndKeepTheirShortCutsA
     EXPECT_EQ(gotos[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
     EXPECT_EQ(gotos[9]->data().toInt(), 9);
 
-    // Wiring an item lets the idle refresh enable it.
+    // Wiring an item lets the idle refresh enable it when the view in use has text.
     window.WireItem(window.EditSelectAll, [] {});
+    EditDocument text;
+    text.loadText(u"<p>");
+    window.LMDEdit1->setEditDocument(&text);
     RunIdleCalls(1);
     EXPECT_TRUE(window.EditSelectAll->isEnabled());
+    window.LMDEdit1->setEditDocument(nullptr);
 }
 
 TEST_F(MainWindowTest, TheDeferredStartUpRunsOnceAndTheIdleCountStopsAtFifty)

@@ -1,0 +1,205 @@
+// Documents on a huge file: a 50 MB, 1,000,000-line HTML file opened as a
+// document (read, decoded, typed by its name, its schemes assigned) and shown
+// in an editor view until it can be edited, against QScintilla's bare setText
+// of the same text; the peak memory of opening it (measured in a child
+// process, so that nothing else inflates the figure); the time of a keystroke
+// near the end of the text with the HTML lexer on; and saving it back.
+
+#include "HugeDocument.h"
+#include "editor/EditorSetup.h"
+#include "editor/MainFormServices.h"
+#include "editor/fileinfoclass.h"
+#include "editor/parserclass.h"
+#include "editor/prgclass.h"
+#include "editor/volatileclass.h"
+#include "platform/gui/EditDocument.h"
+#include "platform/gui/EditView.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The main window's part that documents need: the master document with every scheme.
+class BenchMainForm : public MainFormServices {
+public:
+    QWidget* Window() override { return nullptr; }
+    bool SplashShown() override { return false; }
+    int ShowMessageBox(const char16_t*, const char16_t*, OlmTDInfo*, const char16_t*, uint32_t) override { return 0; }
+    EditDocument* MasterEditDocument() override { return &master; }
+
+    EditDocument master;
+};
+
+// A root object over private settings folders and the build tree's program
+// folder, with the file types and their schemes loaded; one per process.
+class Program {
+public:
+    Program()
+    {
+        setenv("ZOV_REGISTRY_USER_DIR", QString(settings_.path() + "/user").toLocal8Bit().constData(), 1);
+        setenv("ZOV_REGISTRY_SYSTEM_DIR", QString(settings_.path() + "/system").toLocal8Bit().constData(), 1);
+        setenv("XDG_DATA_HOME", QString(settings_.path() + "/data").toLocal8Bit().constData(), 1);
+        root_ = std::make_unique<prgclass>(QStringLiteral(ZOV_PROGRAM_DIR));
+        prg = root_.get();
+        prg->Volatile->StateFlags &= ~volatileclass::StateConstructing;
+        parserclass::AddDefaultFileTypes(prg->Volatile->FileTypes.get());
+        parserclass::LoadSchemes(prg->Volatile->FileTypes.get(), &form_.master);
+        SetMainForm(&form_);
+    }
+    ~Program()
+    {
+        SetMainForm(nullptr);
+        root_.reset();
+        prg = nullptr;
+    }
+
+private:
+    QTemporaryDir settings_;
+    BenchMainForm form_;
+    std::unique_ptr<prgclass> root_;
+};
+
+// Made on first use and ended in main, while the application still exists.
+std::unique_ptr<Program> TheProgramInstance;
+
+Program& TheProgram()
+{
+    if (!TheProgramInstance)
+        TheProgramInstance = std::make_unique<Program>();
+    return *TheProgramInstance;
+}
+
+// Writes the huge page once per process.
+const QString& HugeHtmlFile()
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString file = folder.filePath(QStringLiteral("huge.html"));
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write(HugeHtml().toUtf8());
+        return file;
+    }();
+    return path;
+}
+
+// Opens the file as the program opens a document: loaded, typed, its schemes assigned.
+std::unique_ptr<fileinfoclass> OpenDocument(const QString& path)
+{
+    auto document = std::make_unique<fileinfoclass>(prg->Volatile->Documents.get());
+    document->Path = StrStoreW(path);
+    document->OnDisk = 1;
+    if (document->LoadFile(document->Path, 1) != 0)
+        std::fprintf(stderr, "load failed: %s\n", document->LastError.toQString().toLocal8Bit().constData());
+    document->AssignScheme();
+    return document;
+}
+
+// Child process: opens the file into a document shown in a view and prints
+// the growth of the peak resident size.
+int MeasureOpenMemory(const char* path)
+{
+    TheProgram();
+    EditView view;
+    ShowAndPaint(view);
+    const long before = ResidentKilobytes("VmRSS:");
+    auto document = OpenDocument(QString::fromLocal8Bit(path));
+    AttachEditDocument(&view, document->EditDocument.get());
+    view.repaint();
+    const long peak = ResidentKilobytes("VmHWM:");
+    std::printf("%ld\n", peak - before);
+    view.setEditDocument(nullptr);
+    return 0;
+}
+
+// First, while QScintilla still runs as it comes.
+BENCHMARK(BM_BareQScintillaSetText)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_OpenFileAsDocumentInView(benchmark::State& state)
+{
+    TheProgram();
+    const QString& path = HugeHtmlFile();
+    for (auto _ : state) {
+        auto document = OpenDocument(path);
+        EditView view;
+        AttachEditDocument(&view, document->EditDocument.get());
+        ShowAndPaint(view);
+        benchmark::DoNotOptimize(view.caretOffset());
+        view.setEditDocument(nullptr);
+    }
+    state.counters["file_mb"] = double(QFile(path).size()) / 1e6;
+}
+BENCHMARK(BM_OpenFileAsDocumentInView)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_PeakMemoryOfOpeningTheFile(benchmark::State& state)
+{
+    const QString& path = HugeHtmlFile();
+    double growthKilobytes = 0;
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--measure-open-memory"), path});
+        child.waitForFinished(-1);
+        growthKilobytes = child.readAllStandardOutput().trimmed().toDouble();
+    }
+    const double fileBytes = double(QFile(path).size());
+    state.counters["file_mb"] = fileBytes / 1e6;
+    state.counters["peak_growth_mb"] = growthKilobytes * 1024 / 1e6;
+    state.counters["peak_to_file"] = growthKilobytes * 1024 / fileBytes;
+}
+BENCHMARK(BM_PeakMemoryOfOpeningTheFile)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_KeystrokeNearTheEndOfTheDocument(benchmark::State& state)
+{
+    TheProgram();
+    auto document = OpenDocument(HugeHtmlFile());
+    EditView view;
+    AttachEditDocument(&view, document->EditDocument.get());
+    ShowAndPaint(view);
+    TypeNearTheEnd(state, view);
+    view.setEditDocument(nullptr);
+}
+BENCHMARK(BM_KeystrokeNearTheEndOfTheDocument)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
+
+void BM_SaveTheDocument(benchmark::State& state)
+{
+    TheProgram();
+    auto document = OpenDocument(HugeHtmlFile());
+    QTemporaryDir folder;
+    const StrStoreW target(folder.filePath(QStringLiteral("saved.html")));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(document->SaveFile(target, document->CodePage, false, fileinfoclass::kSaveInPlace));
+}
+BENCHMARK(BM_SaveTheDocument)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No dialog may wait for an answer during a run.
+    qputenv("ZOV_DIALOG_LOG", "/dev/null");
+    QApplication application(argc, argv);
+    int result = 0;
+    if (argc == 3 && std::strcmp(argv[1], "--measure-open-memory") == 0) {
+        result = MeasureOpenMemory(argv[2]);
+    } else {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+    TheProgramInstance.reset();
+    return result;
+}

@@ -1,0 +1,87 @@
+#include "editor/ControlSetup.h"
+
+#include "editor/fileinfoclass.h"
+
+#include <QAbstractItemView>
+#include <QPalette>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeView>
+
+namespace {
+
+// The light colour of buttons, which the tab strips show behind their tabs.
+void UseButtonHighlight(QWidget& control)
+{
+    QPalette palette = control.palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Light));
+    control.setPalette(palette);
+    control.setAutoFillBackground(true);
+}
+
+} // namespace
+
+void SetupDocumentTabControl(QTabBar* tabs, uint32_t flags)
+{
+    if (!tabs)
+        return;
+    if (flags & 0x1) {
+        while (tabs->count() > 0)
+            tabs->removeTab(tabs->count() - 1);
+        tabs->setMovable(true);
+        tabs->setShape(QTabBar::RoundedSouth);
+        tabs->setFocusPolicy(Qt::NoFocus);
+        tabs->setContextMenuPolicy(Qt::CustomContextMenu);
+        tabs->setAttribute(Qt::WA_Hover, true);
+        tabs->setUsesScrollButtons(true);
+        tabs->setExpanding(false);
+        tabs->setToolTip(QString());
+        flags |= 0x2;
+    }
+    if (flags & 0x2)
+        UseButtonHighlight(*tabs);
+}
+
+int SetTabControlStyle(QTabWidget* pages, uint32_t flags)
+{
+    if (!pages)
+        return -1;
+    if (flags & 0x8)
+        pages->setTabPosition(QTabWidget::North);
+    if (flags & (0x8 | 0x10)) {
+        UseButtonHighlight(*pages);
+        pages->setTabShape((flags & 0x10) ? QTabWidget::Triangular : QTabWidget::Rounded);
+        pages->tabBar()->setAttribute(Qt::WA_Hover, true);
+    }
+    return 0;
+}
+
+void SetupMenuToolbar(QToolBar* toolbar, uint32_t flags)
+{
+    if (!toolbar || !(flags & (0x1 | 0x2)))
+        return;
+    toolbar->setMovable(true);
+    toolbar->setFloatable(false);
+    toolbar->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+}
+
+int SetupResultsTreeView(QTreeView* tree, uint32_t flags, int)
+{
+    if (flags & 0x10)
+        return 0;
+    return tree ? 0 : -1;
+}
+
+void DisableListViewHotTrack(QAbstractItemView* list)
+{
+    if (!list)
+        return;
+    list->setMouseTracking(false);
+    list->viewport()->setAttribute(Qt::WA_Hover, false);
+}
+
+bool IsXHTMLDocument(fileinfoclass* currentDocument, int kind)
+{
+    return kind == 1 && currentDocument && (currentDocument->GetInfo(1) & fileinfoclass::DocXhtml);
+}

@@ -1,0 +1,330 @@
+#include "editor/DocumentFiles.h"
+
+#include "foundation/TextFileDecoding.h"
+#include "foundation/TextFileEncoding.h"
+#include "platform/CodePages.h"
+#include "platform/Exception.h"
+#include "platform/gui/EditDocument.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace CodePages = platform::CodePages;
+
+namespace {
+
+// The first bytes that decide the code page: as many as the content sniffer reads.
+constexpr size_t kHeadBytes = 1023;
+// Bytes read and decoded at a time.
+constexpr size_t kPieceBytes = size_t(1) << 20;
+// Offsets into a document are 32-bit counts of UTF-16 units.
+constexpr int64_t kMaxDocumentBytes = int64_t(1) << 30;
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using FilePointer = std::unique_ptr<FILE, FileCloser>;
+
+std::u16string Reason(const char16_t* what, int error)
+{
+    const std::string system = std::strerror(error);
+    return std::u16string(what) + u" (" + QString::fromLocal8Bit(system.c_str()).toStdU16String() + u").";
+}
+
+[[noreturn]] void ThrowReadError(int error)
+{
+    throw Exception(Reason(u"The file could not be read", error));
+}
+
+[[noreturn]] void ThrowWriteError(const QString& detail)
+{
+    throw Exception((QStringLiteral("The file could not be written (") + detail + QStringLiteral(").")).toStdU16String());
+}
+
+bool StartsWith(const char* bytes, size_t size, std::string_view prefix)
+{
+    return size >= prefix.size() && std::memcmp(bytes, prefix.data(), prefix.size()) == 0;
+}
+
+struct Mark {
+    int32_t codePage;
+    std::string_view bytes;
+};
+
+// UTF-32 marks come first: FF FE also begins the UTF-32 little-endian mark.
+// A UTF-32 mark stays part of the text (U+FEFF), since marks are written only
+// for the pages that have one (CodePageHasMark), and so comes back on saving.
+constexpr Mark kMarks[] = {
+    {CodePages::kUtf32LE, std::string_view("\xFF\xFE\0\0", 4)},
+    {CodePages::kUtf32BE, std::string_view("\0\0\xFE\xFF", 4)},
+    {CodePages::kUtf8, "\xEF\xBB\xBF"},
+    {CodePages::kUtf16LE, "\xFF\xFE"},
+    {CodePages::kUtf16BE, "\xFE\xFF"},
+};
+
+size_t StrippedMarkLength(int32_t codePage, const char* head, size_t headSize)
+{
+    const std::string_view mark = CodePageMark(codePage);
+    return !mark.empty() && StartsWith(head, headSize, mark) ? mark.size() : 0;
+}
+
+EncodingChoice MarkedEncoding(const char* head, size_t headSize, int64_t fileSize)
+{
+    for (const Mark& mark : kMarks) {
+        const bool utf32 = mark.codePage == CodePages::kUtf32LE || mark.codePage == CodePages::kUtf32BE;
+        if (utf32 && fileSize % 4 != 0)
+            continue;
+        if (StartsWith(head, headSize, mark.bytes))
+            return {mark.codePage, false, StrippedMarkLength(mark.codePage, head, headSize)};
+    }
+    return {-1, false, 0};
+}
+
+inline bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+size_t Utf8SequenceLength(unsigned char lead)
+{
+    if (lead >= 0xF0)
+        return 4;
+    if (lead >= 0xE0)
+        return 3;
+    if (lead >= 0xC0)
+        return 2;
+    return 1;
+}
+
+// The bytes at the end of a piece that a later piece must complete: the start
+// of a UTF-8 character, or the odd byte of a UTF-16 unit.
+size_t IncompleteTail(const char* bytes, size_t size, int32_t codePage)
+{
+    if (codePage == CodePages::kUtf16LE || codePage == CodePages::kUtf16BE)
+        return size % 2;
+    if (codePage != CodePages::kUtf8)
+        return 0;
+    for (size_t back = 1; back <= 3 && back <= size; ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[size - back]);
+        if (!IsContinuation(byte))
+            return Utf8SequenceLength(byte) > back ? back : 0;
+    }
+    return 0;
+}
+
+bool DecodesInPieces(int32_t codePage)
+{
+    return codePage == CodePages::kUtf8 || codePage == CodePages::kUtf16LE || codePage == CodePages::kUtf16BE
+           || CodePages::IsSingleByte(codePage);
+}
+
+// Watches a text that is read as UTF-8 only as long as all of it is valid.
+struct Utf8Watch {
+    bool valid = true;
+    bool multiByte = false;
+
+    void look(const char* bytes, size_t size)
+    {
+        if (IsUtf8WithMultiByte(bytes, size))
+            multiByte = true;
+        else if (HasNonAsciiByte(bytes, size))
+            valid = false;
+    }
+};
+
+class FileDecoder {
+public:
+    FileDecoder(FILE* file, EditDocument::Loader& loader) : file_(file), loader_(loader) {}
+
+    // Decodes the rest of the file. With a watch, reading stops at the first
+    // piece that is not valid UTF-8.
+    void decode(int32_t codePage, int64_t remaining, Utf8Watch* watch)
+    {
+        if (DecodesInPieces(codePage))
+            decodeInPieces(codePage, watch);
+        else
+            decodeWhole(codePage, remaining);
+    }
+
+private:
+    void decodeInPieces(int32_t codePage, Utf8Watch* watch)
+    {
+        std::vector<char> piece(kPieceBytes + 4);
+        std::vector<char16_t> units(CodePages::MaxDecodedUnits(piece.size(), codePage));
+        size_t carried = 0;
+        for (;;) {
+            const size_t got = std::fread(piece.data() + carried, 1, kPieceBytes, file_);
+            if (std::ferror(file_))
+                ThrowReadError(errno);
+            const size_t available = carried + got;
+            const bool atEnd = got == 0;
+            const size_t take = atEnd ? available : available - IncompleteTail(piece.data(), available, codePage);
+            if (watch) {
+                watch->look(piece.data(), take);
+                if (!watch->valid)
+                    return;
+            }
+            append(piece.data(), take, codePage, units.data());
+            carried = available - take;
+            std::memmove(piece.data(), piece.data() + take, carried);
+            if (atEnd)
+                return;
+        }
+    }
+
+    void decodeWhole(int32_t codePage, int64_t remaining)
+    {
+        std::string bytes(size_t(remaining), '\0');
+        const size_t got = std::fread(bytes.data(), 1, bytes.size(), file_);
+        if (std::ferror(file_))
+            ThrowReadError(errno);
+        std::vector<char16_t> units(CodePages::MaxDecodedUnits(got, codePage));
+        append(bytes.data(), got, codePage, units.data());
+    }
+
+    void append(const char* bytes, size_t size, int32_t codePage, char16_t* units)
+    {
+        const int64_t count = CodePages::Decode(bytes, size, codePage, units);
+        if (count > 0)
+            loader_.append(QStringView(units, qsizetype(count)));
+    }
+
+    FILE* file_;
+    EditDocument::Loader& loader_;
+};
+
+FilePointer OpenForReading(const QString& path, struct stat& status)
+{
+    int error = 0;
+    FilePointer file(OpenTextFile(reinterpret_cast<const char16_t*>(path.utf16()), u"rb", error));
+    if (!file)
+        ThrowReadError(error);
+    if (::fstat(::fileno(file.get()), &status) != 0)
+        ThrowReadError(errno);
+    if (!S_ISREG(status.st_mode))
+        throw Exception(u"The file is not a regular file and cannot be edited.");
+    if (status.st_size > kMaxDocumentBytes)
+        throw Exception(u"The file is too large to edit (more than 1 GB).");
+    return file;
+}
+
+void SeekTo(FILE* file, int64_t offset)
+{
+    if (::fseeko(file, off_t(offset), SEEK_SET) != 0)
+        ThrowReadError(errno);
+}
+
+// Gives the temporary file the owner of the file it replaces (which only a
+// privileged user can do; for everyone else the owner is theirs anyway).
+void KeepOwner(const QString& path, int fd)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0 && ::fchown(fd, status.st_uid, status.st_gid) != 0) {
+        // Not ours to give away: the file keeps the writer as its owner.
+    }
+}
+
+} // namespace
+
+EncodingChoice ChooseDocumentEncoding(const char* head, size_t headSize, int64_t fileSize, int32_t defaultCodePage)
+{
+    if (defaultCodePage > 0) {
+        if (const size_t own = StrippedMarkLength(defaultCodePage, head, headSize))
+            return {defaultCodePage, false, own};
+        const EncodingChoice marked = MarkedEncoding(head, headSize, fileSize);
+        return marked.codePage >= 0 ? marked : EncodingChoice{defaultCodePage, false, 0};
+    }
+    const EncodingChoice marked = MarkedEncoding(head, headSize, fileSize);
+    if (marked.codePage == CodePages::kUtf32LE || marked.codePage == CodePages::kUtf32BE)
+        return marked;
+    const unsigned sniff = defaultCodePage < 0 ? 0x4 : 0;
+    const LoadEncoding chosen = ChooseLoadEncoding(head, size_t(fileSize), defaultCodePage, sniff, 0);
+    return {chosen.codePage, chosen.utf8IfValid, StrippedMarkLength(chosen.codePage, head, headSize)};
+}
+
+FileEncoding LoadDocumentText(EditDocument& document, const QString& path, int32_t defaultCodePage)
+{
+    struct stat status {};
+    FilePointer file = OpenForReading(path, status);
+    const int64_t size = status.st_size;
+    std::string head(size_t(std::min<int64_t>(size, kHeadBytes)) + 1, '\0');
+    const size_t headSize = std::fread(head.data(), 1, head.size() - 1, file.get());
+    if (std::ferror(file.get()))
+        ThrowReadError(errno);
+    const EncodingChoice choice = ChooseDocumentEncoding(head.data(), headSize, size, defaultCodePage);
+    const int32_t ansi = CodePages::Resolve(CodePages::kAnsi);
+
+    if (choice.utf8IfValid) {
+        // Read as UTF-8 while it is valid; the rare file that is not is read again as ANSI.
+        Utf8Watch watch;
+        {
+            SeekTo(file.get(), 0);
+            EditDocument::Loader loader(document, size);
+            FileDecoder(file.get(), loader).decode(CodePages::kUtf8, size, &watch);
+        }
+        if (watch.valid)
+            return {watch.multiByte ? CodePages::kUtf8 : ansi, false};
+        SeekTo(file.get(), 0);
+        EditDocument::Loader loader(document, size);
+        FileDecoder(file.get(), loader).decode(ansi, size, nullptr);
+        return {ansi, false};
+    }
+
+    int32_t codePage = CodePages::Resolve(choice.codePage);
+    if (!CodePages::IsSupported(codePage))
+        codePage = ansi;
+    SeekTo(file.get(), int64_t(choice.markLength));
+    const bool wide = codePage == CodePages::kUtf16LE || codePage == CodePages::kUtf16BE;
+    EditDocument::Loader loader(document, wide ? size / 2 : size);
+    FileDecoder(file.get(), loader).decode(codePage, size - int64_t(choice.markLength), nullptr);
+    return {codePage, choice.markLength > 0};
+}
+
+void SaveDocumentText(const EditDocument& document, const QString& path, int32_t codePage, bool mark,
+                      QStringView lineBreak)
+{
+    if (!CodePages::IsSupported(codePage))
+        throw Exception(u"The code page " + QString::number(codePage).toStdU16String() + u" cannot be written here.");
+    QSaveFile save(path);
+    if (path.isEmpty() || !save.open(QIODevice::WriteOnly))
+        ThrowWriteError(save.errorString());
+    KeepOwner(path, save.handle());
+    const int fd = ::dup(save.handle());
+    FilePointer file(fd >= 0 ? ::fdopen(fd, "wb") : nullptr);
+    if (!file) {
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        save.cancelWriting();
+        ThrowWriteError(QString::fromLocal8Bit(std::strerror(error)));
+    }
+
+    EncodedTextWriter writer(file.get(), codePage);
+    if (mark)
+        writer.writeMark();
+    const std::string lineBreakBytes =
+        writer.encode(reinterpret_cast<const char16_t*>(lineBreak.utf16()), size_t(lineBreak.size()));
+    document.forEachLine([&](int32_t line, const QString& text) {
+        if (line > 0)
+            writer.writeEncoded(lineBreakBytes);
+        writer.writeText(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
+    });
+    int error = writer.finish() ? 0 : writer.error();
+    if (error == 0 && ::fsync(::fileno(file.get())) != 0)
+        error = errno;
+    file.reset();
+    if (error != 0) {
+        save.cancelWriting();
+        ThrowWriteError(QString::fromLocal8Bit(std::strerror(error)));
+    }
+    if (!save.commit())
+        ThrowWriteError(save.errorString());
+}

@@ -1,0 +1,48 @@
+#pragma once
+// How a document's text comes from a file and goes back to one.
+//
+// Loading finds the code page from the file's first bytes (byte-order marks,
+// the Unicode test, a declared character set, UTF-8 as this system writes
+// it) and decodes the file in pieces straight into the editor document, so a
+// large file is never held as a whole text beside the document's own copy.
+//
+// Saving writes the document's lines in a code page with a chosen line break
+// into a temporary file beside the target, forces it to disk and renames it
+// over the target, keeping the target's permissions and owner: a failed
+// write leaves the old file whole.
+
+#include <QString>
+#include <QStringView>
+
+#include <cstddef>
+#include <cstdint>
+
+class EditDocument;
+
+struct FileEncoding {
+    int32_t codePage = 0;
+    bool usesBom = false;
+};
+
+// The code page to decode a file with. defaultCodePage -1 detects (a
+// declared character set included), 0 detects without reading declarations,
+// and a page above 0 is taken unless the file begins with a byte-order mark.
+// head holds the file's first bytes (all of them, or at least 1023) followed
+// by a NUL. codePage 0 is the ANSI page; utf8IfValid: the file is UTF-8
+// when all of it is valid UTF-8 with a multi-byte character, else ANSI.
+struct EncodingChoice {
+    int32_t codePage = 0;
+    bool utf8IfValid = false;
+    size_t markLength = 0; // bytes of the byte-order mark to skip
+};
+EncodingChoice ChooseDocumentEncoding(const char* head, size_t headSize, int64_t fileSize, int32_t defaultCodePage);
+
+// Replaces the document's text by the file's (not modified, no undo) and
+// returns the code page it was read in (never 0) and whether it had a mark.
+// Throws Exception with the reason when the file cannot be read.
+FileEncoding LoadDocumentText(EditDocument& document, const QString& path, int32_t defaultCodePage);
+
+// Writes the lines, lineBreak between them, in the code page (a mark first
+// when asked and the page has one). Throws Exception with the reason.
+void SaveDocumentText(const EditDocument& document, const QString& path, int32_t codePage, bool mark,
+                      QStringView lineBreak);

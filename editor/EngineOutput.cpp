@@ -1,0 +1,25 @@
+#include "editor/EngineOutput.h"
+
+#include "editor/EngineBinding.h"
+#include "platform/gui/EditDocument.h"
+
+int GetEngineOutputLines(EditDocument* document, int32_t result)
+{
+    if (!document)
+        return 0;
+    EditDocument::Loader loader(*document);
+    const auto lineCount = EngineFunctions.ZOVGetIntegerEZ;
+    const auto lineText = EngineFunctions.ZOVGetString2W;
+    const int lines = lineCount && lineText ? lineCount(result, zovengine::kOutputLineCount) : -1;
+    if (lines < 0)
+        return 0;
+    for (int line = 0; line < lines; ++line) {
+        const char16_t* text = lineText(result, zovengine::kOutputLine, line);
+        if (!text)
+            break;
+        if (line > 0)
+            loader.append(u"\r\n");
+        loader.append(QStringView(text));
+    }
+    return 1;
+}

@@ -1,0 +1,918 @@
+#include "editor/fileinfoclass.h"
+
+#include "editor/DocumentFiles.h"
+#include "editor/EditorSetup.h"
+#include "editor/EncodingDescriptions.h"
+#include "editor/EngineBinding.h"
+#include "editor/EngineOutput.h"
+#include "editor/FolderPaths.h"
+#include "editor/MainFormServices.h"
+#include "editor/MessageDialogs.h"
+#include "editor/OlmTDInfo.h"
+#include "editor/fileinfoextraclass.h"
+#include "editor/interfaceclass.h"
+#include "editor/parserclass.h"
+#include "editor/prgclass.h"
+#include "editor/prgconfigclass.h"
+#include "editor/volatileclass.h"
+#include "foundation/DateTimeFunctions.h"
+#include "foundation/FileStoreW.h"
+#include "foundation/IntStoreW.h"
+#include "foundation/PathProcessorW.h"
+#include "foundation/PointerArrayManagerW.h"
+#include "foundation/StringFunctions.h"
+#include "platform/CharClass.h"
+#include "platform/CodePages.h"
+#include "platform/Exception.h"
+#include "platform/SystemMessageBox.h"
+#include "platform/gui/ESchemeError.h"
+#include "platform/gui/EditDocument.h"
+#include "platform/gui/EditView.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QVariant>
+
+#include <algorithm>
+#include <new>
+
+namespace CodePages = platform::CodePages;
+
+namespace {
+
+// The editor document's property that names the document it belongs to.
+constexpr char kOwnerProperty[] = "zovDocument";
+
+constexpr int32_t kContentLines = 25;
+constexpr int kCaptionAddressLength = 25;
+
+// Flags of the main window's message box.
+constexpr uint32_t kStopIcon = MainFormServices::kStopIcon;
+constexpr uint32_t kRedStatusOnly = MainFormServices::kStatusEchoOnly | MainFormServices::kStopIcon;
+
+// The main window's message box, or without a main window a message box of the dialog service.
+int ShowMessage(const char16_t* content, const char16_t* title, OlmTDInfo* info, const char16_t* instruction,
+                uint32_t flags)
+{
+    if (MainFormServices* form = MainForm())
+        return form->ShowMessageBox(content, title, info, instruction, flags);
+    if (flags & MainFormServices::kStatusEchoOnly)
+        return 0;
+    return MessageBoxTD(nullptr, content, title, (flags & kStopIcon) ? uint32_t(platform::MB_ICONERROR) : 0u,
+                       instruction, info);
+}
+
+std::unique_ptr<EditDocument> CreateEditDocument()
+{
+    return std::make_unique<EditDocument>();
+}
+
+// Views that show the document are given the main window's placeholder
+// document first, so no view is left without a text.
+void DestroyEditDocument(std::unique_ptr<EditDocument>& document)
+{
+    if (!document)
+        return;
+    MainFormServices* form = MainForm();
+    EditDocument* placeholder = form ? form->MasterEditDocument() : nullptr;
+    for (EditView* view : document->attachedViews()) {
+        document->clearHighlight();
+        view->setEditDocument(placeholder != document.get() ? placeholder : nullptr);
+    }
+    document.reset();
+}
+
+const char16_t* LineBreakForSaving()
+{
+    switch (prg && prg->Config ? prg->Config->SaveFileFormat : prgconfigclass::kLineBreaksCrLf) {
+    case prgconfigclass::kLineBreaksLf:
+        return u"\n";
+    case prgconfigclass::kLineBreaksCr:
+        return u"\r";
+    default:
+        return u"\r\n";
+    }
+}
+
+bool StartsWithNoCase(const StrStoreW& text, const char16_t* prefix)
+{
+    return platform::EqualsNoCaseN(text.getString(), prefix, platform::TextLength(prefix))
+           && text.getLength() >= platform::TextLength(prefix);
+}
+
+bool EqualsNoCase(const StrStoreW& text, const char16_t* other)
+{
+    return platform::CompareNoCase(text.getString(), other) == 0;
+}
+
+// The type a web document's MIME type names: HTML, CSS, or 0 for neither.
+int32_t TypeFromMimeType(const StrStoreW& mimeType)
+{
+    if (StartsWithNoCase(mimeType, u"text/html") || EqualsNoCase(mimeType, u"application/xhtml+xml"))
+        return parserclass::kHtml;
+    if (EqualsNoCase(mimeType, u"text/css"))
+        return parserclass::kCss;
+    return 0;
+}
+
+// A count of a result, -1 while no engine is bound.
+int32_t ResultCount(int32_t result, int id)
+{
+    return EngineFunctions.ZOVGetIntegerEZ ? EngineFunctions.ZOVGetIntegerEZ(result, id) : -1;
+}
+
+// The engine's counts of a result by GetInteger's what.
+int32_t EngineCount(int32_t result, uint32_t what)
+{
+    switch (what) {
+    case 0x1:
+        return ResultCount(result, zovengine::kErrorCount);
+    case 0x2:
+        return ResultCount(result, zovengine::kWarningCount);
+    case 0x8:
+        return ResultCount(result, zovengine::kMessageCount);
+    default:
+        return ResultCount(result, zovengine::kErrorCount) + ResultCount(result, zovengine::kWarningCount);
+    }
+}
+
+bool SchemeErrorShown = false;
+
+void ShowSchemeAssignError(const ESchemeError& error)
+{
+    if (SchemeErrorShown)
+        return;
+    SchemeErrorShown = true;
+    StrStoreW text(u"A problem occurred assigning a color and/or syntax scheme. Are the schemes properly installed? "
+                   u"Reinstalling the application may help.");
+    if (!error.Message().empty()) {
+        text.appendString(u"\n\nMore info: ");
+        text.appendString(error.Message().c_str());
+    }
+    MessageBoxTD(nullptr, text.getString(), u"Markvane: Scheme Error", platform::MB_ICONERROR, u"Error with scheme.",
+                 nullptr);
+}
+
+} // namespace
+
+// --- Construction ------------------------------------------------------------------------------------
+
+fileinfoclass::fileinfoclass(PointerArrayManagerW* documentList)
+    : EditDocument(CreateEditDocument()),
+      Messages(std::make_unique<PointerArrayManagerW>(DeleteMessageItem)),
+      DocumentList(documentList)
+{
+    SetupEditDocument(EditDocument.get(), 0x40);
+    EditDocument->setProperty(kOwnerProperty, QVariant::fromValue<void*>(this));
+    Messages->setNumbers(std::make_unique<IntStoreW>(1, 0));
+    MessageSortState = uint32_t(GetInteger(0x8000));
+}
+
+fileinfoclass::~fileinfoclass()
+{
+    PreviousVersion.reset();
+    NextVersion.reset();
+    MainFormServices* form = MainForm();
+    ClearResults(form && form->IsCurrentDocument(*this) ? 3 : 1);
+    WebOrigin.reset();
+    Messages.reset();
+    DestroyEditDocument(EditDocument);
+}
+
+fileinfoclass* fileinfoclass::FromEditDocument(const ::EditDocument* document)
+{
+    return document ? static_cast<fileinfoclass*>(document->property(kOwnerProperty).value<void*>()) : nullptr;
+}
+
+void fileinfoclass::DeleteSnapshots(PointerArrayManagerW* documentList)
+{
+    for (uint32_t index = 0; documentList && index < documentList->getCount(); ++index) {
+        if (fileinfoclass* document = documentList->itemAs<fileinfoclass>(index)) {
+            document->PreviousVersion.reset();
+            document->NextVersion.reset();
+        }
+    }
+}
+
+// --- Loading, saving, reloading -------------------------------------------------------------------------
+
+int fileinfoclass::LoadFile(const StrStoreW& path, uint32_t flags)
+{
+    LastError.setString(u"");
+    if (!(flags & 0x1))
+        return 0;
+    if (LoadDocument(path, EditDocument.get(), CodePage, LastError) != 0)
+        return -1;
+    CodePage = LoadedCodePage = EditDocument->codePage();
+    UsesBOM = LoadedUsesBOM = EditDocument->usesBom() ? 1 : 0;
+    LongLinesCache = -1;
+    SetUnmodified(true);
+    SetFileTime(path);
+    return 0;
+}
+
+int fileinfoclass::LoadDocument(const StrStoreW& path, ::EditDocument* document, int32_t defaultCodePage,
+                                StrStoreW& errorText)
+{
+    if (!document)
+        return -2;
+    const QString name = path.toQString();
+    if (name.isEmpty() || !QFileInfo::exists(name))
+        return -3;
+    try {
+        const FileEncoding encoding = LoadDocumentText(*document, name, defaultCodePage);
+        document->setCodePage(encoding.codePage);
+        document->setUsesBom(encoding.usesBom);
+    } catch (const Exception& error) {
+        errorText.setString(error.Message().c_str());
+        return -1;
+    } catch (const std::bad_alloc&) {
+        errorText.setString(u"There is not enough memory to load the file.");
+        return -1;
+    }
+    return 0;
+}
+
+int fileinfoclass::SaveFile(const StrStoreW& path, int32_t codePage, bool bom, int mode)
+{
+    if (!EditDocument)
+        return -2;
+    LastError.setString(u"");
+    if (mode == kSaveCopy && path.isEmpty())
+        return -3;
+    if (codePage < 0)
+        codePage = EditDocument->codePage() > 0 ? EditDocument->codePage() : CodePages::kUtf8;
+    try {
+        SaveDocumentText(*EditDocument, path.toQString(), CodePages::Resolve(codePage), bom,
+                         QStringView(LineBreakForSaving()));
+    } catch (const Exception& error) {
+        if (mode == kSaveCopy) {
+            StrStoreW quoted(u"\"");
+            quoted.appendString(path);
+            quoted.appendString(u"\"");
+            OlmTDInfo info;
+            StrStoreW content;
+            FormatSaveErrorMessage(content, quoted.getString(), &info, &error);
+            ShowMessage(content.getString(), u"Markvane: Save Failed", &info, u"Can't save.", kStopIcon);
+            return -1;
+        }
+        if (!LastError.isEmpty())
+            LastError.appendString(u", ");
+        LastError.appendString(error.Message().c_str());
+        return -1;
+    }
+    if (mode == kSaveCopy)
+        return 0;
+    SetUnmodified(true);
+    // The size is recorded as every other record keeps it (its low 32 bits), so
+    // the file just written is not taken for one changed on disk.
+    SetFileTime(path);
+    return 0;
+}
+
+int fileinfoclass::SaveToOwnPath()
+{
+    const int result = SaveFile(Path, CodePage, UsesBOM != 0, kSaveInPlace);
+    RecordSavedCodePage();
+    return result;
+}
+
+void fileinfoclass::RecordSavedCodePage()
+{
+    if (LoadedCodePage < 0 && CodePage >= 0) {
+        LoadedCodePage = CodePage;
+        LoadedUsesBOM = UsesBOM;
+    }
+}
+
+int fileinfoclass::Reload()
+{
+    int result = 0;
+    if (OnDisk) {
+        result = LoadFile(Path, 1) < 0 ? -1 : 1;
+    } else if (const StrStoreW* address = WebAddress(); address && !address->isEmpty() && prg && prg->Volatile) {
+        const StrStoreW target = JoinPath(prg->Volatile->TempFolder, {u"ZOVReloadFromWeb.txt"});
+        WebOrigin->TargetFile = target;
+        WebOrigin->TransferFlags = fileinfoextraclass::kSynchronous;
+        if (WebOrigin->Download() < 0) {
+            result = -2;
+        } else {
+            CodePage = WebOrigin->CodePageFromCharset(CodePage);
+            RecordSavedCodePage();
+            result = LoadFile(target, 1) < 0 ? -2 : 2;
+        }
+        QFile::remove(target.toQString());
+    }
+    if (result >= 0)
+        ClearResults(3);
+    return result;
+}
+
+void fileinfoclass::SetDefaultCodePage(int32_t codePage)
+{
+    if (LoadedCodePage != -1 || !EditDocument || EditDocument->codePage() != 0)
+        return;
+    EditDocument->setCodePage(codePage);
+    LoadedCodePage = codePage;
+    if (CodePage == -1)
+        CodePage = codePage;
+}
+
+bool fileinfoclass::IsUnicodeCodePage() const
+{
+    if (!EditDocument)
+        return false;
+    switch (EditDocument->codePage()) {
+    case CodePages::kUtf16LE:
+    case CodePages::kUtf16BE:
+    case CodePages::kUtf32LE:
+    case CodePages::kUtf32BE:
+    case CodePages::kUtf7:
+    case CodePages::kUtf8:
+        return true;
+    default:
+        return false;
+    }
+}
+
+StrStoreW& fileinfoclass::GetEncodingName(StrStoreW& out, uint32_t flags) const
+{
+    if (!(flags & 0x2))
+        out.setString(u"");
+    const int32_t codePage = (flags & 0x4) ? LoadedCodePage : CodePage;
+    const auto found = std::find_if(EncodingDescriptions.begin(), EncodingDescriptions.end(),
+                                    [codePage](const EncodingDescription& entry) { return entry.codePage == codePage; });
+    if (found != EncodingDescriptions.end()) {
+        const StrStoreW description(found->name);
+        if (flags & 0x1)
+            out.appendString(u" [");
+        out.appendString(description);
+        if (flags & 0x1)
+            out.appendString(u"]");
+    }
+    if (flags & 0x8)
+        out.appendString(u".");
+    return out;
+}
+
+// --- The disk state -----------------------------------------------------------------------------------------
+
+void fileinfoclass::ClearDiskRecord()
+{
+    DiskTime = platform::FILETIME{};
+    DiskSize = 0;
+    DiskTimeKnown = 0;
+}
+
+int fileinfoclass::SetFileTime(const StrStoreW& path)
+{
+    bool opened = false;
+    GetFileLastWriteTime(DiskTime, path.getString(), &DiskSize, &opened);
+    if (!opened) {
+        ClearDiskRecord();
+        ShowMessage(u"fileinfoclass::SetFileTime() failed", u"", nullptr, u"", kRedStatusOnly);
+        return -1;
+    }
+    DiskTimeKnown = 1;
+    return 0;
+}
+
+int fileinfoclass::ChangedOnDisk(uint32_t flags)
+{
+    if (!OnDisk || Path.isEmpty())
+        return 0;
+    platform::FILETIME time;
+    uint32_t size = 0;
+    bool opened = false;
+    GetFileLastWriteTime(time, Path.getString(), &size, &opened);
+    if (opened)
+        return platform::CompareFileTime(time, DiskTime) != 0 || size != DiskSize ? 1 : 0;
+    if (QFileInfo::exists(Path.toQString()))
+        return -1;
+    if (flags & 0x1) {
+        if (!DiskTimeKnown)
+            return 0;
+        ClearDiskRecord();
+        SetUnmodified(false);
+    }
+    return 2;
+}
+
+// --- Names and properties ---------------------------------------------------------------------------------------
+
+const StrStoreW* fileinfoclass::WebAddress() const
+{
+    return WebOrigin ? &WebOrigin->URL : nullptr;
+}
+
+StrStoreW& fileinfoclass::GetFileName(StrStoreW& out, uint32_t flags) const
+{
+    StrStoreW name;
+    if (flags & 0x200)
+        flags |= 0x0A;
+    const StrStoreW shownPath(Path.isEmpty() && !(flags & 0x400) ? StrStoreW(u"[Untitled]") : Path);
+    if (flags & 0x800) {
+        name = Path;
+        name.removeLastPathSegment(0x01);
+    }
+    if (flags & 0x1)
+        GetFileNamePart(name, shownPath.getString(), false);
+    if (flags & 0x2)
+        name = shownPath;
+    const StrStoreW* address = WebAddress();
+    const bool hasAddress = address && !address->isEmpty();
+    if ((flags & 0x8) && !OnDisk && hasAddress)
+        name = *address;
+    if (flags & 0x10) {
+        if (!OnDisk && hasAddress) {
+            GetLastUrlSegment(name, address->getString(), 0);
+            if (name.isEmpty() || name.getLength() > uint32_t(kCaptionAddressLength)) {
+                name.setString(u"...");
+                name.appendString(address->getString() + (address->getLength() - std::min<uint32_t>(
+                                                                                      address->getLength(), kCaptionAddressLength)));
+            }
+        } else {
+            GetFileNamePart(name, shownPath.getString(), false);
+        }
+        // The modified mark belongs to the tab caption alone: the other forms
+        // are paths and names that callers store and compare.
+        if (!(flags & 0x100) && EditDocument && EditDocument->isModified())
+            name.appendString(u"**");
+    }
+    out = std::move(name);
+    return out;
+}
+
+StrStoreW& fileinfoclass::GetQuotedName(StrStoreW& out, uint32_t flags) const
+{
+    out.setString(u"");
+    if (!(flags & 0x1))
+        return out;
+    StrStoreW name;
+    out.appendString(u"\"");
+    if (IsWebOnly()) {
+        out.appendString(GetFileName(name, 0x110));
+        out.appendString(u"\" [");
+        out.appendString(*WebAddress());
+        out.appendString(u"]");
+    } else {
+        out.appendString(GetFileName(name, 0x1));
+        out.appendString(u"\"");
+    }
+    return out;
+}
+
+const char16_t* fileinfoclass::GetString(uint32_t what) const
+{
+    const StrStoreW* address = WebAddress();
+    return what == 0x10 && address ? address->getString() : nullptr;
+}
+
+bool fileinfoclass::HasSource() const
+{
+    const StrStoreW* address = WebAddress();
+    return OnDisk || (address && !address->isEmpty());
+}
+
+bool fileinfoclass::IsWebOnly() const
+{
+    const StrStoreW* address = WebAddress();
+    return !OnDisk && address && !address->isEmpty();
+}
+
+bool fileinfoclass::IsEditable() const
+{
+    return EditDocument && !EditDocument->isReadOnly();
+}
+
+bool fileinfoclass::IsValidationCandidate() const
+{
+    return DocType == parserclass::kHtml || DocType == parserclass::kPhp || ResultHandle >= 0;
+}
+
+bool fileinfoclass::IsXhtml(const ::EditDocument* document)
+{
+    if (!document)
+        return false;
+    for (int32_t line = 0; line < std::min(2, document->lineCount()); ++line) {
+        const StrStoreW text(document->lineText(line));
+        if (StartsWithNoCase(text, u"<!doctype") && FindNoCase(text.getString(), u"xhtml") >= 0)
+            return true;
+    }
+    return false;
+}
+
+bool fileinfoclass::HasLongLines(bool& computed, int32_t& longestLength, int32_t& longestLine)
+{
+    if (LongLinesCache >= 0) {
+        computed = false;
+        return LongLinesCache != 0;
+    }
+    if (!EditDocument)
+        return false;
+    longestLength = 0;
+    longestLine = 0;
+    const int32_t lines = EditDocument->lineCount();
+    for (int32_t line = 0; line < lines; ++line) {
+        const int32_t length = EditDocument->lineLength(line);
+        if (length > longestLength) {
+            longestLength = length;
+            longestLine = line + 1;
+        }
+    }
+    const int32_t limit = prg && prg->Interface ? prg->Interface->EditorMaxLineLengthToParse : 0;
+    LongLinesCache = longestLength > limit ? 1 : 0;
+    computed = true;
+    return LongLinesCache != 0;
+}
+
+bool fileinfoclass::SetUnmodified(bool unmodified)
+{
+    if (EditDocument)
+        EditDocument->setModified(!unmodified);
+    return IsUnmodified();
+}
+
+bool fileinfoclass::IsUnmodified()
+{
+    const bool unmodified = !EditDocument || !EditDocument->isModified();
+    if (UnmodifiedCache < 0 || unmodified != (UnmodifiedCache != 0)) {
+        UpdateTabs(3);
+        UnmodifiedCache = unmodified ? 1 : 0;
+    }
+    return unmodified;
+}
+
+void fileinfoclass::UpdateTabs(uint32_t flags)
+{
+    MainFormServices* form = MainForm();
+    if ((flags & 0x1) && form)
+        form->UpdateDocumentTabs(*this, (flags & 0x2) ? 0x1 : 0);
+}
+
+void fileinfoclass::SetStateFlag(uint32_t bits, bool on)
+{
+    State = on ? (State | bits) : (State & ~bits);
+}
+
+void fileinfoclass::AttachWebInfo(fileinfoextraclass*& record, uint32_t flags)
+{
+    WebOrigin.reset(record);
+    record = nullptr;
+    if (!(flags & 0x2) && WebOrigin)
+        CodePage = WebOrigin->CodePageFromCharset(CodePage);
+}
+
+int fileinfoclass::CopyFrom(fileinfoclass* other, uint32_t flags)
+{
+    if (!other)
+        return -2;
+    ContentType = other->ContentType;
+    LoadedCodePage = other->LoadedCodePage;
+    LoadedUsesBOM = other->LoadedUsesBOM;
+    SaveCopyPath = other->SaveCopyPath;
+    if (EditDocument && other->EditDocument) {
+        try {
+            EditDocument->setActiveColorScheme(other->EditDocument->activeColorSchemeName());
+            EditDocument->setActiveSyntaxScheme(other->EditDocument->activeSyntaxSchemeName());
+        } catch (const ESchemeError&) {
+            // The other document's schemes came from the same collections; a
+            // scheme that failed there stays off here too.
+        }
+    }
+    Path = other->Path;
+    OnDisk = other->OnDisk;
+    DiskTime = other->DiskTime;
+    DiskSize = other->DiskSize;
+    DiskTimeKnown = other->DiskTimeKnown;
+    DocType = other->DocType;
+    DocFlags = other->DocFlags;
+    State = other->State;
+    LongLinesCache = other->LongLinesCache;
+    ShownLineCount = other->ShownLineCount;
+    ResultsList = other->ResultsList;
+    MessageSortState = other->MessageSortState;
+    CodePage = other->CodePage;
+    UsesBOM = other->UsesBOM;
+    ResultFlags = other->ResultFlags;
+    SelectedMessage = nullptr;
+    PreviousVersion.release();
+    NextVersion.release();
+    WebOrigin.reset();
+    other->WebOrigin.reset();
+    DocumentList = (flags & 0x4) ? nullptr : other->DocumentList;
+    if (flags & 0x2) {
+        ClearResults(1);
+    } else {
+        ResultHandle = other->ResultHandle;
+        other->ClearResults(9);
+    }
+    Messages->removeAll(0);
+    return 0;
+}
+
+int32_t fileinfoclass::MessageCount(int index) const
+{
+    const IntStoreW* counts = Messages ? Messages->getNumbers() : nullptr;
+    return counts && index < int(counts->getCount()) ? (*counts)[index] : 0;
+}
+
+int32_t fileinfoclass::GetInteger(uint32_t what)
+{
+    switch (what) {
+    case 0x8000:
+        return prg && prg->Interface && (prg->Interface->Flags2V45 & 0x20) ? 7 : 0;
+    case 0x1:
+    case 0x2:
+    case 0x8:
+    case 0x1000:
+    case 0x2000:
+        if (ResultHandle < 0)
+            return -1;
+        break;
+    default: {
+        StrStoreW text(u"Error in call to fileinfoclass::GetInteger(); bad getwhat value ");
+        text.appendString(StrStoreW(int(what)));
+        text.appendString(u".");
+        MessageBoxTD(nullptr, text.getString(), u"Markvane: Error", platform::MB_ICONERROR, u"Error!", nullptr);
+        return -1;
+    }
+    }
+    if (what == 0x2000) {
+        RetrieveMessages(0x8);
+        return MessageCount(1) + MessageCount(2);
+    }
+    return EngineCount(ResultHandle, what);
+}
+
+int32_t fileinfoclass::GetInfo(int what)
+{
+    switch (what) {
+    case 1:
+        RetrieveMessages(0x40);
+        return int32_t(DocFlags);
+    case 3:
+        return ResultHandle >= 0 ? 1 : 0;
+    default:
+        return -1;
+    }
+}
+
+void fileinfoclass::SetInfo(int32_t, int) {}
+
+// --- Engine jobs -----------------------------------------------------------------------------------------------------
+
+void fileinfoclass::SetupEngineJob(int32_t job) const
+{
+    if (job < 0)
+        return;
+    EngineSetCodePage(job, CodePage);
+    if (EngineFunctions.ZOVSetFlag)
+        EngineFunctions.ZOVSetFlag(job, zovengine::kJobFlags, zovengine::kUnicodeInput, IsUnicodeCodePage() ? 1 : 0);
+    if (WebOrigin)
+        WebOrigin->PassToEngineJob(job);
+}
+
+int fileinfoclass::SetTextFromJob(int32_t result, uint32_t flags)
+{
+    if (!EditDocument)
+        return 0;
+    if (!(flags & 0x4) && CodePage >= 0) {
+        EditDocument->setCodePage(CodePage);
+        EditDocument->setUsesBom(UsesBOM != 0);
+    }
+    GetEngineOutputLines(EditDocument.get(), result);
+    LongLinesCache = -1;
+    if (flags & 0x1)
+        SetUnmodified(false);
+    return 0;
+}
+
+// --- Type and schemes -------------------------------------------------------------------------------------------
+
+int fileinfoclass::GetLines(FileStoreW& store, uint32_t flags) const
+{
+    if (!EditDocument)
+        return -1;
+    const int32_t lines = (flags & 0x1) ? std::min(EditDocument->lineCount(), kContentLines) : EditDocument->lineCount();
+    for (int32_t line = 0; line < lines; ++line)
+        store.addText(StrStoreW(EditDocument->lineText(line)), 0);
+    return 0;
+}
+
+int32_t fileinfoclass::DetectTypeFromContent() const
+{
+    FileStoreW lines;
+    GetLines(lines, 0x1);
+    if (lines.looksLikeHtml())
+        return parserclass::kHtml;
+    if (lines.looksLikeCss())
+        return parserclass::kCss;
+    if (lines.looksLikeJavaScript())
+        return parserclass::kJavaScript;
+    return -1;
+}
+
+int32_t fileinfoclass::GetDocType(uint32_t flags)
+{
+    if (((flags & 0x1) && DocType == 0) || ((flags & 0x2) && DocType == parserclass::kUnknownType))
+        AssignScheme();
+    return DocType == parserclass::kUnknownType && ContentType != 0 ? ContentType : DocType;
+}
+
+void fileinfoclass::AssignScheme()
+{
+    if (!EditDocument)
+        return;
+    SetupDocumentParseLimit(EditDocument.get(), this, 0x1);
+    PointerArrayManagerW* fileTypes = prg && prg->Volatile ? prg->Volatile->FileTypes.get() : nullptr;
+    parserclass* entry = nullptr;
+    int32_t type = parserclass::kUnknownType;
+    const bool fromTheWeb = WebOrigin && (!OnDisk || Path.isEmpty()) && !WebOrigin->MimeType.isEmpty();
+    if (fromTheWeb) {
+        type = TypeFromMimeType(WebOrigin->MimeType);
+        if (type == 0)
+            type = ContentType != 0 ? ContentType : parserclass::kUnknownType;
+    } else if (OnDisk && !Path.isEmpty()) {
+        type = FileTypeFromExtension(Path.getString(), &entry, 0);
+        const StrStoreW* noExtensionType = prg && prg->Config ? &prg->Config->NoExtensionFileTypeID : nullptr;
+        if ((type == parserclass::kUnknownType || type == parserclass::kNoExtension) && noExtensionType
+            && !noExtensionType->isEmpty()) {
+            if (parserclass* named =
+                    parserclass::Find(fileTypes, parserclass::kFindByName, 0, noExtensionType->getString())) {
+                entry = named;
+                type = named->FileType;
+            }
+        }
+        if (ContentType != 0) {
+            type = ContentType;
+            entry = nullptr;
+        }
+    } else if (ContentType != 0) {
+        type = ContentType;
+    } else {
+        type = DetectTypeFromContent();
+        if (type < 0)
+            type = parserclass::kUnknownType;
+    }
+    DocType = type;
+    if (!entry)
+        entry = parserclass::Find(fileTypes, parserclass::kFindByType, type, nullptr);
+
+    const bool highlighting = prg && prg->Config && (prg->Config->EditorFlags40 & 0x200000);
+    try {
+        if (entry && (entry->ParserFlags & parserclass::kHighlighting) && highlighting) {
+            EditDocument->setActiveColorScheme(QStringLiteral("default"));
+            EditDocument->setActiveSyntaxScheme(type == parserclass::kPlainText ? QString() : entry->Name.toQString());
+        } else {
+            EditDocument->setActiveSyntaxScheme(QString());
+        }
+    } catch (const ESchemeError& error) {
+        ShowSchemeAssignError(error);
+    }
+    if (entry)
+        EditDocument->setWordSeparators(entry->Delimiters.toQString());
+    UpdateLineMarkers();
+    SetupDocumentParseLimit(EditDocument.get(), this, 0x1);
+}
+
+// --- Versions --------------------------------------------------------------------------------------------------------
+
+void fileinfoclass::KeepLastMajorChange(fileinfoclass* oldVersion, const char16_t* label)
+{
+    if (!oldVersion || oldVersion == this)
+        return;
+    if (PreviousVersion.get() != oldVersion)
+        PreviousVersion.reset(oldVersion);
+    DocumentList = oldVersion->DocumentList;
+    oldVersion->DocumentList = nullptr;
+    if (oldVersion->NextVersion.get() == this)
+        oldVersion->NextVersion.release();
+    if (label) {
+        oldVersion->ChangeLabel.setString(label);
+        ChangeLabel.setString(u"");
+    } else if (!ChangeLabel.isEmpty()) {
+        oldVersion->ChangeLabel = std::move(ChangeLabel);
+        ChangeLabel.setString(u"");
+    }
+    // At most three older versions stay; a redo branch hanging off the third goes with the fourth.
+    fileinfoclass* third = this;
+    for (int older = 0; older < 3 && third; ++older)
+        third = third->PreviousVersion.get();
+    if (third && third->PreviousVersion) {
+        third->PreviousVersion.reset();
+        third->NextVersion.reset();
+    }
+}
+
+void fileinfoclass::UndoLastMajorChange(fileinfoclass* newerVersion)
+{
+    if (!newerVersion || newerVersion == this)
+        return;
+    if (NextVersion.get() != newerVersion)
+        NextVersion.reset(newerVersion);
+    DocumentList = newerVersion->DocumentList;
+    newerVersion->DocumentList = nullptr;
+    if (newerVersion->PreviousVersion.get() == this)
+        newerVersion->PreviousVersion.release();
+    if (!ChangeLabel.isEmpty()) {
+        newerVersion->ChangeLabel = std::move(ChangeLabel);
+        ChangeLabel.setString(u"");
+    }
+}
+
+// --- Results --------------------------------------------------------------------------------------------------------
+
+int fileinfoclass::ClearResults(uint32_t flags)
+{
+    if (flags & 0x1) {
+        if (EditDocument) {
+            EditDocument->clearLineMarkers();
+            EditDocument->clearHighlight();
+        }
+        if (!(flags & 0x8))
+            EngineFreeHandle(ResultHandle, 0);
+        ResultHandle = -1;
+        DocFlags &= ~0x2u;
+    }
+    return 0;
+}
+
+int fileinfoclass::RetrieveMessages(uint32_t flags)
+{
+    if (flags & 0x40)
+        DocFlags = IsXhtml(EditDocument.get()) ? (DocFlags | DocXhtml) : (DocFlags & ~DocXhtml);
+    return 0;
+}
+
+int fileinfoclass::UpdateLineMarkers()
+{
+    if (EditDocument)
+        EditDocument->clearLineMarkers();
+    // Lines are marked from the messages of a result once they are read.
+    return 3;
+}
+
+// --- Free functions -----------------------------------------------------------------------------------------------
+
+bool IsDocumentBlank(const EditDocument* document)
+{
+    if (!document)
+        return true;
+    const int32_t lines = document->lineCount();
+    for (int32_t line = 0; line < lines; ++line) {
+        const QString text = document->lineText(line);
+        if (HasNonSpaceChar(reinterpret_cast<const char16_t*>(text.utf16())))
+            return false;
+    }
+    return true;
+}
+
+int HasNonSpaceChar(const char16_t* text)
+{
+    for (const char16_t* p = text; p && *p; ++p) {
+        if (!platform::IsSpace(*p))
+            return 1;
+    }
+    return 0;
+}
+
+bool AllDocumentsUnmodified(const PointerArrayManagerW* documentList)
+{
+    for (uint32_t index = 0; documentList && index < documentList->getCount(); ++index) {
+        const fileinfoclass* document = documentList->itemAs<fileinfoclass>(index);
+        if (document && document->EditDocument && document->EditDocument->isModified())
+            return false;
+    }
+    return true;
+}
+
+void SetupDocumentParseLimit(EditDocument* document, fileinfoclass*, uint32_t flags)
+{
+    if (document && (flags & 0x1) && prg && prg->Interface)
+        document->setMaxLineLengthToParse(prg->Interface->EditorMaxLineLengthToParse);
+}
+
+void UpdateAllDocuments(PointerArrayManagerW* documentList, uint32_t flags)
+{
+    for (uint32_t index = 0; documentList && index < documentList->getCount(); ++index) {
+        fileinfoclass* document = documentList->itemAs<fileinfoclass>(index);
+        if (!document)
+            continue;
+        if (flags == 0)
+            document->AssignScheme();
+        if (flags & 0x1)
+            SetupDocumentParseLimit(document->EditDocument.get(), document, 0x1);
+        if (flags & 0x2)
+            document->UpdateLineMarkers();
+    }
+    MainFormServices* form = MainForm();
+    if ((flags & 0x2) && form)
+        form->RefreshUI(0x4000000);
+}
+
+bool DeleteFileInfoItem(void* item)
+{
+    delete static_cast<fileinfoclass*>(item);
+    return true;
+}
