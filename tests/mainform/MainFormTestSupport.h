@@ -77,6 +77,7 @@ protected:
     }
 
     volatileclass& State() { return *prg->Volatile; }
+    std::filesystem::path ProgramFolderWithoutEngine();
 
     std::vector<std::string> TraceLines() const
     {
