@@ -1,0 +1,127 @@
+// The main window with documents in its tab strips: the caption, the
+// document's saved state on the status bar, and the lists kept for the next run.
+
+#include "mainform/MainFormTestSupport.h"
+
+#include "editor/fileinfoclass.h"
+#include "editor/interfaceclass.h"
+#include "editor/prgconfigclass.h"
+#include "editor/tabinfoclass.h"
+#include "foundation/StringArrayStoreW.h"
+#include "platform/Registry.h"
+#include "platform/gui/EditDocument.h"
+
+#include <QLabel>
+#include <QTabBar>
+
+namespace {
+
+const QString kLastOpenFilesKey = QStringLiteral("Software\\Nortavel\\Markvane Zaru v6\\Editor\\LastOpenFiles");
+
+class WindowDocumentsTest : public MainWindowTest {
+protected:
+    // A document in the list and in both strips; on disk when onDisk, with its code page.
+    fileinfoclass* Add(const char* path, bool onDisk = true, int32_t codePage = -1)
+    {
+        volatileclass& state = State();
+        auto* document = new fileinfoclass(state.Documents.get());
+        if (path)
+            document->Path = StrStoreW(QString::fromLatin1(path));
+        document->OnDisk = onDisk;
+        document->CodePage = codePage;
+        state.Documents->push(document);
+        tabinfoclass::AddNewTabNew(state.TabBindings.get(), state.Documents.get(), document);
+        return document;
+    }
+
+    static bool KeyExists(const QString& key)
+    {
+        TRegistry registry(KEY_READ);
+        return registry.OpenKeyReadOnly(key);
+    }
+};
+
+} // namespace
+
+TEST_F(WindowDocumentsTest, TheCaptionNamesTheCurrentDocumentAndItsState)
+{
+    TZOVQEForm& window = Open();
+    fileinfoclass* page = Add("/site/page.html");
+    fileinfoclass* other = Add(nullptr, false);
+    EXPECT_EQ(window.GetCurrentFileInfo(), page);
+    page->EditDocument->setText(u"<p>");
+    page->EditDocument->setReadOnly(true);
+    window.UpdateCaption(nullptr, nullptr);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Markvane Zaru v11.02 - /site/page.html** - [READ-ONLY]"));
+    // A document that is not the current one leaves the caption as it is.
+    EXPECT_EQ(window.BuildCaption(nullptr, other), nullptr);
+    window.LMDTabControl1->setCurrentIndex(1);
+    EXPECT_EQ(QString::fromUtf16(window.BuildCaption(window.LMDTabControl1, other)),
+              QStringLiteral("Markvane Zaru v11.02 - [Untitled]"));
+}
+
+TEST_F(WindowDocumentsTest, SavedAndChangedMarksReachTheStatusBarForTheCurrentDocument)
+{
+    TZOVQEForm& window = Open();
+    RunIdleCalls(1);
+    fileinfoclass* page = Add("/site/page.html");
+    page->EditDocument->setText(u"<p>");
+    window.SetFileSaved(nullptr);
+    EXPECT_FALSE(page->EditDocument->isModified());
+    EXPECT_EQ(window.DocModifiedStatusBarLabel->text(), QStringLiteral("UNCHANGED"));
+    window.SetFileChanged(page);
+    EXPECT_TRUE(page->EditDocument->isModified());
+    EXPECT_EQ(window.DocModifiedStatusBarLabel->text(), QStringLiteral("CHANGED"));
+    EXPECT_EQ(window.LMDTabControl1->tabText(0), QStringLiteral("page.html**"));
+}
+
+TEST_F(WindowDocumentsTest, TheOpenDocumentsOnDiskAreKeptAndTheNextStartSaysHowMany)
+{
+    TZOVQEForm& window = Open();
+    prg->Config->EditorFlags40 |= prgconfigclass::kReopenLastFiles;
+    Add("/site/a.html", true, 1252);
+    Add(nullptr, false);
+    Add("/site/b.css");
+    Add(nullptr, false);
+    Add("/site/c.js");
+    window.SaveLastOpenFiles(0);
+    StringArrayStoreW saved(-1);
+    ASSERT_TRUE(saved.loadFromRegistry(prg->Registry.get(), HKEY_CURRENT_USER, kLastOpenFilesKey,
+                                       StringArrayStoreW::CountNumberOfStrings, 0));
+    ASSERT_EQ(saved.getCount(), 3u);
+    EXPECT_EQ(saved.getEntry(0)->getText().toQString(), QStringLiteral("/site/a.html"));
+    EXPECT_EQ(saved.getNumber(0, 0), 1252);
+    EXPECT_EQ(saved.getNumber(1, 0), -1);
+
+    // Nothing changed: nothing is written again.
+    TRegistry registry;
+    registry.DeleteKey(kLastOpenFilesKey);
+    window.SaveLastOpenFiles(2);
+    EXPECT_FALSE(KeyExists(kLastOpenFilesKey));
+    window.LMDTabControl1->removeTab(2);
+    window.SaveLastOpenFiles(2);
+    EXPECT_TRUE(KeyExists(kLastOpenFilesKey));
+
+    TZOVQEForm& next = Reopen();
+    prg->Config->EditorFlags40 |= prgconfigclass::kReopenLastFiles;
+    RunIdleCalls(1);
+    EXPECT_EQ(next.StatusTextStatusBarLabel->text(), QStringLiteral("Reopening 2 last opened documents..."));
+}
+
+TEST_F(WindowDocumentsTest, AnOpenedPathGoesToTheFrontOfBothRecentLists)
+{
+    TZOVQEForm& window = Open();
+    interfaceclass& settings = *prg->Interface;
+    window.AddToRecentLists(u"/site/old.html", -1);
+    window.AddToRecentLists(u"/site/docs/new.html", 1252);
+    window.AddToRecentLists(u"/site/old.html", 65001);
+    ASSERT_EQ(settings.Reopen.getCount(), 2u);
+    EXPECT_EQ(settings.Reopen.getEntry(0)->getText().toQString(), QStringLiteral("/site/old.html"));
+    EXPECT_EQ(settings.Reopen.getNumber(0, 0), 65001);
+    EXPECT_EQ(settings.Reopen.getNumber(1, 0), 1252);
+    ASSERT_EQ(settings.ReopenFolders.getCount(), 2u);
+    EXPECT_EQ(settings.ReopenFolders.getEntry(0)->getText().toQString(), QStringLiteral("/site"));
+    EXPECT_EQ(settings.ReopenFolders.getEntry(1)->getText().toQString(), QStringLiteral("/site/docs"));
+    window.AddToRecentLists(u"", 1);
+    EXPECT_EQ(settings.Reopen.getCount(), 2u);
+}
