@@ -15,6 +15,7 @@
 #include "platform/gui/DialogService.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 StrStoreW CommandLine;
@@ -65,6 +66,11 @@ int StartUp(ZovApplication& application, std::unique_ptr<TZOVQEForm>& mainForm)
     CreateFileEncodingDialog();
     StartupPostCreate(nullptr, nullptr, CommandLine, 0, stop);
     SetStatusText(u"Running...", 0);
+    // The start-up benchmark times the start from outside the process.
+    if (qEnvironmentVariableIsSet("ZOV_STARTUP_PROBE")) {
+        std::fputs("Running...\n", stdout);
+        std::fflush(stdout);
+    }
     // The loop ends when the main window closes; without one it would never end.
     if (!stop && ZOVQEForm)
         application.exec();

@@ -112,6 +112,9 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     SetupEditView(LMDStructureEdit, 1);
     SetupEditView(LMDStructureEdit2, 1);
     SetupEditView(LMDResultsMessageEdit, kMessageView);
+    // Message lines take their colours in the editor views once highlighting is switched on.
+    ApplyLineColors(LMDEdit1);
+    ApplyLineColors(LMDEdit2);
     CurrentEditView = LMDEdit1;
     ConnectApplicationEvents();
     UpdateFormCaption(2);

@@ -3,12 +3,14 @@
 
 #include "mainform/MainFormTestSupport.h"
 
+#include "editor/interfaceclass.h"
 #include "editor/tabinfoclass.h"
 #include "mainform/MainFormComponents.h"
 #include "platform/gui/EditDocument.h"
 #include "platform/gui/EditView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
@@ -198,4 +200,50 @@ TEST_F(MainWindowTest, ToolbarLayoutGoesToTheRegistryAlsoInPortableMode)
     Close();
     EXPECT_EQ(ReadText(portable / "zovoptions.ini").find("ToolbarLayoutQt"), std::string::npos);
     EXPECT_NE(ReadText(UserHive()).find("\"ToolbarLayoutQt\""), std::string::npos);
+}
+
+TEST_F(MainWindowTest, StoredSearchOptionsApplyOnlyWhenAllFourAreThere)
+{
+    struct Case {
+        const char16_t* stored;
+        TLMDEditSearchDlgOptions expected;
+    };
+    const Case cases[] = {
+        {u"1,3,1,2,3,", {}},
+        {u"1,4,1,0,1,260,", {1, 0, 1, 4}},   // each value cut to one byte
+    };
+    for (const Case& c : cases) {
+        Close();
+        root_object_ = std::make_unique<prgclass>(QStringLiteral(ZOV_PROGRAM_DIR));
+        prg = root_object_.get();
+        prg->Interface->EditorSearchDlgOptions = StrStoreExW(c.stored);
+        window_ = std::make_unique<TZOVQEForm>();
+        const TLMDEditSearchDlgOptions& options = window_->SearchSettings;
+        EXPECT_EQ(options.Direction, c.expected.Direction);
+        EXPECT_EQ(options.Start, c.expected.Start);
+        EXPECT_EQ(options.ReplaceAllBounds, c.expected.ReplaceAllBounds);
+        EXPECT_EQ(options.SearchOptions, c.expected.SearchOptions);
+    }
+}
+
+TEST_F(MainWindowTest, TheGettingStartedPromptWaitsForTheFocusAndAsksOnce)
+{
+    TZOVQEForm& window = Open();
+    QTimer timer;
+    timer.setInterval(180000);
+    timer.start();
+    window.GettingStartedPromptTimer(&timer);   // the focus is elsewhere
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_EQ(timer.interval(), 20000);
+    EXPECT_TRUE(dialogs_.dialogs().empty());
+
+    window.activateWindow();
+    window.LMDEdit1->setFocus();
+    QTest::qWait(20);
+    if (QApplication::focusWidget() != window.LMDEdit1)
+        GTEST_SKIP() << "this platform gives no window the focus";
+    window.GettingStartedPromptTimer(&timer);
+    EXPECT_FALSE(timer.isActive());
+    ASSERT_EQ(dialogs_.dialogs().size(), 1u);
+    EXPECT_EQ(dialogs_.dialogs()[0].caption, QStringLiteral("Markvane: View Getting Started Page?"));
 }

@@ -8,7 +8,9 @@
 #include "platform/gui/EditDocument.h"
 #include "platform/gui/EditView.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QStatusTipEvent>
 #include <QStatusBar>
 
 namespace {
@@ -200,4 +202,20 @@ TEST_F(StatusBarTest, WhileShuttingDownTheCaptionSaysSoAndSavingWithoutADocument
     State().Closing = 1;
     EXPECT_EQ(QString::fromUtf16(window.BuildCaption(nullptr, nullptr)), QStringLiteral("[shutting down]"));
     State().Closing = 0;
+}
+
+TEST_F(StatusBarTest, AHintShowsAsPlainTextAndLeavesAHeldMessageAlone)
+{
+    TZOVQEForm& window = OpenWithClock();
+    QStatusTipEvent hint(QStringLiteral("Save the current document."));
+    QApplication::sendEvent(&window, &hint);
+    EXPECT_EQ(StatusText(), QStringLiteral("Save the current document."));
+    window.ShowStatusMessage(u"Saved.", kGreen);
+    QStatusTipEvent next(QStringLiteral("Print the current document."));
+    QApplication::sendEvent(&window, &next);
+    EXPECT_EQ(StatusText(), QStringLiteral("Saved."));
+    QStatusTipEvent empty{QString()};
+    now_ += 3000;
+    QApplication::sendEvent(&window, &empty);
+    EXPECT_EQ(StatusText(), QStringLiteral("Saved."));
 }

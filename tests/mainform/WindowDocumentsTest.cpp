@@ -125,3 +125,15 @@ TEST_F(WindowDocumentsTest, AnOpenedPathGoesToTheFrontOfBothRecentLists)
     window.AddToRecentLists(u"", 1);
     EXPECT_EQ(settings.Reopen.getCount(), 2u);
 }
+
+TEST_F(WindowDocumentsTest, TheFiveMinuteSaveWritesTheRecentLists)
+{
+    TZOVQEForm& window = Open();
+    window.AddToRecentLists(u"/site/a.html", 1252);
+    window.FiveMinuteTimerTimer();
+    StringArrayStoreW saved(15);
+    ASSERT_TRUE(saved.loadFromRegistry(prg->Registry.get(), HKEY_CURRENT_USER,
+                                       QStringLiteral("Software\\Nortavel\\Markvane Zaru v6\\Editor\\Reopen"), 15, 0));
+    ASSERT_EQ(saved.getCount(), 1u);
+    EXPECT_EQ(saved.getNumber(0, 0), 1252);
+}
