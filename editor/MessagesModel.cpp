@@ -156,13 +156,13 @@ void MessagesModel::Sort(uint32_t state)
         if (state & kByLine) {
             order = StableOrder(count, ascending, [&](size_t a, size_t b) { return Compare(lines[a], lines[b]); });
         } else {
-            // One key per text, so the locale's rules run once per message rather than once per comparison.
-            QCollator collator;
-            collator.setCaseSensitivity(Qt::CaseInsensitive);
+            // One key per text, so the locale's rules run once per message rather than once per
+            // comparison; the texts are folded first, as not every collator can ignore case.
+            const QCollator collator;
             std::vector<QCollatorSortKey> texts;
             texts.reserve(count);
             for (msginfoclass* message : rows_)
-                texts.push_back(collator.sortKey(message->Text.toQString()));
+                texts.push_back(collator.sortKey(message->Text.toQString().toCaseFolded()));
             order = StableOrder(count, ascending, [&](size_t a, size_t b) {
                 const int byText = texts[a].compare(texts[b]);
                 return byText != 0 ? (byText < 0 ? -1 : 1) : Compare(lines[a], lines[b]);
