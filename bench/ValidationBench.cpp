@@ -4,6 +4,7 @@
 // in a view), against the engine's own run on the same lines through its
 // interface. The engine library is the build's, loaded as the program loads it.
 
+#include "BenchProgram.h"
 #include "editor/EngineBinding.h"
 #include "editor/EngineResults.h"
 #include "editor/MainFormServices.h"
@@ -17,69 +18,20 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QHeaderView>
-#include <QTemporaryDir>
 #include <QTreeView>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 namespace {
 
-// The main window's parts a validation uses: the master document; its boxes answer nothing.
-class BenchMainForm : public MainFormServices {
-public:
-    QWidget* Window() override { return nullptr; }
-    bool SplashShown() override { return false; }
-    int ShowMessageBox(const char16_t*, const char16_t*, OlmTDInfo*, const char16_t*, uint32_t) override { return 0; }
-    EditDocument* MasterEditDocument() override { return &master; }
-
-    EditDocument master;
-};
-
-// A root object over private settings folders and the build tree's program
-// folder, with the file types, their schemes and the engine loaded.
-class Program {
-public:
-    Program()
-    {
-        setenv("ZOV_REGISTRY_USER_DIR", QString(settings_.path() + "/user").toLocal8Bit().constData(), 1);
-        setenv("ZOV_REGISTRY_SYSTEM_DIR", QString(settings_.path() + "/system").toLocal8Bit().constData(), 1);
-        setenv("XDG_DATA_HOME", QString(settings_.path() + "/data").toLocal8Bit().constData(), 1);
-        root_ = std::make_unique<prgclass>(QStringLiteral(ZOV_PROGRAM_DIR));
-        prg = root_.get();
-        prg->Volatile->StateFlags &= ~volatileclass::StateConstructing;
-        parserclass::AddDefaultFileTypes(prg->Volatile->FileTypes.get());
-        parserclass::LoadSchemes(prg->Volatile->FileTypes.get(), &form_.master);
-        SetMainForm(&form_);
-        if (prg->Volatile->LoadEngineDll(nullptr, 0) != 0) {
-            std::fprintf(stderr, "the engine library could not be loaded\n");
-            std::exit(1);
-        }
-    }
-    ~Program()
-    {
-        prg->Volatile->ClearDocuments(volatileclass::kDeleteDocuments);
-        SetMainForm(nullptr);
-        root_.reset();
-        prg = nullptr;
-    }
-
-private:
-    QTemporaryDir settings_;
-    BenchMainForm form_;
-    std::unique_ptr<prgclass> root_;
-};
-
-std::unique_ptr<Program> TheProgramInstance;
+std::unique_ptr<BenchProgram> TheProgramInstance;
 
 void StartProgram()
 {
     if (!TheProgramInstance)
-        TheProgramInstance = std::make_unique<Program>();
+        TheProgramInstance = std::make_unique<BenchProgram>(true);
 }
 
 // About 5 MB of rows, each with one unknown element: three messages a row.
@@ -178,14 +130,9 @@ BENCHMARK(BM_ValidateAndFillTheResultsList)->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // No dialog may wait for an answer during a run.
-    qputenv("ZOV_DIALOG_LOG", "/dev/null");
+    PrepareBenchEnvironment();
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    RunBenchmarks(argc, argv);
     TheProgramInstance.reset();
     return 0;
 }

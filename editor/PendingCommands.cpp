@@ -130,6 +130,83 @@ void AskToCheckForUpdates(volatileclass& state)
     state.StateFlags &= ~volatileclass::StateUpdateCheckDue;
 }
 
+// What a command word's action works on.
+struct CommandRun {
+    volatileclass& state;
+    QPointer<QWidget> foreground;   // the window in front when the queue was taken up
+    bool stop = false;              // the rest of the queue waits for the next call
+};
+
+// A main-window operation, when there is a main window.
+template <class Operation>
+void OnMainForm(Operation operation)
+{
+    if (MainFormServices* form = MainForm())
+        operation(*form);
+}
+
+// The command words in the order of comparison; every word must match whole,
+// except "-Quit", which matches any token that begins with it.
+struct CommandWord {
+    const char16_t* word;
+    void (*action)(CommandRun& run);
+    bool prefixOnly = false;
+};
+
+const CommandWord kCommandWords[] = {
+    {u"-LinkCheckMessage", [](CommandRun&) {}},
+    {u"-1",
+     [](CommandRun& run) {
+         ToFront();
+         OpenValidatorOptions(nullptr, 1);
+         ForegroundBack(run.foreground);
+     }},
+    {u"-2",
+     [](CommandRun& run) {
+         ToFront();
+         OnMainForm([](MainFormServices& form) { form.OptionsHTMLConfigurationEditorClick(); });
+         ForegroundBack(run.foreground);
+     }},
+    {u"-4",
+     [](CommandRun& run) {
+         ToFront();
+         OnMainForm([](MainFormServices& form) { form.OptionsEditorOptionsClick(); });
+         ForegroundBack(run.foreground);
+     }},
+    {u"-6", [](CommandRun&) { AddFileAssociations(nullptr, 1); }},
+    {u"-BringToFront", [](CommandRun&) { ToFront(); }},
+    {u"-x",
+     [](CommandRun&) {
+         RemoveFileAssociations(nullptr, 0);
+         RestoreSourceViewer(nullptr, 1);
+     }},
+    {u"-Quit",
+     [](CommandRun& run) {
+         run.state.StateFlags |= volatileclass::StateQuitRequested | volatileclass::StateQuietStart;
+         run.stop = true;
+     },
+     true},
+    {u"-IFACETIPFLAGFULLSCREEN",
+     [](CommandRun&) {
+         if (uint32_t* tips = TipFlags())
+             ShowTipOnce(nullptr, kFullScreenTip, tips, 0, 0x20);
+     }},
+    {u"-IFACETIPFLAGINTEGRATEDBROWSER", [](CommandRun&) { ShowBrowserTip(); }},
+    {u"-IFACETIPFLAGPHPSYNTAXCHECK",
+     [](CommandRun&) {
+         if (uint32_t* tips = TipFlags(); tips && (*tips & 0x4000))
+             ShowTipOnce(nullptr, kPhpSyntaxTip, tips, 0, 0x4000);
+     }},
+    {u"-PAUSE", [](CommandRun& run) { run.stop = true; }},
+    {u"-ShowStartupTips", [](CommandRun&) { ShowStartupTips(0); }},
+    {u"-CheckForUpdates", [](CommandRun& run) { AskToCheckForUpdates(run.state); }},
+    {u"-CheckForUpdates2", [](CommandRun&) { OnMainForm([](MainFormServices& form) { form.CheckForUpdates(64); }); }},
+    {u"-CheckForUpdates3", [](CommandRun&) { OnMainForm([](MainFormServices& form) { form.CheckForUpdates(67); }); }},
+    {u"-CheckForFileTimeChange", [](CommandRun&) { OnMainForm([](MainFormServices& form) { form.CheckFileTimes(4); }); }},
+    {u"-EditorOptionsOpenFileTypesPage",
+     [](CommandRun&) { OnMainForm([](MainFormServices& form) { form.EditorOptions(1); }); }},
+};
+
 } // namespace
 
 int volatileclass::AddCommand(const char16_t* text, uint32_t flags, const char16_t* workingFolder)
@@ -188,64 +265,18 @@ void volatileclass::ProcessCommands()
 
 bool volatileclass::RunCommandWord(const StrStoreW& token, QWidget* foreground, bool& stop)
 {
-    const QPointer<QWidget> back(foreground);
-    MainFormServices* form = MainForm();
-    if (IsWord(token, u"-LinkCheckMessage"))
-        return true;
-    if (IsWord(token, u"-1")) {
-        ToFront();
-        OpenValidatorOptions(nullptr, 1);
-        ForegroundBack(back);
-    } else if (IsWord(token, u"-2")) {
-        ToFront();
-        if (form)
-            form->OptionsHTMLConfigurationEditorClick();
-        ForegroundBack(back);
-    } else if (IsWord(token, u"-4")) {
-        ToFront();
-        if (form)
-            form->OptionsEditorOptionsClick();
-        ForegroundBack(back);
-    } else if (IsWord(token, u"-6")) {
-        AddFileAssociations(nullptr, 1);
-    } else if (IsWord(token, u"-BringToFront")) {
-        ToFront();
-    } else if (IsWord(token, u"-x")) {
-        RemoveFileAssociations(nullptr, 0);
-        RestoreSourceViewer(nullptr, 1);
-    } else if (token.getLength() >= 5 && platform::EqualsNoCaseN(token.getString(), u"-Quit", 5)) {
-        StateFlags |= StateQuitRequested | StateQuietStart;
-        stop = true;
-    } else if (IsWord(token, u"-IFACETIPFLAGFULLSCREEN")) {
-        if (uint32_t* tips = TipFlags())
-            ShowTipOnce(nullptr, kFullScreenTip, tips, 0, 0x20);
-    } else if (IsWord(token, u"-IFACETIPFLAGINTEGRATEDBROWSER")) {
-        ShowBrowserTip();
-    } else if (IsWord(token, u"-IFACETIPFLAGPHPSYNTAXCHECK")) {
-        if (uint32_t* tips = TipFlags(); tips && (*tips & 0x4000))
-            ShowTipOnce(nullptr, kPhpSyntaxTip, tips, 0, 0x4000);
-    } else if (IsWord(token, u"-PAUSE")) {
-        stop = true;
-    } else if (IsWord(token, u"-ShowStartupTips")) {
-        ShowStartupTips(0);
-    } else if (IsWord(token, u"-CheckForUpdates")) {
-        AskToCheckForUpdates(*this);
-    } else if (IsWord(token, u"-CheckForUpdates2")) {
-        if (form)
-            form->CheckForUpdates(64);
-    } else if (IsWord(token, u"-CheckForUpdates3")) {
-        if (form)
-            form->CheckForUpdates(67);
-    } else if (IsWord(token, u"-CheckForFileTimeChange")) {
-        if (form)
-            form->CheckFileTimes(4);
-    } else if (IsWord(token, u"-EditorOptionsOpenFileTypesPage")) {
-        if (form)
-            form->EditorOptions(1);
-    } else {
-        return false;
+    for (const CommandWord& command : kCommandWords) {
+        const bool matches = command.prefixOnly
+                                 ? token.getLength() >= 5 && platform::EqualsNoCaseN(token.getString(), command.word, 5)
+                                 : IsWord(token, command.word);
+        if (matches) {
+            CommandRun run{*this, QPointer<QWidget>(foreground)};
+            command.action(run);
+            stop = run.stop;
+            return true;
+        }
     }
-    return true;
+    return false;
 }
 
 void volatileclass::OpenCommandFiles(StrStoreW token, StrStoreW& rest, const StrStoreW& folder)

@@ -4,6 +4,7 @@
 // stand-in main window that records what the core asks of it.
 
 #include "editor/DocumentTestSupport.h"
+#include "editor/EngineTraceSupport.h"
 #include "editor/EngineBinding.h"
 #include "editor/MessagesModel.h"
 #include "editor/fileinfoclass.h"
@@ -69,14 +70,11 @@ public:
     int summaries = 0;
 };
 
-class ValidationTest : public EditorTest {
+class ValidationTest : public EngineTraceTest {
 protected:
     void SetUp() override
     {
-        EditorTest::SetUp();
-        trace_ = root_ / "engine-trace.txt";
-        setenv("ZOV_ENGINE_TRACE", trace_.c_str(), 1);
-        unsetenv("ZOV_ENGINE_FAIL");
+        EngineTraceTest::SetUp();
         files_ = root_ / "files";
         std::filesystem::create_directories(files_);
         // The build's program folder holds the engine, its worker and the scheme files.
@@ -97,12 +95,10 @@ protected:
     {
         if (prg && prg->Volatile)
             prg->Volatile->ClearDocuments(volatileclass::kDeleteDocuments);
+        FreeRoot();
         SetMainForm(nullptr);
         form_.reset();
-        FreeRoot();
-        unsetenv("ZOV_ENGINE_TRACE");
-        unsetenv("ZOV_ENGINE_FAIL");
-        EditorTest::TearDown();
+        EngineTraceTest::TearDown();
     }
 
     // A document of the document list, loaded from a file of the given bytes.
@@ -128,20 +124,6 @@ protected:
 
     std::string FilePath(const std::string& name) const { return (files_ / name).string(); }
 
-    // The trace lines that begin with prefix.
-    std::vector<std::string> Traced(const std::string& prefix) const
-    {
-        std::vector<std::string> found;
-        std::ifstream in(trace_);
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind(prefix, 0) == 0)
-                found.push_back(line);
-        return found;
-    }
-
-    void ClearTrace() const { std::ofstream(trace_, std::ios::trunc); }
-
-    std::filesystem::path trace_;
     std::filesystem::path files_;
     std::unique_ptr<ValidationForm> form_;
 };
