@@ -20,6 +20,7 @@
 #include "foundation/IntStoreW.h"
 #include "foundation/NetworkConfigClassW.h"
 #include "foundation/PointerArrayManagerW.h"
+#include "platform/Exception.h"
 #include "platform/gui/EditDocument.h"
 #include "platform/gui/EditView.h"
 
@@ -27,6 +28,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 namespace {
@@ -162,32 +164,40 @@ int fileinfoclass::RetrieveMessages(uint32_t flags)
     const int32_t reported = EngineResultInteger(ResultHandle, zovengine::kMessageCount);
     counts[kAllCount] = reported;
     int result = 0;
-    for (int32_t number = 1; number <= reported; ++number) {
-        msginfoclass* message = new (std::nothrow) msginfoclass;
-        if (!message) {
-            result = -1;
-            break;
-        }
-        Messages->push(message);
-        message->Number = number;
-        message->Owner = this;
-        message->Type = EngineResultItemInteger(ResultHandle, zovengine::kMessageType, number);
-        message->Line = EngineResultItemInteger(ResultHandle, zovengine::kMessageLine, number);
-        message->CharPos = EngineResultItemInteger(ResultHandle, zovengine::kMessageCharacter, number);
-        message->Span = EngineResultItemInteger(ResultHandle, zovengine::kMessageSpan, number);
-        message->EngineFlags = uint32_t(EngineResultItemInteger(ResultHandle, zovengine::kMessageFlags, number));
-        message->Text.setString(EngineResultItemText(ResultHandle, zovengine::kMessageText, number));
-        message->TypeName.setString(EngineDisplayName(zovengine::kTypeName, message->Type));
-        message->Shown = 1;
-        message->ImageIndex = msginfoclass::ImageIndexOfType(message->Type);
-        if (const int slot = CountIndexOfType(message->Type); slot > 0)
-            ++counts[slot];
-        FormatMessageLineText(this, message, 1);
+    try {
+        for (int32_t number = 1; number <= reported; ++number)
+            ReadMessage(number, counts);
+    } catch (const std::bad_alloc&) {
+        // The messages read so far stay, and the counts describe them.
+        result = -1;
+    } catch (const EOutOfMemoryError&) {
+        result = -1;
     }
     counts[kCountSum] = counts[kErrors] + counts[kWarnings] + counts[kMessages] + counts[kComments];
     MessagesRetrieved = 1;
     RebuildBookmarks();
     return result;
+}
+
+void fileinfoclass::ReadMessage(int32_t number, IntStoreW& counts)
+{
+    auto message = std::make_unique<msginfoclass>();
+    message->Number = number;
+    message->Owner = this;
+    message->Type = EngineResultItemInteger(ResultHandle, zovengine::kMessageType, number);
+    message->Line = EngineResultItemInteger(ResultHandle, zovengine::kMessageLine, number);
+    message->CharPos = EngineResultItemInteger(ResultHandle, zovengine::kMessageCharacter, number);
+    message->Span = EngineResultItemInteger(ResultHandle, zovengine::kMessageSpan, number);
+    message->EngineFlags = uint32_t(EngineResultItemInteger(ResultHandle, zovengine::kMessageFlags, number));
+    message->Text.setString(EngineResultItemText(ResultHandle, zovengine::kMessageText, number));
+    message->TypeName.setString(EngineDisplayName(zovengine::kTypeName, message->Type));
+    message->Shown = 1;
+    message->ImageIndex = msginfoclass::ImageIndexOfType(message->Type);
+    FormatMessageLineText(this, message.get(), 1);
+    Messages->push(message.get());
+    const msginfoclass* kept = message.release();
+    if (const int slot = CountIndexOfType(kept->Type); slot > 0)
+        ++counts[slot];
 }
 
 void fileinfoclass::AttachResults(int32_t result, uint32_t flags)

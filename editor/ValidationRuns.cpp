@@ -1,7 +1,6 @@
 #include "editor/ValidationRuns.h"
 
 #include "editor/BusyCursor.h"
-#include "editor/DocumentMessages.h"
 #include "editor/EngineBinding.h"
 #include "editor/EngineResults.h"
 #include "editor/MainFormServices.h"

@@ -15,6 +15,7 @@
 
 class EditDocument;
 class FileStoreW;
+class IntStoreW;
 class MessagesModel;
 class PointerArrayManagerW;
 class QWidget;
@@ -197,6 +198,8 @@ public:
     uint8_t MessagesRetrieved = 0;   // the messages of the present result were read
 
 private:
+    // Reads message number (from 1) of the result into the list and its count by type.
+    void ReadMessage(int32_t number, IntStoreW& counts);
     const StrStoreW* WebAddress() const;
     void ClearDiskRecord();
 };
