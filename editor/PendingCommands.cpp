@@ -214,6 +214,8 @@ int volatileclass::AddCommand(const char16_t* text, uint32_t flags, const char16
     uint32_t queueFlags = flags & kQueueFlags;
     if (!(flags & 0x1))
         queueFlags |= StringArrayStoreW::AddAtEnd;
+    if (!text)
+        text = u"";
     int index = -1;
     CommandQueue.addStringEx2(text, StringArrayStoreW::PtrWideText, &index, queueFlags);
     if (index >= 0 && workingFolder && *workingFolder) {
@@ -221,7 +223,7 @@ int volatileclass::AddCommand(const char16_t* text, uint32_t flags, const char16
         CommandQueue.setNumber(index, 0, NextCommandFolder++);
     }
     MainFormServices* form = MainForm();
-    if (form && text && platform::CompareNoCase(text, u"-Quit") == 0)
+    if (form && platform::CompareNoCase(text, u"-Quit") == 0)
         return form->ShowStatusMessage(u"Quit signal received.", MainFormServices::kStatusNavy);
     return 0;
 }
