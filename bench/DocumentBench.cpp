@@ -5,6 +5,7 @@
 // process, so that nothing else inflates the figure); the time of a keystroke
 // near the end of the text with the HTML lexer on; and saving it back.
 
+#include "BenchProgram.h"
 #include "HugeDocument.h"
 #include "editor/EditorSetup.h"
 #include "editor/MainFormServices.h"
@@ -31,53 +32,13 @@
 
 namespace {
 
-// The main window's part that documents need: the master document with every scheme.
-class BenchMainForm : public MainFormServices {
-public:
-    QWidget* Window() override { return nullptr; }
-    bool SplashShown() override { return false; }
-    int ShowMessageBox(const char16_t*, const char16_t*, OlmTDInfo*, const char16_t*, uint32_t) override { return 0; }
-    EditDocument* MasterEditDocument() override { return &master; }
-
-    EditDocument master;
-};
-
-// A root object over private settings folders and the build tree's program
-// folder, with the file types and their schemes loaded; one per process.
-class Program {
-public:
-    Program()
-    {
-        setenv("ZOV_REGISTRY_USER_DIR", QString(settings_.path() + "/user").toLocal8Bit().constData(), 1);
-        setenv("ZOV_REGISTRY_SYSTEM_DIR", QString(settings_.path() + "/system").toLocal8Bit().constData(), 1);
-        setenv("XDG_DATA_HOME", QString(settings_.path() + "/data").toLocal8Bit().constData(), 1);
-        root_ = std::make_unique<prgclass>(QStringLiteral(ZOV_PROGRAM_DIR));
-        prg = root_.get();
-        prg->Volatile->StateFlags &= ~volatileclass::StateConstructing;
-        parserclass::AddDefaultFileTypes(prg->Volatile->FileTypes.get());
-        parserclass::LoadSchemes(prg->Volatile->FileTypes.get(), &form_.master);
-        SetMainForm(&form_);
-    }
-    ~Program()
-    {
-        SetMainForm(nullptr);
-        root_.reset();
-        prg = nullptr;
-    }
-
-private:
-    QTemporaryDir settings_;
-    BenchMainForm form_;
-    std::unique_ptr<prgclass> root_;
-};
-
 // Made on first use and ended in main, while the application still exists.
-std::unique_ptr<Program> TheProgramInstance;
+std::unique_ptr<BenchProgram> TheProgramInstance;
 
-Program& TheProgram()
+BenchProgram& TheProgram()
 {
     if (!TheProgramInstance)
-        TheProgramInstance = std::make_unique<Program>();
+        TheProgramInstance = std::make_unique<BenchProgram>(false);
     return *TheProgramInstance;
 }
 
@@ -187,19 +148,13 @@ BENCHMARK(BM_SaveTheDocument)->Unit(benchmark::kMillisecond)->Iterations(3)->Use
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // No dialog may wait for an answer during a run.
-    qputenv("ZOV_DIALOG_LOG", "/dev/null");
+    PrepareBenchEnvironment();
     QApplication application(argc, argv);
     int result = 0;
-    if (argc == 3 && std::strcmp(argv[1], "--measure-open-memory") == 0) {
+    if (argc == 3 && std::strcmp(argv[1], "--measure-open-memory") == 0)
         result = MeasureOpenMemory(argv[2]);
-    } else {
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
+    else
+        RunBenchmarks(argc, argv);
     TheProgramInstance.reset();
     return result;
 }

@@ -1,5 +1,11 @@
 #include "editor/MainFormServices.h"
 
+#include "editor/MessageDialogs.h"
+#include "editor/prgclass.h"
+#include "editor/volatileclass.h"
+#include "foundation/PointerArrayManagerW.h"
+#include "platform/SystemMessageBox.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -22,4 +28,33 @@ void SetMainForm(MainFormServices* form)
 bool MainFormIsActive()
 {
     return g_mainForm && g_mainForm->Window() && QApplication::activeWindow() == g_mainForm->Window();
+}
+
+void MainFormServices::UpdateForFileInfoChange(fileinfoclass* newVersion, fileinfoclass* oldVersion, uint32_t)
+{
+    PointerArrayManagerW* documents = prg && prg->Volatile ? prg->Volatile->Documents.get() : nullptr;
+    const int index = documents && newVersion ? documents->indexOf(oldVersion) : -1;
+    if (index >= 0)
+        documents->setAt(newVersion, uint32_t(index), false, false, 1);
+}
+
+int ShowMainFormMessage(const char16_t* content, const char16_t* title, OlmTDInfo* info, const char16_t* instruction,
+                        uint32_t flags)
+{
+    if (MainFormServices* form = MainForm())
+        return form->ShowMessageBox(content, title, info, instruction, flags);
+    if (flags & MainFormServices::kStatusEchoOnly)
+        return 0;
+    uint32_t style = 0;
+    if (flags & MainFormServices::kStopIcon)
+        style = platform::MB_ICONERROR;
+    else if (flags & MainFormServices::kInformationIcon)
+        style = platform::MB_ICONINFORMATION;
+    return MessageBoxTD(nullptr, content, title, style, instruction, info);
+}
+
+int ShowMainFormStatus(const char16_t* text, int flags)
+{
+    MainFormServices* form = MainForm();
+    return form ? form->ShowStatusMessage(text, flags) : 0;
 }

@@ -6,12 +6,16 @@
 // directly.
 
 #include <cstdint>
+#include <vector>
 
 class EditDocument;
 class EditView;
 class OlmTDInfo;
+class QLabel;
+class QTabBar;
 class QWidget;
 class fileinfoclass;
+class msginfoclass;
 
 class MainFormServices {
 public:
@@ -23,6 +27,14 @@ public:
         kNoStatusEcho = 0x100,
         kStatusEchoOnly = 0x200,
         kReturnButton = 0x400,
+    };
+    // Flags of ShowStatusMessage.
+    enum : int {
+        kStatusClear = 0x01,
+        kStatusRed = 0x02,
+        kStatusGreen = 0x04,
+        kStatusNavy = 0x08,
+        kStatusBeep = 0x10,
     };
 
     virtual ~MainFormServices() = default;
@@ -56,6 +68,49 @@ public:
     virtual void RefreshUI(uint32_t flags) {}
     // Adds a flashed line to the flash list; false when there is none.
     virtual bool AddFlashLine(EditView& view, EditDocument& document, int32_t offset, uint32_t color) { return false; }
+
+    // --- Status bar, current document, tabs --------------------------------------------------
+    // The status-bar text with the kStatus flags; 1 when shown.
+    virtual int ShowStatusMessage(const char16_t* text, int flags) { return 0; }
+    // The status bar's text label, kept by the busy scope of long runs.
+    virtual QWidget* StatusLabel() { return nullptr; }
+    virtual fileinfoclass* GetCurrentFileInfo() { return nullptr; }
+    // The editor view that last had the focus (the current editor view), or null.
+    virtual EditView* GetCurrentEditView() { return nullptr; }
+    // Selects the document's tab (null strip: the current one).
+    virtual int SelectTab(QTabBar* tabs, fileinfoclass* document, int* inout, int flags) { return 0; }
+    // A new version replaces a document in the document list and in every tab
+    // showing it (the tab bindings' update for a changed document). The
+    // default replaces it in the run-time state's document list only.
+    virtual void UpdateForFileInfoChange(fileinfoclass* newVersion, fileinfoclass* oldVersion, uint32_t flags);
+    // Opens a file (or web address) in a new tab: the window builds its new-tab
+    // parameters from the name and the flag word. 0 done, else the open
+    // routine's result.
+    virtual int AddNewFileTab(const char16_t* fileName, uint32_t flags) { return 0; }
+
+    // --- Results window ----------------------------------------------------------------------
+    // The counts of the current document's result on the status bar.
+    virtual int ShowResultsSummary(int value) { return 0; }
+    // Selects a message in the results list (null with 0x10 and 0x2: the selected one).
+    virtual void FocusResultMessage(msginfoclass* message, uint32_t flags) {}
+    // Repaints the editor views that show the document (null: all) after its line markers changed.
+    virtual void RepaintDocumentViews(EditDocument* document) {}
+    // The read-only view that shows the full text of the selected message.
+    virtual EditView* ResultsMessageView() { return nullptr; }
+    // Whether the results window shows its message page.
+    virtual bool MessagePageShown() { return true; }
+    // Makes the editors the main page (instead of another page of the main page control).
+    virtual void ShowEditorsPage() {}
+    // The placeholder panels of the results pages (the text shown instead of an empty list).
+    virtual std::vector<QLabel*> ResultsPlaceholderPanels() { return {}; }
+
+    // --- Commands of the pending-command queue ------------------------------------------------
+    virtual void OptionsHTMLConfigurationEditorClick() {}
+    virtual void OptionsEditorOptionsClick() {}
+    virtual int CheckForUpdates(int flags) { return 0; }
+    virtual int CheckFileTimes(int flags) { return 0; }
+    // The editor options dialog; flag 1 opens its file-types page.
+    virtual int EditorOptions(int flags) { return 0; }
 };
 
 // The registered main window, or null.
@@ -64,3 +119,9 @@ MainFormServices* MainForm();
 void SetMainForm(MainFormServices* form);
 // True when the registered main window is the application's active window.
 bool MainFormIsActive();
+// The main window's message box, or without a main window a message box of
+// the dialog service (a status echo alone shows nothing then).
+int ShowMainFormMessage(const char16_t* content, const char16_t* title, OlmTDInfo* info, const char16_t* instruction,
+                        uint32_t flags);
+// The main window's status message; nothing without a main window.
+int ShowMainFormStatus(const char16_t* text, int flags);

@@ -5,6 +5,7 @@
 #include "editor/EncodingDescriptions.h"
 #include "editor/EngineBinding.h"
 #include "editor/EngineOutput.h"
+#include "editor/EngineResults.h"
 #include "editor/FolderPaths.h"
 #include "editor/MainFormServices.h"
 #include "editor/MessageDialogs.h"
@@ -49,18 +50,6 @@ constexpr int kCaptionAddressLength = 25;
 // Flags of the main window's message box.
 constexpr uint32_t kStopIcon = MainFormServices::kStopIcon;
 constexpr uint32_t kRedStatusOnly = MainFormServices::kStatusEchoOnly | MainFormServices::kStopIcon;
-
-// The main window's message box, or without a main window a message box of the dialog service.
-int ShowMessage(const char16_t* content, const char16_t* title, OlmTDInfo* info, const char16_t* instruction,
-                uint32_t flags)
-{
-    if (MainFormServices* form = MainForm())
-        return form->ShowMessageBox(content, title, info, instruction, flags);
-    if (flags & MainFormServices::kStatusEchoOnly)
-        return 0;
-    return MessageBoxTD(nullptr, content, title, (flags & kStopIcon) ? uint32_t(platform::MB_ICONERROR) : 0u,
-                       instruction, info);
-}
 
 std::unique_ptr<EditDocument> CreateEditDocument()
 {
@@ -115,24 +104,18 @@ int32_t TypeFromMimeType(const StrStoreW& mimeType)
     return 0;
 }
 
-// A count of a result, -1 while no engine is bound.
-int32_t ResultCount(int32_t result, int id)
-{
-    return EngineFunctions.ZOVGetIntegerEZ ? EngineFunctions.ZOVGetIntegerEZ(result, id) : -1;
-}
-
 // The engine's counts of a result by GetInteger's what.
 int32_t EngineCount(int32_t result, uint32_t what)
 {
     switch (what) {
     case 0x1:
-        return ResultCount(result, zovengine::kErrorCount);
+        return EngineResultInteger(result, zovengine::kErrorCount);
     case 0x2:
-        return ResultCount(result, zovengine::kWarningCount);
+        return EngineResultInteger(result, zovengine::kWarningCount);
     case 0x8:
-        return ResultCount(result, zovengine::kMessageCount);
+        return EngineResultInteger(result, zovengine::kMessageCount);
     default:
-        return ResultCount(result, zovengine::kErrorCount) + ResultCount(result, zovengine::kWarningCount);
+        return EngineResultInteger(result, zovengine::kErrorCount) + EngineResultInteger(result, zovengine::kWarningCount);
     }
 }
 
@@ -253,7 +236,7 @@ int fileinfoclass::SaveFile(const StrStoreW& path, int32_t codePage, bool bom, i
             OlmTDInfo info;
             StrStoreW content;
             FormatSaveErrorMessage(content, quoted.getString(), &info, &error);
-            ShowMessage(content.getString(), u"Markvane: Save Failed", &info, u"Can't save.", kStopIcon);
+            ShowMainFormMessage(content.getString(), u"Markvane: Save Failed", &info, u"Can't save.", kStopIcon);
             return -1;
         }
         if (!LastError.isEmpty())
@@ -370,7 +353,7 @@ int fileinfoclass::SetFileTime(const StrStoreW& path)
     GetFileLastWriteTime(DiskTime, path.getString(), &DiskSize, &opened);
     if (!opened) {
         ClearDiskRecord();
-        ShowMessage(u"fileinfoclass::SetFileTime() failed", u"", nullptr, u"", kRedStatusOnly);
+        ShowMainFormMessage(u"fileinfoclass::SetFileTime() failed", u"", nullptr, u"", kRedStatusOnly);
         return -1;
     }
     DiskTimeKnown = 1;
@@ -611,12 +594,6 @@ int fileinfoclass::CopyFrom(fileinfoclass* other, uint32_t flags)
     return 0;
 }
 
-int32_t fileinfoclass::MessageCount(int index) const
-{
-    const IntStoreW* counts = Messages ? Messages->getNumbers() : nullptr;
-    return counts && index < int(counts->getCount()) ? (*counts)[index] : 0;
-}
-
 int32_t fileinfoclass::GetInteger(uint32_t what)
 {
     switch (what) {
@@ -681,11 +658,11 @@ int fileinfoclass::SetTextFromJob(int32_t result, uint32_t flags)
         EditDocument->setCodePage(CodePage);
         EditDocument->setUsesBom(UsesBOM != 0);
     }
-    GetEngineOutputLines(EditDocument.get(), result);
+    const int read = GetEngineOutputLines(EditDocument.get(), result);
     LongLinesCache = -1;
     if (flags & 0x1)
         SetUnmodified(false);
-    return 0;
+    return read ? 0 : -1;
 }
 
 // --- Type and schemes -------------------------------------------------------------------------------------------
@@ -819,38 +796,6 @@ void fileinfoclass::UndoLastMajorChange(fileinfoclass* newerVersion)
         newerVersion->ChangeLabel = std::move(ChangeLabel);
         ChangeLabel.setString(u"");
     }
-}
-
-// --- Results --------------------------------------------------------------------------------------------------------
-
-int fileinfoclass::ClearResults(uint32_t flags)
-{
-    if (flags & 0x1) {
-        if (EditDocument) {
-            EditDocument->clearLineMarkers();
-            EditDocument->clearHighlight();
-        }
-        if (!(flags & 0x8))
-            EngineFreeHandle(ResultHandle, 0);
-        ResultHandle = -1;
-        DocFlags &= ~0x2u;
-    }
-    return 0;
-}
-
-int fileinfoclass::RetrieveMessages(uint32_t flags)
-{
-    if (flags & 0x40)
-        DocFlags = IsXhtml(EditDocument.get()) ? (DocFlags | DocXhtml) : (DocFlags & ~DocXhtml);
-    return 0;
-}
-
-int fileinfoclass::UpdateLineMarkers()
-{
-    if (EditDocument)
-        EditDocument->clearLineMarkers();
-    // Lines are marked from the messages of a result once they are read.
-    return 3;
 }
 
 // --- Free functions -----------------------------------------------------------------------------------------------

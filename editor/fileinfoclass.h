@@ -15,6 +15,8 @@
 
 class EditDocument;
 class FileStoreW;
+class IntStoreW;
+class MessagesModel;
 class PointerArrayManagerW;
 class QWidget;
 class fileinfoextraclass;
@@ -104,6 +106,8 @@ public:
 
     // --- Engine jobs ----------------------------------------------------------------------------
     void SetupEngineJob(int32_t job) const;
+    // Replaces the text by the output of a tool run: 0, or -1 when the output
+    // could not be read (the document is left empty then).
     int SetTextFromJob(int32_t result, uint32_t flags);
 
     // --- Versions --------------------------------------------------------------------------------
@@ -112,19 +116,61 @@ public:
     // this is the older version, newerVersion the one it replaces in the document list.
     void UndoLastMajorChange(fileinfoclass* newerVersion);
 
-    // --- Results ---------------------------------------------------------------------------------
-    // Flag 1 drops the result (flag 8: without freeing its handle), its marks and markers.
+    // --- Results and their messages (DocumentMessages.cpp) --------------------------------------
+    // Keeps a new result handle (a negative one is ignored): with flag 2 and a
+    // result already kept the new one is freed; a different handle replaces
+    // and frees the present one and the schemes are assigned again.
+    void AttachResults(int32_t result, uint32_t flags);
+    // Flag 1 drops the result (flag 8: without freeing its handle), its
+    // messages, marks and markers and empties the results list when it shows
+    // this document; flag 2 refreshes the results window afterwards (with
+    // 0x10 only when it showed this document or none).
     int ClearResults(uint32_t flags);
-    // Flag 0x40 refreshes the XHTML bit of DocFlags.
+    // Flag 8 reads the messages of the result once: 0, 3 already read, 4 no
+    // result, -1 out of memory (the messages read so far stay). Flag 0x40
+    // refreshes the XHTML bit of DocFlags.
     int RetrieveMessages(uint32_t flags);
+    // 3 while shutting down; else the messages are read and, when the results
+    // window shows its message page, the list filled (flags 1 and 2 passed on).
+    int RefreshResultsUi(uint32_t flags);
+    // 0 filled, 1 no result (placeholder shown), 2 already showing this
+    // document, -1 no results list or editor document. Flag 1 carries edited
+    // lines into the messages first; flag 2 forces a refill.
+    int FillMessagesView(uint32_t flags);
+    // With flag 1 a click on column 0 (type), 1 (line) or 2 (message) sets the
+    // sort state; then a sorted state sorts the list. -1 without results list.
+    int SortMessages(const int* column, uint32_t flags);
+    // Moves the current editor view to the message: 0, -1 no message, -2 no
+    // document in the current view. Flag 1 only selects it.
+    int GoToMessage(msginfoclass* message, uint32_t flags);
+    // One bookmark per message with a place in the text: 0, -8 without editor document.
+    int RebuildBookmarks();
+    // Marks the lines of errors, warnings and messages: 0, 3 messages not read.
     int UpdateLineMarkers();
+    // Line index from 0; 1, 0 when the editor component refused.
+    int MarkLine(int32_t line, int32_t kind);
+    int32_t GetLineMarkerKind(int32_t line) const;
+    // The 1-based line of bookmark "mark"+n, -1 when it does not exist; flag 1 also removes it.
+    static int32_t GetBookmarkLine(::EditDocument* document, int32_t n, uint32_t flags);
+    // Clears every line marker; flag 1 also the highlights.
+    void ClearMarkers(uint32_t flags);
+    // Carries the lines the bookmarks moved to into the messages and the engine's result: 0, -1 without result.
+    int SyncMessageLines();
+    // Flag 1 copies all messages to the clipboard, with 8 the selected one only; flag 2 or no flag 1 does nothing.
+    int CopyMessagesToClipboard(uint32_t flags);
+    // The export line of a message: numbered from index + 1, or without number for index -1.
+    void FormatMessage(const msginfoclass* message, StrStoreW& out, int32_t index, uint32_t flags) const;
+    // The message at an index of the message list, or null.
+    msginfoclass* MessageAt(uint32_t index) const;
+    // Count of a kind: 0 all, 1 errors, 2 warnings, 3 messages (type 4), 4 comments (type 3), 17 their sum.
+    int32_t MessageCount(int index) const;
 
     StrStoreW SaveCopyPath;
     int32_t LoadedCodePage = -1;
     uint8_t LoadedUsesBOM = 0;
     uint32_t OnDisk = 0;
     std::unique_ptr<::EditDocument> EditDocument;
-    QWidget* ResultsList = nullptr;
+    MessagesModel* ResultsList = nullptr;   // the results list that shows documents; set by the main window
     int32_t DocType = 0;
     uint32_t DocFlags = 0;
     uint32_t State = 0;
@@ -149,11 +195,13 @@ public:
     int32_t UnmodifiedCache = -1;
     StrStoreW Path;
     int32_t LongLinesCache = -1;
+    uint8_t MessagesRetrieved = 0;   // the messages of the present result were read
 
 private:
+    // Reads message number (from 1) of the result into the list and its count by type.
+    void ReadMessage(int32_t number, IntStoreW& counts);
     const StrStoreW* WebAddress() const;
     void ClearDiskRecord();
-    int32_t MessageCount(int index) const;
 };
 
 // Whether every line holds only white space (true without a document).
@@ -170,3 +218,6 @@ void UpdateAllDocuments(PointerArrayManagerW* documentList, uint32_t flags);
 bool DeleteFileInfoItem(void* item);
 // The message list's delete callback.
 bool DeleteMessageItem(void* item);
+// The once-per-run notices of message read-back (the PHP tip, the bookmark
+// limit) may come again; for tests.
+void ResetMessageNoticesForTests();

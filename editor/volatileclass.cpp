@@ -174,7 +174,8 @@ void volatileclass::SavePrinterSettings(int clear)
 void volatileclass::FatalQuit()
 {
     CommandQueue.removeAll(0);
-    CommandQueue.addStringEx2(u"-Quit", StringArrayStoreW::PtrWideText, nullptr, StringArrayStoreW::AddAtEnd);
+    CommandFolders.clear();
+    AddCommand(u"-Quit", 0);
     StateFlags |= StateFatalQuit;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/OsVersion.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 
 class fileinfoextraclass;
@@ -86,6 +87,19 @@ public:
     // idle call ends the program.
     void FatalQuit();
 
+    // --- Pending commands (PendingCommands.cpp) ---------------------------------------------
+    // Queues a command text: flag 1 at the front, else at the end; flag 2
+    // first removes queued entries equal to it without regard to case. A
+    // working folder (a second start's) is where the entry's relative file
+    // names are found; without one they are taken from the current folder.
+    // "-Quit" also tells the user on the status bar; 0 or that call's result.
+    int AddCommand(const char16_t* text, uint32_t flags, const char16_t* workingFolder = nullptr);
+    // Runs the queued commands in order until the queue is empty or a command
+    // stops it ("-Quit", "-PAUSE"); called by the idle handler. Returns at
+    // once while another thread runs it; a nested call on this thread goes on
+    // with the queue.
+    void ProcessCommands();
+
     int32_t FullScreenActive = 0;
     uint8_t WindowStateBeforeFullScreen = 0;
     StrStoreW DocumentationFolder;
@@ -125,12 +139,27 @@ private:
     // Makes the printer, with the stored settings unless useStored is false;
     // throws Exception when the stored settings cannot be read.
     void MakePrinter(bool useStored);
+    // The working folder queued with an entry (by its number), taken out of the table.
+    StrStoreW TakeCommandFolder(int32_t id);
+    // Runs a command word; false when the token is no command word. stop: the queue waits.
+    bool RunCommandWord(const StrStoreW& token, QWidget* foreground, bool& stop);
+    // Opens the token and the rest of its entry as files.
+    void OpenCommandFiles(StrStoreW token, StrStoreW& rest, const StrStoreW& folder);
 
     std::unique_ptr<PrinterSettings> Printer;
+    // Working folders of queued entries, by the number the entry carries.
+    std::map<int32_t, StrStoreW> CommandFolders;
+    int32_t NextCommandFolder = 0;
 };
 
 // Called after the engine configuration was (re)loaded; nothing needs to follow it.
 void HTMLConfigurationLoaded();
+
+// Hands the program's command line to the queue (at its front): 1. A line
+// that begins with "-x" (either case) is a request to remove the file
+// associations instead, done at once: 0. Relative file names of the line are
+// found in the working folder when one is given.
+int ProcessCommandLine(QWidget* owner, const StrStoreW& commandLine, const char16_t* workingFolder = nullptr);
 
 // Delete callbacks of the owning lists.
 bool DeleteFileInfoItem(void* item);

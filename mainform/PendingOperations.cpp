@@ -28,16 +28,12 @@
 
 namespace pending {
 
-int AddCommand(volatileclass&, const char16_t*, uint32_t) { return 0; }
-void ProcessCommands(volatileclass&) {}
-
 void ShowSplash() {}
 bool SplashFormExists() { return false; }
 void DestroySplashForm() {}
 void HideEditionItems(uint32_t) {}
 
 StrStoreW CurrentSearchText(EditView*) { return StrStoreW(); }
-void ShowTipOnce(QWidget*, const char16_t*, uint32_t*, uint32_t, uint32_t) {}
 
 bool ExitProgram()
 {

@@ -15,12 +15,6 @@ class volatileclass;
 
 namespace pending {
 
-// --- Pending commands -------------------------------------------------------------------------
-// volatileclass::AddCommand: queues a command text (flag 1 at the front, flag 2 without duplicates).
-int AddCommand(volatileclass& state, const char16_t* text, uint32_t flags);
-// volatileclass::ProcessCommands: runs the queued commands.
-void ProcessCommands(volatileclass& state);
-
 // --- Start-up and shutdown ---------------------------------------------------------------------
 void ShowSplash();
 bool SplashFormExists();
@@ -28,11 +22,9 @@ bool SplashFormExists();
 void DestroySplashForm();
 void HideEditionItems(uint32_t flags);
 
-// --- Search, notices and update checks -------------------------------------------------------------
+// --- Search -------------------------------------------------------------
 // The view's current search text.
 StrStoreW CurrentSearchText(EditView* view);
-// ShowTipOnce: a notice the user can turn off for good.
-void ShowTipOnce(QWidget* owner, const char16_t* text, uint32_t* tipFlags, uint32_t flags, uint32_t bit);
 
 // --- Closing -------------------------------------------------------------------------------------
 // ExitProgram: true when the program may close (the close query of the main window).

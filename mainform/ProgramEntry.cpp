@@ -32,12 +32,12 @@ bool NeedsQuotes(const QString& argument)
            std::any_of(argument.begin(), argument.end(), [](QChar c) { return platform::IsSpace(c.unicode()); });
 }
 
-// Ends the program the way "-Quit" does: at the next idle call, or at the
-// close-request timer's next tick.
+// The system's request to end the program is the program's own "-Quit":
+// queued, and carried out at the next idle call.
 void RequestQuit()
 {
     if (prg && prg->Volatile)
-        prg->Volatile->StateFlags |= volatileclass::StateQuitRequested;
+        prg->Volatile->AddCommand(u"-Quit", 0);
     if (ZOVQEForm)
         ZOVQEForm->RequestIdle();
 }
@@ -120,7 +120,6 @@ int RunProgram(int argc, char** argv)
     // The main window may stay hidden, and closing a message box must not end the program.
     application.setQuitOnLastWindowClosed(false);
     platform::RouteSystemMessageBoxes();
-    // The system's request to end the program is the program's own quit request.
     TerminationSignals terminationSignals(RequestQuit);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();

@@ -109,7 +109,7 @@ public:
     // --- Status bar, caption and message boxes --------------------------------------
     // 1 when carried out (also for an empty text), 2 when a held coloured
     // message refused it.
-    int ShowStatusMessage(const char16_t* text, int flags);
+    int ShowStatusMessage(const char16_t* text, int flags) override;
     void SetStatusMessageText(const char16_t* text, int flags);
     void SetStatusItemCaption(const char16_t* text);
     // The pressed button with kYesNoQuestion or kReturnButton when a box was shown; else 0.
@@ -126,6 +126,15 @@ public:
     void ResetDynamicHelp() override;
     void RefreshUI(uint32_t flags) override { RefreshUI(int(flags)); }
     bool AddFlashLine(EditView& view, EditDocument& document, int32_t offset, uint32_t color) override;
+    QWidget* StatusLabel() override;
+    EditView* GetCurrentEditView() override { return CurrentEditView; }
+    void UpdateForFileInfoChange(fileinfoclass* newVersion, fileinfoclass* oldVersion, uint32_t flags) override;
+    int AddNewFileTab(const char16_t* fileName, uint32_t flags) override;
+    void RepaintDocumentViews(EditDocument* document) override;
+    EditView* ResultsMessageView() override { return LMDResultsMessageEdit; }
+    bool MessagePageShown() override;
+    void ShowEditorsPage() override;
+    std::vector<QLabel*> ResultsPlaceholderPanels() override { return {MessagesPanel}; }
     void ShowNotAvailable(uint8_t flags);
     int ShowSearchNotFound(EditView* view, int outcome);
     int UpdateFormCaption(int flags);
@@ -163,7 +172,7 @@ public:
     QTabBar* GetCurrentTabControl();
     // The document of the current strip's current tab; a strip without a
     // selection first selects its first tab.
-    fileinfoclass* GetCurrentFileInfo();
+    fileinfoclass* GetCurrentFileInfo() override;
 
     // --- Menu items -------------------------------------------------------------------------
     // Enables an item whose command is built; an item not yet wired stays disabled.
@@ -181,7 +190,7 @@ public:
     int BuildRecentFilesMenu(StringArrayStoreW* list);
     void ClearPathSubmenu(QMenu* submenu);
     int UpdateTabControls();
-    int SelectTab(QTabBar* tabs, fileinfoclass* document, int* inout, int flags);
+    int SelectTab(QTabBar* tabs, fileinfoclass* document, int* inout, int flags) override;
     int SelectTabWithIndex(QTabBar* tabs, int index, int* inout, int flags);
     void TabControlChange(QTabBar* tabs);
     int CloseALLFiles(int flags);

@@ -10,6 +10,7 @@
 #include "editor/fileinfoclass.h"
 #include "editor/MessageDialogs.h"
 #include "editor/OlmTDInfo.h"
+#include "editor/PendingCoreOperations.h"
 #include "editor/SettingsKeys.h"
 #include "editor/StartupChecks.h"
 #include "editor/inserterclass.h"
@@ -246,14 +247,14 @@ void TZOVQEForm::ApplicationEvents1Idle()
     volatileclass& state = *prg->Volatile;
     if (!state.StartupFinished) {
         if (state.StateFlags & volatileclass::StateFatalQuit) {
-            pending::ProcessCommands(state);
+            state.ProcessCommands();
             close();
             return;
         }
         FinishStartup();
     }
     RunIdleStep(idleSchedule_.Advance());
-    pending::ProcessCommands(state);
+    state.ProcessCommands();
     if (state.StateFlags & volatileclass::StateQuitRequested) {
         close();
         return;
@@ -274,7 +275,7 @@ void TZOVQEForm::ApplicationEvents1Idle()
     if (document && (settings.TipFlags & kLongLineNotice) && document->HasLongLines(computed, length, line) &&
         computed) {
         const StrStoreW notice = LongLineNotice(document, settings.EditorMaxLineLengthToParse, line, length);
-        pending::ShowTipOnce(nullptr, notice.getString(), &settings.TipFlags, 0, kLongLineNotice);
+        ShowTipOnce(nullptr, notice.getString(), &settings.TipFlags, 0, kLongLineNotice);
     }
     // Parked web objects are freed now and then, not on every call.
     if (QRandomGenerator::global()->bounded(100) == 0)

@@ -3,6 +3,7 @@
 
 #include "mainform/TZOVQEForm.h"
 
+#include "editor/AddNewFileTabParmClass.h"
 #include "editor/ControlSetup.h"
 #include "editor/EditorSetup.h"
 #include "editor/ElementNames.h"
@@ -37,6 +38,7 @@
 #include <QDockWidget>
 #include <QFileIconProvider>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QStatusTipEvent>
@@ -54,6 +56,7 @@ constexpr char16_t kReopenKey[] = u"Software\\Nortavel\\Markvane Zaru v6\\Editor
 constexpr char16_t kReopenFoldersKey[] = u"Software\\Nortavel\\Markvane Zaru v6\\Editor\\ReopenFolders";
 constexpr int kRecentListLength = 15;
 constexpr int kResultsLineColumnMinimum = 42;
+constexpr uint32_t kMessageLineHighlighting = 0x20000000;   // editor option word
 
 // Colours of message lines by marker kind (Windows values, red in the low byte).
 struct LineColours {
@@ -142,7 +145,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
         SetFormWindowState(this, 2);
     ApplyInterfaceSettings(10);
     Timer1->start();
-    pending::AddCommand(state, u"-ShowStartupTips", 2);
+    state.AddCommand(u"-ShowStartupTips", 2);
     state.StateFlags &= ~volatileclass::StateConstructing;
     // A window left hidden ends through the "-Quit" that the failed load queued.
     LoadEngineAndShow();
@@ -312,6 +315,34 @@ void TZOVQEForm::UpdateDocumentTabs(fileinfoclass& document, uint32_t flags)
     if (prg && prg->Volatile)
         tabinfoclass::UpdateTab(prg->Volatile->TabBindings.get(), &document, prg->Volatile->Documents.get(), flags);
 }
+
+QWidget* TZOVQEForm::StatusLabel() { return StatusTextStatusBarLabel; }
+
+void TZOVQEForm::UpdateForFileInfoChange(fileinfoclass* newVersion, fileinfoclass* oldVersion, uint32_t flags)
+{
+    if (prg && prg->Volatile)
+        tabinfoclass::UpdateForFileInfoChange(prg->Volatile->TabBindings.get(), newVersion, oldVersion,
+                                              prg->Volatile->Documents.get(), flags);
+}
+
+int TZOVQEForm::AddNewFileTab(const char16_t* fileName, uint32_t flags)
+{
+    AddNewFileTabParmClass parameters(fileName, flags);
+    return AddNewFileTab(&parameters);
+}
+
+void TZOVQEForm::RepaintDocumentViews(EditDocument* document)
+{
+    if (!prg || !prg->Config || !(prg->Config->EditorFlags40 & kMessageLineHighlighting))
+        return;
+    for (EditView* view : {LMDEdit1, LMDEdit2})
+        if (view && (!document || view->editDocument() == document))
+            view->viewport()->update();
+}
+
+bool TZOVQEForm::MessagePageShown() { return ResultsPageControl->currentWidget() == MessagesSheet; }
+
+void TZOVQEForm::ShowEditorsPage() { MainPageControl->setCurrentWidget(LMDEditorsSheet); }
 
 void TZOVQEForm::ResetDynamicHelp() { DynamicHelpLastColumn = DynamicHelpLastLine = -1; }
 

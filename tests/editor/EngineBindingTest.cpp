@@ -2,7 +2,7 @@
 // loaded as the program loads it, with the engine's test hooks forcing its
 // answers.
 
-#include "editor/EditorTestSupport.h"
+#include "editor/EngineTraceSupport.h"
 #include "editor/EngineBinding.h"
 #include "editor/MainFormServices.h"
 #include "editor/OlmTDInfo.h"
@@ -59,26 +59,8 @@ public:
     std::vector<Box> boxes;
 };
 
-class EngineBinding : public EditorTest {
+class EngineBinding : public EngineTraceTest {
 protected:
-    void SetUp() override
-    {
-        EditorTest::SetUp();
-        trace_ = root_ / "engine-trace.txt";
-        setenv("ZOV_ENGINE_TRACE", trace_.c_str(), 1);
-        unsetenv("ZOV_ENGINE_FAIL");
-        unsetenv("ZOV_ENGINE_VERSION");
-    }
-
-    void TearDown() override
-    {
-        FreeRoot();
-        unsetenv("ZOV_ENGINE_TRACE");
-        unsetenv("ZOV_ENGINE_FAIL");
-        unsetenv("ZOV_ENGINE_VERSION");
-        EditorTest::TearDown();
-    }
-
     // The run-time state of a program started from folder.
     volatileclass& StartIn(const std::filesystem::path& folder)
     {
@@ -86,27 +68,6 @@ protected:
         return *MakeRoot().Volatile;
     }
     volatileclass& StartInBuild() { return StartIn(ZOV_ENGINE_PROGRAM_DIR); }
-
-    std::vector<std::string> TraceLines() const
-    {
-        std::vector<std::string> lines;
-        std::ifstream in(trace_);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
-
-    // The trace lines that begin with prefix.
-    std::vector<std::string> Traced(const std::string& prefix) const
-    {
-        std::vector<std::string> found;
-        for (const std::string& line : TraceLines())
-            if (line.rfind(prefix, 0) == 0)
-                found.push_back(line);
-        return found;
-    }
-
-    std::filesystem::path trace_;
 };
 
 void ExpectRefusedAndUnbound(volatileclass& state)

@@ -131,8 +131,9 @@ TEST_F(TabBindingTest, DeletingATabSelectsTheTabThatTakesItsPlace)
         }
         EXPECT_EQ(first_.count(), 3);
         EXPECT_EQ(Documents()->getCount(), 3u);
-        if (c.deleted != c.selected)
+        if (c.deleted != c.selected) {
             EXPECT_EQ(GetTabFileInfo(&first_, -1), keep);
+        }
     }
     // Flag 2 leaves the selection alone; a missing argument is refused.
     selections_.clear();

@@ -1,0 +1,80 @@
+#pragma once
+// The program as the document benchmarks need it: a root object over private
+// settings folders and the build tree's program folder, with the file types
+// and their schemes loaded, a main window's stand-in that owns the master
+// document and answers no box, and, when asked, the engine library loaded.
+
+#include "editor/MainFormServices.h"
+#include "editor/parserclass.h"
+#include "editor/prgclass.h"
+#include "editor/volatileclass.h"
+#include "platform/gui/EditDocument.h"
+
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+class BenchMainForm : public MainFormServices {
+public:
+    QWidget* Window() override { return nullptr; }
+    bool SplashShown() override { return false; }
+    int ShowMessageBox(const char16_t*, const char16_t*, OlmTDInfo*, const char16_t*, uint32_t) override { return 0; }
+    EditDocument* MasterEditDocument() override { return &master; }
+
+    EditDocument master;
+};
+
+class BenchProgram {
+public:
+    explicit BenchProgram(bool withEngine)
+    {
+        setenv("ZOV_REGISTRY_USER_DIR", QString(settings_.path() + "/user").toLocal8Bit().constData(), 1);
+        setenv("ZOV_REGISTRY_SYSTEM_DIR", QString(settings_.path() + "/system").toLocal8Bit().constData(), 1);
+        setenv("XDG_DATA_HOME", QString(settings_.path() + "/data").toLocal8Bit().constData(), 1);
+        root_ = std::make_unique<prgclass>(QStringLiteral(ZOV_PROGRAM_DIR));
+        prg = root_.get();
+        prg->Volatile->StateFlags &= ~volatileclass::StateConstructing;
+        parserclass::AddDefaultFileTypes(prg->Volatile->FileTypes.get());
+        parserclass::LoadSchemes(prg->Volatile->FileTypes.get(), &form_.master);
+        SetMainForm(&form_);
+        if (withEngine && prg->Volatile->LoadEngineDll(nullptr, 0) != 0) {
+            std::fprintf(stderr, "the engine library could not be loaded\n");
+            std::exit(1);
+        }
+    }
+    ~BenchProgram()
+    {
+        prg->Volatile->ClearDocuments(volatileclass::kDeleteDocuments);
+        SetMainForm(nullptr);
+        root_.reset();
+        prg = nullptr;
+    }
+    BenchProgram(const BenchProgram&) = delete;
+    BenchProgram& operator=(const BenchProgram&) = delete;
+
+private:
+    QTemporaryDir settings_;
+    BenchMainForm form_;
+    std::unique_ptr<prgclass> root_;
+};
+
+// Before the application is made: offscreen unless a display is asked for, and
+// no dialog waiting for an answer during a run.
+inline void PrepareBenchEnvironment()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("ZOV_DIALOG_LOG", "/dev/null");
+}
+
+inline void RunBenchmarks(int& argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

@@ -1,0 +1,548 @@
+// fileinfoclass: the messages of the document's engine result, their
+// bookmarks and line markers, the results list, moving to a message, and the
+// export of messages.
+
+#include "editor/DocumentMessages.h"
+
+#include "editor/BusyCursor.h"
+#include "editor/CursorHelpers.h"
+#include "editor/EngineBinding.h"
+#include "editor/EngineResults.h"
+#include "editor/MainFormServices.h"
+#include "editor/MessagesModel.h"
+#include "editor/fileinfoclass.h"
+#include "editor/interfaceclass.h"
+#include "editor/msginfoclass.h"
+#include "editor/prgclass.h"
+#include "editor/prgconfigclass.h"
+#include "editor/volatileclass.h"
+#include "foundation/FileStoreW.h"
+#include "foundation/IntStoreW.h"
+#include "foundation/NetworkConfigClassW.h"
+#include "foundation/PointerArrayManagerW.h"
+#include "platform/Exception.h"
+#include "platform/gui/EditDocument.h"
+#include "platform/gui/EditView.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+namespace {
+
+// Indexes of the counts array.
+enum : int { kAllCount = 0, kErrors = 1, kWarnings = 2, kMessages = 3, kComments = 4, kCountSum = 17, kCountSlots = 18 };
+
+// The bookmark numbers messages use, and the count after which the user is told that not all can be set.
+constexpr int32_t kLastBookmarkNumber = 32768;
+constexpr int32_t kBookmarkNoticeCount = 10000;
+
+// Once per run, whichever document: the PHP tip was queued; the bookmark-limit notice was shown.
+bool PhpTipQueued = false;
+bool BookmarkLimitShown = false;
+
+int CountIndexOfType(int32_t type)
+{
+    switch (type) {
+    case msginfoclass::kError: return kErrors;
+    case msginfoclass::kWarning: return kWarnings;
+    case msginfoclass::kMessage: return kMessages;
+    case msginfoclass::kComment: return kComments;
+    default: return -1;
+    }
+}
+
+uint32_t EditorOptions()
+{
+    return prg && prg->Config ? prg->Config->EditorFlags40 : 0;
+}
+
+uint32_t InterfaceOptions2()
+{
+    return prg && prg->Interface ? prg->Interface->Flags2V45 : 0;
+}
+
+void QueuePhpTip(uint32_t resultFlags)
+{
+    if (!(resultFlags & zovengine::kResultHasPhp) || PhpTipQueued)
+        return;
+    PhpTipQueued = true;
+    if (prg && prg->Interface && (prg->Interface->TipFlags & 0x4000) && prg->Volatile)
+        prg->Volatile->AddCommand(u"-IFACETIPFLAGPHPSYNTAXCHECK", 2);
+}
+
+void ShowBookmarkLimitNotice()
+{
+    BookmarkLimitShown = true;
+    ShowMainFormMessage(
+        u"The maximum number of bookmarks has been exceeded. This is usually caused by more messages than can be "
+        u"properly bookmarked. Clicking on some messages may not take you to the correct location in the document. "
+        u"One possible solution to this problem is to reduce the maximum number of errors and/or warnings Markvane "
+        u"will generate before aborting. This can be set in the Validator Engine Options. This message is only "
+        u"displayed once per session.",
+        u"Markvane: Maximum Number of Bookmarks Exceeded", nullptr, u"Too many bookmarks.",
+        MainFormServices::kInformationIcon | MainFormServices::kNoStatusEcho);
+}
+
+// The line kind a message gives a line whose present kind is `present`.
+int32_t MarkerKindFor(int32_t type, int32_t present, uint32_t options)
+{
+    if (type == msginfoclass::kError && (options & 0x1000000))
+        return 1;
+    if (type == msginfoclass::kWarning && (options & 0x2000000) && present != 1)
+        return 2;
+    if (type == msginfoclass::kMessage && (options & 0x100000) && present != 1 && present != 2)
+        return 3;
+    return present;
+}
+
+} // namespace
+
+void ResetMessageNoticesForTests()
+{
+    PhpTipQueued = false;
+    BookmarkLimitShown = false;
+}
+
+void ShowMessageLineText(const char16_t* text)
+{
+    MainFormServices* form = MainForm();
+    EditView* view = form ? form->ResultsMessageView() : nullptr;
+    if (!view)
+        return;
+    QString shown;
+    if (text) {
+        if (*text)
+            shown = QString::fromUtf16(text) + QStringLiteral("\r\n");
+        shown += QStringLiteral("---");
+    }
+    if (EditDocument* document = view->editDocument())
+        document->loadText(shown);
+    else
+        view->setText(shown);
+}
+
+// --- Reading the messages -------------------------------------------------------------------------------
+
+msginfoclass* fileinfoclass::MessageAt(uint32_t index) const
+{
+    return Messages && index < Messages->getCount() ? Messages->itemAs<msginfoclass>(index) : nullptr;
+}
+
+int32_t fileinfoclass::MessageCount(int index) const
+{
+    const IntStoreW* counts = Messages ? Messages->getNumbers() : nullptr;
+    return counts && index < int(counts->getCount()) ? (*counts)[index] : 0;
+}
+
+int fileinfoclass::RetrieveMessages(uint32_t flags)
+{
+    if (flags & 0x40)
+        DocFlags = IsXhtml(EditDocument.get()) ? (DocFlags | DocXhtml) : (DocFlags & ~DocXhtml);
+    if (!(flags & 0x8))
+        return 0;
+    if (MessagesRetrieved)
+        return 3;
+    // The list must not show messages that are about to go.
+    if (ResultsList && ResultsList->Tag() == this)
+        ResultsList->Clear();
+    SelectedMessage = nullptr;
+    Messages->removeAll(0);
+    if (ResultHandle < 0) {
+        MessagesRetrieved = 1;
+        return 4;
+    }
+    Messages->setNumbers(std::make_unique<IntStoreW>(kCountSlots, 0));
+    IntStoreW& counts = *Messages->getNumbers();
+    ResultFlags = EngineFunctions.ZOVGetFlag ? uint32_t(EngineFunctions.ZOVGetFlag(ResultHandle, zovengine::kResultFlags, 0))
+                                             : 0u;
+    QueuePhpTip(ResultFlags);
+
+    const int32_t reported = EngineResultInteger(ResultHandle, zovengine::kMessageCount);
+    counts[kAllCount] = reported;
+    int result = 0;
+    try {
+        for (int32_t number = 1; number <= reported; ++number)
+            ReadMessage(number, counts);
+    } catch (const std::bad_alloc&) {
+        // The messages read so far stay, and the counts describe them.
+        result = -1;
+    } catch (const EOutOfMemoryError&) {
+        result = -1;
+    }
+    counts[kCountSum] = counts[kErrors] + counts[kWarnings] + counts[kMessages] + counts[kComments];
+    MessagesRetrieved = 1;
+    RebuildBookmarks();
+    return result;
+}
+
+void fileinfoclass::ReadMessage(int32_t number, IntStoreW& counts)
+{
+    auto message = std::make_unique<msginfoclass>();
+    message->Number = number;
+    message->Owner = this;
+    message->Type = EngineResultItemInteger(ResultHandle, zovengine::kMessageType, number);
+    message->Line = EngineResultItemInteger(ResultHandle, zovengine::kMessageLine, number);
+    message->CharPos = EngineResultItemInteger(ResultHandle, zovengine::kMessageCharacter, number);
+    message->Span = EngineResultItemInteger(ResultHandle, zovengine::kMessageSpan, number);
+    message->EngineFlags = uint32_t(EngineResultItemInteger(ResultHandle, zovengine::kMessageFlags, number));
+    message->Text.setString(EngineResultItemText(ResultHandle, zovengine::kMessageText, number));
+    message->TypeName.setString(EngineDisplayName(zovengine::kTypeName, message->Type));
+    message->Shown = 1;
+    message->ImageIndex = msginfoclass::ImageIndexOfType(message->Type);
+    FormatMessageLineText(this, message.get(), 1);
+    Messages->push(message.get());
+    const msginfoclass* kept = message.release();
+    if (const int slot = CountIndexOfType(kept->Type); slot > 0)
+        ++counts[slot];
+}
+
+void fileinfoclass::AttachResults(int32_t result, uint32_t flags)
+{
+    if (result < 0)
+        return;
+    if ((flags & 0x2) && ResultHandle >= 0) {
+        EngineFreeHandle(result, 0);
+        return;
+    }
+    if (result == ResultHandle)
+        return;
+    ClearResults(1);
+    ResultHandle = result;
+    AssignScheme();
+}
+
+int fileinfoclass::ClearResults(uint32_t flags)
+{
+    MessagesModel* list = ResultsList;
+    const bool listShowedOther = list && list->Tag() && list->Tag() != this;
+    uint32_t refresh = flags;
+    if ((flags & 0x1) && (flags & 0x2))
+        refresh |= 0x4;
+    if (flags & 0x1) {
+        if (list && list->Tag() == this) {
+            list->SetTag(nullptr);
+            list->Clear();
+            ShowMessageLineText(nullptr);
+        }
+        MessagesRetrieved = 0;
+        SelectedMessage = nullptr;
+        // The messages go with their result; their bookmarks go with them.
+        Messages->removeAll(0);
+        ClearMarkers(1);
+        if (!(flags & 0x8))
+            EngineFreeHandle(ResultHandle, 0);
+        ResultHandle = -1;
+        DocFlags &= ~0x2u;
+    }
+    if ((flags & 0x2) && !((flags & 0x10) && listShowedOther))
+        RefreshResultsUi(refresh & 0x4);
+    return 0;
+}
+
+int fileinfoclass::RefreshResultsUi(uint32_t flags)
+{
+    if (!prg || !prg->Volatile || prg->Volatile->Closing)
+        return 3;
+    RetrieveMessages(0x8);
+    MainFormServices* form = MainForm();
+    const bool messagePageShown = !form || form->MessagePageShown();
+    int result = 0;
+    if (messagePageShown)
+        result = FillMessagesView(flags & 0x3);
+    if ((flags & 0x10) && messagePageShown && form) {
+        form->ShowResultsSummary(0);
+        form->FocusResultMessage(nullptr, 0x1a);
+    }
+    return result;
+}
+
+// --- The results list -------------------------------------------------------------------------------------
+
+int fileinfoclass::FillMessagesView(uint32_t flags)
+{
+    MessagesModel* list = ResultsList;
+    if (!list || !EditDocument)
+        return -1;
+    const int32_t lines = EditDocument->lineCount();
+    if ((flags & 0x2) || lines != ShownLineCount)
+        list->SetTag(nullptr);
+    if (list->Tag() == this)
+        return 2;
+    ShownLineCount = lines;
+    if (flags & 0x1)
+        SyncMessageLines();
+    list->Clear();
+    list->SetTag(nullptr);
+    if (ResultHandle < 0) {
+        list->ShowPlaceholder(QString::fromUtf16(volatileclass::EmptyPanelText(1)));
+        ShowMessageLineText(nullptr);
+        return 1;
+    }
+    list->HidePlaceholder();
+    RetrieveMessages(0x8);
+    BusyCursor busy;
+    std::vector<msginfoclass*> shown;
+    shown.reserve(Messages->getCount());
+    for (uint32_t index = 0; index < Messages->getCount(); ++index) {
+        if (msginfoclass* message = MessageAt(index); message && message->Shown)
+            shown.push_back(message);
+    }
+    list->SetMessages(std::move(shown));
+    list->SetTag(this);
+    SortMessages(nullptr, 0);
+    return 0;
+}
+
+int fileinfoclass::SortMessages(const int* column, uint32_t flags)
+{
+    if (!ResultsList)
+        return -1;
+    if ((flags & 0x1) && column) {
+        struct ColumnKey {
+            uint32_t key;
+            uint32_t first;
+        };
+        static constexpr ColumnKey kKeys[] = {{MessagesModel::kByType, 3}, {MessagesModel::kByLine, 9},
+                                              {MessagesModel::kByText, 17}};
+        if (*column >= 0 && *column < 3) {
+            const ColumnKey& key = kKeys[*column];
+            MessageSortState = (MessageSortState & key.key) ? (MessageSortState ^ MessagesModel::kAscending) : key.first;
+            MessageSortState |= MessagesModel::kSorted;
+        }
+    }
+    if (MessageSortState & MessagesModel::kSorted)
+        ResultsList->Sort(MessageSortState);
+    return 0;
+}
+
+// --- Bookmarks and line markers ----------------------------------------------------------------------------
+
+int fileinfoclass::RebuildBookmarks()
+{
+    if (!EditDocument)
+        return -8;
+    const int32_t reported = Messages->getNumbers() ? MessageCount(kAllCount) : -1;
+    const uint32_t count = std::min<uint32_t>(Messages->getCount(), uint32_t(std::max(reported, 0)));
+    for (uint32_t index = 0; index < Messages->getCount(); ++index) {
+        msginfoclass* message = MessageAt(index);
+        if (message && message->BookmarkIndex >= 0) {
+            GetBookmarkLine(EditDocument.get(), message->BookmarkIndex, 0x1);
+            message->BookmarkIndex = -1;
+        }
+    }
+    const int32_t lines = EditDocument->lineCount();
+    int32_t next = 0;
+    for (uint32_t index = 0; index < count; ++index) {
+        msginfoclass* message = MessageAt(index);
+        if (!message)
+            continue;
+        if (next > kBookmarkNoticeCount && !BookmarkLimitShown)
+            ShowBookmarkLimitNotice();
+        if (message->Line <= 0 || message->Line > lines || next > kLastBookmarkNumber)
+            continue;
+        const int32_t line = message->Line - 1;
+        int32_t offset = EditDocument->lineStart(line);
+        if (message->CharPos > 0)
+            offset += std::min(message->CharPos - 1, EditDocument->lineLength(line));
+        if (EditDocument->addBookmark(MessageBookmarkName(next), offset, message))
+            message->BookmarkIndex = next++;
+    }
+    UpdateLineMarkers();
+    return 0;
+}
+
+int fileinfoclass::UpdateLineMarkers()
+{
+    ClearMarkers(0);
+    int result = 0;
+    const uint32_t options = EditorOptions();
+    if (!MessagesRetrieved) {
+        result = 3;
+    } else if ((options & 0x20000000) && Messages->getNumbers() && EditDocument) {
+        const int32_t lines = EditDocument->lineCount();
+        const uint32_t count = std::min<uint32_t>(Messages->getCount(), uint32_t(std::max(MessageCount(kAllCount), 0)));
+        for (uint32_t index = 0; index < count; ++index) {
+            const msginfoclass* message = MessageAt(index);
+            if (!message || message->Line <= 0 || message->Line > lines)
+                continue;
+            const int32_t present = GetLineMarkerKind(message->Line - 1);
+            const int32_t kind = MarkerKindFor(message->Type, present, options);
+            if (kind != present)
+                MarkLine(message->Line - 1, kind);
+        }
+    }
+    if (MainFormServices* form = MainForm())
+        form->RepaintDocumentViews(EditDocument.get());
+    return result;
+}
+
+int fileinfoclass::MarkLine(int32_t line, int32_t kind)
+{
+    if (!EditDocument || line < 0 || line >= EditDocument->lineCount())
+        return 0;
+    EditDocument->setLineMarker(line, kind);
+    return 1;
+}
+
+int32_t fileinfoclass::GetLineMarkerKind(int32_t line) const
+{
+    return EditDocument ? EditDocument->lineMarker(line) : 0;
+}
+
+int32_t fileinfoclass::GetBookmarkLine(::EditDocument* document, int32_t n, uint32_t flags)
+{
+    if (!document)
+        return -1;
+    const QString name = MessageBookmarkName(n);
+    const int32_t line = document->bookmarkLine(name);
+    if (line < 0)
+        return -1;
+    if (flags & 0x1)
+        document->removeBookmark(name);
+    return line + 1;
+}
+
+void fileinfoclass::ClearMarkers(uint32_t flags)
+{
+    if (!EditDocument)
+        return;
+    EditDocument->clearLineMarkers();
+    if (flags & 0x1)
+        EditDocument->clearHighlight();
+}
+
+int fileinfoclass::SyncMessageLines()
+{
+    if (ResultHandle < 0)
+        return -1;
+    RetrieveMessages(0x8);
+    bool changed = false;
+    for (uint32_t index = 0; index < Messages->getCount(); ++index) {
+        msginfoclass* message = MessageAt(index);
+        if (!message || message->BookmarkIndex < 0)
+            continue;
+        const int32_t line = GetBookmarkLine(EditDocument.get(), message->BookmarkIndex, 0);
+        if (line <= 0 || line == message->Line)
+            continue;
+        message->Line = line;
+        if (EngineFunctions.ZOVSetInteger2)
+            EngineFunctions.ZOVSetInteger2(ResultHandle, zovengine::kMessageLine, message->Number, line);
+        FormatMessageLineText(this, message, 1);
+        changed = true;
+    }
+    if (changed) {
+        UpdateLineMarkers();
+        if (ResultsList && ResultsList->Tag() == this)
+            ResultsList->MessagesChanged();
+    }
+    return 0;
+}
+
+// --- Moving to a message ------------------------------------------------------------------------------------
+
+int fileinfoclass::GoToMessage(msginfoclass* message, uint32_t flags)
+{
+    if (!message)
+        return -1;
+    MainFormServices* form = MainForm();
+    EditView* view = form ? form->GetCurrentEditView() : nullptr;
+    ::EditDocument* document = view ? view->editDocument() : nullptr;
+    if (view) {
+        view->setCaretOffset(view->caretOffset());
+        if (document)
+            document->clearHighlight();
+    }
+    SelectedMessage = message;
+    ShowMessageLineText(message->Text.getString());
+    if (form)
+        form->ShowEditorsPage();
+    if ((flags & 0x1) || message->BookmarkIndex < 0)
+        return 0;
+    if (!document)
+        return -2;
+
+    const int32_t offset = document->bookmarkOffset(MessageBookmarkName(message->BookmarkIndex));
+    if (offset < 0)
+        return 0;
+    SetCursorAndFlash(view, offset, 0x1);
+    view->ensureCaretVisible();
+    view->setFocus();
+    if (message->CharPos <= 0 || message->Span <= 0)
+        return 0;
+    const int32_t line = document->lineFromOffset(offset);
+    const int32_t lineStart = document->lineStart(line);
+    const int32_t end = std::min({lineStart + message->CharPos + message->Span - 1,
+                                  lineStart + document->lineLength(line) + 1, document->length()});
+    if (offset >= end)
+        return 0;
+    if (InterfaceOptions2() & 0x2000) {
+        view->setSelection(offset, end);
+    } else {
+        document->setHighlight(offset, end - offset);
+        view->setCaretOffset(offset);
+    }
+    return 0;
+}
+
+// --- Export -------------------------------------------------------------------------------------------------
+
+void fileinfoclass::FormatMessage(const msginfoclass* message, StrStoreW& out, int32_t index, uint32_t) const
+{
+    out.setString(u"");
+    if (!message)
+        return;
+    if (index >= 0) {
+        out.appendString(StrStoreW(int(index + 1)));
+        out.appendString(u". ");
+    }
+    out.appendString(message->TypeName);
+    if (message->Line > 0) {
+        out.appendString(u" in line ");
+        out.appendString(StrStoreW(int(message->Line)));
+    }
+    if (message->CharPos > 0) {
+        out.appendString(u" at character ");
+        out.appendString(StrStoreW(int(message->CharPos)));
+    }
+    out.appendString(u": ");
+    out.appendString(message->Text);
+    out.appendString(index >= 0 ? u"\n\n" : u"\n");
+}
+
+int fileinfoclass::CopyMessagesToClipboard(uint32_t flags)
+{
+    if (!(flags & 0x1) || (flags & 0x2))
+        return 0;
+    BusyCursor busy;
+    RetrieveMessages(0x8);
+    StrStoreW text;
+    if (flags & 0x8) {
+        if (SelectedMessage && Messages->contains(SelectedMessage)) {
+            FormatMessage(SelectedMessage, text, -1, 0);
+            QGuiApplication::clipboard()->setText(text.toQString());
+        }
+        return 0;
+    }
+    FileStoreW lines;
+    StrStoreW name;
+    text.setString(u"\nValidator message export for \"");
+    text.appendString(GetFileName(name, 10));
+    // The header's two parts stand on lines of their own.
+    text.appendString(u"\":\nGenerated by Markvane Zaru v11.02 (");
+    text.appendString(kMakerHomePageAddress);
+    text.appendString(u")\n\n");
+    lines.addText(text, 0);
+    const uint32_t count = std::min<uint32_t>(Messages->getCount(), uint32_t(std::max(MessageCount(kAllCount), 0)));
+    for (uint32_t index = 0; index < count; ++index) {
+        FormatMessage(MessageAt(index), text, int32_t(index), 0);
+        lines.addText(text, 0);
+    }
+    StrStoreW joined;
+    lines.joinLines(joined, 7);
+    QGuiApplication::clipboard()->setText(joined.toQString());
+    return 0;
+}

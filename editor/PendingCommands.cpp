@@ -1,0 +1,317 @@
+// volatileclass: the pending-command queue. Work that must not run where it
+// is asked for (during start-up, inside an event handler, for a second start)
+// is queued as a command text and run later, in order, by the idle handler.
+
+#include "editor/volatileclass.h"
+
+#include "editor/EngineBinding.h"
+#include "editor/FolderPaths.h"
+#include "editor/MainFormServices.h"
+#include "editor/MessageDialogs.h"
+#include "editor/OlmTDInfo.h"
+#include "editor/PendingCoreOperations.h"
+#include "editor/WebHelp.h"
+#include "editor/WindowPlacement.h"
+#include "editor/interfaceclass.h"
+#include "editor/prgclass.h"
+#include "foundation/PathProcessorW.h"
+#include "platform/CharClass.h"
+#include "platform/PathStyle.h"
+#include "platform/SystemMessageBox.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QWidget>
+
+#include <mutex>
+
+namespace {
+
+// takeFirstToken: quoted tokens, quotes stripped, the token taken off the text.
+constexpr unsigned kTakeToken = 7;
+// Flags of addStringEx2 that AddCommand passes on.
+constexpr uint32_t kQueueFlags = StringArrayStoreW::AddAtFront | StringArrayStoreW::AddRemoveEqual;
+// The new-tab flag of names that come from a command line (a web address is downloaded).
+constexpr uint32_t kOpenedFromCommandLine = 0x10;
+
+constexpr char16_t kFullScreenTip[] =
+    u"The editor is starting in full screen mode. Because of this, the window title bar, status bar, and other "
+    u"components may not be visible. To toggle full screen mode, select 'View->Full Screen' or press F10.";
+constexpr char16_t kBrowserModesTip[] =
+    u"It is important to know that the integrated web browser operates in one of two modes, browse or preview. In "
+    u"browse mode, you can browse the web and validate the HTML source of the pages (useful for checking ASP and PHP "
+    u"pages).\n\nIn preview mode, you can preview how the currently selected document (the one being edited) will "
+    u"look. You can toggle the mode from the options button on the browser toolbar. See help for more information.";
+constexpr char16_t kBrowserDockTip[] =
+    u"The integrated web browser can be docked and undocked. Consider undocking it and making it larger for a bigger "
+    u"browser window.\n\nOn a multi-monitor system, it can be undocked and moved to another monitor.";
+constexpr char16_t kPhpSyntaxTip[] =
+    u"PHP syntax checking messages can be included in the validator messages with an optional free download.\n\nSee "
+    u"the 'PHP' tab in the 'Validator Engine Options' or the documentation for more information.";
+
+bool IsWord(const StrStoreW& token, const char16_t* word)
+{
+    return platform::CompareNoCase(token.getString(), word) == 0;
+}
+
+// "-b" and "-b0" to "-b9": batch switches that the program entry leaves in the
+// line; they name no file.
+bool IsBatchSwitch(const StrStoreW& token)
+{
+    const char16_t* text = token.getString();
+    const uint32_t length = token.getLength();
+    if (length < 2 || length > 3 || text[0] != u'-' || (text[1] != u'b' && text[1] != u'B'))
+        return false;
+    return length == 2 || (text[2] >= u'0' && text[2] <= u'9');
+}
+
+bool IsAbsolutePath(const StrStoreW& path)
+{
+    return path.getLength() > 0 && (path.getString()[0] == platform::PathSeparator()
+                                    || IsDrivePath(path.getString(), 0x2));
+}
+
+QWidget* MainWindow()
+{
+    MainFormServices* form = MainForm();
+    return form ? form->Window() : nullptr;
+}
+
+void ToFront()
+{
+    if (QWidget* window = MainWindow())
+        BringFormToFront(window, 1);
+}
+
+void ForegroundBack(const QPointer<QWidget>& foreground)
+{
+    if (foreground)
+        foreground->activateWindow();
+}
+
+uint32_t* TipFlags()
+{
+    return prg && prg->Interface ? &prg->Interface->TipFlags : nullptr;
+}
+
+void ShowBrowserTip()
+{
+    uint32_t* tips = TipFlags();
+    if (!tips)
+        return;
+    // A fresh seed, so the two tips take turns between runs.
+    QRandomGenerator random(QRandomGenerator::system()->generate());
+    if ((*tips & 0x40) && random.bounded(2) == 0)
+        ShowTipOnce(nullptr, kBrowserModesTip, tips, 0, 0x40);
+    else
+        ShowTipOnce(nullptr, kBrowserDockTip, tips, 0, 0x100);
+}
+
+void AskToCheckForUpdates(volatileclass& state)
+{
+    OlmTDInfo info;
+    info.SetFooterInfo(u"If you don't want to be asked this again, then you can disable the option to periodically ask "
+                       u"to check for a new version. This option is in the 'Startup' page at 'Options->Editor "
+                       u"Options'.",
+                       0);
+    const int answer = MessageBoxTD(
+        MainWindow(),
+        u"We recommend that you check for an update to Markvane Zaru v11.02. An Internet connection is required.\n\n"
+        u"Do you want to check for an update (or new version) now? (Recommended)",
+        u"Markvane: Check For Updates?", platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_SETFOREGROUND,
+        u"Check for updates?", &info);
+    if (answer == platform::IDYES) {
+        if (MainFormServices* form = MainForm())
+            form->CheckForUpdates(96);
+    } else if (EngineFunctions.ZOVSetInteger3) {
+        EngineFunctions.ZOVSetInteger3(zovengine::kUpdateCheckDone, 16);
+    }
+    state.StateFlags &= ~volatileclass::StateUpdateCheckDue;
+}
+
+// What a command word's action works on.
+struct CommandRun {
+    volatileclass& state;
+    QPointer<QWidget> foreground;   // the window in front when the queue was taken up
+    bool stop = false;              // the rest of the queue waits for the next call
+};
+
+// A main-window operation, when there is a main window.
+template <class Operation>
+void OnMainForm(Operation operation)
+{
+    if (MainFormServices* form = MainForm())
+        operation(*form);
+}
+
+// The command words in the order of comparison; every word must match whole,
+// except "-Quit", which matches any token that begins with it.
+struct CommandWord {
+    const char16_t* word;
+    void (*action)(CommandRun& run);
+    bool prefixOnly = false;
+};
+
+const CommandWord kCommandWords[] = {
+    {u"-LinkCheckMessage", [](CommandRun&) {}},
+    {u"-1",
+     [](CommandRun& run) {
+         ToFront();
+         OpenValidatorOptions(nullptr, 1);
+         ForegroundBack(run.foreground);
+     }},
+    {u"-2",
+     [](CommandRun& run) {
+         ToFront();
+         OnMainForm([](MainFormServices& form) { form.OptionsHTMLConfigurationEditorClick(); });
+         ForegroundBack(run.foreground);
+     }},
+    {u"-4",
+     [](CommandRun& run) {
+         ToFront();
+         OnMainForm([](MainFormServices& form) { form.OptionsEditorOptionsClick(); });
+         ForegroundBack(run.foreground);
+     }},
+    {u"-6", [](CommandRun&) { AddFileAssociations(nullptr, 1); }},
+    {u"-BringToFront", [](CommandRun&) { ToFront(); }},
+    {u"-x",
+     [](CommandRun&) {
+         RemoveFileAssociations(nullptr, 0);
+         RestoreSourceViewer(nullptr, 1);
+     }},
+    {u"-Quit",
+     [](CommandRun& run) {
+         run.state.StateFlags |= volatileclass::StateQuitRequested | volatileclass::StateQuietStart;
+         run.stop = true;
+     },
+     true},
+    {u"-IFACETIPFLAGFULLSCREEN",
+     [](CommandRun&) {
+         if (uint32_t* tips = TipFlags())
+             ShowTipOnce(nullptr, kFullScreenTip, tips, 0, 0x20);
+     }},
+    {u"-IFACETIPFLAGINTEGRATEDBROWSER", [](CommandRun&) { ShowBrowserTip(); }},
+    {u"-IFACETIPFLAGPHPSYNTAXCHECK",
+     [](CommandRun&) {
+         if (uint32_t* tips = TipFlags(); tips && (*tips & 0x4000))
+             ShowTipOnce(nullptr, kPhpSyntaxTip, tips, 0, 0x4000);
+     }},
+    {u"-PAUSE", [](CommandRun& run) { run.stop = true; }},
+    {u"-ShowStartupTips", [](CommandRun&) { ShowStartupTips(0); }},
+    {u"-CheckForUpdates", [](CommandRun& run) { AskToCheckForUpdates(run.state); }},
+    {u"-CheckForUpdates2", [](CommandRun&) { OnMainForm([](MainFormServices& form) { form.CheckForUpdates(64); }); }},
+    {u"-CheckForUpdates3", [](CommandRun&) { OnMainForm([](MainFormServices& form) { form.CheckForUpdates(67); }); }},
+    {u"-CheckForFileTimeChange", [](CommandRun&) { OnMainForm([](MainFormServices& form) { form.CheckFileTimes(4); }); }},
+    {u"-EditorOptionsOpenFileTypesPage",
+     [](CommandRun&) { OnMainForm([](MainFormServices& form) { form.EditorOptions(1); }); }},
+};
+
+} // namespace
+
+int volatileclass::AddCommand(const char16_t* text, uint32_t flags, const char16_t* workingFolder)
+{
+    uint32_t queueFlags = flags & kQueueFlags;
+    if (!(flags & 0x1))
+        queueFlags |= StringArrayStoreW::AddAtEnd;
+    if (!text)
+        text = u"";
+    int index = -1;
+    CommandQueue.addStringEx2(text, StringArrayStoreW::PtrWideText, &index, queueFlags);
+    if (index >= 0 && workingFolder && *workingFolder) {
+        CommandFolders[NextCommandFolder] = StrStoreW(workingFolder);
+        CommandQueue.setNumber(index, 0, NextCommandFolder++);
+    }
+    MainFormServices* form = MainForm();
+    if (form && platform::CompareNoCase(text, u"-Quit") == 0)
+        return form->ShowStatusMessage(u"Quit signal received.", MainFormServices::kStatusNavy);
+    return 0;
+}
+
+StrStoreW volatileclass::TakeCommandFolder(int32_t id)
+{
+    StrStoreW folder;
+    if (const auto found = CommandFolders.find(id); found != CommandFolders.end()) {
+        folder = std::move(found->second);
+        CommandFolders.erase(found);
+    }
+    return folder;
+}
+
+void volatileclass::ProcessCommands()
+{
+    if (!prg || !prg->CommandLock || CommandQueue.getCount() == 0)
+        return;
+    std::unique_lock<std::recursive_mutex> lock(*prg->CommandLock, std::try_to_lock);
+    if (!lock.owns_lock())
+        return;
+    const QPointer<QWidget> foreground = QApplication::activeWindow();
+    bool stop = false;
+    // A command may run a nested message loop whose idle calls take entries too,
+    // so the queue is looked at afresh for every entry.
+    while (!stop && CommandQueue.getCount() > 0) {
+        StrStoreW rest(CommandQueue.getEntry(0)->getText());
+        const int32_t folderId = CommandQueue.getNumber(0, 0);
+        CommandQueue.removeAt(0, true);
+        const StrStoreW folder = TakeCommandFolder(folderId);
+        if (rest.isEmpty())
+            continue;
+        StrStoreW token;
+        token.takeFirstToken(rest, kTakeToken);
+        if (!RunCommandWord(token, foreground, stop) && !token.isEmpty())
+            OpenCommandFiles(std::move(token), rest, folder);
+    }
+    if (CommandQueue.getCount() == 0)
+        CommandFolders.clear();
+}
+
+bool volatileclass::RunCommandWord(const StrStoreW& token, QWidget* foreground, bool& stop)
+{
+    for (const CommandWord& command : kCommandWords) {
+        const bool matches = command.prefixOnly
+                                 ? token.getLength() >= 5 && platform::EqualsNoCaseN(token.getString(), command.word, 5)
+                                 : IsWord(token, command.word);
+        if (matches) {
+            CommandRun run{*this, QPointer<QWidget>(foreground)};
+            command.action(run);
+            stop = run.stop;
+            return true;
+        }
+    }
+    return false;
+}
+
+void volatileclass::OpenCommandFiles(StrStoreW token, StrStoreW& rest, const StrStoreW& folder)
+{
+    ToFront();
+    while (!token.isEmpty()) {
+        // The batch switches stay in the line for the program entry; they are no files.
+        if (!IsBatchSwitch(token)) {
+            FileUrlToPath(token);
+            // A web address is opened as it is (and downloaded).
+            if (!HasScheme(token.getString())) {
+                if (!folder.isEmpty() && !IsAbsolutePath(token))
+                    token = JoinPath(folder, {token.getString()});
+                GetFullPath(token);
+            }
+            if (MainFormServices* form = MainForm())
+                form->AddNewFileTab(token.getString(), kOpenedFromCommandLine);
+        }
+        token.takeFirstToken(rest, kTakeToken);
+    }
+}
+
+int ProcessCommandLine(QWidget* owner, const StrStoreW& commandLine, const char16_t* workingFolder)
+{
+    if (!prg || !prg->Volatile)
+        return 1;
+    volatileclass& state = *prg->Volatile;
+    state.CommandLinePending = 1;
+    const char16_t* text = commandLine.getString();
+    if (commandLine.getLength() >= 2 && text[0] == u'-' && (text[1] == u'x' || text[1] == u'X')) {
+        RemoveFileAssociations(owner, 0);
+        return 0;
+    }
+    state.AddCommand(text, 0x1, workingFolder);
+    return 1;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// NOT YET BUILT: operations of the editor core and of the secondary windows
+// that the pending-command queue runs but whose parts come later. Each keeps
+// its name and arguments so its callers are final, and does nothing until
+// its part replaces it.
+
+#include <cstdint>
+
+class QWidget;
+
+// The start-up tips; flags 0.
+void ShowStartupTips(uint32_t flags);
+// The program's per-user file associations; flag 1 asks first.
+int AddFileAssociations(QWidget* owner, uint32_t flags);
+int RemoveFileAssociations(QWidget* owner, uint32_t flags);
+// Gives the View Source editor back to the system's own; flag 1 quietly.
+int RestoreSourceViewer(QWidget* owner, uint32_t flags);
+// A notice the user can turn off for good: shown while `bit` of *tipFlags is set.
+void ShowTipOnce(QWidget* owner, const char16_t* text, uint32_t* tipFlags, uint32_t flags, uint32_t bit);

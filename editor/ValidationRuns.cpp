@@ -1,0 +1,378 @@
+#include "editor/ValidationRuns.h"
+
+#include "editor/BusyCursor.h"
+#include "editor/EngineBinding.h"
+#include "editor/EngineResults.h"
+#include "editor/MainFormServices.h"
+#include "editor/fileinfoclass.h"
+#include "editor/prgclass.h"
+#include "editor/toolsclass.h"
+#include "editor/volatileclass.h"
+#include "foundation/StringFunctions.h"
+#include "platform/gui/EditDocument.h"
+#include "platform/gui/EditView.h"
+
+#include <QLabel>
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <utility>
+
+namespace {
+
+
+constexpr int kGreen = MainFormServices::kStatusGreen;
+constexpr int kRed = MainFormServices::kStatusRed;
+
+// An engine handle freed when it goes out of scope (or earlier, by Free).
+class EngineHandle {
+public:
+    explicit EngineHandle(int handle) : handle_(handle) {}
+    ~EngineHandle() { Free(); }
+    EngineHandle(const EngineHandle&) = delete;
+    EngineHandle& operator=(const EngineHandle&) = delete;
+
+    int get() const { return handle_; }
+    void Free()
+    {
+        if (handle_ >= 0)
+            EngineFreeHandle(handle_, 0);
+        handle_ = -1;
+    }
+    // The handle is someone else's now.
+    int Release() { return std::exchange(handle_, -1); }
+
+private:
+    int handle_;
+};
+
+void Status(bool quiet, const StrStoreW& text, int flags)
+{
+    if (!quiet)
+        ShowMainFormStatus(text.getString(), flags);
+}
+
+StrStoreW Joined(std::initializer_list<const char16_t*> parts)
+{
+    StrStoreW text;
+    for (const char16_t* part : parts)
+        text.appendString(part);
+    return text;
+}
+
+StrStoreW& ExternalFile()
+{
+    return prg->Volatile->ExternalFile;
+}
+
+// The file on disk as the job's input: the engine reads it itself.
+bool SetFileInput(int job)
+{
+    bool ok = EngineSetStringW(job, zovengine::kInputName, ExternalFile().getString()) >= 0;
+    for (unsigned mask : {16u, 2048u, 2u})
+        ok = EngineSetFlag(job, zovengine::kJobFlags, mask, 1) >= 0 && ok;
+    return ok;
+}
+
+int JobKindOf(fileinfoclass* document, int mode)
+{
+    if (mode == kSpecialValidation)
+        return zovengine::kValidateSpecial;
+    switch (document ? document->GetDocType(3) : 0) {
+    case 11: return zovengine::kValidateCss;
+    case 13: return zovengine::kValidateJavaScript;
+    default: return zovengine::kValidateHtml;
+    }
+}
+
+// What a tool's run leaves in its result.
+struct ToolOutcome {
+    bool failed = false;
+    bool unchanged = false;
+    bool notReplaced = false;
+};
+
+ToolOutcome ReadToolOutcome(int result)
+{
+    ToolOutcome outcome;
+    outcome.notReplaced = EngineGetFlag(result, zovengine::kToolOutcome, zovengine::kOutcomeNotReplaced) > 0;
+    outcome.unchanged = EngineGetFlag(result, zovengine::kToolOutcome, zovengine::kOutcomeUnchanged) > 0;
+    outcome.failed = EngineGetFlag(result, zovengine::kToolFailure, zovengine::kToolFailed) > 0;
+    return outcome;
+}
+
+bool KeepsCaretPlace(int tool)
+{
+    return tool == zovengine::kToolLowercaseTags || tool == zovengine::kToolUppercaseTags
+           || tool == zovengine::kToolTemplate || tool == zovengine::kToolQuoteAttributes;
+}
+
+// Where the current editor view stood, put back after its document was replaced.
+class ViewPlace {
+public:
+    ViewPlace(EditView* view, bool keep) : view_(keep ? view : nullptr)
+    {
+        if (!view_)
+            return;
+        topLine_ = view_->firstVisibleLine();
+        caretLine_ = view_->caretLine();
+        caretColumn_ = view_->caretColumn();
+        view_->setUpdatesEnabled(false);
+    }
+    ~ViewPlace()
+    {
+        if (!view_)
+            return;
+        if (const EditDocument* document = view_->editDocument(); document && document->lineCount() > 0) {
+            const int32_t line = std::min(caretLine_, document->lineCount() - 1);
+            view_->setCaretOffset(document->lineStart(line) + std::min(caretColumn_, document->lineLength(line)));
+            view_->setFirstVisibleLine(topLine_);
+        }
+        view_->setUpdatesEnabled(true);
+    }
+    ViewPlace(const ViewPlace&) = delete;
+    ViewPlace& operator=(const ViewPlace&) = delete;
+
+private:
+    EditView* view_;
+    int32_t topLine_ = 0;
+    int32_t caretLine_ = 0;
+    int32_t caretColumn_ = 0;
+};
+
+// The tool's output as a new version of the document, in its place in the
+// document list and the tabs; null when there was no memory for it.
+fileinfoclass* MakeNewVersion(MainFormServices& form, fileinfoclass& document, int result, int tool,
+                              const StrStoreW& toolName)
+{
+    EditView* view = form.GetCurrentEditView();
+    const ViewPlace place(view, KeepsCaretPlace(tool) && view && view->editDocument() == document.EditDocument.get());
+    std::unique_ptr<fileinfoclass> version(new (std::nothrow) fileinfoclass(nullptr));
+    if (!version)
+        return nullptr;
+    version->CopyFrom(&document, KeepsCaretPlace(tool) ? 7 : 15);
+    version->SetTextFromJob(result, 1);
+    version->KeepLastMajorChange(&document, toolName.getString());
+    version->SetUnmodified(false);
+    fileinfoclass* newVersion = version.release();
+    form.UpdateForFileInfoChange(newVersion, &document, 13);
+    newVersion->AssignScheme();
+    form.SelectTab(nullptr, newVersion, nullptr, 0);
+    return newVersion;
+}
+
+StrStoreW ToolStatusText(const StrStoreW& toolName, int tool, const ToolOutcome& outcome, int result)
+{
+    StrStoreW text(toolName);
+    if (outcome.failed) {
+        text.appendString(u" processing encountered an error.");
+    } else if (outcome.unchanged) {
+        text.appendString(u" did not change anything.");
+    } else if (tool == zovengine::kToolQuoteAttributes) {
+        const int32_t quoted = EngineResultItemInteger(result, zovengine::kChangedCount, 0);
+        text.appendString(u" ");
+        text.appendString(StrStoreW(int(quoted)));
+        text.appendString(u" attribute ");
+        text.appendString(Pluralize(u"value", quoted));
+        text.appendString(u" quoted or changed.");
+    } else {
+        text.appendString(u" processing completed successfully.");
+    }
+    return text;
+}
+
+void SetPaneText(QLabel* pane, uint32_t flags)
+{
+    pane->setText((flags & 0x2) ? QStringLiteral("A problem occurred.") : QStringLiteral("Validating..."));
+    pane->repaint();
+}
+
+} // namespace
+
+void SendDocumentLines(const EditDocument* document, int32_t job)
+{
+    const auto setInteger = EngineFunctions.ZOVSetInteger;
+    const auto setString = EngineFunctions.ZOVSetStringW;
+    if (!setInteger || !setString)
+        return;
+    setInteger(job, zovengine::kDiscardText, 0);
+    if (!document)
+        return;
+    document->forEachLine([&](int32_t, const QString& text) {
+        setString(job, zovengine::kTextLine, reinterpret_cast<const char16_t*>(text.utf16()));
+    });
+}
+
+int ValidateDocument(fileinfoclass* document, int mode, uint32_t options)
+{
+    const bool fileInput = (options & kValidateExternalFile) != 0;
+    if (!fileInput && !document)
+        return -7;
+    const bool quiet = (options & kValidateQuiet) != 0;
+    StrStoreW name;
+    if (fileInput)
+        name = ExternalFile();
+    else
+        document->GetFileName(name, 10);
+    Status(quiet, Joined({u"Validating ", name.getString(), u"..."}), kGreen);
+    BusyCursor busy;
+
+    EngineHandle job(EngineGetNewHandle(zovengine::kJobHandle));
+    if (job.get() < 0)
+        return -1;
+    // A file on disk has its own encoding: the document's is not passed on.
+    if (!fileInput)
+        document->SetupEngineJob(job.get());
+    int failure = 0;
+    if (EngineSetInteger(job.get(), zovengine::kJobKind, JobKindOf(fileInput ? nullptr : document, mode)) < 0)
+        failure = -2;
+    if (mode >= 0 && !failure && EngineSetInteger(job.get(), zovengine::kValidationMode, mode) < 0)
+        failure = -2;
+    if (!failure) {
+        if (options & kValidateSetJobFlag)
+            EngineSetFlag(job.get(), zovengine::kJobFlags2, 32, 1);
+        if (options & kValidateClearJobFlag)
+            EngineSetFlag(job.get(), zovengine::kJobFlags, 0x40000, 0);
+        EngineSetFlag(job.get(), zovengine::kJobFlags, 0x4000, 1);
+        EngineSetFlag(job.get(), zovengine::kJobFlags, 0x8000, 1);
+        bool inputSet = true;
+        if (fileInput) {
+            inputSet = SetFileInput(job.get());
+        } else {
+            SendDocumentLines(document->EditDocument.get(), job.get());
+            StrStoreW inputName;
+            inputSet = EngineSetFlag(job.get(), zovengine::kJobFlags, zovengine::kTextByLines, 1) >= 0;
+            inputSet = EngineSetStringW(job.get(), zovengine::kInputName, document->GetFileName(inputName, 0x10a).getString())
+                           >= 0
+                       && inputSet;
+        }
+        if (!inputSet)
+            failure = -6;
+    }
+    if (failure)
+        return failure;
+
+    EngineHandle result(EngineRunJob(nullptr, GetEngineConfigHandle(), job.get(), 0));
+    if (result.get() < 0) {
+        Status(quiet, StrStoreW(u"Validation failed."), kRed);
+        return -3;
+    }
+    toolsclass& tools = *prg->Tools;
+    if (fileInput)
+        tools.LastValidateToolFile = ExternalFile();
+    else if (document->OnDisk)
+        document->GetFileName(tools.LastValidateToolFile, 0x402);
+    // The summary of a file validation names the file and its own counts, read before its result goes.
+    StrStoreW fileSummary;
+    if (fileInput && !quiet && !(options & kValidateNoSummary))
+        fileSummary = Joined({name.getString(), u": ", ResultsSummaryText(result.get()).getString()});
+    if (!fileInput)
+        document->AttachResults(result.Release(), 0);
+    result.Free();
+    job.Free();
+    if (!quiet && !(options & kValidateNoSummary)) {
+        if (fileInput)
+            ShowMainFormStatus(fileSummary.getString(), kGreen);
+        else if (MainFormServices* form = MainForm())
+            form->ShowResultsSummary(0);
+    }
+    if (!fileInput)
+        document->AssignScheme();
+    return 0;
+}
+
+int RunProcessingTool(QWidget* owner, int tool, uint32_t flags)
+{
+    const bool quiet = (flags & kToolQuiet) != 0;
+    const bool fileInput = (flags & kToolExternalFile) != 0;
+    const StrStoreW toolName(EngineDisplayName(zovengine::kToolName, tool));
+    Status(quiet, StrStoreW(u"Processing..."), kGreen);
+    MainFormServices* form = MainForm();
+    fileinfoclass* document = form ? form->GetCurrentFileInfo() : nullptr;
+    if (!document)
+        return -5;
+    if ((tool == zovengine::kToolTidyWithDialog || tool == zovengine::kToolTidy) && !fileInput) {
+        const auto ask = EngineFunctions.ZOVDisplayMessage;
+        if (!ask || ask(nullptr, zovengine::kTidyQuestion, 0) != 1) {
+            Status(quiet, StrStoreW(u"Processing not done."), kRed);
+            return 1;
+        }
+    }
+    BusyCursor busy;
+    EngineHandle job(EngineGetNewHandle(zovengine::kJobHandle));
+    if (job.get() < 0)
+        return -1;
+    if (EngineSetInteger(job.get(), zovengine::kJobKind, tool) < 0)
+        return -2;
+    if (fileInput) {
+        // A file on disk has its own encoding and no web headers: the document's are not passed on.
+        if (!SetFileInput(job.get()))
+            return -6;
+    } else {
+        document->SetupEngineJob(job.get());
+        SendDocumentLines(document->EditDocument.get(), job.get());
+        StrStoreW path;
+        if (document->OnDisk) {
+            EngineSetStringW(job.get(), zovengine::kInputName, document->GetFileName(path, 0x402).getString());
+        } else {
+            const char16_t* address = document->GetString(0x10);
+            EngineSetStringW(job.get(), zovengine::kBaseUrl, address ? address : u"");
+        }
+    }
+    EngineHandle result(EngineRunJob(owner ? owner : form->Window(), GetEngineConfigHandle(), job.get(), 0));
+    if (result.get() < 0) {
+        Status(quiet, StrStoreW(u"Processing not done."), kRed);
+        return -3;
+    }
+    if (fileInput && tool == zovengine::kToolConvertTextFile)
+        prg->Tools->LastToolFile = ExternalFile();
+
+    ToolOutcome outcome = ReadToolOutcome(result.get());
+    fileinfoclass* newVersion = nullptr;
+    if ((flags & kToolNewVersion) && !outcome.failed && !outcome.notReplaced && !outcome.unchanged) {
+        // Output that cannot be read would blank the document: the run counts as failed instead.
+        if (EngineResultInteger(result.get(), zovengine::kOutputLineCount) < 0) {
+            outcome.failed = true;
+        } else {
+            newVersion = MakeNewVersion(*form, *document, result.get(), tool, toolName);
+            if (!newVersion)
+                return -4;
+        }
+    }
+    if (newVersion)
+        newVersion->ClearResults(3);
+    Status(quiet, ToolStatusText(toolName, tool, outcome, result.get()), outcome.failed ? kRed : kGreen);
+    job.Free();
+    result.Free();
+    return outcome.failed ? -7 : 0;
+}
+
+int RevalidatePreviousDocument()
+{
+    const StrStoreW& last = prg->Tools->LastValidateToolFile;
+    if (!last.isEmpty()) {
+        ExternalFile() = last;
+        ValidateDocument(nullptr, 0, kValidateExternalFile);
+        return 0;
+    }
+    ShowMainFormMessage(u"There is no previous document to validate. Please validate a document first.",
+                        u"Markvane: No Previous Document", nullptr, u"Validate a document first.",
+                        MainFormServices::kInformationIcon);
+    return 1;
+}
+
+int SetResultsPaneStatus(QLabel* pane, uint32_t flags)
+{
+    if (flags & 0x1) {
+        if (MainFormServices* form = MainForm()) {
+            for (QLabel* panel : form->ResultsPlaceholderPanels())
+                SetPaneText(panel, flags);
+        }
+        return 0;
+    }
+    if (!pane)
+        return -1;
+    SetPaneText(pane, flags);
+    return 1;
+}

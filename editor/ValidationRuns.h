@@ -1,0 +1,53 @@
+#pragma once
+// The two drivers that hand work to the validator engine: validating a
+// document (or a file on disk) and keeping the result with the document, and
+// running one of the engine's processing tools on the current document (or a
+// file) with its output as a new version of the document. Each run makes one
+// engine job, sends the text line by line, runs the job with the
+// configuration handle and frees the job; the engine runs synchronously.
+
+#include <cstdint>
+
+class EditDocument;
+class QLabel;
+class QWidget;
+class fileinfoclass;
+
+// Options of ValidateDocument.
+enum : uint32_t {
+    kValidateQuiet = 0x2,             // no status texts
+    kValidateExternalFile = 0x4,      // the input is volatileclass::ExternalFile; the document may be null
+    kValidateNoSummary = 0x8,
+    kValidateClearJobFlag = 0x20,     // job flag 2000 mask 0x40000 cleared
+    kValidateSetJobFlag = 0x40,       // job flag 2002 mask 32 set
+};
+// Modes of ValidateDocument besides the engine's own modes (0 and up).
+enum : int { kSpecialValidation = -2, kDocumentsOwnMode = -1 };
+
+// 0 validated; -1 no job handle; -2 a job setting failed; -3 the run failed;
+// -6 the input could not be set; -7 no document and no file input.
+int ValidateDocument(fileinfoclass* document, int mode, uint32_t options);
+
+// Flags of RunProcessingTool.
+enum : uint32_t {
+    kToolNewVersion = 0x1,   // the output becomes a new version of the document
+    kToolQuiet = 0x2,
+    kToolExternalFile = 0x4, // the input is volatileclass::ExternalFile (no question before the tidy tools)
+};
+
+// 0 done; 1 the user declined; -1 no job handle; -2 the job kind was refused;
+// -3 the run failed; -4 no memory for the new version; -5 no current
+// document; -6 another job setting failed; -7 the tool reported an error or
+// its output could not be read. A null owner means the main window.
+int RunProcessingTool(QWidget* owner, int tool, uint32_t flags);
+
+// Sends the document's lines to the job, after discarding what it had.
+void SendDocumentLines(const EditDocument* document, int32_t job);
+
+// Validates the file validated last: 0, or 1 (after telling the user) when there is none.
+int RevalidatePreviousDocument();
+
+// Sets a results page's placeholder text to "Validating..." or, with flag 2,
+// "A problem occurred." and repaints it at once. Flag 1 does so for all of
+// them (0). 1 done, -1 for a null pane without flag 1.
+int SetResultsPaneStatus(QLabel* pane, uint32_t flags);

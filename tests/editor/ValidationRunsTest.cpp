@@ -1,0 +1,295 @@
+// Validation and tool runs through the program's engine library, on real pages.
+
+#include "editor/ValidationTestSupport.h"
+
+#include "editor/EngineResults.h"
+#include "editor/ValidationRuns.h"
+#include "editor/msginfoclass.h"
+#include "editor/toolsclass.h"
+#include "foundation/IntStoreW.h"
+#include "foundation/PointerArrayManagerW.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string Text(const StrStoreW& text) { return text.toQString().toStdString(); }
+
+struct Expected {
+    int32_t type;
+    int32_t line;
+    int32_t character;
+    const char16_t* text;
+};
+
+const msginfoclass* FindMessage(const fileinfoclass& document, const Expected& want)
+{
+    for (uint32_t i = 0; i < document.Messages->getCount(); ++i) {
+        const msginfoclass* message = document.MessageAt(i);
+        if (message->Text.toQString().contains(QString::fromUtf16(want.text)) && message->Type == want.type
+            && message->Line == want.line && message->CharPos == want.character)
+            return message;
+    }
+    return nullptr;
+}
+
+// Engine answers that a test bends, the rest passing through to the engine.
+decltype(EngineFunctions.ZOVGetFlag) g_realGetFlag = nullptr;
+decltype(EngineFunctions.ZOVGetIntegerEZ) g_realGetInteger = nullptr;
+
+int ToolFailsButSaysReplaced(int handle, int id, unsigned mask)
+{
+    if (id == zovengine::kToolFailure && mask == zovengine::kToolFailed)
+        return 1;
+    if (id == zovengine::kToolOutcome)
+        return 0;
+    return g_realGetFlag(handle, id, mask);
+}
+
+int OutputUnreadable(int handle, int id)
+{
+    return id == zovengine::kOutputLineCount ? -1 : g_realGetInteger(handle, id);
+}
+
+class ValidationRuns : public ValidationTest {
+protected:
+    void TearDown() override
+    {
+        RestoreEngine();
+        ValidationTest::TearDown();
+    }
+
+    static void RestoreEngine()
+    {
+        if (g_realGetFlag)
+            EngineFunctions.ZOVGetFlag = std::exchange(g_realGetFlag, nullptr);
+        if (g_realGetInteger)
+            EngineFunctions.ZOVGetIntegerEZ = std::exchange(g_realGetInteger, nullptr);
+    }
+
+    // The current document of the main window, in the document list.
+    fileinfoclass* Current(const std::string& name, const std::string& bytes)
+    {
+        form_->current = Open(name, bytes);
+        return form_->current;
+    }
+};
+
+} // namespace
+
+TEST_F(ValidationRuns, AValidatedPageGivesItsMessagesReadOnceWithTypesLinesAndColumns)
+{
+    fileinfoclass* document = Current("faults.html", Fixture("faults.html"));
+    const std::string path = FilePath("faults.html");
+    ASSERT_EQ(ValidateDocument(document, kDocumentsOwnMode, kValidateSetJobFlag), 0);
+    EXPECT_EQ(form_->statuses.front().text, "Validating " + path + "...");
+    EXPECT_EQ(form_->summaries, 1);
+    ASSERT_GE(document->ResultHandle, 0);
+    EXPECT_EQ(Text(prg->Tools->LastValidateToolFile), path);
+
+    // The job: kind 6 for HTML, no mode, the flags, the lines one by one and the name.
+    const std::vector<std::string> kinds = Traced("ZOVSetInteger(j");
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_NE(std::find_if(kinds.begin(), kinds.end(), [](const std::string& line) { return line.find(",5001,6)") != std::string::npos; }),
+              kinds.end());
+    EXPECT_TRUE(std::none_of(kinds.begin(), kinds.end(), [](const std::string& line) { return line.find(",5004,") != std::string::npos; }));
+    EXPECT_EQ(Traced("ZOVSetFlag(j").size(), 5u) << "unicode, 2002/32, 0x4000, 0x8000, 0x2000";
+    EXPECT_EQ(Traced("ZOVSetStringW(j").size(), size_t(document->EditDocument->lineCount() + 1)) << "the lines and the name";
+
+    ASSERT_EQ(document->RetrieveMessages(0x8), 0);
+    EXPECT_EQ(document->RetrieveMessages(0x8), 3);
+    EXPECT_EQ(Traced("ZOVGetIntegerEZ(r").size(), 1u) << "the count is read once";
+
+    for (const Expected& want : {Expected{msginfoclass::kWarning, 9, 1, u"missing </div>"},
+                                 Expected{msginfoclass::kWarning, 10, 7, u"attribute with missing trailing quote mark"},
+                                 Expected{msginfoclass::kError, 11, 13, u"<blinker> is not recognized!"}}) {
+        const msginfoclass* message = FindMessage(*document, want);
+        ASSERT_NE(message, nullptr) << QString::fromUtf16(want.text).toStdString();
+        EXPECT_EQ(Text(message->TypeName), want.type == msginfoclass::kError ? "Error" : "Warning");
+        EXPECT_EQ(Text(message->LineText), std::to_string(want.line));
+        EXPECT_EQ(message->ImageIndex, want.type == msginfoclass::kError ? 0 : 1);
+    }
+    // The counts are the types of the messages read, and the engine's own counts.
+    int32_t byType[5] = {};
+    for (uint32_t i = 0; i < document->Messages->getCount(); ++i)
+        ++byType[document->MessageAt(i)->Type];
+    EXPECT_EQ(document->MessageCount(0), int32_t(document->Messages->getCount()));
+    EXPECT_EQ(document->MessageCount(1), byType[1]);
+    EXPECT_EQ(document->MessageCount(2), byType[2]);
+    EXPECT_EQ(document->MessageCount(3), byType[4]);
+    EXPECT_EQ(document->MessageCount(4), byType[3]);
+    EXPECT_EQ(document->MessageCount(17), byType[1] + byType[2] + byType[3] + byType[4]);
+    EXPECT_EQ(document->GetInteger(0x1), byType[1]);
+    EXPECT_EQ(document->GetInteger(0x2), byType[2]);
+
+    // Validating again replaces the result and frees the old one.
+    const int32_t first = document->ResultHandle;
+    ASSERT_EQ(ValidateDocument(document, kDocumentsOwnMode, 0), 0);
+    EXPECT_NE(document->ResultHandle, first);
+    EXPECT_EQ(Traced("ZOVFreeHandle(r" + std::to_string(first) + ",").size(), 1u);
+    EXPECT_EQ(document->RetrieveMessages(0x8), 0);
+}
+
+TEST_F(ValidationRuns, TheJobKindFollowsTheDocumentTypeAndTheMode)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        int mode;
+        const char* kind;
+        bool modeSent;
+    };
+    const Case cases[] = {
+        {"style.css", "p { color: red; }", kDocumentsOwnMode, ",5001,10)", false},
+        {"script.js", "var x = (1;", kDocumentsOwnMode, ",5001,14)", false},
+        {"page.html", "<p>x", kSpecialValidation, ",5001,8)", false},
+        {"full.html", "<p>x", 0, ",5001,6)", true},
+    };
+    for (const Case& c : cases) {
+        ClearTrace();
+        fileinfoclass* document = Current(c.name, c.text);
+        ASSERT_EQ(ValidateDocument(document, c.mode, 0), 0) << c.name;
+        const std::vector<std::string> set = Traced("ZOVSetInteger(j");
+        auto has = [&](const std::string& part) {
+            return std::any_of(set.begin(), set.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
+        };
+        EXPECT_TRUE(has(c.kind)) << c.name;
+        EXPECT_EQ(has(",5004,0)"), c.modeSent) << c.name;
+    }
+
+    // An untitled document is named so in the job and the status text.
+    ClearTrace();
+    form_->statuses.clear();
+    auto* untitled = new fileinfoclass(prg->Volatile->Documents.get());
+    prg->Volatile->Documents->push(untitled);
+    untitled->EditDocument->setText(u"<p>new");
+    ASSERT_EQ(ValidateDocument(untitled, kDocumentsOwnMode, 0), 0);
+    EXPECT_EQ(form_->statuses.front().text, "Validating [Untitled]...");
+    EXPECT_NE(Traced("ZOVSetStringW(j").back().find(",8000,\"[Untitled]\")"), std::string::npos);
+}
+
+TEST_F(ValidationRuns, AFileValidationShowsTheFilesOwnCountsAndPassesNoDocumentEncoding)
+{
+    // What the same page gives as a document.
+    fileinfoclass* same = Current("same.html", Fixture("faults.html"));
+    ASSERT_EQ(ValidateDocument(same, kDocumentsOwnMode, 0), 0);
+    const std::string counts = Text(ResultsSummaryText(same->ResultHandle));
+
+    // The current tab holds a clean page with a result of its own.
+    fileinfoclass* current = Current("clean.html", Fixture("clean.html"));
+    current->CodePage = 1252;
+    ASSERT_EQ(ValidateDocument(current, kDocumentsOwnMode, 0), 0);
+    const int32_t currentResult = current->ResultHandle;
+    form_->statuses.clear();
+    form_->summaries = 0;
+    ClearTrace();
+
+    std::ofstream(FilePath("faults.html"), std::ios::binary) << Fixture("faults.html");
+    prg->Volatile->ExternalFile = StrStoreW(QString::fromStdString(FilePath("faults.html")));
+    ASSERT_EQ(ValidateDocument(nullptr, 0, kValidateExternalFile), 0);
+    EXPECT_EQ(form_->summaries, 0) << "not the current tab's summary";
+    EXPECT_EQ(form_->LastStatus(), FilePath("faults.html") + ": " + counts);
+    EXPECT_EQ(counts.rfind("1 error, ", 0), 0u);
+    EXPECT_EQ(current->ResultHandle, currentResult);
+    EXPECT_TRUE(Traced("ZOVSetInteger(j").size() == 2u) << "kind and mode only, no code page";
+    EXPECT_TRUE(Traced("ZOVSetFlag(j").size() == 5u) << "no unicode flag: 0x4000, 0x8000 and the three file flags";
+    EXPECT_EQ(Traced("ZOVFreeHandle(r").size(), 1u) << "the file's result is freed at once";
+    EXPECT_EQ(Text(prg->Tools->LastValidateToolFile), FilePath("faults.html"));
+
+    // Revalidation takes that file again; before any validation there is nothing to revalidate.
+    ClearTrace();
+    EXPECT_EQ(RevalidatePreviousDocument(), 0);
+    EXPECT_EQ(Traced("ZOVRunJob(").size(), 1u);
+    prg->Tools->LastValidateToolFile.setString(u"");
+    EXPECT_EQ(RevalidatePreviousDocument(), 1);
+    ASSERT_FALSE(form_->messages.empty());
+    EXPECT_EQ(form_->messages.back().title, u"Markvane: No Previous Document");
+}
+
+TEST_F(ValidationRuns, AFailedRunKeepsThePreviousResult)
+{
+    fileinfoclass* document = Current("page.html", "<p>x");
+    ASSERT_EQ(ValidateDocument(document, kDocumentsOwnMode, 0), 0);
+    const int32_t kept = document->ResultHandle;
+    setenv("ZOV_ENGINE_FAIL", "ZOVRunJob:-4", 1);
+    ASSERT_GE(prg->Volatile->LoadDLLConfig(), 0);
+    EXPECT_EQ(ValidateDocument(document, kDocumentsOwnMode, 0), -3);
+    EXPECT_EQ(form_->LastStatus(), "Validation failed.");
+    EXPECT_EQ(form_->statuses.back().flags, MainFormServices::kStatusRed);
+    EXPECT_EQ(document->ResultHandle, kept);
+    EXPECT_EQ(ValidateDocument(nullptr, kDocumentsOwnMode, 0), -7);
+}
+
+TEST_F(ValidationRuns, AToolsOutputBecomesANewVersionUnlessNothingChanged)
+{
+    fileinfoclass* original = Current("tool.html", "<P CLASS=\"A\">Text <B>Bold</B>\r\n<P>two");
+    EditView view;
+    view.setEditDocument(original->EditDocument.get());
+    form_->view = &view;
+    view.setCaretOffset(original->EditDocument->lineStart(1) + 2);
+
+    ASSERT_EQ(RunProcessingTool(nullptr, zovengine::kToolLowercaseTags, kToolNewVersion), 0);
+    fileinfoclass* version = prg->Volatile->Documents->itemAs<fileinfoclass>(0);
+    ASSERT_NE(version, original);
+    EXPECT_EQ(version->PreviousVersion.get(), original);
+    EXPECT_EQ(form_->current, version);
+    EXPECT_EQ(version->EditDocument->text(), QStringLiteral("<p class=\"A\">Text <b>Bold</b>\r\n<p>two"));
+    EXPECT_EQ(original->EditDocument->text(), QStringLiteral("<P CLASS=\"A\">Text <B>Bold</B>\r\n<P>two"));
+    EXPECT_TRUE(version->EditDocument->isModified());
+    EXPECT_FALSE(version->EditDocument->canUndo()) << "only Undo Last Major Change takes it back";
+    EXPECT_EQ(Text(original->ChangeLabel), Text(StrStoreW(EngineDisplayName(zovengine::kToolName, 1))));
+    EXPECT_EQ(form_->LastStatus(), Text(original->ChangeLabel) + " processing completed successfully.");
+    EXPECT_EQ(view.editDocument(), version->EditDocument.get());
+    EXPECT_EQ(view.caretLine(), 1);
+    EXPECT_EQ(view.caretColumn(), 2) << "the caret stays where it was";
+
+    // Nothing to change: the same document stays.
+    ASSERT_EQ(RunProcessingTool(nullptr, zovengine::kToolLowercaseTags, kToolNewVersion), 0);
+    EXPECT_EQ(prg->Volatile->Documents->itemAs<fileinfoclass>(0), version);
+    EXPECT_EQ(form_->LastStatus(), Text(original->ChangeLabel) + " did not change anything.");
+
+    // Quoting counts its values, singular and plural.
+    const StrStoreW quote(EngineDisplayName(zovengine::kToolName, zovengine::kToolQuoteAttributes));
+    for (const auto& [text, status] : {std::pair{"<td width=10>", " 1 attribute value quoted or changed."},
+                                       std::pair{"<td width=10 align=left height=3>", " 3 attribute values quoted or changed."}}) {
+        Current("quote.html", text);
+        ASSERT_EQ(RunProcessingTool(nullptr, zovengine::kToolQuoteAttributes, kToolNewVersion), 0);
+        EXPECT_EQ(form_->LastStatus(), Text(quote) + status);
+    }
+    EXPECT_EQ(Traced("ZOVFreeHandle(j").size(), Traced("ZOVFreeHandle(r").size()) << "every job and result freed";
+}
+
+TEST_F(ValidationRuns, AFailedToolOrUnreadableOutputLeavesTheText)
+{
+    const QString text = QStringLiteral("<p>Keep <b>me</b>");
+    using Bend = void (*)();
+    const Bend bends[] = {
+        [] { g_realGetFlag = std::exchange(EngineFunctions.ZOVGetFlag, ToolFailsButSaysReplaced); },
+        [] { g_realGetInteger = std::exchange(EngineFunctions.ZOVGetIntegerEZ, OutputUnreadable); },
+    };
+    for (Bend bend : bends) {
+        fileinfoclass* document = Current("keep.html", text.toStdString());
+        bend();
+        EXPECT_EQ(RunProcessingTool(nullptr, zovengine::kToolUppercaseTags, kToolNewVersion), -7);
+        RestoreEngine();
+        EXPECT_EQ(prg->Volatile->Documents->itemAs<fileinfoclass>(prg->Volatile->Documents->getCount() - 1), document);
+        EXPECT_EQ(document->EditDocument->text(), text);
+        EXPECT_FALSE(document->PreviousVersion);
+        EXPECT_EQ(form_->statuses.back().flags, MainFormServices::kStatusRed);
+        EXPECT_NE(form_->LastStatus().find(" processing encountered an error."), std::string::npos);
+    }
+}
+
+TEST_F(ValidationRuns, AToolOnAFilePassesNoDocumentEncoding)
+{
+    fileinfoclass* current = Current("current.html", "<p>x");
+    current->CodePage = 1252;
+    std::ofstream(FilePath("dropped.html"), std::ios::binary) << "<P>caf\xE9</P>\r\n";
+    prg->Volatile->ExternalFile = StrStoreW(QString::fromStdString(FilePath("dropped.html")));
+    ClearTrace();
+    ASSERT_EQ(RunProcessingTool(nullptr, zovengine::kToolConvertTextFile, kToolExternalFile), 0);
+    EXPECT_EQ(Traced("ZOVSetInteger(j").size(), 1u) << "the tool's kind only, no code page";
+    EXPECT_EQ(Traced("ZOVSetFlag(j").size(), 3u) << "the three file flags, no unicode flag";
+    EXPECT_EQ(Text(prg->Tools->LastToolFile), FilePath("dropped.html"));
+    EXPECT_EQ(current->EditDocument->text(), QStringLiteral("<p>x"));
+}
