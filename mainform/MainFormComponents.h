@@ -22,7 +22,7 @@
     X(OptionsTagInserter) X(OptionsJavaScriptInserter) X(OptionsPHPInserter) X(OptionsUserInserter)                   \
     X(OptionsHTMLConfigurationEditor) X(OptionsEditConfigurationFiles)                                                \
     X(DragAndDropMenu)                                                                                                \
-    X(MainHelpSubmenu) X(HelpLinks) X(HelpLinksAccessibility) X(HelpLinksSpecifications)                              \
+    X(MainHelpSubmenu) X(HelpLinks) X(HelpLinksAccessibility) X(HelpLinksStandards)                              \
     X(EditorPopupMenu) X(EditorPopupSelection) X(EditorPopupChangeCase) X(EditorPopupEncloseLines)                    \
     X(EditorPopupRemove) X(EditorPopupSortLines) X(EditorPopupInsert) X(EditorPopupFoldSubmenu)                       \
     X(EditorPopupToggleBookmark) X(EditorPopupGotoBookmark)                                                           \

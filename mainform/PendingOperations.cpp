@@ -53,7 +53,7 @@ bool ShutdownProgram()
     const bool quit = (state.StateFlags & volatileclass::StateQuitRequested) != 0;
     if (quit)
         form.ShowStatusMessage(u"Quit signal received--exiting--unsaved changes will be lost.",
-                               TZOVQEForm::kStatusError);
+                               TZOVQEForm::kStatusRed);
     else
         form.SaveLastOpenFiles(0);
     if (form.CloseALLFiles(quit ? 0x1a : 0x18) == 1 || (!quit && form.CloseALLFiles(0x0b) == 1))
@@ -64,7 +64,7 @@ bool ShutdownProgram()
     state.Closing = 1;
     state.ClearWebInfoLists();
     state.SavePrinterSettingsNow();
-    form.ShowStatusMessage(u"Exiting...", TZOVQEForm::kStatusSuccess);
+    form.ShowStatusMessage(u"Exiting...", TZOVQEForm::kStatusGreen);
     form.setWindowTitle(QStringLiteral("Markvane - Exiting..."));
     form.setEnabled(false);
     DestroyFlashLineList();
@@ -89,13 +89,7 @@ bool ShutdownProgram()
         settings.InterfaceFlags40 |= interfaceclass::kMaximized;
     else
         settings.InterfaceFlags40 &= ~interfaceclass::kMaximized;
-    constexpr unsigned kListFlags = StringArrayStoreW::StorePathPlaceholders | StringArrayStoreW::StoreLeaveOpen;
-    settings.Reopen.saveToRegistry(prg->Registry.get(), HKEY_CURRENT_USER,
-                                   QStringLiteral("Software\\Nortavel\\Markvane Zaru v6\\Editor\\Reopen"), 15,
-                                   kListFlags);
-    settings.ReopenFolders.saveToRegistry(prg->Registry.get(), HKEY_CURRENT_USER,
-                                          QStringLiteral("Software\\Nortavel\\Markvane Zaru v6\\Editor\\ReopenFolders"),
-                                          15, kListFlags);
+    form.SaveRecentLists();
     prg->Registry->CloseAll();
     state.Inserters->removeAll(0);
     SaveSettingsToRegistry();

@@ -68,13 +68,8 @@ class TZOVQEForm : public QMainWindow, public MainFormServices {
     Q_OBJECT
 
 public:
-    // Flags of ShowStatusMessage.
+    // Flags of ShowStatusMessage beyond the colours, the clear and the beep of MainFormServices.
     enum : int {
-        kStatusClear = 0x01,
-        kStatusError = 0x02,
-        kStatusSuccess = 0x04,
-        kStatusInformation = 0x08,
-        kStatusBeep = 0x10,
         kStatusStripTags = 0x20,
         kStatusRememberNotification = 0x40,
         kStatusShowNotification = 0x80,
@@ -159,6 +154,11 @@ public:
     void FiveMinuteTimerTimer();
     void GettingStartedPromptTimer(QTimer* sender);
     void AddToRecentLists(const char16_t* path, int32_t number);
+    // The recent-files and recent-folders lists to and from the settings (at most 15 entries each).
+    void LoadRecentLists();
+    void SaveRecentLists();
+    // The list of documents open at the end of the last run.
+    void LoadLastOpenFiles(StringArrayStoreW& documents);
     void SaveLastOpenFiles(int flags);
     void LoadToolbarLayout(int flags);
     void SaveToolbarLayout(int flags);
@@ -308,7 +308,6 @@ private:
     void ApplyStoredSearchSettings();
     void BuildBookmarkMenus();
     void BindTabControls();
-    void LoadRecentLists();
     void SetupResultsPanel();
     bool LoadEngineAndShow();
     // Idle (TZOVQEFormIdle.cpp).
@@ -323,6 +322,8 @@ private:
     void SetStatusColour(int flags);
     void SetModifiedText(int32_t bit, const char16_t* text);
     void ShowDocumentState(int unchanged, int readOnly);
+    // Marks the document (the current one for null) modified or not; missingText is thrown without any.
+    void MarkDocument(fileinfoclass* document, bool modified, const char16_t* missingText);
 
     StatusHold statusHold_;
     std::function<uint32_t()> tickSource_;

@@ -41,10 +41,6 @@
 
 namespace {
 
-constexpr char16_t kReopenKey[] = u"Software\\Nortavel\\Markvane Zaru v6\\Editor\\Reopen";
-constexpr char16_t kReopenFoldersKey[] = u"Software\\Nortavel\\Markvane Zaru v6\\Editor\\ReopenFolders";
-constexpr char16_t kLastOpenFilesKey[] = u"Software\\Nortavel\\Markvane Zaru v6\\Editor\\LastOpenFiles";
-constexpr int kRecentListLength = 15;
 constexpr int kDynamicHelpMinimumWidth = 175;
 constexpr uint32_t kValidateWhenOpened = 0x2;   // Flags2V45
 constexpr uint32_t kLongLineNotice = 0x400000;  // TipFlags
@@ -396,8 +392,7 @@ void TZOVQEForm::AddDynamicHelpItem()
 void TZOVQEForm::ReopenLastDocuments()
 {
     StringArrayStoreW documents(-1);
-    documents.loadFromRegistry(prg->Registry.get(), HKEY_CURRENT_USER, QString::fromUtf16(kLastOpenFilesKey),
-                               StringArrayStoreW::CountNumberOfStrings, StringArrayStoreW::StorePathPlaceholders);
+    LoadLastOpenFiles(documents);
     const int count = int(documents.getCount());
     if (count <= 0)
         return;
@@ -406,7 +401,7 @@ void TZOVQEForm::ReopenLastDocuments()
     status.appendString(u" last opened ");
     status.appendString(Pluralize(u"document", count));
     status.appendString(u"...");
-    ShowStatusMessage(status.getString(), kStatusSuccess);
+    ShowStatusMessage(status.getString(), kStatusGreen);
     for (int index = 0; index < count; ++index) {
         const StringArrayStoreObject* entry = documents.getEntry(index);
         AddNewFileTabParmClass parameters(entry->getText().getString(), AddNewFileTabParmClass::kReopenedAtStartup,
@@ -441,7 +436,7 @@ void TZOVQEForm::LoadConfigurationStep()
     RefreshUI(32);
     if ((prg->Config->EditorFlags40 & prgconfigclass::kReopenLastFiles) &&
         (prg->Interface->Flags2V45 & kValidateWhenOpened)) {
-        ShowStatusMessage(u"Validating documents...", kStatusSuccess);
+        ShowStatusMessage(u"Validating documents...", kStatusGreen);
         ValidateAll(nullptr, 1);
     }
 }
@@ -462,13 +457,7 @@ void TZOVQEForm::FiveMinuteTimerTimer()
 {
     if (ShuttingDown())
         return;
-    interfaceclass& settings = *prg->Interface;
-    settings.Reopen.saveToRegistry(prg->Registry.get(), HKEY_CURRENT_USER, QString::fromUtf16(kReopenKey),
-                                   kRecentListLength, StringArrayStoreW::StorePathPlaceholders |
-                                                          StringArrayStoreW::StoreLeaveOpen);
-    settings.ReopenFolders.saveToRegistry(prg->Registry.get(), HKEY_CURRENT_USER,
-                                          QString::fromUtf16(kReopenFoldersKey), kRecentListLength,
-                                          StringArrayStoreW::StorePathPlaceholders | StringArrayStoreW::StoreLeaveOpen);
+    SaveRecentLists();
     SaveLastOpenFiles(2);
     prg->Registry->CloseAll();
 }

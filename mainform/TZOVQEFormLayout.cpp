@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr char16_t kLastOpenFilesKey[] = u"Software\\Nortavel\\Markvane Zaru v6\\Editor\\LastOpenFiles";
+constexpr int kRecentListLength = 15;
 // The window's toolbars, and the panels docked around the editors; both
 // layouts are Qt's own description, kept as binary values.
 constexpr char kToolbarLayoutValue[] = "ToolbarLayoutQt";
@@ -57,6 +57,34 @@ void KeepFloatingOnDesktop(QWidget* window)
 }
 
 } // namespace
+
+void TZOVQEForm::LoadRecentLists()
+{
+    interfaceclass& settings = *prg->Interface;
+    settings.Reopen.loadFromRegistry(prg->Registry.get(), HKEY_CURRENT_USER, QString::fromUtf16(kReopenKey),
+                                     kRecentListLength, StringArrayStoreW::StorePathPlaceholders);
+    BuildRecentFilesMenu(&settings.Reopen);
+    settings.ReopenFolders.loadFromRegistry(prg->Registry.get(), HKEY_CURRENT_USER,
+                                            QString::fromUtf16(kReopenFoldersKey), kRecentListLength,
+                                            StringArrayStoreW::StorePathPlaceholders);
+}
+
+void TZOVQEForm::SaveRecentLists()
+{
+    interfaceclass& settings = *prg->Interface;
+    // The store may be the portable INI file, kept open for the writes that follow.
+    constexpr unsigned kFlags = StringArrayStoreW::StorePathPlaceholders | StringArrayStoreW::StoreLeaveOpen;
+    settings.Reopen.saveToRegistry(prg->Registry.get(), HKEY_CURRENT_USER, QString::fromUtf16(kReopenKey),
+                                   kRecentListLength, kFlags);
+    settings.ReopenFolders.saveToRegistry(prg->Registry.get(), HKEY_CURRENT_USER,
+                                          QString::fromUtf16(kReopenFoldersKey), kRecentListLength, kFlags);
+}
+
+void TZOVQEForm::LoadLastOpenFiles(StringArrayStoreW& documents)
+{
+    documents.loadFromRegistry(prg->Registry.get(), HKEY_CURRENT_USER, QString::fromUtf16(kLastOpenFilesKey),
+                               StringArrayStoreW::CountNumberOfStrings, StringArrayStoreW::StorePathPlaceholders);
+}
 
 void TZOVQEForm::AddToRecentLists(const char16_t* path, int32_t number)
 {

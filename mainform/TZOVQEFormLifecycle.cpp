@@ -52,9 +52,6 @@ TZOVQEForm* ZOVQEForm = nullptr;
 
 namespace {
 
-constexpr char16_t kReopenKey[] = u"Software\\Nortavel\\Markvane Zaru v6\\Editor\\Reopen";
-constexpr char16_t kReopenFoldersKey[] = u"Software\\Nortavel\\Markvane Zaru v6\\Editor\\ReopenFolders";
-constexpr int kRecentListLength = 15;
 constexpr int kResultsLineColumnMinimum = 42;
 constexpr uint32_t kMessageLineHighlighting = 0x20000000;   // editor option word
 
@@ -237,17 +234,6 @@ void TZOVQEForm::ApplyStoredSearchSettings()
     SearchSettings.Start = uint8_t(SearchSettingsList[1]);
     SearchSettings.ReplaceAllBounds = uint8_t(SearchSettingsList[2]);
     SearchSettings.SearchOptions = uint8_t(SearchSettingsList[3]);
-}
-
-void TZOVQEForm::LoadRecentLists()
-{
-    interfaceclass& settings = *prg->Interface;
-    settings.Reopen.loadFromRegistry(prg->Registry.get(), HKEY_CURRENT_USER, QString::fromUtf16(kReopenKey),
-                                     kRecentListLength, StringArrayStoreW::StorePathPlaceholders);
-    BuildRecentFilesMenu(&settings.Reopen);
-    settings.ReopenFolders.loadFromRegistry(prg->Registry.get(), HKEY_CURRENT_USER,
-                                            QString::fromUtf16(kReopenFoldersKey), kRecentListLength,
-                                            StringArrayStoreW::StorePathPlaceholders);
 }
 
 void TZOVQEForm::SetupResultsPanel()

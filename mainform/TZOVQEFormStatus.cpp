@@ -124,7 +124,7 @@ void TZOVQEForm::SetStatusColour(int flags)
 {
     QFont font = StatusTextStatusBarLabel->font();
     if (flags & StatusHold::kColours) {
-        const uint32_t colour = (flags & kStatusError) ? kRed : (flags & kStatusSuccess) ? kGreen : kNavy;
+        const uint32_t colour = (flags & kStatusRed) ? kRed : (flags & kStatusGreen) ? kGreen : kNavy;
         QPalette palette = StatusTextStatusBarLabel->palette();
         palette.setColor(QPalette::WindowText, platform::ColorFromWinColor(colour));
         StatusTextStatusBarLabel->setPalette(palette);
@@ -161,7 +161,7 @@ int TZOVQEForm::ShowMessageBox(const char16_t* content, const char16_t* title, O
     if (IsEmpty(title))
         title = kDefaultBoxTitle;
     if (!(flags & kNoStatusEcho))
-        ShowStatusMessage(IsEmpty(content) ? instruction : content, (flags & kStopIcon) ? kStatusError : 0);
+        ShowStatusMessage(IsEmpty(content) ? instruction : content, (flags & kStopIcon) ? kStatusRed : 0);
     if (flags & kStatusEchoOnly)
         return 0;
     if (flags & kYesNoQuestion)
@@ -302,28 +302,24 @@ int TZOVQEForm::UpdateStatusBar(uint8_t flags, int unchanged, int readOnly)
 
 void TZOVQEForm::SetFileSaved(fileinfoclass* document)
 {
-    if (!document)
-        document = GetCurrentFileInfo();
-    if (!document)
-        throw Exception(u"TZOVQEForm::SetFileSaved(): file is NULL");
-    EditDocument* text = document->EditDocument.get();
-    if (!text || !text->isModified())
-        return;
-    document->SetUnmodified(true);
-    if (document == GetCurrentFileInfo())
-        UpdateStatusBar(kBarFromState, !text->isModified(), text->isReadOnly());
+    MarkDocument(document, false, u"TZOVQEForm::SetFileSaved(): file is NULL");
 }
 
 void TZOVQEForm::SetFileChanged(fileinfoclass* document)
 {
+    MarkDocument(document, true, u"TZOVQEForm::SetFileChanged(): file is NULL");
+}
+
+void TZOVQEForm::MarkDocument(fileinfoclass* document, bool modified, const char16_t* missingText)
+{
     if (!document)
         document = GetCurrentFileInfo();
     if (!document)
-        throw Exception(u"TZOVQEForm::SetFileChanged(): file is NULL");
+        throw Exception(missingText);
     EditDocument* text = document->EditDocument.get();
-    if (!text || text->isModified())
+    if (!text || text->isModified() == modified)
         return;
-    document->SetUnmodified(false);
+    document->SetUnmodified(!modified);
     if (document == GetCurrentFileInfo())
         UpdateStatusBar(kBarFromState, !text->isModified(), text->isReadOnly());
 }

@@ -16,9 +16,9 @@
 namespace {
 
 constexpr int kPlain = 0;
-constexpr int kRed = TZOVQEForm::kStatusError;
-constexpr int kGreen = TZOVQEForm::kStatusSuccess;
-constexpr int kNavy = TZOVQEForm::kStatusInformation;
+constexpr int kRed = TZOVQEForm::kStatusRed;
+constexpr int kGreen = TZOVQEForm::kStatusGreen;
+constexpr int kNavy = TZOVQEForm::kStatusNavy;
 
 class StatusBarTest : public MainWindowTest {
 protected:
