@@ -191,6 +191,12 @@ int TZOVQEForm::ShowResultsWindow(int show, uint8_t flags)
             height = int32_t(kResultsWindowMostOfArea * area);
         settings.HorzSplit1Position = height;
         EditorAndResultsPanel->resizeDocks({ResultsPanel}, {height}, Qt::Vertical);
+        // Back beside the message window, the list takes the larger part again.
+        if (!visible && !MessagePanelSPX->isHidden() && !MessagePanelSPX->isFloating()) {
+            const int width = EditorAndResultsPanel->width();
+            EditorAndResultsPanel->resizeDocks({ResultsPanel, MessagePanelSPX}, {width * 2 / 3, width / 3},
+                                               Qt::Horizontal);
+        }
     }
     return 0;
 }
