@@ -9,10 +9,12 @@
 #include "editor/interfaceclass.h"
 #include "editor/msginfoclass.h"
 #include "mainform/MessageListView.h"
+#include "platform/Exception.h"
 #include "platform/gui/EditDocument.h"
 #include "platform/gui/EditView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QDockWidget>
 #include <QGuiApplication>
@@ -368,4 +370,45 @@ TEST_F(ResultsWindowTest, TheResultsWindowHidesAndComesBackAtLeastAtItsMinimumHe
     EXPECT_EQ(prg->Interface->HorzSplit1Position, 150);
     window.ResultsPopupHideResultsWindow->trigger();
     EXPECT_TRUE(window.ResultsPanel->isHidden());
+}
+
+TEST_F(ResultsWindowTest, AGivenDocumentIsValidatedQuietlyUnlessItIsTheCurrentOne)
+{
+    TZOVQEForm& window = Started();
+    fileinfoclass* page = Show("/site/page.html", kPage);
+    fileinfoclass* other = Show("/site/other.html", kPage);
+    MakeCurrent(page);
+    window.ValidateIt(nullptr, other, TZOVQEForm::kValidateItGiven, -1);
+    EXPECT_GE(other->ResultHandle, 0);
+    EXPECT_EQ(window.ResultsMessages->rowCount(), 0) << "the list shows the current document only";
+    window.ValidateIt(nullptr, page, TZOVQEForm::kValidateItGiven, -1);
+    EXPECT_EQ(window.ResultsMessages->Tag(), page);
+    EXPECT_EQ(window.ResultsMessages->rowCount(), 5);
+    EXPECT_THROW(window.ValidateIt(nullptr, nullptr, TZOVQEForm::kValidateItGiven, -1), Exception);
+}
+
+TEST_F(ResultsWindowTest, KeysInTheListMoveTheEditorWhileTheFocusStaysInTheList)
+{
+    TZOVQEForm& window = Started();
+    Show("/site/page.html", kPage);
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.ToolsValidate->trigger();
+    ASSERT_EQ(SelectedRow(), 0);
+
+    // Entering the list by keyboard clears its selection, so the next step starts at the top.
+    window.ResultsListView->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(SelectedRow(), -1);
+    QTest::keyClick(window.ResultsListView, Qt::Key_Down);
+    QTest::keyClick(window.ResultsListView, Qt::Key_Down);
+    EXPECT_EQ(SelectedRow(), 2);
+    EXPECT_EQ(CaretAt(), (Caret{4, 18}));
+    EXPECT_TRUE(window.ResultsListView->hasFocus());
+    // A step command hands the focus to the editor.
+    window.ViewNextMessage->trigger();
+    EXPECT_EQ(SelectedRow(), 3);
+    EXPECT_TRUE(window.LMDEdit1->hasFocus());
+    window.ResultsListView->setFocus(Qt::TabFocusReason);
+    window.ViewNextMessage->trigger();
+    EXPECT_EQ(SelectedRow(), 0);
 }
