@@ -9,6 +9,7 @@
 #include "editor/ElementNames.h"
 #include "editor/EngineBinding.h"
 #include "editor/FlashLineClass.h"
+#include "editor/MessagesModel.h"
 #include "editor/SettingsKeys.h"
 #include "editor/StartupChecks.h"
 #include "editor/WindowPlacement.h"
@@ -23,6 +24,7 @@
 #include "foundation/OlmRegistryExW.h"
 #include "foundation/StringArrayStoreW.h"
 #include "mainform/IdleDriver.h"
+#include "mainform/MessageListView.h"
 #include "mainform/PendingOperations.h"
 #include "mainform/ProgramState.h"
 #include "platform/Exception.h"
@@ -46,7 +48,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeWidget>
 
 TZOVQEForm* ZOVQEForm = nullptr;
 
@@ -137,6 +138,8 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     SetStatusText(u"Updating menus...", 0);
     LoadRecentLists();
     SetupResultsPanel();
+    ConnectResultsWindow();
+    WireValidationCommands();
     BuildBookmarkMenus();
     if (settings.InterfaceFlags40 & interfaceclass::kMaximized)
         SetFormWindowState(this, 2);
@@ -164,6 +167,9 @@ TZOVQEForm::~TZOVQEForm()
             view->setEditDocument(nullptr);
     DestroyFlashLineList();
     Unregister();
+    // The documents empty the results list as they go; nothing of the window answers any more.
+    ResultsMessages->disconnect(this);
+    ResultsListView->selectionModel()->disconnect(this);
     if (prg)
         prg->Volatile.reset();
     CurrentEditView = nullptr;
