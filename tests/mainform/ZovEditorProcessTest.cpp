@@ -5,6 +5,7 @@
 #include "platform/RegistryTestSupport.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -25,7 +26,8 @@ protected:
     // Runs the program to its end. With stopWhenRunning the system asks it to
     // end (SIGTERM) once its settings are on disk, as a logout would.
     ProcessRun Start(const QString& program = QStringLiteral(ZOVEDITOR_PATH), const QStringList& arguments = {},
-                     bool stopWhenRunning = false)
+                     bool stopWhenRunning = false, const QProcessEnvironment& extra = {},
+                     const QString& workingDirectory = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         const auto folder = [&](const char* name) {
@@ -40,8 +42,11 @@ protected:
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder("runtime"));
         environment.insert(QStringLiteral("ZOV_DIALOG_LOG"), LogFile());
         environment.remove(QStringLiteral("ZOV_DIALOG_SCRIPT"));
+        for (const QString& name : extra.keys())
+            environment.insert(name, extra.value(name));
         QProcess process;
         process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(workingDirectory);
         process.start(program, arguments);
         if (stopWhenRunning) {
             for (int waited = 0; waited < 30000 && !std::filesystem::exists(UserHive()); waited += 20)
@@ -49,12 +54,41 @@ protected:
                     break;
             process.terminate();
         }
-        EXPECT_TRUE(process.waitForFinished(30000));
+        EXPECT_TRUE(process.waitForFinished(90000));
         ProcessRun run;
         run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         run.standardError = QString::fromUtf8(process.readAllStandardError());
         Restart();   // read the hives as the program left them
         return run;
+    }
+
+    // Runs the program with the driver pressing keys and recording the window
+    // step by step; returns one observation per recorded step.
+    std::vector<QJsonObject> Drive(const QStringList& arguments, const QString& workingDirectory,
+                                   const QStringList& steps, const QString& dialogScript = {})
+    {
+        const std::filesystem::path stepsFile = root_ / "driver-steps.txt";
+        const std::filesystem::path report = root_ / "driver-report.jsonl";
+        WriteText(stepsFile, (steps.join(QLatin1Char('\n')) + QLatin1Char('\n')).toStdString());
+        QProcessEnvironment extra;
+        extra.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(ZOV_TEST_PLUGIN_DIR));
+        extra.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("zovdriver"));
+        extra.insert(QStringLiteral("ZOV_DRIVER_STEPS"), QString::fromStdString(stepsFile.string()));
+        extra.insert(QStringLiteral("ZOV_DRIVER_REPORT"), QString::fromStdString(report.string()));
+        if (!dialogScript.isEmpty()) {
+            const std::filesystem::path script = root_ / "dialogs.txt";
+            WriteText(script, dialogScript.toStdString());
+            extra.insert(QStringLiteral("ZOV_DIALOG_SCRIPT"), QString::fromStdString(script.string()));
+        }
+        const ProcessRun run = Start(QStringLiteral(ZOVEDITOR_PATH), arguments, false, extra, workingDirectory);
+        EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+        std::vector<QJsonObject> observed;
+        QFile file(QString::fromStdString(report.string()));
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : file.readAll().split('\n'))
+                if (!line.isEmpty())
+                    observed.push_back(QJsonDocument::fromJson(line).object());
+        return observed;
     }
 
     QString LogFile() const { return QString::fromStdString((root_ / "dialogs.jsonl").string()); }
@@ -127,4 +161,81 @@ TEST_F(ZovEditorProcess, APortableCopyKeepsItsSettingsBesideItself)
     EXPECT_NE(ini.find("FirstTimeAfterInstallEditorV110=0"), std::string::npos);
     EXPECT_NE(ini.find("Flags40=767689103"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(UserHive()));
+}
+
+namespace {
+
+// A copy of the fixture site in the test's own folder, so the run may write
+// beside the documents without touching the sources.
+QString CopySite(const std::filesystem::path& root)
+{
+    const std::filesystem::path site = root / "site";
+    std::filesystem::create_directories(site);
+    std::filesystem::copy(std::filesystem::path(ZOV_TEST_DATA) / "site", site,
+                          std::filesystem::copy_options::overwrite_existing);
+    return QString::fromStdString(site.string());
+}
+
+QJsonArray ResultRows(const QJsonObject& observed)
+{
+    return observed[QStringLiteral("lists")][QStringLiteral("ResultsListView")][QStringLiteral("rows")].toArray();
+}
+
+} // namespace
+
+TEST_F(ZovEditorProcess, APageNamedOnTheCommandLineOpensValidatesAndLeadsToItsMessages)
+{
+    const QString site = CopySite(root_);
+    const std::vector<QJsonObject> observed =
+        Drive({QStringLiteral("index.html")}, site,
+              {QStringLiteral("wait-tab index.html"), QStringLiteral("record opened"), QStringLiteral("key F6"),
+               QStringLiteral("record validated"), QStringLiteral("key Alt+Down"), QStringLiteral("record next"),
+               QStringLiteral("key Alt+Down"), QStringLiteral("record second"), QStringLiteral("quit")});
+    ASSERT_EQ(observed.size(), 4u);
+    const QJsonObject& opened = observed[0];
+    EXPECT_EQ(opened[QStringLiteral("tabs")].toArray(), QJsonArray{QStringLiteral("index.html")});
+    EXPECT_TRUE(opened[QStringLiteral("caption")].toString().contains(site + QStringLiteral("/index.html")));
+
+    const QJsonObject& validated = observed[1];
+    EXPECT_EQ(validated[QStringLiteral("status")].toString(),
+              QStringLiteral("1 error, 3 warnings, 0 messages, 0 comments."));
+    const QJsonArray rows = ResultRows(validated);
+    ASSERT_GE(rows.size(), 2);
+    EXPECT_EQ(rows[0].toArray()[0].toString(), QStringLiteral("Error"));
+    EXPECT_EQ(rows[0].toArray()[1].toString(), QStringLiteral("8"));
+    EXPECT_TRUE(rows[0].toArray()[2].toString().contains(QStringLiteral("<blinker>")));
+
+    // Each step selects the next row and puts the caret on its message.
+    for (int step = 2; step <= 3; ++step) {
+        const QJsonObject& moved = observed[size_t(step)];
+        const int row = moved[QStringLiteral("lists")][QStringLiteral("ResultsListView")][QStringLiteral("currentRow")]
+                            .toInt();
+        ASSERT_GE(row, 0);
+        ASSERT_LT(row, rows.size());
+        EXPECT_EQ(QString::number(moved[QStringLiteral("caretLine")].toInt()), rows[row].toArray()[1].toString())
+            << "step " << step;
+    }
+    EXPECT_NE(observed[2][QStringLiteral("lists")][QStringLiteral("ResultsListView")][QStringLiteral("currentRow")],
+              observed[3][QStringLiteral("lists")][QStringLiteral("ResultsListView")][QStringLiteral("currentRow")]);
+}
+
+TEST_F(ZovEditorProcess, CommandLineFilesOpenInOrderAndValidateAllEndsWithItsSummary)
+{
+    const QString site = CopySite(root_);
+    // "-b" is a switch of the command line, never a file to open.
+    const std::vector<QJsonObject> observed =
+        Drive({QStringLiteral("index.html"), QStringLiteral("-b"), QStringLiteral("style.css"),
+               QStringLiteral("about.html")},
+              site,
+              {QStringLiteral("wait-tab about.html"), QStringLiteral("record opened"),
+               QStringLiteral("trigger ValidateAllDocumentsItem"), QStringLiteral("record validated"),
+               QStringLiteral("quit")});
+    ASSERT_EQ(observed.size(), 2u);
+    EXPECT_EQ(observed[0][QStringLiteral("tabs")].toArray(),
+              (QJsonArray{QStringLiteral("index.html"), QStringLiteral("style.css"), QStringLiteral("about.html")}));
+    const std::vector<QJsonObject> dialogs = LoggedDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0][QStringLiteral("caption")].toString(), QStringLiteral("Markvane: Validate All Results"));
+    EXPECT_TRUE(dialogs[0][QStringLiteral("text")].toString().startsWith(QStringLiteral("3 documents validated\n")))
+        << dialogs[0][QStringLiteral("text")].toString().toStdString();
 }

@@ -7,11 +7,14 @@
 //
 // Steps, one per line:
 //   wait-status <text>   until the status bar's text contains <text>
+//   wait-tab <text>      until a document tab's text contains <text>
 //   key <sequence>       a key press (QKeySequence syntax, e.g. F6, Ctrl+F6)
+//   trigger <name>       clicks the command of that object name once it is enabled
 //   record <label>       caption, status text, tabs, caret and every list view
 //   quit                 asks the program to end as the system would (SIGTERM)
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QGenericPlugin>
@@ -59,7 +62,7 @@ private:
             const QString step = steps_[next_];
             const QString verb = step.section(QLatin1Char(' '), 0, 0);
             const QString argument = step.section(QLatin1Char(' '), 1);
-            if (verb == QLatin1String("wait-status") && !StatusText(window).contains(argument)) {
+            if (!Ready(window, verb, argument)) {
                 if (waited_ < kStepTimeoutMs)
                     return;
                 Report(QJsonObject{{"label", "timeout"}, {"step", step}, {"status", StatusText(window)}});
@@ -68,15 +71,44 @@ private:
             }
             if (verb == QLatin1String("key"))
                 PressKey(window, argument);
+            else if (verb == QLatin1String("trigger"))
+                Command(window, argument)->trigger();
             else if (verb == QLatin1String("record"))
                 Report(Observe(window, argument));
             else if (verb == QLatin1String("quit"))
                 Quit();
             ++next_;
             waited_ = 0;
-            if (verb == QLatin1String("key"))
+            if (verb == QLatin1String("key") || verb == QLatin1String("trigger"))
                 return;   // let the program settle before the next step
         }
+    }
+
+    static bool Ready(QMainWindow* window, const QString& verb, const QString& argument)
+    {
+        if (verb == QLatin1String("wait-status"))
+            return StatusText(window).contains(argument);
+        if (verb == QLatin1String("wait-tab"))
+            return TabTexts(window).join(QLatin1Char('\n')).contains(argument);
+        if (verb == QLatin1String("trigger")) {
+            const QAction* command = Command(window, argument);
+            return command && command->isEnabled();
+        }
+        return true;
+    }
+
+    static QAction* Command(QMainWindow* window, const QString& name)
+    {
+        return window->findChild<QAction*>(name);
+    }
+
+    static QStringList TabTexts(QMainWindow* window)
+    {
+        QStringList texts;
+        if (const auto* tabs = window->findChild<QTabBar*>(QStringLiteral("LMDTabControl1")))
+            for (int index = 0; index < tabs->count(); ++index)
+                texts.append(tabs->tabText(index));
+        return texts;
     }
 
     static QMainWindow* MainWindow()
@@ -116,13 +148,9 @@ private:
     static QJsonObject Observe(QMainWindow* window, const QString& label)
     {
         QJsonObject observed{{"label", label}, {"caption", window->windowTitle()}, {"status", StatusText(window)}};
-        if (const auto* tabs = window->findChild<QTabBar*>(QStringLiteral("LMDTabControl1"))) {
-            QJsonArray texts;
-            for (int index = 0; index < tabs->count(); ++index)
-                texts.append(tabs->tabText(index));
-            observed["tabs"] = texts;
+        observed["tabs"] = QJsonArray::fromStringList(TabTexts(window));
+        if (const auto* tabs = window->findChild<QTabBar*>(QStringLiteral("LMDTabControl1")))
             observed["currentTab"] = tabs->currentIndex();
-        }
         if (QsciScintilla* editor = CurrentEditor(window)) {
             int line = 0;
             int index = 0;
