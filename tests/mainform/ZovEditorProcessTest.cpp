@@ -128,3 +128,21 @@ TEST_F(ZovEditorProcess, APortableCopyKeepsItsSettingsBesideItself)
     EXPECT_NE(ini.find("Flags40=767689103"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(UserHive()));
 }
+
+TEST_F(ZovEditorProcess, AFileOfTheCommandLineThatCannotBeOpenedIsReportedAndTheProgramGoesOn)
+{
+    const QString missing = QString::fromStdString((root_ / "missing.html").string());
+    const ProcessRun run = Start(QStringLiteral(ZOVEDITOR_PATH), {QStringLiteral("-b"), missing}, true);
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    const std::vector<QJsonObject> dialogs = LoggedDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0][QStringLiteral("caption")].toString(), QStringLiteral("Markvane: Error Opening File"));
+    EXPECT_TRUE(dialogs[0][QStringLiteral("text")].toString().contains(missing));
+}
+
+TEST_F(ZovEditorProcess, ALineBeginningWithMinusXRemovesTheAssociationsAndEndsWithSix)
+{
+    const ProcessRun run = Start(QStringLiteral(ZOVEDITOR_PATH), {QStringLiteral("-X")});
+    EXPECT_EQ(run.exitCode, 6) << run.standardError.toStdString();
+    EXPECT_TRUE(LoggedDialogs().empty());
+}
