@@ -474,3 +474,41 @@ TEST_F(OpeningDocumentsTest, CancellingTheErrorDialogStopsReopeningTheLastDocume
     EXPECT_EQ(dialogs.dialogs().size(), 1u);
     EXPECT_EQ(window.LMDTabControl1->count(), 1);   // the placeholder
 }
+
+TEST_F(OpeningDocumentsTest, ADocumentFromTheWebDialogOpensUntitledWritableAndQuiet)
+{
+    TZOVQEForm& window = Started();
+    OpenFile(File("page.html"));
+    const QString status = Status();
+    fileinfoextraclass* started = nullptr;
+    fileinfoextraclass::SetDownloader([&](fileinfoextraclass& record) {
+        started = &record;
+        return 0;
+    });
+    auto record = std::make_unique<fileinfoextraclass>();
+    record->URL.setString(u"http://example.test/style.css");
+    record->MimeType.setString(u"text/css");
+    EXPECT_EQ(window.StartOpenFromWeb(std::move(record), u"ZOVOpenFromWeb.txt", 1), 0);
+    ASSERT_NE(started, nullptr);
+    EXPECT_EQ(started->TransferFlags, fileinfoextraclass::kOpenAsNewTab);
+    EXPECT_EQ(started->TargetFile.toQString(), QString::fromStdString((root_ / "tmp" / "ZOVOpenFromWeb.txt").string()));
+
+    QFile body(started->TargetFile.toQString());
+    ASSERT_TRUE(body.open(QIODevice::WriteOnly));
+    body.write("p { color: red }\r\n");
+    body.close();
+    EXPECT_EQ(window.OpenDownloadedDocument(started), 0);
+    ASSERT_EQ(DocumentCount(), 2u);
+    fileinfoclass* document = State().Documents->itemAs<fileinfoclass>(1);
+    EXPECT_EQ(document->WebOrigin.get(), started);
+    EXPECT_TRUE(document->Path.isEmpty());
+    EXPECT_FALSE(document->EditDocument->isModified());
+    EXPECT_FALSE(document->EditDocument->isReadOnly());
+    EXPECT_EQ(document->DocType, parserclass::kCss);
+    EXPECT_EQ(Status(), status);   // a quiet open
+    EXPECT_FALSE(QFile::exists(started->TargetFile.toQString()));
+
+    EXPECT_EQ(window.StartOpenFromWeb(nullptr, u"ZOVOpenFromWeb.txt", 1), -1);
+    fileinfoextraclass::SetDownloader([](fileinfoextraclass&) { return -1; });
+    EXPECT_EQ(window.StartOpenFromWeb(std::make_unique<fileinfoextraclass>(), u"ZOVOpenFromWeb.txt", 1), -2);
+}
