@@ -9,6 +9,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 namespace platform {
 
 struct AutomatedRun {
@@ -23,5 +26,30 @@ void ResetDialogEnvironment();
 
 // Appends one line to the log of the run (nothing without one).
 void AppendToDialogLog(const QByteArray& line);
+
+template <class Answer>
+struct DialogOutcome {
+    Answer answer;
+    QString source;   // "responder", "script" or "user"
+    bool matched = false;   // a rule of the dialog script chose the answer
+};
+
+// The order in which every kind of dialog is answered: a responder installed
+// in the process; else, in an automated run, the script's rule or, without
+// one, the answer nobody chose; else the user, through show.
+template <class Spec, class Answer>
+DialogOutcome<Answer> AnswerDialog(const Spec& spec, const std::function<Answer(const Spec&)>& responder,
+                                   const std::function<std::optional<Answer>(const DialogScript&)>& fromScript,
+                                   const std::function<Answer()>& unchosen, const std::function<Answer()>& show)
+{
+    if (responder)
+        return {responder(spec), QStringLiteral("responder"), false};
+    const AutomatedRun& run = DialogEnvironment();
+    if (!run.active)
+        return {show(), QStringLiteral("user"), false};
+    std::optional<Answer> scripted = fromScript(run.script);
+    const bool matched = scripted.has_value();
+    return {matched ? std::move(*scripted) : unchosen(), QStringLiteral("script"), matched};
+}
 
 } // namespace platform

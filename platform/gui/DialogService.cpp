@@ -49,29 +49,17 @@ std::optional<DialogAnswer> RunDialog(const DialogSpec& spec)
 
 std::optional<DialogAnswer> RunDialog(const DialogSpec& spec, const std::function<DialogAnswer()>& show)
 {
-    const AutomatedRun& run = DialogEnvironment();
-    DialogAnswer answer;
-    QString source;
-    bool matched = false;
+    DialogOutcome<DialogAnswer> outcome;
     try {
-        if (Responder()) {
-            answer = Responder()(spec);
-            source = QStringLiteral("responder");
-        } else if (run.active) {
-            const std::optional<DialogAnswer> scripted = run.script.Answer(spec);
-            matched = scripted.has_value();
-            answer = scripted ? *scripted : UnchosenAnswer(spec);
-            source = QStringLiteral("script");
-        } else {
-            answer = show();
-            source = QStringLiteral("user");
-        }
+        outcome = AnswerDialog<DialogSpec, DialogAnswer>(
+            spec, Responder(), [&spec](const DialogScript& script) { return script.Answer(spec); },
+            [&spec] { return UnchosenAnswer(spec); }, show);
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
-    if (!run.logFile.isEmpty())
-        AppendToDialogLog(DialogLogLine(spec, answer, source, matched));
-    return answer;
+    if (!DialogEnvironment().logFile.isEmpty())
+        AppendToDialogLog(DialogLogLine(spec, outcome.answer, outcome.source, outcome.matched));
+    return outcome.answer;
 }
 
 void RouteSystemMessageBoxes()

@@ -76,24 +76,12 @@ FileDialogAnswer RunFileDialog(const FileDialogSpec& spec)
 
 FileDialogAnswer RunFileDialog(const FileDialogSpec& spec, const std::function<FileDialogAnswer()>& show)
 {
-    const AutomatedRun& run = DialogEnvironment();
-    FileDialogAnswer answer;
-    QString source;
-    bool matched = false;
-    if (Responder()) {
-        answer = Responder()(spec);
-        source = QStringLiteral("responder");
-    } else if (run.active) {
-        const std::optional<FileDialogAnswer> scripted = run.script.AnswerFile(spec);
-        matched = scripted.has_value();
-        answer = scripted ? *scripted : CancelledFileAnswer(spec);
-        source = QStringLiteral("script");
-    } else {
-        answer = show();
-        source = QStringLiteral("user");
-    }
-    AppendToDialogLog(FileDialogLogLine(spec, answer, source, matched));
-    return answer;
+    const DialogOutcome<FileDialogAnswer> outcome = AnswerDialog<FileDialogSpec, FileDialogAnswer>(
+        spec, Responder(), [&spec](const DialogScript& script) { return script.AnswerFile(spec); },
+        [&spec] { return CancelledFileAnswer(spec); }, show);
+    if (!DialogEnvironment().logFile.isEmpty())
+        AppendToDialogLog(FileDialogLogLine(spec, outcome.answer, outcome.source, outcome.matched));
+    return outcome.answer;
 }
 
 } // namespace platform
