@@ -5,6 +5,7 @@
 // interface. The engine library is the build's, loaded as the program loads it.
 
 #include "BenchProgram.h"
+#include "ManyMessagesPage.h"
 #include "editor/EngineBinding.h"
 #include "editor/EngineResults.h"
 #include "editor/MainFormServices.h"
@@ -34,31 +35,10 @@ void StartProgram()
         TheProgramInstance = std::make_unique<BenchProgram>(true);
 }
 
-// About 5 MB of rows, each with one unknown element: three messages a row.
-constexpr int kRows = 33334;
-
-QString ManyMessagesPage()
-{
-    QString page = QStringLiteral("<!DOCTYPE html>\r\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-                                  "<title>Many messages</title></head><body>\r\n");
-    const QString filler(110, u'w');
-    for (int row = 0; row < kRows; ++row)
-        page += QStringLiteral("<p>Row %1 <blinker>x</blinker> %2</p>\r\n").arg(row, 6).arg(filler);
-    page += QStringLiteral("</body></html>");
-    return page;
-}
-
 // The page as an untitled HTML document of the document list.
 fileinfoclass* PageDocument()
 {
-    static fileinfoclass* document = [] {
-        auto* made = new fileinfoclass(prg->Volatile->Documents.get());
-        prg->Volatile->Documents->push(made);
-        made->EditDocument->loadText(ManyMessagesPage());
-        made->ContentType = parserclass::kHtml;
-        made->AssignScheme();
-        return made;
-    }();
+    static fileinfoclass* document = NewManyMessagesDocument();
     return document;
 }
 
@@ -67,21 +47,12 @@ void BM_EngineRunOnThePage(benchmark::State& state)
     StartProgram();
     fileinfoclass* document = PageDocument();
     const int configuration = GetEngineConfigHandle();
-    QElapsedTimer runOnly;
     double runMilliseconds = 0;
     int messages = 0;
     for (auto _ : state) {
-        const int job = EngineFunctions.ZOVGetNewHandle(zovengine::kJobHandle);
-        EngineFunctions.ZOVSetInteger(job, zovengine::kJobKind, zovengine::kValidateHtml);
-        SendDocumentLines(document->EditDocument.get(), job);
-        EngineFunctions.ZOVSetFlag(job, zovengine::kJobFlags, zovengine::kTextByLines, 1);
-        EngineFunctions.ZOVSetStringW(job, zovengine::kInputName, u"[Untitled]");
-        runOnly.start();
-        const int result = EngineFunctions.ZOVRunJob(nullptr, configuration, job, 0);
-        runMilliseconds += double(runOnly.nsecsElapsed()) / 1e6;
-        EngineFunctions.ZOVFreeHandle(job, 0);
-        messages = EngineResultInteger(result, zovengine::kMessageCount);
-        EngineFunctions.ZOVFreeHandle(result, 0);
+        const EngineRunTimes times = EngineOwnRun(document->EditDocument.get(), configuration);
+        runMilliseconds += times.runOnlyMs;
+        messages = times.messages;
     }
     state.counters["messages"] = messages;
     state.counters["run_only_ms"] = runMilliseconds / double(state.iterations());

@@ -48,9 +48,7 @@ platform::FileDialogAnswer ExecuteEncodingDialogForOpen(platform::FileDialogSpec
 
 std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget*) { return nullptr; }
 int32_t DownloadedFileType(const fileinfoextraclass&) { return parserclass::kUnknownType; }
-int ValidateIt(QObject*, fileinfoclass*, int, int) { return 0; }
 int CheckFileTimes(int, int*) { return 0; }
-MessagesModel* ResultsListModel() { return nullptr; }
 
 bool ExitProgram()
 {
@@ -120,8 +118,21 @@ bool ShutdownProgram()
 
 // --- Operations of the main window whose parts are not built yet -----------------------------------
 
-int TZOVQEForm::RefreshUI(int) { return ShuttingDown() ? 2 : 0; }
-int TZOVQEForm::ApplyInterfaceSettings(int) { return ShuttingDown() ? 2 : 0; }
+int TZOVQEForm::RefreshUI(int mask)
+{
+    if (ShuttingDown())
+        return 2;
+    if (mask & 0x20)
+        RefreshValidateDropDown();
+    return 0;
+}
+int TZOVQEForm::ApplyInterfaceSettings(int)
+{
+    if (ShuttingDown())
+        return 2;
+    ShowResultsWindow((prg->Interface->InterfaceFlags40 & interfaceclass::kResultsWindowVisible) ? 1 : 0, 0);
+    return 0;
+}
 void TZOVQEForm::ShowDragDropWindow() {}
 int TZOVQEForm::BuildRecentFilesMenu(StringArrayStoreW*) { return 1; }
 void TZOVQEForm::ClearPathSubmenu(QMenu* submenu)
@@ -149,8 +160,6 @@ int TZOVQEForm::CloseFileTab(QTabBar*, fileinfoclass* document, int flags)
 int TZOVQEForm::CloseALLFiles(int) { return 0; }
 bool TZOVQEForm::CheckWritableView(EditView*& view, int) { return view && view->isEditable(); }
 bool TZOVQEForm::CanSpellCheck(EditView*, int, int*) { return false; }
-int TZOVQEForm::ValidateAll(QObject*, int) { return 0; }
-void TZOVQEForm::ResultsListRefreshClick() {}
 void TZOVQEForm::EnableDynamicHelp() {}
 void TZOVQEForm::UpdateDynamicHelpVisibility() {}
 void TZOVQEForm::UpdateDynamicHelpCaption() {}

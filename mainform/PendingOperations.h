@@ -12,10 +12,7 @@
 #include <memory>
 
 class EditView;
-class MessagesModel;
-class QObject;
 class QWidget;
-class fileinfoclass;
 class fileinfoextraclass;
 class volatileclass;
 
@@ -42,12 +39,8 @@ platform::FileDialogAnswer ExecuteEncodingDialogForOpen(platform::FileDialogSpec
 std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget* owner);
 // fileinfoextraclass::GetFileType: the file type of a downloaded document; 7 (unknown) until built.
 int32_t DownloadedFileType(const fileinfoextraclass& origin);
-// TZOVQEForm::ValidateIt (sender, document, flags, mode).
-int ValidateIt(QObject* sender, fileinfoclass* document, int flags, int mode);
 // TZOVQEForm::CheckFileTimes with its in/out word: 1 when the document changed on disk.
 int CheckFileTimes(int flags, int* inout);
-// The results list of the results window, which every document keeps.
-MessagesModel* ResultsListModel();
 
 // --- Closing -------------------------------------------------------------------------------------
 // ExitProgram: true when the program may close (the close query of the main window).

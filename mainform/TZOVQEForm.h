@@ -13,6 +13,8 @@
 //   TZOVQEFormLayout.cpp     recent lists, open documents, toolbar layout
 //   TZOVQEFormTabs.cpp       the current tab strip and document, tab selection
 //   TZOVQEFormOpen.cpp       opening documents in tabs, New and Open
+//   TZOVQEFormValidate.cpp   the validation commands and the Validate drop-down
+//   TZOVQEFormResults.cpp    the results window: message list, stepping, copying
 //   PendingOperations.cpp    operations whose parts are not built yet
 //
 // Components that this build lacks are never created: their fields stay null.
@@ -38,6 +40,8 @@
 class EditDocument;
 class EditView;
 class IdleDriver;
+class MessageListView;
+class MessagesModel;
 class OlmTDInfo;
 class QAction;
 class QDockWidget;
@@ -51,13 +55,13 @@ class QTabBar;
 class QTabWidget;
 class QTimer;
 class QToolBar;
-class QTreeWidget;
 class AddNewFileTabParmClass;
 class QFileIconProvider;
 class PointerArrayManagerW;
 class StringArrayStoreW;
 class fileinfoclass;
 class fileinfoextraclass;
+class msginfoclass;
 
 // The find and replace dialog's options: the four values the program stores
 // (direction, start, replace-all bounds, search options as bits), each one byte.
@@ -133,6 +137,8 @@ public:
     bool MessagePageShown() override;
     void ShowEditorsPage() override;
     std::vector<QLabel*> ResultsPlaceholderPanels() override { return {MessagesPanel}; }
+    int ShowResultsSummary(int value) override;
+    void FocusResultMessage(msginfoclass* message, uint32_t flags) override;
     void ShowNotAvailable(uint8_t flags);
     int ShowSearchNotFound(EditView* view, int outcome);
     int UpdateFormCaption(int flags);
@@ -201,8 +207,6 @@ public:
     int SelectTabWithIndex(QTabBar* tabs, int index, int* inout, int flags);
     // The strips' change event: the strip has already changed its selection.
     void TabControlChange(QTabBar* tabs);
-    // 0; 1 the results window is hidden; 3 shutting down.
-    int UpdateResultsView(fileinfoclass* document, uint8_t flags);
     void UpdateFirstLastTabButtons(QTabBar* tabs);
     int FindFirstVisibleTab(QTabBar* tabs);
     int FindLastVisibleTab(QTabBar* tabs);
@@ -266,8 +270,6 @@ public:
     int CloseALLFiles(int flags);
     bool CheckWritableView(EditView*& view, int flags);
     bool CanSpellCheck(EditView* view, int flags, int* reasons);
-    int ValidateAll(QObject* sender, int flags);
-    void ResultsListRefreshClick();
     void EnableDynamicHelp();
     void UpdateDynamicHelpVisibility();
     void UpdateDynamicHelpCaption();
@@ -278,6 +280,69 @@ public:
     void EditorPopupMenuPopup();
     // The close query: the close goes on exactly when this is true.
     bool FormCloseQuery();
+
+    // --- Validation commands (TZOVQEFormValidate.cpp) ------------------------------------------
+    // Flags of ValidateIt.
+    enum : int {
+        kValidateItCurrent = 0x1,
+        kValidateItGiven = 0x2,
+        kValidateItClearJobFlag = 0x4,
+        kValidateItKeepFocus = 0x40,
+    };
+    void ToolsValidateClick(QObject* sender);
+    void ToolsValidateAllClick(QObject* sender);
+    void ValidationModeItemClick(QAction* item);
+    void ValidateBigBtnPopup();
+    void ToggleValidateAllResultsMessage();
+    // The mode items of the Validate drop-down, and the rest of it once.
+    void RefreshValidateDropDown();
+    void BuildValidateMenu();
+    // 0; 1 the current document is blank; -2 shutting down.
+    int ValidateIt(QObject* sender, fileinfoclass* document, int flags, int mode);
+    // Flag 1: no results dialog. The answer of ShowResultsSummary.
+    int ValidateAll(QObject* sender, int flags);
+
+    // --- Results window (TZOVQEFormResults.cpp) -------------------------------------------------
+    // Flags of GoToNextMessage.
+    enum : int {
+        kStepPlain = 0x1,
+        kStepErrorsAndWarnings = 0x2,
+        kStepShowMessagePage = 0x4,
+        kStepKeepFocus = 0x40,
+    };
+    // Lets the document fill the window's results list.
+    void AttachResultsList(fileinfoclass* document);
+    // 0; 3 shutting down; 1 the results window is hidden.
+    int UpdateResultsView(fileinfoclass* document, uint8_t flags);
+    // show 1, 0 or -1 (as it is); flag 1 acts even when the window already is so.
+    int ShowResultsWindow(int show, uint8_t flags);
+    // 0; 1 a validation was started instead; 2 the list is empty.
+    int GoToNextMessage(QObject* sender, int flags);
+    void ShowResultMessage(fileinfoclass* document, msginfoclass* message, int keepCaret);
+    void DisableTimerCallback(QTimer* timer);
+    // how 1 click, 2 double click.
+    void GotoMessage(QWidget* control, int how);
+    // 0; -1 without a current document. Mode 2 all messages, 8 the selected one.
+    int CopyResultsToClipboard(QObject* sender, int mode);
+    int RemoveLeadingSeparators(QMenu* root, int flags);
+    void ViewResultsClick();
+    void ViewNextMessageClick();
+    void ViewPreviousMessageClick();
+    void MessagesPanelClick();
+    void ResultsListViewSelectItem();
+    void ResultsListViewEnter();
+    void ResultsListViewColumnClick(int column);
+    void ResultsPageControlChange();
+    void ResultsPageControlClose();
+    void ResultsPopupHideResultsWindowClick();
+    void ResultsPopupMenuPopup();
+    void ResultsPopupOptionsPopup();
+    void ResultsWindowSelectBtnClick();
+    void ResultsWindowMsgSingleClickBtnClick();
+    void ResultsListRefreshClick();
+    void ResultsListClearClick();
+    void ResultsPopupCopyToClipboardInXMLClick();
+    void ResultsPopupQuickHelpClick();
 
     // --- Line colours of the editor views -----------------------------------------------------
     // The colours of message lines (by marker kind) and flashed lines on a view.
@@ -313,7 +378,8 @@ public:
     QDockWidget* ResultsPanel = nullptr;
     QTabWidget* ResultsPageControl = nullptr;
     QWidget* MessagesSheet = nullptr;
-    QTreeWidget* ResultsListView = nullptr;
+    MessageListView* ResultsListView = nullptr;
+    MessagesModel* ResultsMessages = nullptr;   // the list's rows: the messages of its document
     QLabel* MessagesPanel = nullptr;
     QDockWidget* MessagePanelSPX = nullptr;
     EditView* LMDResultsMessageEdit = nullptr;
@@ -332,6 +398,15 @@ public:
     QTimer* FiveMinuteTimer = nullptr;
     QTimer* GettingStartedTimer = nullptr;   // made by the start-up of a first run
     QTimer* DynamicHelpTimer = nullptr;      // made when dynamic help is first switched on
+    QTimer* MessageHighlightTimer = nullptr; // made when a message is first moved to
+    // The message last moved to while MessageHighlightTimer runs; forgotten with the list's rows.
+    msginfoclass* MessageHighlightMessage = nullptr;
+    // The items of the Validate drop-down: the mode item and those built once.
+    QAction* ValidationModeFullItem = nullptr;
+    QAction* ValidateCurrentDocumentItem = nullptr;
+    QAction* ValidateAllDocumentsItem = nullptr;
+    QAction* ValidateStyleSheetItem = nullptr;
+    QAction* ValidateAllResultsMessageItem = nullptr;
 
     // --- Fields of the window's own ----------------------------------------------------------
     EditView* CurrentEditView = nullptr;
@@ -364,6 +439,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     QMenu* createPopupMenu() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Building (TZOVQEFormBuild.cpp).
@@ -398,6 +474,12 @@ private:
     void BuildBookmarkMenus();
     void BindTabControls();
     void SetupResultsPanel();
+    void ConnectResultsWindow();
+    void WireValidationCommands();
+    // The question or notice when the current document is blank.
+    void RefuseBlankDocument(QObject* sender);
+    // The message a step command selects: the row, -1 for none.
+    int NextMessageRow(int flags) const;
     bool LoadEngineAndShow();
     // Idle (TZOVQEFormIdle.cpp).
     void RunIdleStep(IdleStep step);

@@ -4,8 +4,10 @@
 
 #include "mainform/TZOVQEForm.h"
 
+#include "editor/MessagesModel.h"
 #include "mainform/ElidedLabel.h"
 #include "mainform/MainFormInventory.h"
+#include "mainform/MessageListView.h"
 #include "platform/gui/EditDocument.h"
 #include "platform/gui/EditView.h"
 
@@ -27,7 +29,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -345,16 +346,14 @@ void TZOVQEForm::BuildResults()
     MessagesSheet->setObjectName(QStringLiteral("MessagesSheet"));
     auto* sheetLayout = new QVBoxLayout(MessagesSheet);
     sheetLayout->setContentsMargins(0, 0, 0, 0);
-    ResultsListView = new QTreeWidget(MessagesSheet);
+    ResultsMessages = new MessagesModel(this);
+    ResultsMessages->setObjectName(QStringLiteral("ResultsMessages"));
+    ResultsListView = new MessageListView(MessagesSheet);
     ResultsListView->setObjectName(QStringLiteral("ResultsListView"));
-    ResultsListView->setRootIsDecorated(false);
-    ResultsListView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ResultsListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ResultsListView->setContextMenuPolicy(Qt::CustomContextMenu);
-    ResultsListView->setHeaderLabels({QStringLiteral("Type"), QStringLiteral("Line"), QStringLiteral("Message")});
-    ResultsListView->setColumnWidth(0, 100);
-    ResultsListView->setColumnWidth(1, 40);
-    ResultsListView->header()->setStretchLastSection(true);
+    ResultsListView->setModel(ResultsMessages);
+    ResultsListView->setColumnWidth(MessagesModel::kTypeColumn, 100);
+    ResultsListView->setColumnWidth(MessagesModel::kLineColumn, 40);
     MessagesPanel = new QLabel(MessagesSheet);
     MessagesPanel->setObjectName(QStringLiteral("MessagesPanel"));
     MessagesPanel->setAlignment(Qt::AlignCenter);

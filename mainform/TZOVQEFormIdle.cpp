@@ -319,7 +319,7 @@ bool TZOVQEForm::UpdateCommandStates()
         EnableItems({ViewExternalBtn, ViewExternalViewer}, filled);
     EnableItems({SearchFindAgain, SearchFind, SearchFindBtn, SearchFindMatchingTag, ResultsPopupValidateHTML}, filled);
     EnableItems({SearchReplace, SearchReplaceBtn}, filled && writable);
-    EnableItems({ValidateBtn, ValidateBigBtn, TidyBtn}, documentFilled);
+    EnableItems({ValidateBtn, ValidateBigBtn, ValidateCurrentDocumentItem, TidyBtn}, documentFilled);
     EnableItems({SpellCheckBtnItem, SpellCheckSmallBtn}, CanSpellCheck(nullptr, 2, nullptr));
     const auto historyAllows = [&](bool viewCan, bool snapshot) {
         if (current)

@@ -8,6 +8,7 @@
 #include "editor/ElementNames.h"
 #include "editor/EngineBinding.h"
 #include "editor/FlashLineClass.h"
+#include "editor/MessagesModel.h"
 #include "editor/SettingsKeys.h"
 #include "editor/StartupChecks.h"
 #include "editor/WindowPlacement.h"
@@ -22,6 +23,7 @@
 #include "foundation/OlmRegistryExW.h"
 #include "foundation/StringArrayStoreW.h"
 #include "mainform/IdleDriver.h"
+#include "mainform/MessageListView.h"
 #include "mainform/PendingOperations.h"
 #include "mainform/ProgramState.h"
 #include "platform/Exception.h"
@@ -45,7 +47,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeWidget>
 
 TZOVQEForm* ZOVQEForm = nullptr;
 
@@ -136,6 +137,8 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     SetStatusText(u"Updating menus...", 0);
     LoadRecentLists();
     SetupResultsPanel();
+    ConnectResultsWindow();
+    WireValidationCommands();
     BuildBookmarkMenus();
     if (settings.InterfaceFlags40 & interfaceclass::kMaximized)
         SetFormWindowState(this, 2);
@@ -164,6 +167,9 @@ TZOVQEForm::~TZOVQEForm()
             view->setEditDocument(nullptr);
     DestroyFlashLineList();
     Unregister();
+    // The documents empty the results list as they go; nothing of the window answers any more.
+    ResultsMessages->disconnect(this);
+    ResultsListView->selectionModel()->disconnect(this);
     if (prg)
         prg->Volatile.reset();
     CurrentEditView = nullptr;

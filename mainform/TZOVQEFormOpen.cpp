@@ -191,7 +191,7 @@ int TZOVQEForm::AddNewFileTab(AddNewFileTabParmClass* parameters)
     if (!(flags & Parameters::kNoValidation) && (prg->Interface->Flags2V45 & 0x2) && documents.contains(document) &&
         document->IsValidationCandidate()) {
         repaint();
-        pending::ValidateIt(nullptr, document, 2, -1);
+        ValidateIt(nullptr, document, kValidateItGiven, -1);
     }
     if (state.StartupFinished && FocusEditorAfterOpen) {
         show();
@@ -277,7 +277,7 @@ void TZOVQEForm::PrepareNewDocument(fileinfoclass& document, const AddNewFileTab
         document.AttachWebInfo(state.PendingWebInfo, 1);
     if (parameters.Flags & Parameters::kPlaceholder)
         document.SetStateFlag(fileinfoclass::StateReplaceable, true);
-    document.ResultsList = pending::ResultsListModel();
+    AttachResultsList(&document);
     if (parameters.Flags & Parameters::kTypeHtml) {
         int32_t type = document.WebOrigin ? pending::DownloadedFileType(*document.WebOrigin) : parserclass::kHtml;
         document.ContentType = type == parserclass::kUnknownType ? parserclass::kHtml : type;

@@ -152,19 +152,6 @@ void TZOVQEForm::TabControlChange(QTabBar* tabs)
         SafeSetFocus(binding->EditView);
 }
 
-int TZOVQEForm::UpdateResultsView(fileinfoclass* document, uint8_t flags)
-{
-    if (ShuttingDown())
-        return 3;
-    if (!document)
-        document = GetCurrentFileInfo();
-    if (!ResultsPanel->isVisibleTo(this))
-        return 1;
-    if (document)
-        document->RefreshResultsUi(flags & 0x27);
-    return 0;
-}
-
 // A tab counts as visible while the strip shows some of it.
 int TZOVQEForm::FindFirstVisibleTab(QTabBar* tabs)
 {

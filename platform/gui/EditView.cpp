@@ -773,8 +773,15 @@ void EditView::setLineMarkerColors(int kind, const QColor& background, const QCo
 {
     if (kind < 1 || kind > EditDocument::kLineMarkerKinds)
         return;
-    SendScintilla(SCI_MARKERSETBACK, kind, background);
-    SendScintilla(SCI_INDICSETFORE, EditDocument::kTextColorIndicatorBase + kind, text);
+    // No colours: the marked lines look like any other (an invalid colour would paint them black).
+    const bool coloured = background.isValid();
+    send(SCI_MARKERDEFINE, kind, coloured ? SC_MARK_BACKGROUND : SC_MARK_EMPTY);
+    send(SCI_INDICSETSTYLE, EditDocument::kTextColorIndicatorBase + kind,
+         coloured && text.isValid() ? INDIC_TEXTFORE : INDIC_HIDDEN);
+    if (coloured)
+        SendScintilla(SCI_MARKERSETBACK, kind, background);
+    if (text.isValid())
+        SendScintilla(SCI_INDICSETFORE, EditDocument::kTextColorIndicatorBase + kind, text);
 }
 
 void EditView::setFlashColors(const QColor& background, const QColor& text)

@@ -4,7 +4,9 @@
 // registry and data folders, every dialog answered, the engine library of the
 // build's program folder (or none), and the engine's trace.
 
+#include "editor/fileinfoclass.h"
 #include "editor/prgclass.h"
+#include "editor/tabinfoclass.h"
 #include "editor/volatileclass.h"
 #include "mainform/ProgramState.h"
 #include "mainform/TZOVQEForm.h"
@@ -77,6 +79,20 @@ protected:
     }
 
     volatileclass& State() { return *prg->Volatile; }
+
+    // A document in the list and in both strips; on disk when onDisk, with its code page.
+    fileinfoclass* AddDocument(const char* path, bool onDisk = true, int32_t codePage = -1)
+    {
+        volatileclass& state = State();
+        auto* document = new fileinfoclass(state.Documents.get());
+        if (path)
+            document->Path = StrStoreW(QString::fromLatin1(path));
+        document->OnDisk = onDisk;
+        document->CodePage = codePage;
+        state.Documents->push(document);
+        tabinfoclass::AddNewTabNew(state.TabBindings.get(), state.Documents.get(), document);
+        return document;
+    }
     std::filesystem::path ProgramFolderWithoutEngine();
 
     std::vector<std::string> TraceLines() const

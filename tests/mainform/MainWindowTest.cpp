@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <string>
+
 namespace {
 
 QStringList StatusItemTexts(const TZOVQEForm& window)
@@ -168,6 +170,7 @@ TEST_F(MainWindowTest, AnIdleProgramMakesFewerThanTenIdleCallsASecondAndInputBri
     const uint64_t before = window.IdleCalls();
     QTest::qWait(2000);
     const uint64_t calls = window.IdleCalls() - before;
+    RecordProperty("idle_calls_in_two_idle_seconds", std::to_string(calls));
     EXPECT_LT(calls, 20u);
     // Input is something happening: it brings an idle call.
     const uint64_t beforeKey = window.IdleCalls();

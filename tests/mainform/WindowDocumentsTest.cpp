@@ -20,20 +20,6 @@ const QString kLastOpenFilesKey = QStringLiteral("Software\\Nortavel\\Markvane Z
 
 class WindowDocumentsTest : public MainWindowTest {
 protected:
-    // A document in the list and in both strips; on disk when onDisk, with its code page.
-    fileinfoclass* Add(const char* path, bool onDisk = true, int32_t codePage = -1)
-    {
-        volatileclass& state = State();
-        auto* document = new fileinfoclass(state.Documents.get());
-        if (path)
-            document->Path = StrStoreW(QString::fromLatin1(path));
-        document->OnDisk = onDisk;
-        document->CodePage = codePage;
-        state.Documents->push(document);
-        tabinfoclass::AddNewTabNew(state.TabBindings.get(), state.Documents.get(), document);
-        return document;
-    }
-
     static bool KeyExists(const QString& key)
     {
         TRegistry registry(KEY_READ);
@@ -46,8 +32,8 @@ protected:
 TEST_F(WindowDocumentsTest, TheCaptionNamesTheCurrentDocumentAndItsState)
 {
     TZOVQEForm& window = Open();
-    fileinfoclass* page = Add("/site/page.html");
-    fileinfoclass* other = Add(nullptr, false);
+    fileinfoclass* page = AddDocument("/site/page.html");
+    fileinfoclass* other = AddDocument(nullptr, false);
     EXPECT_EQ(window.GetCurrentFileInfo(), page);
     page->EditDocument->setText(u"<p>");
     page->EditDocument->setReadOnly(true);
@@ -64,7 +50,7 @@ TEST_F(WindowDocumentsTest, SavedAndChangedMarksReachTheStatusBarForTheCurrentDo
 {
     TZOVQEForm& window = Open();
     RunIdleCalls(1);
-    fileinfoclass* page = Add("/site/page.html");
+    fileinfoclass* page = AddDocument("/site/page.html");
     // The start-up placeholder comes first.
     window.SelectTab(nullptr, page, nullptr, 0);
     page->EditDocument->setText(u"<p>");
@@ -81,11 +67,11 @@ TEST_F(WindowDocumentsTest, TheOpenDocumentsOnDiskAreKeptAndTheNextStartSaysHowM
 {
     TZOVQEForm& window = Open();
     prg->Config->EditorFlags40 |= prgconfigclass::kReopenLastFiles;
-    Add("/site/a.html", true, 1252);
-    Add(nullptr, false);
-    Add("/site/b.css");
-    Add(nullptr, false);
-    Add("/site/c.js");
+    AddDocument("/site/a.html", true, 1252);
+    AddDocument(nullptr, false);
+    AddDocument("/site/b.css");
+    AddDocument(nullptr, false);
+    AddDocument("/site/c.js");
     window.SaveLastOpenFiles(0);
     StringArrayStoreW saved(-1);
     ASSERT_TRUE(saved.loadFromRegistry(prg->Registry.get(), HKEY_CURRENT_USER, kLastOpenFilesKey,

@@ -252,3 +252,22 @@ TEST(EditViewLook, GutterWidthsWrapAndColoursFollowTheSettings)
               0x00102030u) << "Scintilla counts colours the same way";
     EXPECT_EQ(platform::WinColorFromColor(colors.background), 0x00102030u);
 }
+
+TEST(EditViewLook, LineMarkersWithoutColoursLeaveTheirLinesAsTheyAre)
+{
+    ViewOn on(u"one\ntwo");
+    EditView& view = on.view;
+    const auto symbol = [&view](int kind) { return view.SendScintilla(QsciScintillaBase::SCI_MARKERSYMBOLDEFINED, kind); };
+    const auto textStyle = [&view](int kind) {
+        return view.SendScintilla(QsciScintillaBase::SCI_INDICGETSTYLE, EditDocument::kTextColorIndicatorBase + kind);
+    };
+    EXPECT_EQ(symbol(1), long(QsciScintillaBase::SC_MARK_BACKGROUND));
+    view.setLineMarkerColors(1, QColor(), QColor());
+    EXPECT_EQ(symbol(1), long(QsciScintillaBase::SC_MARK_EMPTY));
+    EXPECT_EQ(textStyle(1), long(QsciScintillaBase::INDIC_HIDDEN));
+    view.setLineMarkerColors(1, QColor(0x80, 0, 0), Qt::white);
+    EXPECT_EQ(symbol(1), long(QsciScintillaBase::SC_MARK_BACKGROUND));
+    EXPECT_EQ(textStyle(1), long(QsciScintillaBase::INDIC_TEXTFORE));
+    EXPECT_EQ(uint32_t(view.SendScintilla(QsciScintillaBase::SCI_INDICGETFORE, EditDocument::kTextColorIndicatorBase + 1)),
+              0x00FFFFFFu);
+}

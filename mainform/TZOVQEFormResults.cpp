@@ -1,0 +1,486 @@
+// The results window: the message list of the current document with its
+// placeholder, stepping through the messages, moving the editor to a
+// message, copying messages, the list's pop-up menus and the status-bar
+// summary of a validation. The list's rows belong to the document
+// (fileinfoclass fills and sorts them); this file answers the user.
+
+#include "mainform/TZOVQEForm.h"
+
+#include "editor/EngineBinding.h"
+#include "editor/EngineResults.h"
+#include "editor/FocusHelpers.h"
+#include "editor/MessagesModel.h"
+#include "editor/ValidationRuns.h"
+#include "editor/fileinfoclass.h"
+#include "editor/interfaceclass.h"
+#include "editor/msginfoclass.h"
+#include "editor/prgclass.h"
+#include "editor/volatileclass.h"
+#include "mainform/MessageListView.h"
+#include "mainform/ProgramState.h"
+#include "platform/gui/EditDocument.h"
+#include "platform/gui/EditView.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+constexpr int kRepeatGuardMs = 750;
+constexpr int kResultsWindowMinimumHeight = 150;
+constexpr double kResultsWindowMostOfArea = 0.85;
+constexpr uint32_t kSingleClickFocus = 0x200;   // interface Flags2V45
+constexpr uint32_t kSelectMessageText = 0x2000; // interface Flags2V45
+constexpr uint32_t kMessageWindowVisible = 0x20; // interface Flags3
+constexpr int kNoResult = -1;                   // fileinfoclass::GetInteger (8) without a result
+
+bool AfterStartup()
+{
+    return prg && prg->Volatile && prg->Volatile->StartupFinished;
+}
+
+// The images of the four message types, by image index: error, warning, message, comment.
+QIcon MessageTypeImage(int index)
+{
+    static constexpr QRgb kColours[] = {0xffc62828, 0xfff9a825, 0xff1565c0, 0xff757575};
+    static constexpr char16_t kGlyphs[] = {u'\u00d7', u'!', u'i', u'c'};
+    QPixmap image(16, 16);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(kColours[index]));
+    if (index == 1) {
+        QPainterPath triangle;
+        triangle.moveTo(8, 1);
+        triangle.lineTo(15, 15);
+        triangle.lineTo(1, 15);
+        triangle.closeSubpath();
+        painter.drawPath(triangle);
+    } else {
+        painter.drawEllipse(QRectF(1, 1, 14, 14));
+    }
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(index == 0 ? 13 : 10);
+    painter.setFont(font);
+    painter.setPen(index == 1 ? Qt::black : Qt::white);
+    painter.drawText(QRect(0, index == 1 ? 3 : 0, 16, 16), Qt::AlignCenter, QString(QChar(kGlyphs[index])));
+    return QIcon(image);
+}
+
+} // namespace
+
+// --- Set-up ---------------------------------------------------------------------------------------
+
+void TZOVQEForm::ConnectResultsWindow()
+{
+    ResultsMessages->SetImages({MessageTypeImage(0), MessageTypeImage(1), MessageTypeImage(2), MessageTypeImage(3)});
+    connect(ResultsMessages, &MessagesModel::placeholderChanged, this, [this](bool shown, const QString& text) {
+        if (shown)
+            MessagesPanel->setText(text);
+        ResultsListView->setVisible(!shown);
+        MessagesPanel->setVisible(shown);
+    });
+    // The rows go with the messages they point at: a remembered one may be freed next.
+    connect(ResultsMessages, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        MessageHighlightMessage = nullptr;
+        if (MessageHighlightTimer)
+            MessageHighlightTimer->stop();
+    });
+
+    connect(ResultsListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected) {
+                if (!selected.isEmpty())
+                    ResultsListViewSelectItem();
+            });
+    connect(ResultsListView, &QAbstractItemView::clicked, this, [this] { GotoMessage(ResultsListView, 1); });
+    connect(ResultsListView, &QAbstractItemView::doubleClicked, this, [this] { GotoMessage(ResultsListView, 2); });
+    connect(ResultsListView, &MessageListView::entered, this, &TZOVQEForm::ResultsListViewEnter);
+    connect(ResultsListView, &MessageListView::copyRequested, this, [this] { CopyResultsToClipboard(ResultsListView, 8); });
+    connect(ResultsListView->header(), &QHeaderView::sectionClicked, this, &TZOVQEForm::ResultsListViewColumnClick);
+    connect(ResultsListView, &QWidget::customContextMenuRequested, this, [this](const QPoint& where) {
+        ResultsPopupMenu->popup(ResultsListView->viewport()->mapToGlobal(where));
+    });
+    MessagesPanel->installEventFilter(this);
+    MessagesPanel->setCursor(Qt::PointingHandCursor);
+
+    ResultsPageControl->setTabsClosable(true);
+    connect(ResultsPageControl, &QTabWidget::currentChanged, this, &TZOVQEForm::ResultsPageControlChange);
+    connect(ResultsPageControl, &QTabWidget::tabCloseRequested, this, &TZOVQEForm::ResultsPageControlClose);
+    connect(ResultsPopupMenu, &QMenu::aboutToShow, this, &TZOVQEForm::ResultsPopupMenuPopup);
+    connect(ResultsPopupOptions, &QMenu::aboutToShow, this, &TZOVQEForm::ResultsPopupOptionsPopup);
+
+    WireItem(ViewNextMessage, &TZOVQEForm::ViewNextMessageClick);
+    WireItem(SpTBXItem7, &TZOVQEForm::ViewNextMessageClick);
+    WireItem(ViewPreviousMessage, &TZOVQEForm::ViewPreviousMessageClick);
+    WireItem(SpTBXItem4, &TZOVQEForm::ViewPreviousMessageClick);
+    WireItem(ViewResults, &TZOVQEForm::ViewResultsClick);
+    WireItem(ResultsPopupHideResultsWindow, &TZOVQEForm::ResultsPopupHideResultsWindowClick);
+    WireItem(ResultsPopupOptionsSelectText, &TZOVQEForm::ResultsWindowSelectBtnClick);
+    WireItem(ResultsPopupOptionsSingleClickFocus, &TZOVQEForm::ResultsWindowMsgSingleClickBtnClick);
+    WireItem(ResultsListRefresh, &TZOVQEForm::ResultsListRefreshClick);
+    WireItem(ResultsListClear, &TZOVQEForm::ResultsListClearClick);
+    WireItem(ResultsPopupCopyInText, [this] { CopyResultsToClipboard(ResultsPopupCopyInText, 2); });
+    WireItem(ResultsPopupCopySelectedInText, [this] { CopyResultsToClipboard(ResultsPopupCopySelectedInText, 8); });
+    WireItem(ResultsPopupCopyInXML, &TZOVQEForm::ResultsPopupCopyToClipboardInXMLClick);
+    WireItem(ResultsPopupQuickHelp, &TZOVQEForm::ResultsPopupQuickHelpClick);
+    // Exporting links belongs to link checking, which this build lacks: the items do nothing.
+    WireItem(ResultsPopupExportLinksAll, [this] { CopyResultsToClipboard(ResultsPopupExportLinksAll, 1); });
+    WireItem(ResultsPopupExportLinksBad, [this] { CopyResultsToClipboard(ResultsPopupExportLinksBad, 17); });
+}
+
+bool TZOVQEForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == MessagesPanel && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        MessagesPanelClick();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TZOVQEForm::AttachResultsList(fileinfoclass* document)
+{
+    if (document)
+        document->ResultsList = ResultsMessages;
+}
+
+// --- The window and its list ---------------------------------------------------------------------
+
+int TZOVQEForm::UpdateResultsView(fileinfoclass* document, uint8_t flags)
+{
+    if (ShuttingDown())
+        return 3;
+    if (!document)
+        document = GetCurrentFileInfo();
+    if (ResultsPanel->isHidden())
+        return 1;
+    if (document) {
+        AttachResultsList(document);
+        document->RefreshResultsUi(flags & 0x27);
+    }
+    return 0;
+}
+
+int TZOVQEForm::ShowResultsWindow(int show, uint8_t flags)
+{
+    if (ShuttingDown())
+        return 0;
+    interfaceclass& settings = *prg->Interface;
+    const bool visible = !ResultsPanel->isHidden();
+    if (show == -1)
+        show = visible ? 1 : 0;
+    if (show == 0 && (visible || (flags & 0x1))) {
+        if (visible)
+            settings.HorzSplit1Position = ResultsPanel->height();
+        ResultsPanel->hide();
+    } else if (show == 1 && (!visible || (flags & 0x1))) {
+        ResultsPanel->show();
+        int32_t height = std::max<int32_t>(settings.HorzSplit1Position, kResultsWindowMinimumHeight);
+        const int area = EditorAndResultsPanel->height();
+        if (area > 0 && height > kResultsWindowMostOfArea * area)
+            height = int32_t(kResultsWindowMostOfArea * area);
+        settings.HorzSplit1Position = height;
+        EditorAndResultsPanel->resizeDocks({ResultsPanel}, {height}, Qt::Vertical);
+        // Back beside the message window, the list takes the larger part again.
+        if (!visible && !MessagePanelSPX->isHidden() && !MessagePanelSPX->isFloating()) {
+            const int width = EditorAndResultsPanel->width();
+            EditorAndResultsPanel->resizeDocks({ResultsPanel, MessagePanelSPX}, {width * 2 / 3, width / 3},
+                                               Qt::Horizontal);
+        }
+    }
+    return 0;
+}
+
+int TZOVQEForm::ShowResultsSummary(int)
+{
+    if (ShuttingDown())
+        return 1;
+    fileinfoclass* document = GetCurrentFileInfo();
+    if (!document)
+        return 2;
+    if (document->ResultHandle >= 0)
+        ShowStatusMessage(ResultsSummaryText(document->ResultHandle).getString(), kStatusGreen);
+    else
+        ShowStatusMessage(u"", kStatusClear);
+    return 0;
+}
+
+// --- Stepping through the messages ---------------------------------------------------------------
+
+int TZOVQEForm::NextMessageRow(int flags) const
+{
+    const int count = ResultsMessages->rowCount();
+    const int selected = ResultsListView->SelectedRow();
+    const int start = selected < 0 || selected >= count - 1 ? 0 : selected + 1;
+    if (!(flags & kStepErrorsAndWarnings))
+        return start;
+    // Only forward: a list whose rest holds no error or warning keeps its selection.
+    for (int row = start; row < count; ++row) {
+        const msginfoclass* message = ResultsMessages->MessageAt(row);
+        if (message && (message->Type == msginfoclass::kError || message->Type == msginfoclass::kWarning))
+            return row;
+    }
+    return -1;
+}
+
+int TZOVQEForm::GoToNextMessage(QObject* sender, int flags)
+{
+    fileinfoclass* document = GetCurrentFileInfo();
+    if (document && document->GetInteger(0x8) == kNoResult) {
+        ValidateIt(sender, nullptr, (flags & kStepKeepFocus) ? kValidateItKeepFocus | kValidateItCurrent : kValidateItCurrent,
+                   kDocumentsOwnMode);
+        return 1;
+    }
+    if (ResultsPageControl->currentWidget() != MessagesSheet) {
+        ResultsPageControl->setCurrentWidget(MessagesSheet);
+        return GoToNextMessage(sender, flags);
+    }
+    if (ResultsMessages->rowCount() == 0) {
+        ShowNotAvailable(1);
+        return 2;
+    }
+    const int row = NextMessageRow(flags);
+    if (row < 0)
+        return 0;
+    if (row == ResultsListView->SelectedRow())
+        FocusResultMessage(ResultsMessages->MessageAt(row), 0x2);   // no selection change tells it
+    else
+        ResultsListView->SelectRow(row);
+    ResultsListView->scrollTo(ResultsMessages->index(row, 0));
+    if (!(flags & kStepKeepFocus))
+        SafeSetFocus(CurrentEditView);
+    return 0;
+}
+
+void TZOVQEForm::ViewNextMessageClick()
+{
+    if (AfterStartup())
+        GoToNextMessage(sender(), kStepPlain);
+}
+
+void TZOVQEForm::ViewPreviousMessageClick()
+{
+    if (!AfterStartup())
+        return;
+    fileinfoclass* document = GetCurrentFileInfo();
+    if (document && document->GetInteger(0x8) == kNoResult) {
+        ToolsValidateClick(sender());
+        return;
+    }
+    if (ResultsPageControl->currentWidget() != MessagesSheet)
+        ResultsPageControl->setCurrentWidget(MessagesSheet);
+    const int count = ResultsMessages->rowCount();
+    if (count == 0) {
+        ShowNotAvailable(1);
+        return;
+    }
+    const int selected = ResultsListView->SelectedRow();
+    const int row = selected <= 0 ? count - 1 : selected - 1;
+    if (row == selected)
+        FocusResultMessage(ResultsMessages->MessageAt(row), 0x2);
+    else
+        ResultsListView->SelectRow(row);
+    SafeSetFocus(CurrentEditView);
+}
+
+// --- Moving to a message ---------------------------------------------------------------------------
+
+void TZOVQEForm::FocusResultMessage(msginfoclass* message, uint32_t flags)
+{
+    if (!message && (flags & 0x10) && (flags & 0x2))
+        message = ResultsListView->SelectedMessage();
+    ShowResultMessage(GetCurrentFileInfo(), message, (flags & 0x8) ? 1 : 0);
+}
+
+void TZOVQEForm::ShowResultMessage(fileinfoclass* document, msginfoclass* message, int keepCaret)
+{
+    if (!document)
+        return;
+    if (!MessageHighlightTimer) {
+        MessageHighlightTimer = new QTimer(this);
+        MessageHighlightTimer->setObjectName(QStringLiteral("MessageHighlightTimer"));
+        MessageHighlightTimer->setInterval(kRepeatGuardMs);
+        connect(MessageHighlightTimer, &QTimer::timeout, this, [this] { DisableTimerCallback(MessageHighlightTimer); });
+    }
+    // The same message asked for again at once (a click that also selects) moves nothing.
+    if (MessageHighlightTimer->isActive() && MessageHighlightMessage == message)
+        return;
+    document->GoToMessage(message, keepCaret ? 0x1 : 0);
+    MessageHighlightMessage = message;
+    MessageHighlightTimer->start();
+}
+
+void TZOVQEForm::DisableTimerCallback(QTimer* timer)
+{
+    if (timer)
+        timer->stop();
+}
+
+void TZOVQEForm::ResultsListViewSelectItem()
+{
+    if (ShuttingDown())
+        return;
+    // Moving the editor gives it the focus; a user stepping through the list keeps it there.
+    const bool listHadFocus = ResultsListView->hasFocus();
+    FocusResultMessage(ResultsListView->SelectedMessage(), 0x2);
+    if (listHadFocus && !ResultsListView->hasFocus())
+        ResultsListView->ReturnFocus();
+}
+
+void TZOVQEForm::GotoMessage(QWidget* control, int how)
+{
+    if (!AfterStartup() || ShuttingDown() || control != ResultsListView)
+        return;
+    if (how == 2 || (how == 1 && (prg->Interface->Flags2V45 & kSingleClickFocus)))
+        SafeSetFocus(CurrentEditView);
+}
+
+void TZOVQEForm::ResultsListViewEnter() { ResultsListView->clearSelection(); }
+
+void TZOVQEForm::ResultsListViewColumnClick(int column)
+{
+    if (fileinfoclass* document = GetCurrentFileInfo())
+        document->SortMessages(&column, 0x1);
+}
+
+void TZOVQEForm::MessagesPanelClick()
+{
+    if (AfterStartup())
+        ToolsValidateClick(MessagesPanel);
+}
+
+// --- Copying --------------------------------------------------------------------------------------
+
+int TZOVQEForm::CopyResultsToClipboard(QObject*, int mode)
+{
+    fileinfoclass* document = GetCurrentFileInfo();
+    if (!document)
+        return -1;
+    if (mode == 2) {
+        document->CopyMessagesToClipboard(0x1);
+        SafeSetFocus(CurrentEditView);
+    } else if (mode == 8) {
+        document->CopyMessagesToClipboard(0x9);
+    }
+    return 0;
+}
+
+void TZOVQEForm::ResultsPopupCopyToClipboardInXMLClick()
+{
+    ShowMessageBox(u"Copying the messages in XML format is not available in this edition. Copy them in text format "
+                   u"instead.",
+                   u"Markvane: Not Available", nullptr, u"XML message output is not available.", kInformationIcon);
+}
+
+// --- Pop-up menus and the page control ----------------------------------------------------------------
+
+int TZOVQEForm::RemoveLeadingSeparators(QMenu* root, int flags)
+{
+    if (!root || !(flags & 0x1))
+        return 0;
+    for (QAction* item : root->actions()) {
+        if (!item->isSeparator())
+            break;
+        root->removeAction(item);
+    }
+    return 0;
+}
+
+void TZOVQEForm::ResultsPopupMenuPopup()
+{
+    if (CurrentEditView) {
+        const bool filled = !IsDocumentBlank(CurrentEditView->editDocument());
+        SetItemEnabled(ResultsPopupValidateHTML, filled);
+        SetItemEnabled(ResultsPopupValidateWithWizard, filled);
+    }
+    ResultsPopupMessageOptions->menuAction()->setVisible(false);
+    ResultsPopupMessageOptionsSeparatorItem->setVisible(false);
+    RemoveLeadingSeparators(ResultsPopupMenu, 1);
+    fileinfoclass* document = GetCurrentFileInfo();
+    const bool hasResult = document && document->ResultHandle >= 0;
+    SetItemEnabled(ResultsListClear, hasResult);
+    ResultsPopupCopyToClipboard->menuAction()->setEnabled(hasResult);
+    SetItemEnabled(ResultsPopupExportLinksAll, false);
+    SetItemEnabled(ResultsPopupExportLinksBad, false);
+    RemoveLeadingSeparators(ResultsPopupMenu, 1);
+}
+
+void TZOVQEForm::ResultsPopupOptionsPopup()
+{
+    const interfaceclass& settings = *prg->Interface;
+    ResultsPopupOptionsSelectText->setChecked(settings.Flags2V45 & kSelectMessageText);
+    ResultsPopupOptionsSingleClickFocus->setChecked(settings.Flags2V45 & kSingleClickFocus);
+    ResultsPopupOptionsViewMessageWindow->setChecked(settings.Flags3 & kMessageWindowVisible);
+}
+
+void TZOVQEForm::ResultsWindowSelectBtnClick() { prg->Interface->Flags2V45 ^= kSelectMessageText; }
+
+void TZOVQEForm::ResultsWindowMsgSingleClickBtnClick() { prg->Interface->Flags2V45 ^= kSingleClickFocus; }
+
+void TZOVQEForm::ResultsPageControlChange()
+{
+    if (!prg || !prg->Volatile || (prg->Volatile->StateFlags & volatileclass::StateConstructing))
+        return;
+    if (fileinfoclass* document = GetCurrentFileInfo()) {
+        AttachResultsList(document);
+        document->RefreshResultsUi(0x11);
+    }
+    if (prg->Interface->Flags2V45 & kSingleClickFocus)
+        SafeSetFocus(CurrentEditView);
+}
+
+void TZOVQEForm::ResultsPageControlClose()
+{
+    // A page is never closed; its close button hides the whole window.
+    if (!ResultsPanel->isHidden())
+        ResultsPopupHideResultsWindowClick();
+}
+
+void TZOVQEForm::ViewResultsClick()
+{
+    if (!AfterStartup())
+        return;
+    prg->Interface->InterfaceFlags40 ^= interfaceclass::kResultsWindowVisible;
+    ApplyInterfaceSettings(0);
+    UpdateResultsView(nullptr, 0);
+}
+
+void TZOVQEForm::ResultsPopupHideResultsWindowClick()
+{
+    prg->Interface->InterfaceFlags40 &= ~interfaceclass::kResultsWindowVisible;
+    ApplyInterfaceSettings(0);
+    UpdateResultsView(nullptr, 0);
+}
+
+void TZOVQEForm::ResultsListRefreshClick()
+{
+    if (!AfterStartup())
+        return;
+    UpdateResultsView(nullptr, 0x27);
+    SafeSetFocus(CurrentEditView);
+}
+
+void TZOVQEForm::ResultsListClearClick()
+{
+    if (fileinfoclass* document = GetCurrentFileInfo()) {
+        AttachResultsList(document);
+        document->ClearResults(3);
+    }
+    SafeSetFocus(CurrentEditView);
+}
+
+void TZOVQEForm::ResultsPopupQuickHelpClick()
+{
+    if (EngineFunctions.ZOVDisplayMessage)
+        EngineFunctions.ZOVDisplayMessage(static_cast<QWidget*>(this), zovengine::kResultsQuickHelp, 0);
+}

@@ -1,0 +1,320 @@
+// The commands that validate the current document or all open documents,
+// and the Validate drop-down of the main toolbar with its mode item.
+
+#include "mainform/TZOVQEForm.h"
+
+#include "editor/EngineBinding.h"
+#include "editor/MessageDialogs.h"
+#include "editor/OlmTDInfo.h"
+#include "editor/ValidationRuns.h"
+#include "editor/fileinfoclass.h"
+#include "editor/interfaceclass.h"
+#include "editor/prgclass.h"
+#include "editor/volatileclass.h"
+#include "foundation/PointerArrayManagerW.h"
+#include "foundation/StringFunctions.h"
+#include "mainform/ProgramState.h"
+#include "platform/Exception.h"
+#include "platform/SystemMessageBox.h"
+#include "platform/gui/EditDocument.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+
+#include <memory>
+
+namespace {
+
+constexpr uint32_t kShowValidateAllResults = 0x800000;   // interface Flags4
+constexpr int kModeFull = 0;
+constexpr int kEngineModeSetting = 4005;
+constexpr int kErrorsAndWarnings = 0x2000;   // fileinfoclass::GetInteger
+constexpr int kErrorCount = 1;
+constexpr int kWarningCount = 2;
+
+bool AfterStartup()
+{
+    return prg && prg->Volatile && prg->Volatile->StartupFinished;
+}
+
+// The item shows its key in the menu, but the key is the one of a menu-bar
+// item: registered twice it would be ambiguous and work for neither.
+void ShowShortcutOnly(QAction* item, const QKeySequence& key)
+{
+    item->setShortcut(key);
+    item->setShortcutContext(Qt::WidgetShortcut);
+}
+
+QAction* NewDropDownItem(QObject* owner, const QString& caption, const QString& hint)
+{
+    auto* item = new QAction(caption, owner);
+    item->setStatusTip(hint);
+    item->setToolTip(hint);
+    return item;
+}
+
+// The counts that the results dialog of "Validate All" reports.
+struct ValidateAllCounts {
+    int validated = 0;
+    int notValidatable = 0;
+    int withErrors = 0;
+    int withWarnings = 0;
+    int errors = 0;
+    int warnings = 0;
+
+    void Add(fileinfoclass& document)
+    {
+        ++validated;
+        if (const int32_t found = document.GetInteger(kErrorCount); found > 0) {
+            ++withErrors;
+            errors += found;
+        }
+        if (const int32_t found = document.GetInteger(kWarningCount); found > 0) {
+            ++withWarnings;
+            warnings += found;
+        }
+    }
+
+    StrStoreW Text() const
+    {
+        StrStoreW text;
+        const auto line = [&text](int n, const char16_t* counted, const char16_t* ending) {
+            text.appendString(StrStoreW(n));
+            if (counted)
+                text.appendString(Pluralize(counted, n));
+            text.appendString(ending);
+        };
+        line(validated, u" document", u" validated\n");
+        line(notValidatable, u" document", u" can't be validated\n");
+        line(withErrors, u" document", u" with errors\n");
+        line(withWarnings, u" document", u" with warnings\n");
+        line(errors, nullptr, u" total errors\n");
+        line(warnings, nullptr, u" total warnings");
+        return text;
+    }
+};
+
+} // namespace
+
+// --- Handlers ---------------------------------------------------------------------------------------
+
+void TZOVQEForm::WireValidationCommands()
+{
+    const auto validate = [this] { ToolsValidateClick(sender()); };
+    for (QAction* item : {ValidateBigBtn, ValidateBtn, ToolsValidate, ResultsPopupValidateHTML, EditorPopupValidate})
+        WireItem(item, validate);
+    if (QMenu* dropDown = ValidateBigBtn ? ValidateBigBtn->menu() : nullptr)
+        connect(dropDown, &QMenu::aboutToShow, this, &TZOVQEForm::ValidateBigBtnPopup);
+}
+
+void TZOVQEForm::ToolsValidateClick(QObject* sender)
+{
+    if (AfterStartup())
+        ValidateIt(sender, nullptr, kValidateItCurrent, kDocumentsOwnMode);
+}
+
+void TZOVQEForm::ToolsValidateAllClick(QObject* sender) { ValidateAll(sender, 0); }
+
+void TZOVQEForm::ValidationModeItemClick(QAction* item)
+{
+    if (AfterStartup() && item)
+        ValidateIt(item, nullptr, kValidateItCurrent, item->data().toInt());
+}
+
+void TZOVQEForm::ValidateBigBtnPopup()
+{
+    if (AfterStartup())
+        RefreshUI(0x20);
+}
+
+void TZOVQEForm::ToggleValidateAllResultsMessage()
+{
+    if (AfterStartup())
+        prg->Interface->Flags4 ^= kShowValidateAllResults;
+}
+
+// --- The drop-down ------------------------------------------------------------------------------
+
+void TZOVQEForm::RefreshValidateDropDown()
+{
+    QMenu* dropDown = ValidateBigBtn ? ValidateBigBtn->menu() : nullptr;
+    if (!dropDown)
+        return;
+    // The mode items stand above the first separator.
+    for (QAction* item : dropDown->actions()) {
+        if (item->isSeparator())
+            break;
+        dropDown->removeAction(item);
+        if (item->parent() == this)
+            delete item;
+    }
+    ValidationModeFullItem = NewDropDownItem(this, QStringLiteral("Full"),
+                                             QStringLiteral("Validate showing all validation messages (normal validation)."));
+    ValidationModeFullItem->setObjectName(QStringLiteral("ValidationModeFullItem"));
+    ValidationModeFullItem->setCheckable(true);
+    ValidationModeFullItem->setActionGroup(new QActionGroup(ValidationModeFullItem));
+    ValidationModeFullItem->setShortcut(QKeySequence(Qt::ALT | Qt::Key_1));
+    ValidationModeFullItem->setData(kModeFull);
+    fileinfoclass* document = GetCurrentFileInfo();
+    const int storedMode = document ? document->GetInfo(4) : -1;
+    ValidationModeFullItem->setChecked(storedMode == 0 || storedMode == -1);
+    connect(ValidationModeFullItem, &QAction::triggered, this, [this] { ValidationModeItemClick(ValidationModeFullItem); });
+    dropDown->insertAction(dropDown->actions().value(0), ValidationModeFullItem);
+
+    // The engine is asked for its mode setting, which makes the configuration when it is missing.
+    if (EngineFunctions.ZOVGetIntegerEZ)
+        EngineFunctions.ZOVGetIntegerEZ(GetEngineConfigHandle(), kEngineModeSetting);
+    if (!ValidateStyleSheetItem)
+        BuildValidateMenu();
+    if (ValidateAllResultsMessageItem && prg && prg->Interface)
+        ValidateAllResultsMessageItem->setChecked(prg->Interface->Flags4 & kShowValidateAllResults);
+}
+
+void TZOVQEForm::BuildValidateMenu()
+{
+    QMenu* dropDown = ValidateBigBtn ? ValidateBigBtn->menu() : nullptr;
+    if (!dropDown)
+        return;
+    dropDown->addSeparator();
+    ValidateCurrentDocumentItem = NewDropDownItem(this, QStringLiteral("Validate &Current Document"),
+                                                  QStringLiteral("Validate (check syntax) current document."));
+    ValidateCurrentDocumentItem->setObjectName(QStringLiteral("ValidateCurrentDocumentItem"));
+    ValidateCurrentDocumentItem->setIcon(ValidateBtn ? ValidateBtn->icon() : QIcon());
+    ShowShortcutOnly(ValidateCurrentDocumentItem, QKeySequence(Qt::Key_F6));
+    WireItem(ValidateCurrentDocumentItem, [this] { ToolsValidateClick(ValidateCurrentDocumentItem); });
+    dropDown->addAction(ValidateCurrentDocumentItem);
+
+    ValidateAllDocumentsItem = NewDropDownItem(this, QStringLiteral("Validate &All Open Documents"),
+                                               QStringLiteral("Validate (check syntax) all open documents."));
+    ValidateAllDocumentsItem->setObjectName(QStringLiteral("ValidateAllDocumentsItem"));
+    ValidateAllDocumentsItem->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F6));
+    WireItem(ValidateAllDocumentsItem, [this] { ToolsValidateAllClick(ValidateAllDocumentsItem); });
+    dropDown->addAction(ValidateAllDocumentsItem);
+    dropDown->addSeparator();
+
+    // The style-sheet check runs an external program that is set up elsewhere; until then its item waits disabled.
+    delete ValidateStyleSheetItem;
+    ValidateStyleSheetItem = NewDropDownItem(
+        this, QStringLiteral("Validate Style Sheet with TopStyle"),
+        QStringLiteral("Validate (check syntax) the current style sheet using TopStyle Pro (requires TopStyle Pro)."));
+    ValidateStyleSheetItem->setObjectName(QStringLiteral("ValidateStyleSheetItem"));
+    ValidateStyleSheetItem->setEnabled(false);
+    dropDown->addAction(ValidateStyleSheetItem);
+    dropDown->addSeparator();
+
+    delete ValidateAllResultsMessageItem;
+    ValidateAllResultsMessageItem =
+        NewDropDownItem(this, QStringLiteral("Display 'Validate All' Results Message"),
+                        QStringLiteral("Displays a message dialog with the results of a 'validate all' operation."));
+    ValidateAllResultsMessageItem->setObjectName(QStringLiteral("ValidateAllResultsMessageItem"));
+    ValidateAllResultsMessageItem->setCheckable(true);
+    WireItem(ValidateAllResultsMessageItem, &TZOVQEForm::ToggleValidateAllResultsMessage);
+    dropDown->addAction(ValidateAllResultsMessageItem);
+
+    // The engine options submenu itself, so that its items stay one set.
+    if (OptionsValidatorEngineOptions)
+        dropDown->addAction(OptionsValidatorEngineOptions->menuAction());
+}
+
+// --- Validating ---------------------------------------------------------------------------------
+
+void TZOVQEForm::RefuseBlankDocument(QObject* sender)
+{
+    const PointerArrayManagerW* documents = prg->Volatile->Documents.get();
+    if (!documents || documents->getCount() <= 1) {
+        if (ShowMessageBox(u"The current document is empty and cannot be validated. Would you like to open a "
+                           u"document to validate now?",
+                           u"Markvane: Open Document Now?", nullptr, u"Open a document now?", kYesNoQuestion)
+            == platform::IDYES)
+            FileOpenClick(sender);
+        return;
+    }
+    ShowMessageBox(u"Please select a different document, open a document, or create a new document and try again.",
+                   u"Markvane: Empty Document", nullptr, u"The current document is empty and cannot be validated.",
+                   kInformationIcon);
+}
+
+int TZOVQEForm::ValidateIt(QObject* sender, fileinfoclass* document, int flags, int mode)
+{
+    if (ShuttingDown())
+        return -2;
+    const uint32_t options = kValidateSetJobFlag | ((flags & kValidateItClearJobFlag) ? kValidateClearJobFlag : 0u);
+    if (flags & kValidateItCurrent) {
+        fileinfoclass* current = GetCurrentFileInfo();
+        if (!current || IsDocumentBlank(current->EditDocument.get())) {
+            RefuseBlankDocument(sender);
+            return 1;
+        }
+        AttachResultsList(current);
+        SetResultsPaneStatus(nullptr, 1);
+        if (ValidateDocument(current, mode, options) < 0) {
+            SetResultsPaneStatus(nullptr, 3);
+        } else {
+            if (!(prg->Interface->InterfaceFlags40 & interfaceclass::kResultsWindowVisible))
+                ViewResultsClick();
+            UpdateResultsView(current, 4);
+            const int first = current->GetInteger(kErrorsAndWarnings) > 0 ? kStepShowMessagePage | kStepErrorsAndWarnings
+                                                                          : kStepShowMessagePage | kStepPlain;
+            GoToNextMessage(sender, first | (flags & kValidateItKeepFocus));
+        }
+    }
+    if (flags & kValidateItGiven) {
+        if (!document)
+            throw Exception(u"TZOVQEForm::ValidateIt(): ficptr is NULL");
+        if (document == GetCurrentFileInfo())
+            ValidateIt(sender, nullptr, (flags & kValidateItKeepFocus) ? kValidateItKeepFocus | kValidateItCurrent
+                                                                      : kValidateItCurrent,
+                       kDocumentsOwnMode);
+        else
+            ValidateDocument(document, mode, options | kValidateNoSummary);
+    }
+    return 0;
+}
+
+int TZOVQEForm::ValidateAll(QObject* sender, int flags)
+{
+    if (ShuttingDown())
+        return 1;
+    fileinfoclass* remembered = GetCurrentFileInfo();
+    const bool showDialog = !(flags & 0x1) && (prg->Interface->Flags4 & kShowValidateAllResults);
+    ValidateAllCounts counts;
+    PointerArrayManagerW& documents = *prg->Volatile->Documents;
+    for (uint32_t index = 0; index < documents.getCount(); ++index) {
+        fileinfoclass* document = documents.itemAs<fileinfoclass>(index);
+        if (!document || !document->IsValidationCandidate()) {
+            ++counts.notValidatable;
+            continue;
+        }
+        if (document->ChangedOnDisk(0) == 1) {
+            // Its tab offers to reload it; a reload puts a new version in its place.
+            SelectTab(nullptr, document, nullptr, 0x40000);
+            document = documents.itemAs<fileinfoclass>(index);
+            if (!document)
+                continue;
+        }
+        repaint();
+        if (document == GetCurrentFileInfo())
+            ValidateIt(sender, nullptr, kValidateItCurrent | kValidateItClearJobFlag, kDocumentsOwnMode);
+        else
+            ValidateDocument(document, kDocumentsOwnMode, kValidateNoSummary | kValidateClearJobFlag);
+        if (showDialog)
+            counts.Add(*document);
+    }
+    if (remembered && GetCurrentFileInfo() != remembered && documents.contains(remembered))
+        SelectTab(nullptr, remembered, nullptr, 0);
+    if (EngineFunctions.ZOVSetInteger3)
+        EngineFunctions.ZOVSetInteger3(zovengine::kAllDocumentsValidated, 1);
+    const int summary = ShowResultsSummary(0);
+    if (!showDialog)
+        return summary;
+
+    OlmTDInfo info;
+    info.verifyText = std::make_unique<StrStoreW>(u"Show these results");
+    info.displayFlags |= OlmTDInfo::kVerifyChecked;
+    MessageBoxTD(this, counts.Text().getString(), u"Markvane: Validate All Results",
+                 platform::MB_ICONINFORMATION | platform::MB_SETFOREGROUND, u"The 'validate all' results are...", &info);
+    if (!(info.displayFlags & OlmTDInfo::kVerifyChecked))
+        prg->Interface->Flags4 &= ~kShowValidateAllResults;
+    return summary;
+}

@@ -1,0 +1,190 @@
+// Drives a running zoveditor from inside, the way a user at the keyboard
+// would, for end-to-end tests of the real program. Qt loads it as a generic
+// input plugin when QT_QPA_GENERIC_PLUGINS names "zovdriver"; it then reads
+// its steps from the file ZOV_DRIVER_STEPS and appends one JSON line per
+// recorded observation to ZOV_DRIVER_REPORT. The program itself knows nothing
+// of it: the driver finds the window's parts by their object names.
+//
+// Steps, one per line:
+//   wait-status <text>   until the status bar's text contains <text>
+//   key <sequence>       a key press (QKeySequence syntax, e.g. F6, Ctrl+F6)
+//   record <label>       caption, status text, tabs, caret and every list view
+//   quit                 asks the program to end as the system would (SIGTERM)
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFile>
+#include <QGenericPlugin>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include <Qsci/qsciscintilla.h>
+
+#include <csignal>
+
+namespace {
+
+constexpr int kPollMs = 20;
+constexpr int kStepTimeoutMs = 60000;
+constexpr int kRowsRecorded = 200;
+
+class EditorDriver : public QObject {
+public:
+    EditorDriver()
+    {
+        QFile file(qEnvironmentVariable("ZOV_DRIVER_STEPS"));
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+            for (const QByteArray& line : file.readAll().split('\n'))
+                if (!line.trimmed().isEmpty())
+                    steps_.append(QString::fromUtf8(line.trimmed()));
+        connect(&timer_, &QTimer::timeout, this, &EditorDriver::Poll);
+        timer_.start(kPollMs);
+    }
+
+private:
+    void Poll()
+    {
+        QMainWindow* window = MainWindow();
+        if (!window || !window->isVisible())
+            return;
+        waited_ += kPollMs;
+        while (next_ < steps_.size()) {
+            const QString step = steps_[next_];
+            const QString verb = step.section(QLatin1Char(' '), 0, 0);
+            const QString argument = step.section(QLatin1Char(' '), 1);
+            if (verb == QLatin1String("wait-status") && !StatusText(window).contains(argument)) {
+                if (waited_ < kStepTimeoutMs)
+                    return;
+                Report(QJsonObject{{"label", "timeout"}, {"step", step}, {"status", StatusText(window)}});
+                Quit();
+                return;
+            }
+            if (verb == QLatin1String("key"))
+                PressKey(window, argument);
+            else if (verb == QLatin1String("record"))
+                Report(Observe(window, argument));
+            else if (verb == QLatin1String("quit"))
+                Quit();
+            ++next_;
+            waited_ = 0;
+            if (verb == QLatin1String("key"))
+                return;   // let the program settle before the next step
+        }
+    }
+
+    static QMainWindow* MainWindow()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<QMainWindow*>(widget))
+                return window;
+        return nullptr;
+    }
+
+    static QString StatusText(QMainWindow* window)
+    {
+        const auto* label = window->findChild<QLabel*>(QStringLiteral("StatusTextStatusBarLabel"));
+        return label ? label->text() : QString();
+    }
+
+    static void PressKey(QMainWindow* window, const QString& sequence)
+    {
+        const QKeySequence keys(sequence);
+        if (keys.isEmpty())
+            return;
+        window->activateWindow();
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        QTest::keyClick(target, keys[0].key(), keys[0].keyboardModifiers());
+    }
+
+    static QsciScintilla* CurrentEditor(QMainWindow* window)
+    {
+        if (auto* focused = qobject_cast<QsciScintilla*>(QApplication::focusWidget()))
+            return focused;
+        for (QsciScintilla* editor : window->findChildren<QsciScintilla*>())
+            if (editor->isVisible())
+                return editor;
+        return nullptr;
+    }
+
+    static QJsonObject Observe(QMainWindow* window, const QString& label)
+    {
+        QJsonObject observed{{"label", label}, {"caption", window->windowTitle()}, {"status", StatusText(window)}};
+        if (const auto* tabs = window->findChild<QTabBar*>(QStringLiteral("LMDTabControl1"))) {
+            QJsonArray texts;
+            for (int index = 0; index < tabs->count(); ++index)
+                texts.append(tabs->tabText(index));
+            observed["tabs"] = texts;
+            observed["currentTab"] = tabs->currentIndex();
+        }
+        if (QsciScintilla* editor = CurrentEditor(window)) {
+            int line = 0;
+            int index = 0;
+            editor->getCursorPosition(&line, &index);
+            observed["caretLine"] = line + 1;
+            observed["caretColumn"] = index + 1;
+        }
+        QJsonObject lists;
+        for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+            if (!view->model() || view->objectName().isEmpty())
+                continue;
+            lists[view->objectName()] = ListContents(view);
+        }
+        observed["lists"] = lists;
+        return observed;
+    }
+
+    static QJsonObject ListContents(QAbstractItemView* view)
+    {
+        const QAbstractItemModel* model = view->model();
+        QJsonArray rows;
+        for (int row = 0; row < std::min(model->rowCount(), kRowsRecorded); ++row) {
+            QJsonArray cells;
+            for (int column = 0; column < model->columnCount(); ++column)
+                cells.append(model->index(row, column).data().toString());
+            rows.append(cells);
+        }
+        return QJsonObject{{"rowCount", model->rowCount()},
+                           {"currentRow", view->currentIndex().row()},
+                           {"rows", rows}};
+    }
+
+    static void Report(const QJsonObject& observed)
+    {
+        QFile file(qEnvironmentVariable("ZOV_DRIVER_REPORT"));
+        if (file.open(QIODevice::Append))
+            file.write(QJsonDocument(observed).toJson(QJsonDocument::Compact) + '\n');
+    }
+
+    void Quit()
+    {
+        timer_.stop();
+        std::raise(SIGTERM);
+    }
+
+    QStringList steps_;
+    qsizetype next_ = 0;
+    int waited_ = 0;
+    QTimer timer_;
+};
+
+} // namespace
+
+class EditorDriverPlugin : public QGenericPlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "zovdriver.json")
+
+public:
+    QObject* create(const QString& name, const QString&) override
+    {
+        return name == QLatin1String("zovdriver") ? new EditorDriver : nullptr;
+    }
+};
+
+#include "EditorDriverPlugin.moc"
