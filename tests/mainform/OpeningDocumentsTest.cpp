@@ -512,3 +512,25 @@ TEST_F(OpeningDocumentsTest, ADocumentFromTheWebDialogOpensUntitledWritableAndQu
     fileinfoextraclass::SetDownloader([](fileinfoextraclass&) { return -1; });
     EXPECT_EQ(window.StartOpenFromWeb(std::make_unique<fileinfoextraclass>(), u"ZOVOpenFromWeb.txt", 1), -2);
 }
+
+TEST_F(OpeningDocumentsTest, WithValidationOnOpenAnHtmlFileIsValidatedButATemplateIsNot)
+{
+    Started();
+    prg->Interface->Flags2V45 |= 0x2;
+    const auto runs = [this] {
+        const std::vector<std::string> lines = TraceLines();
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string& line) { return line.find("ZOVRunJob(") != std::string::npos; });
+    };
+    const QString page = File("page.html", "<!DOCTYPE html>\r\n<html><head><title>t</title></head><body></body></html>\r\n");
+    OpenFile(page, Parameters::kTemplate);
+    EXPECT_EQ(runs(), 0);
+    EXPECT_TRUE(Current()->Path.isEmpty());   // a template opens as an untitled copy
+    OpenFile(page);
+    EXPECT_EQ(runs(), 1);
+    EXPECT_EQ(Current()->Path.toQString(), page);
+    // A template that is open itself still gives a new untitled copy.
+    OpenFile(page, Parameters::kTemplate);
+    EXPECT_EQ(DocumentCount(), 3u);
+    EXPECT_TRUE(Current()->Path.isEmpty());
+}
