@@ -129,11 +129,11 @@ int TZOVQEForm::AddNewFileTab(AddNewFileTabParmClass* parameters)
     if (name && (flags & Parameters::kMayDownload) && IsWebAddress(name))
         return DownloadIntoNewTab(parameters->TabControl, name);
 
-    // The file of a new untitled copy may be open itself: the copy is still wanted.
     StrStoreW path(name ? name : u"");
     if (!path.isEmpty() && !HasScheme(path.getString()))
         GetFullPath(path);
     QTabBar* openTabs = nullptr;
+    // The file of a new untitled copy may be open itself: the copy is still wanted.
     if (!(flags & Parameters::kLoadAsUntitled))
         if (fileinfoclass* open = FindOpenFile(path, &openTabs))
             return SelectOpenDocument(openTabs, open, flags, selectFlags);
@@ -152,6 +152,8 @@ int TZOVQEForm::AddNewFileTab(AddNewFileTabParmClass* parameters)
     tabinfoclass* binding = tabinfoclass::BindingOf(tabs);
     if (!binding)
         return ShowFunctionError(kOpenNoBinding, u"AddNewFileTab", u"tabinfo is NULL");
+    if (!binding->DocumentList)
+        return ShowFunctionError(kOpenNoBinding, u"AddNewFileTab", u"filearray is NULL");
 
     std::unique_ptr<fileinfoclass> created;
     try {
@@ -188,8 +190,10 @@ int TZOVQEForm::AddNewFileTab(AddNewFileTabParmClass* parameters)
         return kOpenNotSelected;
     ReplacePlaceholder(tabs, documents, flags);
     RefreshUI(0x10);
-    if (!(flags & Parameters::kNoValidation) && (prg->Interface->Flags2V45 & 0x2) && documents.contains(document) &&
-        document->IsValidationCandidate()) {
+    const bool validateNow = !(flags & Parameters::kNoValidation) &&
+                             (prg->Interface->Flags2V45 & interfaceclass::kValidateWhenOpened) &&
+                             documents.contains(document) && document->IsValidationCandidate();
+    if (validateNow) {
         repaint();
         ValidateIt(nullptr, document, kValidateItGiven, -1);
     }
@@ -226,7 +230,8 @@ int TZOVQEForm::DownloadIntoNewTab(QTabBar* tabs, const char16_t* address)
 
 int TZOVQEForm::SelectOpenDocument(QTabBar* tabs, fileinfoclass* document, uint32_t flags, int selectFlags)
 {
-    if (!(flags & Parameters::kDontSelect) && SelectTab(tabs, document, nullptr, selectFlags | kSelectKeepWhenCurrent) < 0)
+    if (!(flags & Parameters::kDontSelect) &&
+        SelectTab(tabs, document, nullptr, selectFlags | kSelectKeepWhenCurrent) < 0)
         return kOpenNotSelected;
     if (FocusEditorAfterOpen)
         SafeSetFocus(CurrentEditView);
@@ -279,7 +284,7 @@ void TZOVQEForm::PrepareNewDocument(fileinfoclass& document, const AddNewFileTab
         document.SetStateFlag(fileinfoclass::StateReplaceable, true);
     AttachResultsList(&document);
     if (parameters.Flags & Parameters::kTypeHtml) {
-        int32_t type = document.WebOrigin ? pending::DownloadedFileType(*document.WebOrigin) : parserclass::kHtml;
+        const int32_t type = document.WebOrigin ? pending::DownloadedFileType(*document.WebOrigin) : parserclass::kHtml;
         document.ContentType = type == parserclass::kUnknownType ? parserclass::kHtml : type;
     }
 }

@@ -67,6 +67,7 @@ protected:
         return Path(name);
     }
     QString Path(const std::string& name) const { return QString::fromStdString((files_ / name).string()); }
+    QString TempFile(const char* name) const { return QString::fromStdString((root_ / "tmp" / name).string()); }
 
     int OpenFile(const QString& path, uint32_t flags = 0, int32_t codePage = -1)
     {
@@ -427,7 +428,7 @@ TEST_F(OpeningDocumentsTest, AWebAddressDownloadsIntoItsOwnFileAndOpensUntitled)
     State().AddCommand(u"HTTP://example.test/one.html HTTP://example.test/two.html", 0);
     State().ProcessCommands();
     ASSERT_EQ(transfers.size(), 2u);
-    EXPECT_EQ(transfers[0]->TargetFile.toQString(), QString::fromStdString((root_ / "tmp" / "ZOVAddNewHTTP.txt").string()));
+    EXPECT_EQ(transfers[0]->TargetFile.toQString(), TempFile("ZOVAddNewHTTP.txt"));
     EXPECT_NE(transfers[1]->TargetFile.toQString(), transfers[0]->TargetFile.toQString());
     EXPECT_EQ(DocumentCount(), 1u);   // nothing opens before the download has ended
 
@@ -491,7 +492,7 @@ TEST_F(OpeningDocumentsTest, ADocumentFromTheWebDialogOpensUntitledWritableAndQu
     EXPECT_EQ(window.StartOpenFromWeb(std::move(record), u"ZOVOpenFromWeb.txt", 1), 0);
     ASSERT_NE(started, nullptr);
     EXPECT_EQ(started->TransferFlags, fileinfoextraclass::kOpenAsNewTab);
-    EXPECT_EQ(started->TargetFile.toQString(), QString::fromStdString((root_ / "tmp" / "ZOVOpenFromWeb.txt").string()));
+    EXPECT_EQ(started->TargetFile.toQString(), TempFile("ZOVOpenFromWeb.txt"));
 
     QFile body(started->TargetFile.toQString());
     ASSERT_TRUE(body.open(QIODevice::WriteOnly));
@@ -522,7 +523,7 @@ TEST_F(OpeningDocumentsTest, WithValidationOnOpenAnHtmlFileIsValidatedButATempla
         return std::count_if(lines.begin(), lines.end(),
                              [](const std::string& line) { return line.find("ZOVRunJob(") != std::string::npos; });
     };
-    const QString page = File("page.html", "<!DOCTYPE html>\r\n<html><head><title>t</title></head><body></body></html>\r\n");
+    const QString page = File("page.html", "<!DOCTYPE html>\r\n<html><head><title>t</title></head></html>\r\n");
     OpenFile(page, Parameters::kTemplate);
     EXPECT_EQ(runs(), 0);
     EXPECT_TRUE(Current()->Path.isEmpty());   // a template opens as an untitled copy
