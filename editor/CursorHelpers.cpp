@@ -29,7 +29,8 @@ ColumnLine GetCursorColLine(const EditView* view)
     if (!view || !view->editDocument())
         return position;
     position.line = view->caretLine();
-    position.column = view->caretOffset() - view->editDocument()->lineStart(position.line);
+    // An empty document has no line to start, yet its caret stands at the first column.
+    position.column = view->caretOffset() - std::max(view->editDocument()->lineStart(position.line), 0);
     return position;
 }
 

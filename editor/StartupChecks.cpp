@@ -5,13 +5,14 @@
 #include "editor/prgclass.h"
 #include "editor/volatileclass.h"
 
-int StartupPreChecks(void*, void*, StrStoreW&, int, uint8_t& stop)
+int StartupPreChecks(void*, void*, StrStoreW& commandLine, int, uint8_t& stop)
 {
     stop = 1;
-    // NOT YET BUILT: the hand-over to a running instance (kExitHandedOver),
-    // the refusal while the engine's option windows are open
-    // (kExitEngineWindowOpen) and the command line's processing
-    // (kExitAssociationsRemoved, or the line queued) come first here.
+    // NOT YET BUILT: the hand-over to a running instance (kExitHandedOver)
+    // and the refusal while the engine's option windows are open
+    // (kExitEngineWindowOpen) come first here.
+    if (prg->Volatile->CommandLinePending && ProcessCommandLine(nullptr, commandLine) != 1)
+        return kExitAssociationsRemoved;
     SetStatusText(u"Reading registry...", 0);
     if (!LoadSettingsFromRegistry()) {
         ReportSettingsLoadFailure();

@@ -8,11 +8,13 @@
 // The transfer itself is the work of the web-access part of the program,
 // which installs it as the downloader; until one is installed a download fails.
 
+#include "editor/AddNewFileTabParmClass.h"
 #include "foundation/FileStoreW.h"
 #include "foundation/StrStoreW.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class fileinfoextraclass {
 public:
@@ -60,6 +62,8 @@ public:
     FileStoreW HeaderLines;
     StrStoreW ContentType;
     StrStoreW MimeType;
+    // The new-tab parameters that open the download (kOpenThroughParameters).
+    std::unique_ptr<AddNewFileTabParmClass> ParameterBlock;
 };
 
 bool DeleteFileInfoExtraItem(void* item);

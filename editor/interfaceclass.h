@@ -24,6 +24,10 @@ public:
         kMaximized = 0x4000,
         kUseWebCredentials = 0x80000,
     };
+    // Flags2V45 bits named by their users.
+    enum : uint32_t {
+        kValidateWhenOpened = 0x2,
+    };
 
     // Defaults, then the file filters: the stored ones merged with the
     // built-in ones and stored back; when that store fails the run-time state

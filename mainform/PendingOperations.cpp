@@ -8,7 +8,11 @@
 
 #include "editor/EngineBinding.h"
 #include "editor/FlashLineClass.h"
+#include "editor/MessageDialogs.h"
 #include "editor/fileinfoclass.h"
+#include "editor/fileinfoextraclass.h"
+#include "editor/parserclass.h"
+#include "editor/tabinfoclass.h"
 #include "editor/SettingsRegistry.h"
 #include "editor/interfaceclass.h"
 #include "editor/prgclass.h"
@@ -19,6 +23,7 @@
 #include "mainform/TZOVQEForm.h"
 #include "platform/gui/EditDocument.h"
 #include "platform/gui/EditView.h"
+#include "platform/gui/FileDialogService.h"
 #include "platform/gui/WindowControl.h"
 
 #include <QDockWidget>
@@ -34,6 +39,16 @@ void DestroySplashForm() {}
 void HideEditionItems(uint32_t) {}
 
 StrStoreW CurrentSearchText(EditView*) { return StrStoreW(); }
+
+platform::FileDialogAnswer ExecuteEncodingDialogForOpen(platform::FileDialogSpec openDialog)
+{
+    openDialog.chooseEncoding = true;
+    return platform::RunFileDialog(openDialog);
+}
+
+std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget*) { return nullptr; }
+int32_t DownloadedFileType(const fileinfoextraclass&) { return parserclass::kUnknownType; }
+int CheckFileTimes(int, int*) { return 0; }
 
 bool ExitProgram()
 {
@@ -119,21 +134,32 @@ int TZOVQEForm::ApplyInterfaceSettings(int)
     return 0;
 }
 void TZOVQEForm::ShowDragDropWindow() {}
-int TZOVQEForm::AddNewFileTab(AddNewFileTabParmClass*) { return 0; }
 int TZOVQEForm::BuildRecentFilesMenu(StringArrayStoreW*) { return 1; }
 void TZOVQEForm::ClearPathSubmenu(QMenu* submenu)
 {
     if (submenu)
         submenu->clear();
 }
-int TZOVQEForm::UpdateTabControls() { return 0; }
-int TZOVQEForm::SelectTab(QTabBar*, fileinfoclass*, int*, int) { return 0; }
-int TZOVQEForm::SelectTabWithIndex(QTabBar*, int, int*, int) { return 0; }
-void TZOVQEForm::TabControlChange(QTabBar*) {}
+// Until closing is built, only a document that loses nothing by it closes:
+// one that is not modified, or any with flag 0x2; a modified one stays open
+// as if the user had cancelled the save question.
+int TZOVQEForm::CloseFileTab(QTabBar*, fileinfoclass* document, int flags)
+{
+    if (ShuttingDown())
+        return 2;
+    if (!document)
+        return ShowFunctionError(-2, u"CloseFileTab", u"ficptr is NULL");
+    if (!(flags & 0x2) && document->EditDocument && document->EditDocument->isModified())
+        return 1;
+    volatileclass& state = *prg->Volatile;
+    tabinfoclass::DeleteTab(state.TabBindings.get(), document, state.Documents.get(), 0x1 | (flags & 0x1000));
+    if (!(flags & 0x40))
+        UpdateTabControls();
+    return 0;
+}
 int TZOVQEForm::CloseALLFiles(int) { return 0; }
 bool TZOVQEForm::CheckWritableView(EditView*& view, int) { return view && view->isEditable(); }
 bool TZOVQEForm::CanSpellCheck(EditView*, int, int*) { return false; }
-void TZOVQEForm::FileOpenClick(QObject*) {}
 void TZOVQEForm::EnableDynamicHelp() {}
 void TZOVQEForm::UpdateDynamicHelpVisibility() {}
 void TZOVQEForm::UpdateDynamicHelpCaption() {}

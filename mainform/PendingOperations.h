@@ -6,11 +6,14 @@
 // TZOVQEForm, defined in PendingOperations.cpp; the rest are here.
 
 #include "foundation/StrStoreW.h"
+#include "platform/gui/FileDialogSpec.h"
 
 #include <cstdint>
+#include <memory>
 
 class EditView;
 class QWidget;
+class fileinfoextraclass;
 class volatileclass;
 
 namespace pending {
@@ -25,6 +28,19 @@ void HideEditionItems(uint32_t flags);
 // --- Search -------------------------------------------------------------
 // The view's current search text.
 StrStoreW CurrentSearchText(EditView* view);
+
+// --- Opening documents ----------------------------------------------------------------------------
+// TFileEncodingDlg::ExecuteForOpen: the encoding dialog around the open
+// dialog, answering with the files and the chosen code page (-1 detects).
+// Until it is built the open dialog alone answers, through the file-dialog
+// seam, and the encoding stays the one offered.
+platform::FileDialogAnswer ExecuteEncodingDialogForOpen(platform::FileDialogSpec openDialog);
+// TOpenFromWebForm in mode 2, shown modally: the new web record on OK, else null.
+std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget* owner);
+// fileinfoextraclass::GetFileType: the file type of a downloaded document; 7 (unknown) until built.
+int32_t DownloadedFileType(const fileinfoextraclass& origin);
+// TZOVQEForm::CheckFileTimes with its in/out word: 1 when the document changed on disk.
+int CheckFileTimes(int flags, int* inout);
 
 // --- Closing -------------------------------------------------------------------------------------
 // ExitProgram: true when the program may close (the close query of the main window).

@@ -11,6 +11,8 @@
 //   TZOVQEFormStatus.cpp     status bar, caption and message boxes
 //   TZOVQEFormIdle.cpp       idle processing, deferred start-up and timers
 //   TZOVQEFormLayout.cpp     recent lists, open documents, toolbar layout
+//   TZOVQEFormTabs.cpp       the current tab strip and document, tab selection
+//   TZOVQEFormOpen.cpp       opening documents in tabs, New and Open
 //   TZOVQEFormValidate.cpp   the validation commands and the Validate drop-down
 //   TZOVQEFormResults.cpp    the results window: message list, stepping, copying
 //   PendingOperations.cpp    operations whose parts are not built yet
@@ -55,8 +57,10 @@ class QTimer;
 class QToolBar;
 class AddNewFileTabParmClass;
 class QFileIconProvider;
+class PointerArrayManagerW;
 class StringArrayStoreW;
 class fileinfoclass;
+class fileinfoextraclass;
 class msginfoclass;
 
 // The find and replace dialog's options: the four values the program stores
@@ -128,7 +132,6 @@ public:
     QWidget* StatusLabel() override;
     EditView* GetCurrentEditView() override { return CurrentEditView; }
     void UpdateForFileInfoChange(fileinfoclass* newVersion, fileinfoclass* oldVersion, uint32_t flags) override;
-    int AddNewFileTab(const char16_t* fileName, uint32_t flags) override;
     void RepaintDocumentViews(EditDocument* document) override;
     EditView* ResultsMessageView() override { return LMDResultsMessageEdit; }
     bool MessagePageShown() override;
@@ -179,6 +182,75 @@ public:
     // The document of the current strip's current tab; a strip without a
     // selection first selects its first tab.
     fileinfoclass* GetCurrentFileInfo() override;
+    // Flags of SelectTab.
+    enum : int {
+        kSelectCheckDiskOnly = 0x00001,
+        kSelectKeepWhenCurrent = 0x00002,
+        kSelectNoFocus = 0x00040,
+        kSelectQuiet = 0x01000,
+        kSelectStripChanged = 0x02000,
+        kSelectNested = 0x08000,
+        kSelectAsNew = 0x10000,
+        kSelectOfferReloadAll = 0x40000,
+    };
+    // Makes the document the strip's selected one (null strip: the current
+    // one) and shows it in the strip's view: 6 tab selection disabled, 5
+    // already inside a selection (unless kSelectNested), else SelectTabWork's.
+    int SelectTab(QTabBar* tabs, fileinfoclass* document, int* inout, int flags) override;
+    // 0 done, 1 the document changed on disk (kSelectCheckDiskOnly), 2 already
+    // current (kSelectKeepWhenCurrent), 3 shutting down, 4 empty strip, 6
+    // tab selection disabled, negative after a report. Bit 1 of *inout (when
+    // given) carries a "Reload All" answer in and out.
+    int SelectTabWork(QTabBar* tabs, fileinfoclass* document, int* inout, int flags);
+    // The document of the tab at index (at or past the end: the last; negative:
+    // the selected one): as SelectTab, 4 for an empty strip.
+    int SelectTabWithIndex(QTabBar* tabs, int index, int* inout, int flags);
+    // The strips' change event: the strip has already changed its selection.
+    void TabControlChange(QTabBar* tabs);
+    void UpdateFirstLastTabButtons(QTabBar* tabs);
+    int FindFirstVisibleTab(QTabBar* tabs);
+    int FindLastVisibleTab(QTabBar* tabs);
+
+    // --- Opening documents in tabs (TZOVQEFormOpen.cpp) ------------------------------------
+    // Results of AddNewFileTab.
+    enum : int {
+        kOpenDone = 0,           // opened, already open (selected), or a download started
+        kOpenDeclined = 1,       // the user declined a file of unrecognised type
+        kOpenCancelled = 2,      // the user cancelled the load-error dialog
+        kOpenShuttingDown = 3,
+        kOpenTemporaryDeclined = 4,
+        kOpenNoDocument = -1,
+        kOpenNotListed = -2,
+        kOpenNotSelected = -3,
+        kOpenLoadFailed = -6,
+        kOpenNoBinding = -7,
+        kOpenNoStrip = -8,
+        kOpenDownloadFailed = -9,
+        kOpenNoTab = -11,
+    };
+    // Opens the block's file in a new tab, selects it when it is open
+    // already, or starts the download of a web address.
+    int AddNewFileTab(AddNewFileTabParmClass* parameters);
+    int AddNewFileTab(const char16_t* fileName, uint32_t flags) override;
+    // Gives every empty strip a reusable placeholder document: 0; 1 shutting
+    // down; negative as AddNewFileTab, or -1 without tab bindings.
+    int UpdateTabControls();
+    // The open document of that path (compared as absolute, clean paths), or
+    // null; *tabs (when given) receives the current strip.
+    fileinfoclass* FindOpenFile(const StrStoreW& path, QTabBar** tabs);
+    // Flags of OpenFileDialog.
+    enum : int { kOpenWithEncoding = 0x1, kOpenFromRecentList = 0x4 };
+    void OpenFileDialog(QObject* sender, const char16_t* folder, int flags, int32_t codePage, const char16_t* file);
+    void FileOpenClick(QObject* sender);
+    void FileNewClick(QObject* sender);
+    void FileOpenFromTheWebClick(QObject* sender);
+    // Downloads the record's address into the temporary folder and opens it
+    // in a new tab when it arrives: 0 started, -1 no record, -2 not started.
+    int StartOpenFromWeb(std::unique_ptr<fileinfoextraclass> record, const char16_t* fileName, int flags);
+    // A finished download: opens what arrived. 0, or -2 when the download failed.
+    int OpenDownloadedDocument(fileinfoextraclass* record);
+    // Opens the file that the current view's selection names.
+    void EditorPopupOpenFileClick(QObject* sender);
 
     // --- Menu items -------------------------------------------------------------------------
     // Enables an item whose command is built; an item not yet wired stays disabled.
@@ -192,17 +264,12 @@ public:
     int RefreshUI(int mask);
     int ApplyInterfaceSettings(int flags);
     void ShowDragDropWindow();
-    int AddNewFileTab(AddNewFileTabParmClass* parameters);
     int BuildRecentFilesMenu(StringArrayStoreW* list);
     void ClearPathSubmenu(QMenu* submenu);
-    int UpdateTabControls();
-    int SelectTab(QTabBar* tabs, fileinfoclass* document, int* inout, int flags) override;
-    int SelectTabWithIndex(QTabBar* tabs, int index, int* inout, int flags);
-    void TabControlChange(QTabBar* tabs);
+    int CloseFileTab(QTabBar* tabs, fileinfoclass* document, int flags);
     int CloseALLFiles(int flags);
     bool CheckWritableView(EditView*& view, int flags);
     bool CanSpellCheck(EditView* view, int flags, int* reasons);
-    void FileOpenClick(QObject* sender);
     void EnableDynamicHelp();
     void UpdateDynamicHelpVisibility();
     void UpdateDynamicHelpCaption();
@@ -353,6 +420,10 @@ public:
     bool TabSelectionEnabled = true;
     bool TabChangeEnabled = true;
     bool TabSwitching = false;
+    // Set by every AddNewFileTab: whether the editor takes the focus after an open.
+    bool FocusEditorAfterOpen = true;
+    // Nested SelectTab calls.
+    int SelectTabDepth = 0;
     int32_t DynamicHelpKind = -1;
     int32_t DynamicHelpLastColumn = -1;
     int32_t DynamicHelpLastLine = -1;
@@ -380,6 +451,21 @@ private:
     void BuildTimers();
     QWidget* BuildEditorPanel(const char* panelName, EditView*& view, const char* viewName, QTabBar*& tabs,
                               const char* tabsName);
+    // Opening (TZOVQEFormOpen.cpp).
+    void WireOpenCommands();
+    int DownloadIntoNewTab(QTabBar* tabs, const char16_t* address);
+    int SelectOpenDocument(QTabBar* tabs, fileinfoclass* document, uint32_t flags, int selectFlags);
+    // 0 open it, 1 the user declined, 2 open it as HTML without asking.
+    int AskToOpenUnknownType(const char16_t* name);
+    void PrepareNewDocument(fileinfoclass& document, const AddNewFileTabParmClass& parameters);
+    // The load loop: the document goes into the list on success; the result as AddNewFileTab's.
+    int LoadNewDocument(std::unique_ptr<fileinfoclass>& created, PointerArrayManagerW& documents,
+                        const StrStoreW& path, uint32_t flags);
+    // The load-error dialog, whose content goes to content; the answer.
+    int ShowLoadError(const StrStoreW& path, const StrStoreW& reason, uint32_t flags, StrStoreW& content);
+    void ReplacePlaceholder(QTabBar* tabs, PointerArrayManagerW& documents, uint32_t flags);
+    // Asks whether to create the missing file and creates it: false when the user declined.
+    bool OfferToCreate(const StrStoreW& path);
     // Constructor steps (TZOVQEFormLifecycle.cpp).
     void Unregister();
     void ConnectApplicationEvents();

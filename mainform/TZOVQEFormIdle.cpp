@@ -42,7 +42,6 @@
 namespace {
 
 constexpr int kDynamicHelpMinimumWidth = 175;
-constexpr uint32_t kValidateWhenOpened = 0x2;   // Flags2V45
 constexpr uint32_t kLongLineNotice = 0x400000;  // TipFlags
 
 // Hints that the deferred start-up gives the menu items and toolbar buttons.
@@ -435,7 +434,7 @@ void TZOVQEForm::LoadConfigurationStep()
     LoadNetworkConfig(&state.ProxySettings, kUpdateCheckUserAgent);
     RefreshUI(32);
     if ((prg->Config->EditorFlags40 & prgconfigclass::kReopenLastFiles) &&
-        (prg->Interface->Flags2V45 & kValidateWhenOpened)) {
+        (prg->Interface->Flags2V45 & interfaceclass::kValidateWhenOpened)) {
         ShowStatusMessage(u"Validating documents...", kStatusGreen);
         ValidateAll(nullptr, 1);
     }

@@ -91,7 +91,9 @@ void TZOVQEForm::AddToRecentLists(const char16_t* path, int32_t number)
     if (!path || !*path)
         return;
     interfaceclass& settings = *prg->Interface;
-    constexpr unsigned kFrontWithoutDuplicates = StringArrayStoreW::AddAtFront | StringArrayStoreW::AddRemoveEqual;
+    // File names differ by letter case here: only the very same path is a duplicate.
+    constexpr unsigned kFrontWithoutDuplicates =
+        StringArrayStoreW::AddAtFront | StringArrayStoreW::AddRemoveEqual | StringArrayStoreW::AddCaseSensitive;
     StrStoreW entry(path);
     int index = -1;
     if (settings.Reopen.addStringEx2(&entry, StringArrayStoreW::PtrStrStore, &index, kFrontWithoutDuplicates) &&

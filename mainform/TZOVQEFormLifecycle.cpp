@@ -3,7 +3,6 @@
 
 #include "mainform/TZOVQEForm.h"
 
-#include "editor/AddNewFileTabParmClass.h"
 #include "editor/ControlSetup.h"
 #include "editor/EditorSetup.h"
 #include "editor/ElementNames.h"
@@ -144,6 +143,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     if (settings.InterfaceFlags40 & interfaceclass::kMaximized)
         SetFormWindowState(this, 2);
     ApplyInterfaceSettings(10);
+    WireOpenCommands();
     Timer1->start();
     state.AddCommand(u"-ShowStartupTips", 2);
     state.StateFlags &= ~volatileclass::StateConstructing;
@@ -315,12 +315,6 @@ void TZOVQEForm::UpdateForFileInfoChange(fileinfoclass* newVersion, fileinfoclas
     if (prg && prg->Volatile)
         tabinfoclass::UpdateForFileInfoChange(prg->Volatile->TabBindings.get(), newVersion, oldVersion,
                                               prg->Volatile->Documents.get(), flags);
-}
-
-int TZOVQEForm::AddNewFileTab(const char16_t* fileName, uint32_t flags)
-{
-    AddNewFileTabParmClass parameters(fileName, flags);
-    return AddNewFileTab(&parameters);
 }
 
 void TZOVQEForm::RepaintDocumentViews(EditDocument* document)

@@ -1,12 +1,26 @@
 // The current tab strip and document: the strip of the editor view that last
-// had the focus, and the document of its current tab.
+// had the focus, and the document of its current tab; and how a document
+// becomes the one its strip and view show.
 
 #include "mainform/TZOVQEForm.h"
 
+#include "editor/EditorSetup.h"
+#include "editor/FlashLineClass.h"
+#include "editor/FocusHelpers.h"
 #include "editor/MessageDialogs.h"
+#include "editor/fileinfoclass.h"
 #include "editor/tabinfoclass.h"
+#include "mainform/PendingOperations.h"
+#include "mainform/ProgramState.h"
+#include "platform/gui/EditDocument.h"
+#include "platform/gui/EditView.h"
 
+#include <QDockWidget>
+#include <QScopedValueRollback>
 #include <QTabBar>
+#include <QTabWidget>
+
+#include <algorithm>
 
 QTabBar* TZOVQEForm::GetCurrentTabControl()
 {
@@ -25,4 +39,144 @@ fileinfoclass* TZOVQEForm::GetCurrentFileInfo()
     if (tabs->currentIndex() < 0 && tabs->count() > 0)
         tabs->setCurrentIndex(0);
     return GetTabFileInfo(tabs, -1);
+}
+
+int TZOVQEForm::SelectTab(QTabBar* tabs, fileinfoclass* document, int* inout, int flags)
+{
+    if (!TabSelectionEnabled)
+        return 6;
+    // A selection shows dialogs and fires focus and change events of its own,
+    // which must not start a second one.
+    if (SelectTabDepth > 0 && !(flags & kSelectNested))
+        return 5;
+    const QScopedValueRollback<int> depth(SelectTabDepth, SelectTabDepth + 1);
+    return SelectTabWork(tabs, document, inout, flags);
+}
+
+int TZOVQEForm::SelectTabWork(QTabBar* tabs, fileinfoclass* document, int* inout, int flags)
+{
+    if (ShuttingDown())
+        return 3;
+    if (!TabSelectionEnabled)
+        return 6;
+    if (!document)
+        return ShowFunctionError(-2, u"SelectTabWork", u"ficptr is NULL");
+    QTabBar* currentTabs = ViewTabControl(CurrentEditView);
+    if (!tabs)
+        tabs = currentTabs;
+    if (!tabs)
+        return ZOVError(-5, u"SelectTabWork", 1);
+    if (tabs->count() == 0)
+        return 4;
+    const bool isCurrentStrip = tabs == currentTabs;
+    int index = FindTabIndexOfDocument(tabs, document);
+    if (index < 0)
+        index = std::max(tabs->currentIndex(), 0);
+    index = std::min(index, tabs->count() - 1);
+    const tabinfoclass* binding = tabinfoclass::BindingOf(tabs);
+    if (!binding)
+        return ShowFunctionError(-3, u"SelectTabWork", u"tabinfo is NULL");
+    if (!binding->DocumentList)
+        return ShowFunctionError(-4, u"SelectTabWork", u"filearray is NULL");
+
+    if ((flags & kSelectKeepWhenCurrent) && index == tabs->currentIndex()) {
+        if (!(flags & kSelectNoFocus))
+            MainPageControl->setCurrentWidget(LMDEditorsSheet);
+        return 2;
+    }
+    if (EditView* view = binding->EditView; view && view->editDocument() != document->EditDocument.get()) {
+        RemoveFlashLinesForView(FlashLines.get(), view);
+        if (view->editDocument())
+            view->editDocument()->clearHighlight();
+        AttachEditDocument(view, document->EditDocument.get());
+    }
+    bool newlySelected = false;
+    if (!(flags & kSelectStripChanged)) {
+        // Selecting a tab also scrolls it into view.
+        if (tabs->currentIndex() != index) {
+            tabs->setCurrentIndex(index);
+            newlySelected = true;
+        }
+        if (isCurrentStrip)
+            UpdateFirstLastTabButtons(tabs);
+    }
+    if (flags & kSelectAsNew)
+        newlySelected = true;
+    const EditDocument* text = document->EditDocument.get();
+    if (newlySelected && !(flags & kSelectQuiet))
+        UpdateStatusBar(kBarFromState | kBarInsertMode | kBarPosition, !text || !text->isModified(),
+                        text && text->isReadOnly());
+    document->IsUnmodified();
+    if (!(flags & kSelectNoFocus)) {
+        const QScopedValueRollback<bool> switching(TabSwitching, true);
+        MainPageControl->setCurrentWidget(LMDEditorsSheet);
+        SafeSetActiveControl(this, CurrentEditView);
+    }
+    if (isCurrentStrip && newlySelected) {
+        UpdateCaption(tabs, nullptr);
+        UpdateResultsView(document, 0);
+        if (!(flags & kSelectQuiet))
+            ShowResultsSummary(0);
+    }
+    int result = 0;
+    int reloadAll = inout ? (*inout & 0x1) : 0;
+    const int diskFlags = ((flags & kSelectCheckDiskOnly) ? 1 : 0) | ((flags & kSelectOfferReloadAll) ? 2 : 0);
+    if (pending::CheckFileTimes(diskFlags, &reloadAll) == 1)
+        result = 1;
+    if (inout)
+        *inout = (*inout & ~0x1) | (reloadAll & 0x1);
+    return result;
+}
+
+int TZOVQEForm::SelectTabWithIndex(QTabBar* tabs, int index, int* inout, int flags)
+{
+    if (!TabSelectionEnabled)
+        return 6;
+    if (!tabs)
+        tabs = ViewTabControl(CurrentEditView);
+    if (!tabs)
+        return ZOVError(-5, u"SelectTabWithIndex", 1);
+    if (tabs->count() == 0)
+        return 4;
+    index = std::min(index, tabs->count() - 1);
+    if (index < 0)
+        index = std::max(tabs->currentIndex(), 0);
+    return SelectTab(tabs, GetTabFileInfo(tabs, index), inout, flags);
+}
+
+void TZOVQEForm::TabControlChange(QTabBar* tabs)
+{
+    const QScopedValueRollback<bool> switching(TabSwitching, true);
+    SelectTabWithIndex(tabs, tabs->currentIndex(), nullptr, kSelectStripChanged | kSelectAsNew);
+    if (const tabinfoclass* binding = tabinfoclass::BindingOf(tabs); binding && FocusEditorAfterOpen)
+        SafeSetFocus(binding->EditView);
+}
+
+// A tab counts as visible while the strip shows some of it.
+int TZOVQEForm::FindFirstVisibleTab(QTabBar* tabs)
+{
+    const int last = tabs->count() - 1;
+    for (int index = 0; index < last; ++index)
+        if (tabs->rect().intersects(tabs->tabRect(index)))
+            return index;
+    return last;
+}
+
+int TZOVQEForm::FindLastVisibleTab(QTabBar* tabs)
+{
+    for (int index = tabs->count() - 1; index > 0; --index)
+        if (tabs->rect().intersects(tabs->tabRect(index)))
+            return index;
+    return 0;
+}
+
+void TZOVQEForm::UpdateFirstLastTabButtons(QTabBar* tabs)
+{
+    if (!tabs)
+        tabs = ViewTabControl(CurrentEditView);
+    if (!tabs)
+        return;
+    const int selected = tabs->currentIndex();
+    SetItemEnabled(FirstTabBtn, selected > 0 && selected > FindFirstVisibleTab(tabs));
+    SetItemEnabled(LastTabBtn, tabs->count() > 1 && selected < FindLastVisibleTab(tabs));
 }

@@ -1,5 +1,6 @@
 #include "platform/gui/DialogScript.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace platform {
@@ -27,6 +28,21 @@ namespace {
 //     caption~Turning Portable Mode Off => 1
 //     instruction~Run another instance? => 7
 //     any~element name => 1 input=div
+//
+// File dialogs (open, save, and the encoding chosen with them) have rules of
+// their own, matched against the dialog's caption:
+//
+//     file~<pattern> => 1 [encoding=<code page>] [signature=0|1] [filter=<n>] files=<name>[|<name>...]
+//     file~<pattern> => 2
+//
+// 1 chooses the files (names separated by "|", the list taking the rest of
+// the line; a relative name is taken in the dialog's folder), 2 cancels.
+// encoding= is the chosen code page (-1 detects), signature= the byte-order
+// mark of a save with encoding, filter= the filter entry from 1. A file
+// dialog that no rule matches is cancelled.
+//
+//     file~Select File or Files to Open => 1 encoding=1251 files=/srv/a.html|b.html
+//     file~Save As => 2
 
 std::optional<DialogScript::Field> FieldNamed(const QString& name)
 {
@@ -38,6 +54,8 @@ std::optional<DialogScript::Field> FieldNamed(const QString& name)
         return DialogScript::Field::Text;
     if (name == u"any")
         return DialogScript::Field::Any;
+    if (name == u"file")
+        return DialogScript::Field::File;
     return std::nullopt;
 }
 
@@ -63,6 +81,50 @@ QString ParseAnswer(QString rest, DialogScript::Rule& rule)
     return {};
 }
 
+// The integer of a "<key>=<n>" word, or none when the word is another.
+std::optional<int> IntegerOption(const QString& word, QStringView key, bool& malformed)
+{
+    if (!word.startsWith(key) || word.size() <= key.size() || word[key.size()] != u'=')
+        return std::nullopt;
+    bool isNumber = false;
+    const int value = word.mid(key.size() + 1).toInt(&isNumber);
+    malformed = !isNumber;
+    return value;
+}
+
+// Reads "1|2 [encoding=n] [signature=0|1] [filter=n] [files=...]" into the rule.
+QString ParseFileAnswer(QString rest, DialogScript::Rule& rule)
+{
+    const qsizetype filesAt = rest.indexOf(QStringLiteral("files="));
+    if (filesAt >= 0) {
+        for (const QString& name : rest.mid(filesAt + 6).split(u'|'))
+            if (!name.trimmed().isEmpty())
+                rule.files << name.trimmed();
+        rest.truncate(filesAt);
+    }
+    const QStringList words = rest.split(u' ', Qt::SkipEmptyParts);
+    bool isNumber = false;
+    rule.answer = words.isEmpty() ? 0 : words.front().toInt(&isNumber);
+    if (!isNumber || (rule.answer != IDOK && rule.answer != IDCANCEL))
+        return QStringLiteral("the answer of a file dialog is 1 or 2");
+    if (rule.answer == IDOK && rule.files.isEmpty())
+        return QStringLiteral("the answer 1 needs files=");
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        bool malformed = false;
+        if (const std::optional<int> codePage = IntegerOption(words[i], u"encoding", malformed))
+            rule.codePage = *codePage;
+        else if (const std::optional<int> filter = IntegerOption(words[i], u"filter", malformed))
+            rule.filterIndex = *filter;
+        else if (words[i] == u"signature=0" || words[i] == u"signature=1")
+            rule.signature = words[i].endsWith(u'1');
+        else
+            malformed = true;
+        if (malformed)
+            return QStringLiteral("\"%1\" is not understood").arg(words[i]);
+    }
+    return {};
+}
+
 QString ParseRule(const QString& line, DialogScript::Rule& rule)
 {
     const qsizetype arrow = line.indexOf(QStringLiteral("=>"));
@@ -74,6 +136,8 @@ QString ParseRule(const QString& line, DialogScript::Rule& rule)
         return QStringLiteral("the field must be caption, instruction, text or any");
     rule.field = *field;
     rule.pattern = line.mid(tilde + 1, arrow - tilde - 1).trimmed();
+    if (rule.field == DialogScript::Field::File)
+        return ParseFileAnswer(line.mid(arrow + 2), rule);
     return ParseAnswer(line.mid(arrow + 2), rule);
 }
 
@@ -88,6 +152,7 @@ bool Matches(const DialogScript::Rule& rule, const DialogSpec& spec)
     case DialogScript::Field::Any:
         return Contains(spec.caption, rule.pattern) || Contains(spec.instruction, rule.pattern) ||
                Contains(spec.content, rule.pattern);
+    case DialogScript::Field::File: return false;
     }
     return false;
 }
@@ -134,6 +199,32 @@ std::optional<DialogAnswer> DialogScript::Answer(const DialogSpec& spec) const
             answer.verifyChecked = *rule.verify;
         if (rule.input)
             answer.inputText = *rule.input;
+        return answer;
+    }
+    return std::nullopt;
+}
+
+std::optional<FileDialogAnswer> DialogScript::AnswerFile(const FileDialogSpec& spec) const
+{
+    for (const Rule& rule : rules_) {
+        if (rule.field != Field::File || !Contains(spec.caption, rule.pattern))
+            continue;
+        FileDialogAnswer answer = CancelledFileAnswer(spec);
+        if (rule.answer != IDOK)
+            return answer;
+        answer.accepted = true;
+        const QDir folder(spec.folder);
+        for (const QString& name : rule.files)
+            answer.files << (spec.folder.isEmpty() ? name : QDir::cleanPath(folder.filePath(name)));
+        if (!spec.multiSelect)
+            answer.files = answer.files.mid(0, 1);
+        // A dialog that offers no encoding keeps the page it was given.
+        if (rule.codePage && spec.chooseEncoding)
+            answer.codePage = *rule.codePage;
+        if (rule.signature && spec.chooseEncoding)
+            answer.signature = *rule.signature;
+        if (rule.filterIndex)
+            answer.filterIndex = *rule.filterIndex;
         return answer;
     }
     return std::nullopt;

@@ -4,6 +4,7 @@
 // is parsed (DialogScript.cpp).
 
 #include "platform/gui/DialogSpec.h"
+#include "platform/gui/FileDialogSpec.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,7 +16,8 @@ namespace platform {
 
 class DialogScript {
 public:
-    enum class Field { Caption, Instruction, Text, Any };
+    // File: the caption of a file dialog; the others belong to message dialogs.
+    enum class Field { Caption, Instruction, Text, Any, File };
 
     struct Rule {
         Field field = Field::Any;
@@ -23,6 +25,11 @@ public:
         int answer = 0;
         std::optional<bool> verify;
         std::optional<QString> input;
+        // File rules.
+        QStringList files;
+        std::optional<int32_t> codePage;
+        std::optional<bool> signature;
+        std::optional<int> filterIndex;
     };
 
     // Lines that are not understood are left out and described in errors.
@@ -32,6 +39,10 @@ public:
 
     // The answer of the first rule that matches, or none.
     std::optional<DialogAnswer> Answer(const DialogSpec& spec) const;
+    // The same for a file dialog: its first file rule whose pattern is in
+    // the caption. Relative names are taken in the dialog's folder; a dialog
+    // of one file takes the first.
+    std::optional<FileDialogAnswer> AnswerFile(const FileDialogSpec& spec) const;
 
     const std::vector<Rule>& Rules() const { return rules_; }
 

@@ -1,11 +1,10 @@
 #include "platform/gui/DialogService.h"
 
 #include "platform/SystemMessageBox.h"
-#include "platform/gui/DialogScript.h"
+#include "platform/gui/DialogEnvironment.h"
 #include "platform/gui/TaskDialog.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QWidget>
 
 #include <cstdio>
@@ -16,47 +15,10 @@
 namespace platform {
 namespace {
 
-// What the environment asks of this run, read once.
-struct AutomatedRun {
-    bool active = false;
-    DialogScript script;
-    QString logFile;
-};
-
-AutomatedRun ReadEnvironment()
-{
-    AutomatedRun run;
-    const QString scriptFile = qEnvironmentVariable("ZOV_DIALOG_SCRIPT");
-    run.logFile = qEnvironmentVariable("ZOV_DIALOG_LOG");
-    run.active = !scriptFile.isEmpty() || !run.logFile.isEmpty();
-    if (!scriptFile.isEmpty()) {
-        QStringList errors;
-        run.script = DialogScript::Load(scriptFile, &errors);
-        for (const QString& error : errors)
-            std::fprintf(stderr, "dialog script: %s\n", error.toUtf8().constData());
-    }
-    return run;
-}
-
-std::unique_ptr<AutomatedRun>& Environment()
-{
-    static std::unique_ptr<AutomatedRun> run;
-    if (!run)
-        run = std::make_unique<AutomatedRun>(ReadEnvironment());
-    return run;
-}
-
 DialogResponder& Responder()
 {
     static DialogResponder responder;
     return responder;
-}
-
-void AppendToLog(const QString& file, const QByteArray& line)
-{
-    QFile log(file);
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append) || log.write(line + '\n') < 0)
-        std::fprintf(stderr, "dialog log: cannot write %s\n", file.toUtf8().constData());
 }
 
 // Shows the dialog; without a widget application there is nothing to show
@@ -87,29 +49,17 @@ std::optional<DialogAnswer> RunDialog(const DialogSpec& spec)
 
 std::optional<DialogAnswer> RunDialog(const DialogSpec& spec, const std::function<DialogAnswer()>& show)
 {
-    const AutomatedRun& run = *Environment();
-    DialogAnswer answer;
-    QString source;
-    bool matched = false;
+    DialogOutcome<DialogAnswer> outcome;
     try {
-        if (Responder()) {
-            answer = Responder()(spec);
-            source = QStringLiteral("responder");
-        } else if (run.active) {
-            const std::optional<DialogAnswer> scripted = run.script.Answer(spec);
-            matched = scripted.has_value();
-            answer = scripted ? *scripted : UnchosenAnswer(spec);
-            source = QStringLiteral("script");
-        } else {
-            answer = show();
-            source = QStringLiteral("user");
-        }
+        outcome = AnswerDialog<DialogSpec, DialogAnswer>(
+            spec, Responder(), [&spec](const DialogScript& script) { return script.Answer(spec); },
+            [&spec] { return UnchosenAnswer(spec); }, show);
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
-    if (!run.logFile.isEmpty())
-        AppendToLog(run.logFile, DialogLogLine(spec, answer, source, matched));
-    return answer;
+    if (!DialogEnvironment().logFile.isEmpty())
+        AppendToDialogLog(DialogLogLine(spec, outcome.answer, outcome.source, outcome.matched));
+    return outcome.answer;
 }
 
 void RouteSystemMessageBoxes()
@@ -124,6 +74,6 @@ void RouteSystemMessageBoxes()
     });
 }
 
-void ReloadDialogEnvironment() { Environment().reset(); }
+void ReloadDialogEnvironment() { ResetDialogEnvironment(); }
 
 } // namespace platform

@@ -274,6 +274,8 @@ TEST_F(EditorViews, GoingToALineAndCharacterCountsUtf16Units)
     EXPECT_EQ(position.line, 1);
     EXPECT_EQ(position.column, 2);
     EXPECT_EQ(GetCursorColLine(nullptr).line, 0);
+    document_.loadText(u"");
+    EXPECT_EQ(GetCursorColLine(&view_).column, 0);   // an empty document has its caret in the first column
 
     document_.loadText(QStringLiteral("line\n").repeated(100));
     EXPECT_FALSE(SetTopLine(&view_, -1));

@@ -44,7 +44,8 @@ TEST_F(MainWindowTest, AfterStartUpTheWindowShowsTheProductCaptionOneResultsPage
     EXPECT_TRUE(dialogs_.dialogs().empty());
     const char16_t* caption = window.BuildCaption(nullptr, nullptr);
     ASSERT_NE(caption, nullptr);
-    EXPECT_EQ(QString::fromUtf16(caption), QStringLiteral("Markvane Zaru v11.02"));
+    // The strips hold their placeholder, an untitled document.
+    EXPECT_EQ(QString::fromUtf16(caption), QStringLiteral("Markvane Zaru v11.02 - [Untitled]"));
     EXPECT_EQ(window.windowTitle(), QString::fromUtf16(caption));
 
     // Every named component exists under its name; the absent ones were never made.
@@ -77,7 +78,7 @@ TEST_F(MainWindowTest, AfterStartUpTheWindowShowsTheProductCaptionOneResultsPage
     }
 
     EXPECT_EQ(StatusItemTexts(window),
-              (QStringList{QStringLiteral("1: 1"), QStringLiteral("INS"), QStringLiteral("CHANGED"),
+              (QStringList{QStringLiteral("1: 1"), QStringLiteral("INS"), QStringLiteral("UNCHANGED"),
                            QStringLiteral("Status bar text.")}));
     EXPECT_TRUE(window.Timer1->isActive());
     EXPECT_EQ(window.Timer1->interval(), 2000);

@@ -8,6 +8,7 @@
 #include "editor/MessagesModel.h"
 #include "editor/interfaceclass.h"
 #include "editor/msginfoclass.h"
+#include "editor/tabinfoclass.h"
 #include "mainform/MessageListView.h"
 #include "platform/Exception.h"
 #include "platform/gui/EditDocument.h"
@@ -47,10 +48,14 @@ void PrintTo(const Caret& caret, std::ostream* out) { *out << caret.line << ":" 
 class ResultsWindowTest : public MainWindowTest {
 protected:
     // The window after its deferred start-up, which also builds the Validate drop-down.
+    // The tests make their own documents: the start-up's untitled placeholder goes.
     TZOVQEForm& Started()
     {
         TZOVQEForm& window = Open();
         RunIdleCalls(2);
+        while (State().Documents->getCount() > 0)
+            tabinfoclass::DeleteTab(State().TabBindings.get(), State().Documents->itemAs<fileinfoclass>(0),
+                                    State().Documents.get(), 0x3);
         return window;
     }
 

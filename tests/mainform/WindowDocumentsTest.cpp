@@ -51,6 +51,8 @@ TEST_F(WindowDocumentsTest, SavedAndChangedMarksReachTheStatusBarForTheCurrentDo
     TZOVQEForm& window = Open();
     RunIdleCalls(1);
     fileinfoclass* page = AddDocument("/site/page.html");
+    // The start-up placeholder comes first.
+    window.SelectTab(nullptr, page, nullptr, 0);
     page->EditDocument->setText(u"<p>");
     window.SetFileSaved(nullptr);
     EXPECT_FALSE(page->EditDocument->isModified());
@@ -58,7 +60,7 @@ TEST_F(WindowDocumentsTest, SavedAndChangedMarksReachTheStatusBarForTheCurrentDo
     window.SetFileChanged(page);
     EXPECT_TRUE(page->EditDocument->isModified());
     EXPECT_EQ(window.DocModifiedStatusBarLabel->text(), QStringLiteral("CHANGED"));
-    EXPECT_EQ(window.LMDTabControl1->tabText(0), QStringLiteral("page.html**"));
+    EXPECT_EQ(window.LMDTabControl1->tabText(1), QStringLiteral("page.html**"));
 }
 
 TEST_F(WindowDocumentsTest, TheOpenDocumentsOnDiskAreKeptAndTheNextStartSaysHowMany)
@@ -90,8 +92,15 @@ TEST_F(WindowDocumentsTest, TheOpenDocumentsOnDiskAreKeptAndTheNextStartSaysHowM
 
     TZOVQEForm& next = Reopen();
     prg->Config->EditorFlags40 |= prgconfigclass::kReopenLastFiles;
+    // The files are gone: the first one's error dialog finds the count on the status bar.
+    QStringList statusAtDialogs;
+    DialogRecorder answers([&](const platform::DialogSpec& spec) {
+        statusAtDialogs << next.StatusTextStatusBarLabel->text();
+        return platform::UnchosenAnswer(spec);
+    });
     RunIdleCalls(1);
-    EXPECT_EQ(next.StatusTextStatusBarLabel->text(), QStringLiteral("Reopening 2 last opened documents..."));
+    ASSERT_FALSE(statusAtDialogs.isEmpty());
+    EXPECT_EQ(statusAtDialogs.front(), QStringLiteral("Reopening 2 last opened documents..."));
 }
 
 TEST_F(WindowDocumentsTest, AnOpenedPathGoesToTheFrontOfBothRecentLists)

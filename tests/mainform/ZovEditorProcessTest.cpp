@@ -88,6 +88,9 @@ protected:
             for (const QByteArray& line : file.readAll().split('\n'))
                 if (!line.isEmpty())
                     observed.push_back(QJsonDocument::fromJson(line).object());
+        if (!observed.empty() && observed.back()[QStringLiteral("label")] == QStringLiteral("timeout"))
+            ADD_FAILURE() << "the driver gave up waiting: "
+                          << QJsonDocument(observed.back()).toJson(QJsonDocument::Compact).toStdString();
         return observed;
     }
 
@@ -172,7 +175,7 @@ QString CopySite(const std::filesystem::path& root)
     const std::filesystem::path site = root / "site";
     std::filesystem::create_directories(site);
     std::filesystem::copy(std::filesystem::path(ZOV_TEST_DATA) / "site", site,
-                          std::filesystem::copy_options::overwrite_existing);
+                          std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
     return QString::fromStdString(site.string());
 }
 
@@ -197,26 +200,27 @@ TEST_F(ZovEditorProcess, APageNamedOnTheCommandLineOpensValidatesAndLeadsToItsMe
     EXPECT_TRUE(opened[QStringLiteral("caption")].toString().contains(site + QStringLiteral("/index.html")));
 
     const QJsonObject& validated = observed[1];
-    EXPECT_EQ(validated[QStringLiteral("status")].toString(),
-              QStringLiteral("1 error, 3 warnings, 0 messages, 0 comments."));
+    EXPECT_EQ(validated[QStringLiteral("status")].toString().toStdString(),
+              "1 error, 3 warnings, 0 messages, 1 comment.");
     const QJsonArray rows = ResultRows(validated);
     ASSERT_GE(rows.size(), 2);
     EXPECT_EQ(rows[0].toArray()[0].toString(), QStringLiteral("Error"));
     EXPECT_EQ(rows[0].toArray()[1].toString(), QStringLiteral("8"));
     EXPECT_TRUE(rows[0].toArray()[2].toString().contains(QStringLiteral("<blinker>")));
 
-    // Each step selects the next row and puts the caret on its message.
-    for (int step = 2; step <= 3; ++step) {
-        const QJsonObject& moved = observed[size_t(step)];
-        const int row = moved[QStringLiteral("lists")][QStringLiteral("ResultsListView")][QStringLiteral("currentRow")]
-                            .toInt();
-        ASSERT_GE(row, 0);
-        ASSERT_LT(row, rows.size());
-        EXPECT_EQ(QString::number(moved[QStringLiteral("caretLine")].toInt()), rows[row].toArray()[1].toString())
-            << "step " << step;
+    // F6 selects the first error; each next step the following row, with the
+    // caret on the message's own line and column.
+    struct Expected {
+        size_t step;
+        int row, line, column;
+    };
+    for (const Expected& expected : {Expected{1, 0, 8, 18}, Expected{2, 1, 8, 18}, Expected{3, 2, 8, 32}}) {
+        const QJsonObject& moved = observed[expected.step];
+        const QJsonObject list = moved[QStringLiteral("lists")][QStringLiteral("ResultsListView")].toObject();
+        EXPECT_EQ(list[QStringLiteral("currentRow")].toInt(), expected.row) << "step " << expected.step;
+        EXPECT_EQ(moved[QStringLiteral("caretLine")].toInt(), expected.line) << "step " << expected.step;
+        EXPECT_EQ(moved[QStringLiteral("caretColumn")].toInt(), expected.column) << "step " << expected.step;
     }
-    EXPECT_NE(observed[2][QStringLiteral("lists")][QStringLiteral("ResultsListView")][QStringLiteral("currentRow")],
-              observed[3][QStringLiteral("lists")][QStringLiteral("ResultsListView")][QStringLiteral("currentRow")]);
 }
 
 TEST_F(ZovEditorProcess, CommandLineFilesOpenInOrderAndValidateAllEndsWithItsSummary)
@@ -236,6 +240,26 @@ TEST_F(ZovEditorProcess, CommandLineFilesOpenInOrderAndValidateAllEndsWithItsSum
     const std::vector<QJsonObject> dialogs = LoggedDialogs();
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0][QStringLiteral("caption")].toString(), QStringLiteral("Markvane: Validate All Results"));
-    EXPECT_TRUE(dialogs[0][QStringLiteral("text")].toString().startsWith(QStringLiteral("3 documents validated\n")))
-        << dialogs[0][QStringLiteral("text")].toString().toStdString();
+    // The style sheet is no candidate for validation and is counted as such.
+    EXPECT_EQ(dialogs[0][QStringLiteral("text")].toString().toStdString(),
+              "2 documents validated\n1 document can't be validated\n1 document with errors\n"
+              "1 document with warnings\n1 total errors\n3 total warnings");
+}
+
+TEST_F(ZovEditorProcess, AFileOfTheCommandLineThatCannotBeOpenedIsReportedAndTheProgramGoesOn)
+{
+    const QString missing = QString::fromStdString((root_ / "missing.html").string());
+    const ProcessRun run = Start(QStringLiteral(ZOVEDITOR_PATH), {QStringLiteral("-b"), missing}, true);
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    const std::vector<QJsonObject> dialogs = LoggedDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0][QStringLiteral("caption")].toString(), QStringLiteral("Markvane: Error Opening File"));
+    EXPECT_TRUE(dialogs[0][QStringLiteral("text")].toString().contains(missing));
+}
+
+TEST_F(ZovEditorProcess, ALineBeginningWithMinusXRemovesTheAssociationsAndEndsWithSix)
+{
+    const ProcessRun run = Start(QStringLiteral(ZOVEDITOR_PATH), {QStringLiteral("-X")});
+    EXPECT_EQ(run.exitCode, 6) << run.standardError.toStdString();
+    EXPECT_TRUE(LoggedDialogs().empty());
 }

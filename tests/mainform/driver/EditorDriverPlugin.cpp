@@ -8,6 +8,7 @@
 // Steps, one per line:
 //   wait-status <text>   until the status bar's text contains <text>
 //   wait-tab <text>      until a document tab's text contains <text>
+//   sleep <ms>           lets the program run on its own for a while
 //   key <sequence>       a key press (QKeySequence syntax, e.g. F6, Ctrl+F6)
 //   trigger <name>       clicks the command of that object name once it is enabled
 //   record <label>       caption, status text, tabs, caret and every list view
@@ -35,7 +36,7 @@
 namespace {
 
 constexpr int kPollMs = 20;
-constexpr int kStepTimeoutMs = 60000;
+constexpr int kStepTimeoutMs = 30000;
 constexpr int kRowsRecorded = 200;
 
 class EditorDriver : public QObject {
@@ -84,8 +85,10 @@ private:
         }
     }
 
-    static bool Ready(QMainWindow* window, const QString& verb, const QString& argument)
+    bool Ready(QMainWindow* window, const QString& verb, const QString& argument) const
     {
+        if (verb == QLatin1String("sleep"))
+            return waited_ >= argument.toInt();
         if (verb == QLatin1String("wait-status"))
             return StatusText(window).contains(argument);
         if (verb == QLatin1String("wait-tab"))

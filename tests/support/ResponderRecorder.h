@@ -1,0 +1,33 @@
+#pragma once
+// Answers every dialog of one kind while it lives and keeps what each one
+// showed, so that no test ever waits on a window: the responder installed
+// through SetResponder chooses, and the one installed before comes back at
+// the end. Header only: its users link the widget part of the platform layer.
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+template <class Spec, class Answer, auto SetResponder>
+class ResponderRecorder {
+public:
+    using Chooser = std::function<Answer(const Spec&)>;
+
+    explicit ResponderRecorder(Chooser chooser)
+    {
+        previous_ = SetResponder([this, chooser = std::move(chooser)](const Spec& spec) {
+            dialogs_.push_back(spec);
+            return chooser(spec);
+        });
+    }
+
+    ~ResponderRecorder() { SetResponder(std::move(previous_)); }
+    ResponderRecorder(const ResponderRecorder&) = delete;
+    ResponderRecorder& operator=(const ResponderRecorder&) = delete;
+
+    const std::vector<Spec>& dialogs() const { return dialogs_; }
+
+private:
+    std::vector<Spec> dialogs_;
+    std::function<Answer(const Spec&)> previous_;
+};
