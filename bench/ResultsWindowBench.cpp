@@ -98,6 +98,11 @@ int main(int argc, char** argv)
     window->ApplicationEvents1Idle();
     window->ApplicationEvents1Idle();
 
+    // The page takes the place of the start-up's untitled placeholder.
+    volatileclass& state = *prg->Volatile;
+    while (state.Documents->getCount() > 0)
+        tabinfoclass::DeleteTab(state.TabBindings.get(), state.Documents->itemAs<fileinfoclass>(0),
+                                state.Documents.get(), 0x3);
     fileinfoclass* document = NewManyMessagesDocument();
     tabinfoclass::AddNewTabNew(prg->Volatile->TabBindings.get(), prg->Volatile->Documents.get(), document);
     window->LMDEdit1->setEditDocument(document->EditDocument.get());
