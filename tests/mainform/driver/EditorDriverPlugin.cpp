@@ -12,6 +12,7 @@
 //   key <sequence>       a key press (QKeySequence syntax, e.g. F6, Ctrl+F6)
 //   trigger <name>       clicks the command of that object name once it is enabled
 //   record <label>       caption, status text, tabs, caret and every list view
+//   grab <file>          saves a picture of the window as the file (PNG)
 //   quit                 asks the program to end as the system would (SIGTERM)
 
 #include <QAbstractItemView>
@@ -76,6 +77,8 @@ private:
                 Command(window, argument)->trigger();
             else if (verb == QLatin1String("record"))
                 Report(Observe(window, argument));
+            else if (verb == QLatin1String("grab"))
+                window->grab().save(argument, "PNG");
             else if (verb == QLatin1String("quit"))
                 Quit();
             ++next_;
