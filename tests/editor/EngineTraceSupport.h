@@ -4,6 +4,7 @@
 // from another test.
 
 #include "editor/EditorTestSupport.h"
+#include "support/FileLines.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,14 +33,7 @@ protected:
         EditorTest::TearDown();
     }
 
-    std::vector<std::string> TraceLines() const
-    {
-        std::vector<std::string> lines;
-        std::ifstream in(trace_);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
+    std::vector<std::string> TraceLines() const { return FileLines(trace_); }
 
     // The trace lines that begin with prefix.
     std::vector<std::string> Traced(const std::string& prefix) const

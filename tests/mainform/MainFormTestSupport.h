@@ -14,6 +14,7 @@
 #include "platform/RegistryTestSupport.h"
 #include "support/ApplicationEnvironment.h"
 #include "support/DialogRecorder.h"
+#include "support/FileLines.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <fstream>
@@ -95,14 +96,7 @@ protected:
     }
     std::filesystem::path ProgramFolderWithoutEngine();
 
-    std::vector<std::string> TraceLines() const
-    {
-        std::vector<std::string> lines;
-        std::ifstream in(trace_);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
+    std::vector<std::string> TraceLines() const { return FileLines(trace_); }
 
     std::filesystem::path trace_;
     DialogRecorder dialogs_;
