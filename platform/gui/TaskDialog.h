@@ -4,7 +4,7 @@
 // command links), the common buttons, a verification box, details that the
 // user expands with "More...", a busy bar and a footer with its icon.
 //
-// Esc and the close box (which goes through reject) answer the spec's
+// Esc and the close box (which goes through reject) answer the description's
 // escapeAnswer, and do nothing when it is 0. exec() returns the pressed button's id.
 
 #include "platform/gui/DialogSpec.h"
@@ -29,7 +29,7 @@ public:
     explicit TaskDialog(const DialogSpec& spec, QWidget* parent = nullptr);
     ~TaskDialog() override;
 
-    // What the caller keeps with the dialog (the spec's tag).
+    // What the caller keeps with the dialog (the description's tag).
     void* tag() const { return tag_; }
 
     // The pressed button (the dialog's result), the verification box and the input's text.
