@@ -23,7 +23,7 @@ using FileDialogResponder = std::function<FileDialogAnswer(const FileDialogSpec&
 FileDialogResponder SetFileDialogResponder(FileDialogResponder responder);
 
 // Answers the dialog as described above; in step 3 a Qt file dialog of the
-// spec's kind is shown.
+// description's kind is shown.
 FileDialogAnswer RunFileDialog(const FileDialogSpec& spec);
 // The same for a window of the caller's own (an encoding dialog, say),
 // described by spec: in step 3 `show` runs it and returns the user's answer.
