@@ -179,13 +179,13 @@ int TZOVQEForm::AddNewFileTab(AddNewFileTabParmClass* parameters)
         if (const int loaded = LoadNewDocument(created, documents, path, flags); loaded != kOpenDone)
             return loaded;
     }
-    if (parameters->OutDocument)
-        *parameters->OutDocument = document;
-
     if (tabinfoclass::AddNewTabNew(state.TabBindings.get(), &documents, document) < 0) {
         documents.removeAt(uint32_t(documents.indexOf(document)), true);
         return ShowFunctionError(kOpenNoTab, u"AddNewFileTab", u"tabinfoclass::AddNewTabNew() failed");
     }
+    // Only a document that has its tab goes back to the caller: a failed one is gone.
+    if (parameters->OutDocument)
+        *parameters->OutDocument = document;
     if (!(flags & Parameters::kDontSelect) && SelectTab(tabs, document, nullptr, selectFlags) < 0)
         return kOpenNotSelected;
     ReplacePlaceholder(tabs, documents, flags);
