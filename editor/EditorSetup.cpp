@@ -111,7 +111,7 @@ void SetupEditView(EditView* view, int mode)
         return;
     ApplyTabWidths(*view, true);
     view->setEditColors(ColorsFromSettings());
-    FontSpec font = prg->Config->EditorFont;
+    FontDescription font = prg->Config->EditorFont;
     font.color = prg->Config->EditorFontColor;
     view->setEditorFont(font.ToQFont());
     view->setAutoCompletionSource(QsciScintilla::AcsNone);

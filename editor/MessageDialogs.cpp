@@ -14,7 +14,7 @@
 
 using platform::DialogAnswer;
 using platform::DialogButton;
-using platform::DialogSpec;
+using platform::DialogDescription;
 
 namespace {
 
@@ -106,7 +106,7 @@ void SetVerifyState(OlmTDInfo& info, bool ticked)
 }
 
 // The record's parts: own buttons, default, footer, details, verification box.
-void TakeRecord(OlmTDInfo& info, bool isInput, DialogSpec& spec, std::vector<QString>& ownCaptions)
+void TakeRecord(OlmTDInfo& info, bool isInput, DialogDescription& spec, std::vector<QString>& ownCaptions)
 {
     spec.tag = &info;
     if (!isInput)
@@ -167,7 +167,7 @@ int RunTaskDialog(QWidget* owner, const char16_t* text, const char16_t* caption,
 {
     QWidget* handle = nullptr;
     GetMessageOwnerHandle(owner, handle, info);
-    const DialogSpec spec = BuildTaskDialogSpec(owner, text, caption, style, instruction, info, isInput);
+    const DialogDescription spec = BuildTaskDialogDescription(owner, text, caption, style, instruction, info, isInput);
     const std::optional<DialogAnswer> answer = platform::RunDialog(spec);
     if (!answer)
         return ShowWithoutTaskDialog(handle, text, caption, style, instruction, info);
@@ -179,10 +179,11 @@ int RunTaskDialog(QWidget* owner, const char16_t* text, const char16_t* caption,
 
 } // namespace
 
-DialogSpec BuildTaskDialogSpec(QWidget* owner, const char16_t* text, const char16_t* caption, uint32_t style,
-                               const char16_t* instruction, OlmTDInfo* info, bool isInput)
+DialogDescription BuildTaskDialogDescription(QWidget* owner, const char16_t* text, const char16_t* caption,
+                                             uint32_t style, const char16_t* instruction, OlmTDInfo* info,
+                                             bool isInput)
 {
-    DialogSpec spec;
+    DialogDescription spec;
     spec.kind = isInput ? platform::DialogKind::Input : platform::DialogKind::Task;
     QWidget* handle = nullptr;
     GetMessageOwnerHandle(owner, handle, info);
@@ -214,7 +215,7 @@ DialogSpec BuildTaskDialogSpec(QWidget* owner, const char16_t* text, const char1
     return spec;
 }
 
-void ApplyTaskDialogAnswer(OlmTDInfo* info, const DialogSpec& spec, const DialogAnswer& answer)
+void ApplyTaskDialogAnswer(OlmTDInfo* info, const DialogDescription& spec, const DialogAnswer& answer)
 {
     if (!info)
         return;

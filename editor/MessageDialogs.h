@@ -4,7 +4,7 @@
 // which take the arguments of a message box (owner, text, caption, style)
 // and an optional OlmTDInfo for everything a message box lacks.
 //
-// The decision is apart from the display: BuildTaskDialogSpec turns the
+// The decision is apart from the display: BuildTaskDialogDescription turns the
 // arguments into the dialog's description and makes the record's changes
 // that come before the dialog; the dialog service (platform/gui/
 // DialogService.h) has it answered by a responder, a dialog script or the
@@ -19,7 +19,7 @@
 
 #include "editor/OlmTDInfo.h"
 #include "foundation/StrStoreW.h"
-#include "platform/gui/DialogSpec.h"
+#include "platform/gui/DialogDescription.h"
 
 #include <cstdint>
 
@@ -31,12 +31,14 @@ class QWidget;
 // with the record's changes that come first: the fixed button sets leave
 // their OK-removed and Cancel-added bits in the record, once-parts are taken
 // out of it, and its verification state follows display flag 0x100.
-platform::DialogSpec BuildTaskDialogSpec(QWidget* owner, const char16_t* text, const char16_t* caption, uint32_t style,
-                                         const char16_t* instruction, OlmTDInfo* info, bool isInput);
+platform::DialogDescription BuildTaskDialogDescription(QWidget* owner, const char16_t* text,
+                                                       const char16_t* caption, uint32_t style,
+                                                       const char16_t* instruction, OlmTDInfo* info, bool isInput);
 
 // The record's changes after the dialog: the verification box's final state
 // (display flag 0x100 and verifyState) and the input's text.
-void ApplyTaskDialogAnswer(OlmTDInfo* info, const platform::DialogSpec& spec, const platform::DialogAnswer& answer);
+void ApplyTaskDialogAnswer(OlmTDInfo* info, const platform::DialogDescription& spec,
+                           const platform::DialogAnswer& answer);
 
 int MessageBoxTD(QWidget* owner, const char16_t* text, const char16_t* caption, uint32_t style,
                  const char16_t* instruction, OlmTDInfo* info);

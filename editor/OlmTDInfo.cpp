@@ -1,6 +1,6 @@
 #include "editor/OlmTDInfo.h"
 
-#include "platform/gui/DialogSpec.h"
+#include "platform/gui/DialogDescription.h"
 
 OlmTDInfo::OlmTDInfo() = default;
 

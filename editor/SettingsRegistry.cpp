@@ -117,7 +117,7 @@ QString InserterValue(const inserterclass& inserter, const char16_t* suffix)
 // the system is new enough to ship it and has it, else "Courier New" 10.
 void SetDefaultEditorFont()
 {
-    FontSpec& font = prg->Config->EditorFont;
+    FontDescription& font = prg->Config->EditorFont;
     const bool guiExists = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
     const bool hasConsolas = prg->Volatile->OSVersion.dwMajorVersion >= 6 && guiExists &&
                              QFontDatabase::families().contains(QStringLiteral("Consolas"));

@@ -1,5 +1,5 @@
 #include "editor/prgconfigclass.h"
 
-prgconfigclass::prgconfigclass() : DefaultFileExtension(u"html"), EditorFont(FontSpec::Default()) {}
+prgconfigclass::prgconfigclass() : DefaultFileExtension(u"html"), EditorFont(FontDescription::Default()) {}
 
 prgconfigclass::~prgconfigclass() = default;

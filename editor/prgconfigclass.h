@@ -4,7 +4,7 @@
 // dialog edits a copy and copies it back with Assign.
 
 #include "foundation/StrStoreW.h"
-#include "platform/gui/FontSpec.h"
+#include "platform/gui/FontDescription.h"
 
 #include <cstdint>
 
@@ -41,7 +41,7 @@ public:
     StrStoreW DefaultFileExtension;
     int32_t TabWidth = 4;
     int32_t IndentWidth = 1;
-    FontSpec EditorFont;
+    FontDescription EditorFont;
     uint32_t EditorBackgroundColor = 0xFFFFFF;
     uint32_t EditorFontColor = 0x800000;
     uint32_t EditorLineNumberColor = 0x000000;

@@ -460,7 +460,7 @@ int OpenOptionsDialog(void* owner, int handle, int page)
     const std::shared_ptr<EngineConfiguration> configuration = Handles().Share<EngineConfiguration>(handle);
     if (!configuration)
         return -1;
-    platform::DialogSpec spec;
+    platform::DialogDescription spec;
     spec.owner = Owner(owner);
     spec.caption = QString::fromUtf16(EngineOptionsDialog::kCaption);
     spec.instruction = EngineOptionsDialog::PageTitle(page);

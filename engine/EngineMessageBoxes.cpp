@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 using platform::DialogButton;
-using platform::DialogSpec;
+using platform::DialogDescription;
 
 namespace {
 
@@ -25,10 +25,10 @@ enum ButtonId : int {
     kCheckForUpdates = platform::kFirstCustomButton,
 };
 
-DialogSpec Spec(QWidget* owner, const QString& caption, const QString& instruction, const QString& content,
+DialogDescription Describe(QWidget* owner, const QString& caption, const QString& instruction, const QString& content,
                 std::vector<DialogButton> buttons, int defaultButton, int escapeAnswer, uint32_t icon)
 {
-    DialogSpec spec;
+    DialogDescription spec;
     spec.owner = owner;
     spec.caption = caption;
     spec.instruction = instruction;
@@ -42,7 +42,7 @@ DialogSpec Spec(QWidget* owner, const QString& caption, const QString& instructi
 
 // The script is read again for every dialog of the engine: dialogs are rare,
 // and a test may change the script between them.
-int Answer(const DialogSpec& spec, const std::function<platform::DialogAnswer()>& show)
+int Answer(const DialogDescription& spec, const std::function<platform::DialogAnswer()>& show)
 {
     platform::ReloadDialogEnvironment();
     const std::optional<platform::DialogAnswer> answer =
@@ -77,7 +77,7 @@ void RouteSystemMessageBoxes()
     (void)routed;
 }
 
-int RunWindow(const DialogSpec& spec, const std::function<int()>& show)
+int RunWindow(const DialogDescription& spec, const std::function<int()>& show)
 {
     return Answer(spec, [&] {
         platform::DialogAnswer answer = platform::UnchosenAnswer(spec);
@@ -93,8 +93,8 @@ int ShowAbout(QWidget* owner, bool offerUpdateCheck, int engineVersion)
     if (offerUpdateCheck)
         buttons.push_back({kCheckForUpdates, QStringLiteral("Check for &Updates")});
     buttons.push_back({kOk, QStringLiteral("OK")});
-    const DialogSpec spec =
-        Spec(owner, QStringLiteral("About Markvane Zaru"), QStringLiteral("Markvane Zaru 11.02"),
+    const DialogDescription spec =
+        Describe(owner, QStringLiteral("About Markvane Zaru"), QStringLiteral("Markvane Zaru 11.02"),
              QStringLiteral("Integrated editor 11.0230, validator engine %1.\n\n"
                             "HTML and XHTML documents are checked with HTML Tidy; style sheets and scripts with "
                             "the engine's own checks. Each check runs apart from the editor, so no document can "
@@ -107,7 +107,7 @@ int ShowAbout(QWidget* owner, bool offerUpdateCheck, int engineVersion)
 
 void ShowResultsQuickHelp(QWidget* owner)
 {
-    Answer(Spec(owner, QStringLiteral("Markvane: Results Quick Help"), QStringLiteral("Reading the results."),
+    Answer(Describe(owner, QStringLiteral("Markvane: Results Quick Help"), QStringLiteral("Reading the results."),
                 QStringLiteral("Each line of the results is one message of the validator: its type (error, warning, "
                                "message or comment), the line and the character in the document where it applies, "
                                "and its text.\n\nSelect a message to go to its place in the document. Fix the errors "
@@ -119,8 +119,8 @@ void ShowResultsQuickHelp(QWidget* owner)
 
 int AskBeforeCleanup(QWidget* owner)
 {
-    const DialogSpec spec =
-        Spec(owner, QStringLiteral("Markvane: Clean Up Document?"),
+    const DialogDescription spec =
+        Describe(owner, QStringLiteral("Markvane: Clean Up Document?"),
              QStringLiteral("Clean up this document with HTML Tidy?"),
              QStringLiteral("HTML Tidy rewrites the whole document: it repairs the markup and may change its layout. "
                             "The change can be undone with \"Undo Last Major Change\".\n\nDo you want to continue?"),
@@ -132,7 +132,7 @@ int AskCleanupOptions(QWidget* owner)
 {
     bool indent = true;
     bool xhtml = false;
-    const DialogSpec spec = Spec(owner, QStringLiteral("Markvane: HTML Tidy Options"),
+    const DialogDescription spec = Describe(owner, QStringLiteral("Markvane: HTML Tidy Options"),
                                  QStringLiteral("Choose how the document is written."),
                                  QStringLiteral("Indent the markup; write XHTML."),
                                  {{kOk, QStringLiteral("OK")}, {kCancel, QStringLiteral("Cancel")}}, kOk, kCancel, 0);
@@ -164,7 +164,7 @@ int AskCleanupOptions(QWidget* owner)
 
 void ShowMissingHelpTopic(QWidget* owner, const QString& topic, const QString& folder)
 {
-    Answer(Spec(owner, QStringLiteral("Markvane: Help Topic Not Found"), QStringLiteral("Help topic not found."),
+    Answer(Describe(owner, QStringLiteral("Markvane: Help Topic Not Found"), QStringLiteral("Help topic not found."),
                 QStringLiteral("The help topic \"%1\" is not installed in \"%2\".").arg(topic, folder),
                 {{kOk, QStringLiteral("OK")}}, kOk, kOk, platform::MB_ICONINFORMATION),
            nullptr);

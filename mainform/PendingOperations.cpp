@@ -40,7 +40,7 @@ void HideEditionItems(uint32_t) {}
 
 StrStoreW CurrentSearchText(EditView*) { return StrStoreW(); }
 
-platform::FileDialogAnswer ExecuteEncodingDialogForOpen(platform::FileDialogSpec openDialog)
+platform::FileDialogAnswer ExecuteEncodingDialogForOpen(platform::FileDialogDescription openDialog)
 {
     openDialog.chooseEncoding = true;
     return platform::RunFileDialog(openDialog);

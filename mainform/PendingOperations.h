@@ -6,7 +6,7 @@
 // TZOVQEForm, defined in PendingOperations.cpp; the rest are here.
 
 #include "foundation/StrStoreW.h"
-#include "platform/gui/FileDialogSpec.h"
+#include "platform/gui/FileDialogDescription.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,7 +34,7 @@ StrStoreW CurrentSearchText(EditView* view);
 // dialog, answering with the files and the chosen code page (-1 detects).
 // Until it is built the open dialog alone answers, through the file-dialog
 // seam, and the encoding stays the one offered.
-platform::FileDialogAnswer ExecuteEncodingDialogForOpen(platform::FileDialogSpec openDialog);
+platform::FileDialogAnswer ExecuteEncodingDialogForOpen(platform::FileDialogDescription openDialog);
 // TOpenFromWebForm in mode 2, shown modally: the new web record on OK, else null.
 std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget* owner);
 // fileinfoextraclass::GetFileType: the file type of a downloaded document; 7 (unknown) until built.

@@ -464,7 +464,7 @@ void TZOVQEForm::OpenFileDialog(QObject* sender, const char16_t* folder, int fla
     else if (folder)
         settings.LastOpenFileFolder.setString(folder);
 
-    platform::FileDialogSpec spec;
+    platform::FileDialogDescription spec;
     spec.kind = platform::FileDialogKind::Open;
     spec.owner = this;
     spec.caption = QStringLiteral("Select File or Files to Open");

@@ -37,8 +37,8 @@ struct DialogOutcome {
 // The order in which every kind of dialog is answered: a responder installed
 // in the process; else, in an automated run, the script's rule or, without
 // one, the answer nobody chose; else the user, through show.
-template <class Spec, class Answer>
-DialogOutcome<Answer> AnswerDialog(const Spec& spec, const std::function<Answer(const Spec&)>& responder,
+template <class Description, class Answer>
+DialogOutcome<Answer> AnswerDialog(const Description& spec, const std::function<Answer(const Description&)>& responder,
                                    const std::function<std::optional<Answer>(const DialogScript&)>& fromScript,
                                    const std::function<Answer()>& unchosen, const std::function<Answer()>& show)
 {

@@ -143,7 +143,7 @@ QString ParseRule(const QString& line, DialogScript::Rule& rule)
 
 bool Contains(const QString& field, const QString& pattern) { return field.contains(pattern, Qt::CaseSensitive); }
 
-bool Matches(const DialogScript::Rule& rule, const DialogSpec& spec)
+bool Matches(const DialogScript::Rule& rule, const DialogDescription& spec)
 {
     switch (rule.field) {
     case DialogScript::Field::Caption: return Contains(spec.caption, rule.pattern);
@@ -188,7 +188,7 @@ DialogScript DialogScript::Load(const QString& fileName, QStringList* errors)
     return Parse(QString::fromUtf8(file.readAll()), errors);
 }
 
-std::optional<DialogAnswer> DialogScript::Answer(const DialogSpec& spec) const
+std::optional<DialogAnswer> DialogScript::Answer(const DialogDescription& spec) const
 {
     for (const Rule& rule : rules_) {
         if (!Matches(rule, spec))
@@ -204,7 +204,7 @@ std::optional<DialogAnswer> DialogScript::Answer(const DialogSpec& spec) const
     return std::nullopt;
 }
 
-std::optional<FileDialogAnswer> DialogScript::AnswerFile(const FileDialogSpec& spec) const
+std::optional<FileDialogAnswer> DialogScript::AnswerFile(const FileDialogDescription& spec) const
 {
     for (const Rule& rule : rules_) {
         if (rule.field != Field::File || !Contains(spec.caption, rule.pattern))

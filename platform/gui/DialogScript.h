@@ -3,8 +3,8 @@
 // from the file named by ZOV_DIALOG_SCRIPT. The format is described where it
 // is parsed (DialogScript.cpp).
 
-#include "platform/gui/DialogSpec.h"
-#include "platform/gui/FileDialogSpec.h"
+#include "platform/gui/DialogDescription.h"
+#include "platform/gui/FileDialogDescription.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,11 +38,11 @@ public:
     static DialogScript Load(const QString& fileName, QStringList* errors);
 
     // The answer of the first rule that matches, or none.
-    std::optional<DialogAnswer> Answer(const DialogSpec& spec) const;
+    std::optional<DialogAnswer> Answer(const DialogDescription& spec) const;
     // The same for a file dialog: its first file rule whose pattern is in
     // the caption. Relative names are taken in the dialog's folder; a dialog
     // of one file takes the first.
-    std::optional<FileDialogAnswer> AnswerFile(const FileDialogSpec& spec) const;
+    std::optional<FileDialogAnswer> AnswerFile(const FileDialogDescription& spec) const;
 
     const std::vector<Rule>& Rules() const { return rules_; }
 

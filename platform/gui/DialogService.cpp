@@ -23,7 +23,7 @@ DialogResponder& Responder()
 
 // Shows the dialog; without a widget application there is nothing to show
 // it on, and it gets its unchosen answer.
-DialogAnswer ShowDialog(const DialogSpec& spec)
+DialogAnswer ShowDialog(const DialogDescription& spec)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         std::fprintf(stderr, "%s: %s\n", spec.caption.toUtf8().constData(), spec.content.toUtf8().constData());
@@ -42,16 +42,16 @@ DialogResponder SetDialogResponder(DialogResponder responder)
     return std::exchange(Responder(), std::move(responder));
 }
 
-std::optional<DialogAnswer> RunDialog(const DialogSpec& spec)
+std::optional<DialogAnswer> RunDialog(const DialogDescription& spec)
 {
     return RunDialog(spec, [&spec] { return ShowDialog(spec); });
 }
 
-std::optional<DialogAnswer> RunDialog(const DialogSpec& spec, const std::function<DialogAnswer()>& show)
+std::optional<DialogAnswer> RunDialog(const DialogDescription& spec, const std::function<DialogAnswer()>& show)
 {
     DialogOutcome<DialogAnswer> outcome;
     try {
-        outcome = AnswerDialog<DialogSpec, DialogAnswer>(
+        outcome = AnswerDialog<DialogDescription, DialogAnswer>(
             spec, Responder(), [&spec](const DialogScript& script) { return script.Answer(spec); },
             [&spec] { return UnchosenAnswer(spec); }, show);
     } catch (const std::bad_alloc&) {
@@ -66,8 +66,8 @@ void RouteSystemMessageBoxes()
 {
     SetSystemMessageBoxHandler([](void* owner, std::u16string_view text, std::u16string_view caption,
                                   uint32_t style) {
-        const DialogSpec spec =
-            PlainDialogSpec(owner, QString::fromUtf16(text.data(), qsizetype(text.size())),
+        const DialogDescription spec =
+            PlainDialogDescription(owner, QString::fromUtf16(text.data(), qsizetype(text.size())),
                             QString::fromUtf16(caption.data(), qsizetype(caption.size())), style);
         const std::optional<DialogAnswer> answer = RunDialog(spec);
         return answer ? answer->button : 0;   // 0: the box could not be shown

@@ -9,23 +9,23 @@
 // With ZOV_DIALOG_LOG=<file> every dialog is appended to that file as one
 // line of JSON with its texts and its answer.
 
-#include "platform/gui/DialogSpec.h"
+#include "platform/gui/DialogDescription.h"
 
 #include <functional>
 #include <optional>
 
 namespace platform {
 
-using DialogResponder = std::function<DialogAnswer(const DialogSpec& spec)>;
+using DialogResponder = std::function<DialogAnswer(const DialogDescription& spec)>;
 
 // Installs a responder (an empty one removes it) and returns the previous one.
 DialogResponder SetDialogResponder(DialogResponder responder);
 
 // Answers the dialog as described above. Empty when the dialog could not be created.
-std::optional<DialogAnswer> RunDialog(const DialogSpec& spec);
+std::optional<DialogAnswer> RunDialog(const DialogDescription& spec);
 // The same for a window of the caller's own, described by spec: in step 3
 // `show` runs it and returns the user's answer.
-std::optional<DialogAnswer> RunDialog(const DialogSpec& spec, const std::function<DialogAnswer()>& show);
+std::optional<DialogAnswer> RunDialog(const DialogDescription& spec, const std::function<DialogAnswer()>& show);
 
 // From now on the plain system message boxes of the foundation and the
 // platform layer go through RunDialog as dialogs of kind Plain.

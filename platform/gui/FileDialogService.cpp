@@ -17,7 +17,7 @@ FileDialogResponder& Responder()
     return responder;
 }
 
-void Prepare(QFileDialog& dialog, const FileDialogSpec& spec)
+void Prepare(QFileDialog& dialog, const FileDialogDescription& spec)
 {
     dialog.setWindowTitle(spec.caption);
     if (!spec.folder.isEmpty())
@@ -42,7 +42,7 @@ void Prepare(QFileDialog& dialog, const FileDialogSpec& spec)
 
 // Shows a Qt file dialog; without a widget application there is nothing to
 // show it on, and the dialog is cancelled. The encoding stays the one offered.
-FileDialogAnswer ShowFileDialog(const FileDialogSpec& spec)
+FileDialogAnswer ShowFileDialog(const FileDialogDescription& spec)
 {
     FileDialogAnswer answer = CancelledFileAnswer(spec);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
@@ -69,14 +69,14 @@ FileDialogResponder SetFileDialogResponder(FileDialogResponder responder)
     return std::exchange(Responder(), std::move(responder));
 }
 
-FileDialogAnswer RunFileDialog(const FileDialogSpec& spec)
+FileDialogAnswer RunFileDialog(const FileDialogDescription& spec)
 {
     return RunFileDialog(spec, [&spec] { return ShowFileDialog(spec); });
 }
 
-FileDialogAnswer RunFileDialog(const FileDialogSpec& spec, const std::function<FileDialogAnswer()>& show)
+FileDialogAnswer RunFileDialog(const FileDialogDescription& spec, const std::function<FileDialogAnswer()>& show)
 {
-    const DialogOutcome<FileDialogAnswer> outcome = AnswerDialog<FileDialogSpec, FileDialogAnswer>(
+    const DialogOutcome<FileDialogAnswer> outcome = AnswerDialog<FileDialogDescription, FileDialogAnswer>(
         spec, Responder(), [&spec](const DialogScript& script) { return script.AnswerFile(spec); },
         [&spec] { return CancelledFileAnswer(spec); }, show);
     if (!DialogEnvironment().logFile.isEmpty())

@@ -11,22 +11,22 @@
 // With ZOV_DIALOG_LOG=<file> every file dialog is appended to that file as
 // one line of JSON with what it offered and its answer.
 
-#include "platform/gui/FileDialogSpec.h"
+#include "platform/gui/FileDialogDescription.h"
 
 #include <functional>
 
 namespace platform {
 
-using FileDialogResponder = std::function<FileDialogAnswer(const FileDialogSpec& spec)>;
+using FileDialogResponder = std::function<FileDialogAnswer(const FileDialogDescription& spec)>;
 
 // Installs a responder (an empty one removes it) and returns the previous one.
 FileDialogResponder SetFileDialogResponder(FileDialogResponder responder);
 
 // Answers the dialog as described above; in step 3 a Qt file dialog of the
 // description's kind is shown.
-FileDialogAnswer RunFileDialog(const FileDialogSpec& spec);
+FileDialogAnswer RunFileDialog(const FileDialogDescription& spec);
 // The same for a window of the caller's own (an encoding dialog, say),
 // described by spec: in step 3 `show` runs it and returns the user's answer.
-FileDialogAnswer RunFileDialog(const FileDialogSpec& spec, const std::function<FileDialogAnswer()>& show);
+FileDialogAnswer RunFileDialog(const FileDialogDescription& spec, const std::function<FileDialogAnswer()>& show);
 
 } // namespace platform

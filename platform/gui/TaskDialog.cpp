@@ -90,7 +90,7 @@ QString LinkTextToHtml(const QString& text)
     return html + EscapedWithBreaks(text.mid(done));
 }
 
-TaskDialog::TaskDialog(const DialogSpec& spec, QWidget* parent) : QDialog(parent), spec_(spec), tag_(spec.tag)
+TaskDialog::TaskDialog(const DialogDescription& spec, QWidget* parent) : QDialog(parent), spec_(spec), tag_(spec.tag)
 {
     setWindowTitle(spec_.caption);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

@@ -1,5 +1,5 @@
 #pragma once
-// TaskDialog: the modal window that shows a DialogSpec: icon, instruction and
+// TaskDialog: the modal window that shows a DialogDescription: icon, instruction and
 // content, an optional input field, buttons of the caller's own (plain or as
 // command links), the common buttons, a verification box, details that the
 // user expands with "More...", a busy bar and a footer with its icon.
@@ -7,7 +7,7 @@
 // Esc and the close box (which goes through reject) answer the description's
 // escapeAnswer, and do nothing when it is 0. exec() returns the pressed button's id.
 
-#include "platform/gui/DialogSpec.h"
+#include "platform/gui/DialogDescription.h"
 
 #include <QDialog>
 
@@ -26,7 +26,7 @@ class TaskDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TaskDialog(const DialogSpec& spec, QWidget* parent = nullptr);
+    explicit TaskDialog(const DialogDescription& spec, QWidget* parent = nullptr);
     ~TaskDialog() override;
 
     // What the caller keeps with the dialog (the description's tag).
@@ -59,7 +59,7 @@ private:
     void AddButton(QAbstractButton* widget, int id);
     QString InputText() const;
 
-    DialogSpec spec_;
+    DialogDescription spec_;
     void* tag_ = nullptr;
     std::map<int, QAbstractButton*> buttons_;
     QCheckBox* verifyBox_ = nullptr;

@@ -145,7 +145,7 @@ TEST_F(EngineBinding, RefusedLibrariesAreShownFreedAndUnbound)
             unsetenv("ZOV_ENGINE_VERSION");
         FakeMainForm mainForm;   // the load holds the busy cursor on it
         std::vector<int16_t> cursors;
-        DialogRecorder dialogs([&cursors](const platform::DialogSpec& spec) {
+        DialogRecorder dialogs([&cursors](const platform::DialogDescription& spec) {
             cursors.push_back(platform::ScreenCursor());
             return platform::UnchosenAnswer(spec);
         });
@@ -155,7 +155,7 @@ TEST_F(EngineBinding, RefusedLibrariesAreShownFreedAndUnbound)
         EXPECT_EQ(state.LoadEngineDll(&owner, 0), c.result);
         ExpectRefusedAndUnbound(state);
         ASSERT_EQ(dialogs.dialogs().size(), 1u);
-        const platform::DialogSpec& dialog = dialogs.dialogs()[0];
+        const platform::DialogDescription& dialog = dialogs.dialogs()[0];
         EXPECT_EQ(dialog.caption, c.caption);
         EXPECT_EQ(dialog.instruction, c.instruction);
         EXPECT_EQ(dialog.content, c.content);
@@ -251,7 +251,7 @@ TEST_F(EngineBinding, AFailedConfigurationIsReportedAndKeepsItsHandle)
     EXPECT_EQ(Traced("ZOVGetNewHandle(1)").size(), 1u);
 
     ASSERT_EQ(dialogs_.dialogs().size(), 1u);
-    const platform::DialogSpec& dialog = dialogs_.dialogs()[0];
+    const platform::DialogDescription& dialog = dialogs_.dialogs()[0];
     const char16_t* fileName = EngineFunctions.ZOVGetStringW(handle, zovengine::kConfigurationFileName);
     ASSERT_NE(fileName, nullptr);
     EXPECT_EQ(dialog.caption, QStringLiteral("Markvane: Error Opening Configuration File"));
@@ -337,7 +337,7 @@ TEST_F(EngineBinding, TheHighestFailureBitChoosesTheMessage)
             continue;
         }
         ASSERT_EQ(dialogs.dialogs().size(), 1u);
-        const platform::DialogSpec& dialog = dialogs.dialogs()[0];
+        const platform::DialogDescription& dialog = dialogs.dialogs()[0];
         EXPECT_EQ(dialog.content.toStdString(), c.content);
         EXPECT_EQ(dialog.caption.toStdString(), c.caption);
         EXPECT_EQ(dialog.instruction, QStringLiteral("Function failure."));

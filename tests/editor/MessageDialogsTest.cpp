@@ -15,11 +15,11 @@
 
 #include <vector>
 
-using platform::DialogSpec;
+using platform::DialogDescription;
 
 namespace {
 
-std::vector<int> Ids(const DialogSpec& spec)
+std::vector<int> Ids(const DialogDescription& spec)
 {
     std::vector<int> ids;
     for (const platform::DialogButton& button : spec.buttons)
@@ -27,7 +27,7 @@ std::vector<int> Ids(const DialogSpec& spec)
     return ids;
 }
 
-QString Caption(const DialogSpec& spec, int id)
+QString Caption(const DialogDescription& spec, int id)
 {
     for (const platform::DialogButton& button : spec.buttons)
         if (button.id == id)
@@ -37,7 +37,7 @@ QString Caption(const DialogSpec& spec, int id)
 
 } // namespace
 
-TEST(BuildTaskDialogSpec, ButtonsDefaultAndCancelRuleFollowTheStyleAndTheRecord)
+TEST(BuildTaskDialogDescription, ButtonsDefaultAndCancelRuleFollowTheStyleAndTheRecord)
 {
     struct Case {
         const char* name;
@@ -73,19 +73,19 @@ TEST(BuildTaskDialogSpec, ButtonsDefaultAndCancelRuleFollowTheStyleAndTheRecord)
         info.defaultButton = c.defaultButton;
         for (const char16_t* caption : c.custom)
             info.AddCustomButton(caption);
-        const DialogSpec spec =
-            BuildTaskDialogSpec(nullptr, u"text", u"Markvane: T", c.style, nullptr, c.flags ? &info : nullptr, false);
+        const DialogDescription spec = BuildTaskDialogDescription(nullptr, u"text", u"Markvane: T", c.style, nullptr,
+                                                                  c.flags ? &info : nullptr, false);
         EXPECT_EQ(Ids(spec), c.buttons) << c.name;
         EXPECT_EQ(spec.defaultButton, c.expectedDefault) << c.name;
         EXPECT_EQ(spec.escapeAnswer, c.escape) << c.name;
     }
 }
 
-TEST(BuildTaskDialogSpec, FixedSetsHaveTheirCaptionsAndStayInTheRecord)
+TEST(BuildTaskDialogDescription, FixedSetsHaveTheirCaptionsAndStayInTheRecord)
 {
     OlmTDInfo info;
     info.displayFlags = OlmTDInfo::kReloadButtons | OlmTDInfo::kReloadAllButton;
-    const DialogSpec spec = BuildTaskDialogSpec(nullptr, u"t", u"c", 0, nullptr, &info, false);
+    const DialogDescription spec = BuildTaskDialogDescription(nullptr, u"t", u"c", 0, nullptr, &info, false);
     EXPECT_EQ(Caption(spec, 100), QStringLiteral("&Reload"));
     EXPECT_EQ(Caption(spec, 101), QStringLiteral("Do&n't Reload"));
     EXPECT_EQ(Caption(spec, 102), QStringLiteral("Reload &All"));
@@ -93,13 +93,13 @@ TEST(BuildTaskDialogSpec, FixedSetsHaveTheirCaptionsAndStayInTheRecord)
 
     OlmTDInfo save;
     save.displayFlags = OlmTDInfo::kSaveButtons | OlmTDInfo::kNoCancelInSet;
-    const DialogSpec saveSpec = BuildTaskDialogSpec(nullptr, u"t", u"c", 0, nullptr, &save, false);
-    EXPECT_EQ(Caption(saveSpec, 100), QStringLiteral("&Save"));
-    EXPECT_EQ(Caption(saveSpec, 101), QStringLiteral("Do&n't Save"));
+    const DialogDescription saveDialog = BuildTaskDialogDescription(nullptr, u"t", u"c", 0, nullptr, &save, false);
+    EXPECT_EQ(Caption(saveDialog, 100), QStringLiteral("&Save"));
+    EXPECT_EQ(Caption(saveDialog, 101), QStringLiteral("Do&n't Save"));
     EXPECT_EQ(save.displayFlags & 0x18u, 0x10u);
 }
 
-TEST(BuildTaskDialogSpec, IconInstructionAndTextsComeFromTheArguments)
+TEST(BuildTaskDialogDescription, IconInstructionAndTextsComeFromTheArguments)
 {
     struct Case {
         uint32_t style;
@@ -115,23 +115,25 @@ TEST(BuildTaskDialogSpec, IconInstructionAndTextsComeFromTheArguments)
         {0x50, u"Note", 0u, QStringLiteral("Note")},
     };
     for (const Case& c : cases) {
-        const DialogSpec spec = BuildTaskDialogSpec(nullptr, nullptr, u"Markvane: T", c.style, c.instruction, nullptr, false);
+        const DialogDescription spec =
+            BuildTaskDialogDescription(nullptr, nullptr, u"Markvane: T", c.style, c.instruction, nullptr, false);
         EXPECT_EQ(spec.icon, c.icon) << c.style;
         EXPECT_EQ(spec.instruction, c.shownInstruction) << c.style;
         EXPECT_EQ(spec.caption, QStringLiteral("Markvane: T"));
         EXPECT_EQ(spec.content, QString());
         EXPECT_FALSE(spec.hyperlinks);   // without a record there are no display flags
     }
-    EXPECT_TRUE(BuildTaskDialogSpec(nullptr, u"t", u"c", platform::MB_SETFOREGROUND, nullptr, nullptr, false).foreground);
+    const uint32_t foreground = platform::MB_SETFOREGROUND;
+    EXPECT_TRUE(BuildTaskDialogDescription(nullptr, u"t", u"c", foreground, nullptr, nullptr, false).foreground);
 }
 
-TEST(BuildTaskDialogSpec, OncePartsAppearInOneDialogOnly)
+TEST(BuildTaskDialogDescription, OncePartsAppearInOneDialogOnly)
 {
     OlmTDInfo info;
     info.SetInstructionOnce(u"Update available");
     info.SetFooterWarning(u"Hint", OlmTDInfo::kShowOnce);
     info.SetExpandedText(u"Details", OlmTDInfo::kShowOnce);
-    const DialogSpec first = BuildTaskDialogSpec(nullptr, u"t", u"c", 0, u"Argument", &info, false);
+    const DialogDescription first = BuildTaskDialogDescription(nullptr, u"t", u"c", 0, u"Argument", &info, false);
     EXPECT_EQ(first.instruction, QStringLiteral("Update available"));
     EXPECT_EQ(first.footer, QStringLiteral("Hint"));
     EXPECT_EQ(first.footerIcon, platform::kFooterWarningIcon);
@@ -140,15 +142,16 @@ TEST(BuildTaskDialogSpec, OncePartsAppearInOneDialogOnly)
     EXPECT_EQ(first.collapseLabel, QStringLiteral("Less..."));
     EXPECT_EQ(info.displayFlags & 0xe0u, 0u);
 
-    const DialogSpec second = BuildTaskDialogSpec(nullptr, u"t", u"c", 0, u"Argument", &info, false);
+    const DialogDescription second = BuildTaskDialogDescription(nullptr, u"t", u"c", 0, u"Argument", &info, false);
     EXPECT_EQ(second.instruction, QStringLiteral("Argument"));
     EXPECT_TRUE(second.footer.isEmpty());
     EXPECT_TRUE(second.expandedText.isEmpty());
 
     OlmTDInfo lasting;
     lasting.SetFooterInfo(u"Always", 0);
-    BuildTaskDialogSpec(nullptr, u"t", u"c", 0, nullptr, &lasting, false);
-    EXPECT_EQ(BuildTaskDialogSpec(nullptr, u"t", u"c", 0, nullptr, &lasting, false).footer, QStringLiteral("Always"));
+    BuildTaskDialogDescription(nullptr, u"t", u"c", 0, nullptr, &lasting, false);
+    EXPECT_EQ(BuildTaskDialogDescription(nullptr, u"t", u"c", 0, nullptr, &lasting, false).footer,
+              QStringLiteral("Always"));
 }
 
 TEST(MessageBoxTD, TheVerificationBoxFollowsTheUser)
@@ -156,7 +159,7 @@ TEST(MessageBoxTD, TheVerificationBoxFollowsTheUser)
     OlmTDInfo info;
     info.verifyText = std::make_unique<StrStoreW>(u"Show these results");
     info.displayFlags |= OlmTDInfo::kVerifyChecked;
-    DialogRecorder recorder([](const DialogSpec& spec) {
+    DialogRecorder recorder([](const DialogDescription& spec) {
         return platform::DialogAnswer{platform::IDOK, false, {}};
     });
     EXPECT_EQ(MessageBoxTD(nullptr, u"3 documents validated.", u"Markvane: Validate All", 0, nullptr, &info), 1);
@@ -171,7 +174,7 @@ TEST(MessageBoxTD, ClicksOnTheBoxReachTheRecordWhileTheDialogRuns)
 {
     OlmTDInfo info;
     info.verifyText = std::make_unique<StrStoreW>(u"Don't show again");
-    const DialogSpec spec = BuildTaskDialogSpec(nullptr, u"t", u"c", 0, nullptr, &info, false);
+    const DialogDescription spec = BuildTaskDialogDescription(nullptr, u"t", u"c", 0, nullptr, &info, false);
     platform::TaskDialog dialog(spec);
     dialog.verificationBox()->click();
     EXPECT_EQ(info.verifyState, OlmTDInfo::kVerifyTicked);
@@ -190,7 +193,7 @@ TEST(MessageBoxTD, AnInputRecordGetsTheEnteredTextWhateverTheButton)
         info.inputType = 0;
         info.inputText.setString(u"span");
         info.verifyText = std::make_unique<StrStoreW>(u"ignored");
-        DialogRecorder recorder([&](const DialogSpec& spec) {
+        DialogRecorder recorder([&](const DialogDescription& spec) {
             EXPECT_EQ(spec.kind, platform::DialogKind::Input);
             EXPECT_EQ(spec.inputType, 0);
             EXPECT_EQ(spec.inputText, QStringLiteral("span"));
@@ -208,7 +211,7 @@ TEST(FunctionErrors, ReportTheFunctionAndReturnTheirCode)
     EXPECT_EQ(ZOVError(-1, u"AddNewFileTab", 1), -1);
     EXPECT_EQ(ZOVError(-7, u"AddNewFileTab", 3), -7);
     ASSERT_EQ(recorder.dialogs().size(), 2u);
-    const DialogSpec& first = recorder.dialogs()[0];
+    const DialogDescription& first = recorder.dialogs()[0];
     EXPECT_EQ(first.content, QStringLiteral("Markvane error in function or function call for AddNewFileTab(): NULL "
                                             "passed for needed parameter"));
     EXPECT_EQ(first.caption, QStringLiteral("Markvane Error"));

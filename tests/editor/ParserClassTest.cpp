@@ -167,7 +167,7 @@ TEST_F(BrokenSchemes, ABrokenColourSchemeGivesOneMessageAndStopsLoading)
 {
     Break("color/default.xml");
     ASSERT_EQ(dialogs_.dialogs().size(), 1u);
-    const platform::DialogSpec& message = dialogs_.dialogs().front();
+    const platform::DialogDescription& message = dialogs_.dialogs().front();
     EXPECT_EQ(message.caption, "Markvane: Could Not Load Scheme");
     EXPECT_EQ(message.instruction, "Can't load color scheme.");
     EXPECT_EQ(message.content, "Could not load the editor parser color scheme (filename: \"" + ProgramFolder()

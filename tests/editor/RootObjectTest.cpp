@@ -153,7 +153,7 @@ TEST_F(RootObject, AMissingTemporaryFolderIsReportedAndStartUpGoesOn)
     unsetenv("TMPDIR");
     EXPECT_EQ(Text(state.TempFolder), (root_ / "no-such-folder").string());
     ASSERT_EQ(dialogs_.dialogs().size(), 1u);
-    const platform::DialogSpec& dialog = dialogs_.dialogs()[0];
+    const platform::DialogDescription& dialog = dialogs_.dialogs()[0];
     EXPECT_EQ(dialog.caption, QStringLiteral("Markvane: Temporary Folder Does Not Exist"));
     EXPECT_EQ(dialog.instruction.toStdString(),
               "The temporary folder \"" + (root_ / "no-such-folder").string() + "\" does not exist.");
@@ -263,12 +263,12 @@ TEST_F(RootObject, TheConfigurationCopiesEveryField)
     prgconfigclass copy;
     copy.EditorFlags40 = 0x400;
     copy.EditorFont.name.setString(u"Mono");
-    copy.EditorFont.style = FontSpec::kItalic;
+    copy.EditorFont.style = FontDescription::kItalic;
     copy.NoExtensionFileTypeID.setString(u"html");
     root.Config->Assign(copy);
     EXPECT_EQ(root.Config->EditorFlags40, 0x400u);
     EXPECT_EQ(Text(root.Config->EditorFont.name), "Mono");
-    EXPECT_EQ(root.Config->EditorFont.style, FontSpec::kItalic);
+    EXPECT_EQ(root.Config->EditorFont.style, FontDescription::kItalic);
     EXPECT_EQ(Text(root.Config->NoExtensionFileTypeID), "html");
     EXPECT_EQ(Text(root.Config->DefaultFileExtension), "html");
     EXPECT_EQ(root.Tools->ToolFlags40, 0x3fff0001u);

@@ -72,7 +72,7 @@ void VisitStoredFields(prgclass& root, const std::function<void(int32_t&, int32_
     text(ui.LastSaveFileFolder, u"/home/u/save");
     text(config.EditorFont.name, u"DejaVu Sans Mono");
     number(config.EditorFont.size, 13);
-    word(config.EditorFont.style, FontSpec::kBold | FontSpec::kUnderline);
+    word(config.EditorFont.style, FontDescription::kBold | FontDescription::kUnderline);
     word(config.EditorBackgroundColor, 0x101010);
     word(config.EditorSelectedLineBgColor, 0x202020);
     word(config.EditorFocusLineBgColor, 0x303030);

@@ -97,7 +97,7 @@ protected:
 // Answers each message dialog with the next button of a list (then Cancel).
 DialogRecorder::Chooser Buttons(std::vector<int> buttons)
 {
-    return [buttons = std::move(buttons), next = size_t(0)](const platform::DialogSpec& spec) mutable {
+    return [buttons = std::move(buttons), next = size_t(0)](const platform::DialogDescription& spec) mutable {
         platform::DialogAnswer answer = platform::UnchosenAnswer(spec);
         answer.button = next < buttons.size() ? buttons[next++] : platform::IDCANCEL;
         return answer;
@@ -106,7 +106,7 @@ DialogRecorder::Chooser Buttons(std::vector<int> buttons)
 
 FileDialogRecorder::Chooser Choose(QStringList files, int32_t codePage = -1)
 {
-    return [files = std::move(files), codePage](const platform::FileDialogSpec& spec) {
+    return [files = std::move(files), codePage](const platform::FileDialogDescription& spec) {
         platform::FileDialogAnswer answer = platform::CancelledFileAnswer(spec);
         answer.accepted = true;
         answer.files = files;
@@ -199,7 +199,7 @@ TEST_F(OpeningDocumentsTest, AFileThatCannotBeReadShowsTheErrorDialogAndLosesNot
         DialogRecorder dialogs(Buttons({c.answer}));
         EXPECT_EQ(OpenFile(c.path), c.result) << c.path.toStdString();
         ASSERT_EQ(dialogs.dialogs().size(), 1u);
-        const platform::DialogSpec& shown = dialogs.dialogs().front();
+        const platform::DialogDescription& shown = dialogs.dialogs().front();
         EXPECT_EQ(shown.caption, QStringLiteral("Markvane: Error Opening File"));
         EXPECT_EQ(shown.instruction, QStringLiteral("Can't open document."));
         EXPECT_TRUE(shown.content.startsWith(QStringLiteral("An error occurred trying to open \"") + c.path +
@@ -219,7 +219,7 @@ TEST_F(OpeningDocumentsTest, TryAgainOpensTheRestoredFileAndRemoveFromListDropsT
     Started();
     const QString path = Path("late.html");
     {
-        DialogRecorder dialogs([&](const platform::DialogSpec& spec) {
+        DialogRecorder dialogs([&](const platform::DialogDescription& spec) {
             File("late.html");   // restored while the dialog is up
             platform::DialogAnswer answer = platform::UnchosenAnswer(spec);
             answer.button = 100;
@@ -261,7 +261,7 @@ TEST_F(OpeningDocumentsTest, TheQuestionsBeforeOpeningDecideWhetherAndHowAFileOp
     };
     for (const Case& c : cases) {
         State().CommandQueue.removeAll(0);
-        DialogRecorder dialogs([&](const platform::DialogSpec& spec) {
+        DialogRecorder dialogs([&](const platform::DialogDescription& spec) {
             platform::DialogAnswer answer = platform::UnchosenAnswer(spec);
             answer.button = c.answer;
             answer.verifyChecked = c.verify;
@@ -296,7 +296,7 @@ TEST_F(OpeningDocumentsTest, TheOpenDialogOpensEveryChosenFileAndSelectsTheLast)
     window.FileOpen->trigger();
 
     ASSERT_EQ(fileDialogs.dialogs().size(), 1u);
-    const platform::FileDialogSpec& spec = fileDialogs.dialogs().front();
+    const platform::FileDialogDescription& spec = fileDialogs.dialogs().front();
     EXPECT_EQ(spec.kind, platform::FileDialogKind::Open);
     EXPECT_EQ(spec.caption, QStringLiteral("Select File or Files to Open"));
     EXPECT_TRUE(spec.multiSelect);

@@ -85,11 +85,13 @@ protected:
     {
         return window_->ResultsMessages->index(row, column).data().toString();
     }
-    static std::vector<platform::DialogSpec> Summaries(const DialogRecorder& dialogs)
+    static std::vector<platform::DialogDescription> Summaries(const DialogRecorder& dialogs)
     {
-        std::vector<platform::DialogSpec> found;
+        std::vector<platform::DialogDescription> found;
         std::copy_if(dialogs.dialogs().begin(), dialogs.dialogs().end(), std::back_inserter(found),
-                     [](const platform::DialogSpec& spec) { return spec.caption == "Markvane: Validate All Results"; });
+                     [](const platform::DialogDescription& spec) {
+                         return spec.caption == "Markvane: Validate All Results";
+                     });
         return found;
     }
     size_t TraceCount(const std::string& part) const
@@ -199,14 +201,14 @@ TEST_F(ResultsWindowTest, ValidateAllCountsTheDocumentsAndEndsWithItsSummaryDial
     MakeCurrent(page);
 
     bool keepShowing = true;
-    DialogRecorder dialogs([&](const platform::DialogSpec& spec) {
+    DialogRecorder dialogs([&](const platform::DialogDescription& spec) {
         platform::DialogAnswer answer = platform::UnchosenAnswer(spec);
         answer.verifyChecked = keepShowing;
         return answer;
     });
     window.ValidateAll(nullptr, 0);
     ASSERT_EQ(Summaries(dialogs).size(), 1u);
-    const platform::DialogSpec summary = Summaries(dialogs)[0];
+    const platform::DialogDescription summary = Summaries(dialogs)[0];
     EXPECT_EQ(summary.instruction, QStringLiteral("The 'validate all' results are..."));
     EXPECT_EQ(summary.content, QStringLiteral("1 document validated\n2 documents can't be validated\n"
                                               "1 document with errors\n1 document with warnings\n"

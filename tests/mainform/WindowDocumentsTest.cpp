@@ -94,7 +94,7 @@ TEST_F(WindowDocumentsTest, TheOpenDocumentsOnDiskAreKeptAndTheNextStartSaysHowM
     prg->Config->EditorFlags40 |= prgconfigclass::kReopenLastFiles;
     // The files are gone: the first one's error dialog finds the count on the status bar.
     QStringList statusAtDialogs;
-    DialogRecorder answers([&](const platform::DialogSpec& spec) {
+    DialogRecorder answers([&](const platform::DialogDescription& spec) {
         statusAtDialogs << next.StatusTextStatusBarLabel->text();
         return platform::UnchosenAnswer(spec);
     });

@@ -7,11 +7,11 @@
 #include "support/ResponderRecorder.h"
 
 class DialogRecorder
-    : public ResponderRecorder<platform::DialogSpec, platform::DialogAnswer, &platform::SetDialogResponder> {
+    : public ResponderRecorder<platform::DialogDescription, platform::DialogAnswer, &platform::SetDialogResponder> {
 public:
     // Answers each dialog with the given button, the verification box and input as they start.
     explicit DialogRecorder(int button = platform::IDOK)
-        : ResponderRecorder([button](const platform::DialogSpec& spec) {
+        : ResponderRecorder([button](const platform::DialogDescription& spec) {
               platform::DialogAnswer answer = platform::UnchosenAnswer(spec);
               answer.button = button;
               return answer;

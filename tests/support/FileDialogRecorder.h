@@ -5,7 +5,7 @@
 #include "platform/gui/FileDialogService.h"
 #include "support/ResponderRecorder.h"
 
-class FileDialogRecorder : public ResponderRecorder<platform::FileDialogSpec, platform::FileDialogAnswer,
+class FileDialogRecorder : public ResponderRecorder<platform::FileDialogDescription, platform::FileDialogAnswer,
                                                     &platform::SetFileDialogResponder> {
 public:
     // Cancels every dialog.

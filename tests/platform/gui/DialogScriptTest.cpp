@@ -10,9 +10,9 @@ using namespace platform;
 
 namespace {
 
-DialogSpec Question(const QString& caption, const QString& instruction, const QString& content)
+DialogDescription Question(const QString& caption, const QString& instruction, const QString& content)
 {
-    DialogSpec spec;
+    DialogDescription spec;
     spec.caption = caption;
     spec.instruction = instruction;
     spec.content = content;
@@ -49,7 +49,7 @@ TEST(DialogScript, TheFirstMatchingRuleAnswers)
 {
     const DialogScript script = DialogScript::Parse(QString::fromUtf8(kScript), nullptr);
     struct Case {
-        DialogSpec spec;
+        DialogDescription spec;
         std::optional<int> button;
         bool verify;
     };
@@ -73,7 +73,7 @@ TEST(DialogScript, TheFirstMatchingRuleAnswers)
 
 TEST(DialogScript, AnUnchosenDialogGetsItsDefaultElseItsEscapeAnswerElseItsFirstButton)
 {
-    DialogSpec spec = Question(QStringLiteral("c"), {}, {});
+    DialogDescription spec = Question(QStringLiteral("c"), {}, {});
     EXPECT_EQ(UnchosenAnswer(spec).button, IDYES);
     spec.escapeAnswer = IDCANCEL;
     EXPECT_EQ(UnchosenAnswer(spec).button, IDCANCEL);
@@ -83,7 +83,7 @@ TEST(DialogScript, AnUnchosenDialogGetsItsDefaultElseItsEscapeAnswerElseItsFirst
     EXPECT_EQ(UnchosenAnswer(spec).button, IDCANCEL);
 }
 
-TEST(DialogSpec, PlainBoxesHaveTheButtonsEscapeAndIconOfTheirStyle)
+TEST(DialogDescription, PlainBoxesHaveTheButtonsEscapeAndIconOfTheirStyle)
 {
     struct Case {
         uint32_t style;
@@ -102,7 +102,8 @@ TEST(DialogSpec, PlainBoxesHaveTheButtonsEscapeAndIconOfTheirStyle)
         {0x306, {2, 10, 11}, 2, 2, 0u},
     };
     for (const Case& c : cases) {
-        const DialogSpec spec = PlainDialogSpec(nullptr, QStringLiteral("t"), QStringLiteral("c"), c.style);
+        const DialogDescription spec =
+            PlainDialogDescription(nullptr, QStringLiteral("t"), QStringLiteral("c"), c.style);
         std::vector<int> ids;
         for (const DialogButton& button : spec.buttons)
             ids.push_back(button.id);
@@ -114,9 +115,10 @@ TEST(DialogSpec, PlainBoxesHaveTheButtonsEscapeAndIconOfTheirStyle)
     }
 }
 
-TEST(DialogSpec, TheLogLineHoldsTheTextsButtonsAndAnswer)
+TEST(DialogDescription, TheLogLineHoldsTheTextsButtonsAndAnswer)
 {
-    DialogSpec spec = Question(QStringLiteral("Markvane: Q"), QStringLiteral("Sure?"), QStringLiteral("a \"b\"\nc"));
+    DialogDescription spec =
+        Question(QStringLiteral("Markvane: Q"), QStringLiteral("Sure?"), QStringLiteral("a \"b\"\nc"));
     spec.verifyText = QStringLiteral("Don't ask again");
     DialogAnswer answer{IDNO, true, {}};
     const QByteArray line = DialogLogLine(spec, answer, QStringLiteral("script"), true);

@@ -19,9 +19,9 @@ using namespace platform;
 
 namespace {
 
-FileDialogSpec OpenSpec(const QString& caption, bool multiSelect, bool chooseEncoding)
+FileDialogDescription OpenDialog(const QString& caption, bool multiSelect, bool chooseEncoding)
 {
-    FileDialogSpec spec;
+    FileDialogDescription spec;
     spec.caption = caption;
     spec.folder = QStringLiteral("/srv/site");
     spec.multiSelect = multiSelect;
@@ -84,7 +84,7 @@ TEST(FileDialogScript, FileRulesAnswerFileDialogsByTheirCaptionWithFilesAndAnEnc
     EXPECT_TRUE(errors[0].startsWith(QStringLiteral("line 4:")));
 
     struct Case {
-        FileDialogSpec spec;
+        FileDialogDescription spec;
         bool answered;
         bool accepted;
         QStringList files;
@@ -92,12 +92,12 @@ TEST(FileDialogScript, FileRulesAnswerFileDialogsByTheirCaptionWithFilesAndAnEnc
         int filterIndex;
     };
     const Case cases[] = {
-        {OpenSpec(QStringLiteral("Select File or Files to Open"), true, true), true, true,
+        {OpenDialog(QStringLiteral("Select File or Files to Open"), true, true), true, true,
          {QStringLiteral("/docs/a b.html"), QStringLiteral("/srv/site/sub/c.html")}, 1251, 2},
         // A dialog of one file takes the first; one that offers no encoding keeps its own.
-        {OpenSpec(QStringLiteral("Select File"), false, false), true, true, {QStringLiteral("/docs/a b.html")}, 0, 2},
-        {OpenSpec(QStringLiteral("Save As"), false, false), true, false, {}, 0, 3},
-        {OpenSpec(QStringLiteral("Open"), true, false), false, false, {}, 0, 3},   // a message-dialog rule
+        {OpenDialog(QStringLiteral("Select File"), false, false), true, true, {QStringLiteral("/docs/a b.html")}, 0, 2},
+        {OpenDialog(QStringLiteral("Save As"), false, false), true, false, {}, 0, 3},
+        {OpenDialog(QStringLiteral("Open"), true, false), false, false, {}, 0, 3},   // a message-dialog rule
     };
     for (const Case& c : cases) {
         const std::optional<FileDialogAnswer> answer = script.AnswerFile(c.spec);
@@ -110,7 +110,7 @@ TEST(FileDialogScript, FileRulesAnswerFileDialogsByTheirCaptionWithFilesAndAnEnc
         EXPECT_EQ(answer->filterIndex, c.filterIndex) << c.spec.caption.toStdString();
     }
     // File rules leave message dialogs alone.
-    DialogSpec message;
+    DialogDescription message;
     message.caption = QStringLiteral("Select File");
     EXPECT_FALSE(script.Answer(message).has_value());
 }
@@ -118,14 +118,14 @@ TEST(FileDialogScript, FileRulesAnswerFileDialogsByTheirCaptionWithFilesAndAnEnc
 TEST(FileDialogService, AResponderAnswersFirstElseTheScriptAndEveryDialogIsLogged)
 {
     AutomatedRunScope run(kScript);
-    const FileDialogSpec chosen = OpenSpec(QStringLiteral("Select File or Files to Open"), true, true);
-    const FileDialogSpec unknown = OpenSpec(QStringLiteral("Print"), false, false);
+    const FileDialogDescription chosen = OpenDialog(QStringLiteral("Select File or Files to Open"), true, true);
+    const FileDialogDescription unknown = OpenDialog(QStringLiteral("Print"), false, false);
     EXPECT_EQ(RunFileDialog(chosen).files.size(), 2);
     const FileDialogAnswer unmatched = RunFileDialog(unknown);
     EXPECT_FALSE(unmatched.accepted);
     EXPECT_EQ(unmatched.codePage, 0);
 
-    SetFileDialogResponder([](const FileDialogSpec& spec) {
+    SetFileDialogResponder([](const FileDialogDescription& spec) {
         FileDialogAnswer answer = CancelledFileAnswer(spec);
         answer.accepted = true;
         answer.files = {QStringLiteral("/from/responder.html")};
@@ -146,7 +146,7 @@ TEST(FileDialogService, AResponderAnswersFirstElseTheScriptAndEveryDialogIsLogge
     EXPECT_EQ(logged[2][QStringLiteral("source")].toString(), QStringLiteral("responder"));
 }
 
-TEST(FileDialogSpec, TheProgramsFilterTextBecomesQtNameFilters)
+TEST(FileDialogDescription, TheProgramsFilterTextBecomesQtNameFilters)
 {
     const QString filter = QStringLiteral("Web Files (*.htm;*.html)|*.htm;*.html|All Files (*.*)|*.*|"
                                           "XML Files (*.xml,*.xsd)|*.xml,*.xsd|Broken|");

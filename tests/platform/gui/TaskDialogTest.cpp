@@ -17,9 +17,9 @@ using namespace platform;
 
 namespace {
 
-DialogSpec SaveQuestion()
+DialogDescription SaveQuestion()
 {
-    DialogSpec spec;
+    DialogDescription spec;
     spec.caption = QStringLiteral("Markvane: Save Changes?");
     spec.instruction = QStringLiteral("Save changes?");
     spec.content = QStringLiteral("The document <page.htm> has changed.");
@@ -63,7 +63,7 @@ TEST(TaskDialog, EscapeAnswersCancelOnlyWhenTheDialogMayBeCancelled)
     TaskDialog cancellable(SaveQuestion());
     EXPECT_EQ(ExecWhile(cancellable, [&] { QTest::keyClick(&cancellable, Qt::Key_Escape); }), IDCANCEL);
 
-    DialogSpec spec = SaveQuestion();
+    DialogDescription spec = SaveQuestion();
     spec.buttons.pop_back();
     spec.escapeAnswer = 0;
     TaskDialog fixed(spec);
@@ -80,7 +80,7 @@ TEST(TaskDialog, EscapeAnswersCancelOnlyWhenTheDialogMayBeCancelled)
 
 TEST(TaskDialog, ShowsTheDefaultButtonVerificationBoxDetailsAndInput)
 {
-    DialogSpec spec = SaveQuestion();
+    DialogDescription spec = SaveQuestion();
     spec.kind = DialogKind::Input;
     spec.inputType = kInputLine;
     spec.inputText = QStringLiteral("span");

@@ -1,11 +1,11 @@
-#include "platform/gui/FontSpec.h"
+#include "platform/gui/FontDescription.h"
 
 #include <QFont>
 #include <QGuiApplication>
 
-FontSpec FontSpec::Default()
+FontDescription FontDescription::Default()
 {
-    FontSpec font;
+    FontDescription font;
     const QFont general = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::font()
                                                                                         : QFont();
     font.name = StrStoreW(general.family());
@@ -13,7 +13,7 @@ FontSpec FontSpec::Default()
     return font;
 }
 
-QFont FontSpec::ToQFont() const
+QFont FontDescription::ToQFont() const
 {
     QFont font(name.toQString(), size > 0 ? size : -1);
     font.setBold(style & kBold);

@@ -1,6 +1,6 @@
 #pragma once
 // What a file dialog asks and how it was answered, apart from any widget:
-// the program describes its open or save dialog in a FileDialogSpec, and the
+// the program describes its open or save dialog in a FileDialogDescription, and the
 // file-dialog service (FileDialogService.h) has a responder, the dialog
 // script or the user answer it with a FileDialogAnswer.
 //
@@ -22,7 +22,7 @@ enum class FileDialogKind {
     Save,   // one file name; the program itself asks before overwriting
 };
 
-struct FileDialogSpec {
+struct FileDialogDescription {
     FileDialogKind kind = FileDialogKind::Open;
     // The window the dialog belongs to (a QWidget), or null.
     void* owner = nullptr;
@@ -51,15 +51,15 @@ struct FileDialogAnswer {
 };
 
 // The answer when nobody chooses: cancelled, with what was offered.
-FileDialogAnswer CancelledFileAnswer(const FileDialogSpec& spec);
+FileDialogAnswer CancelledFileAnswer(const FileDialogDescription& spec);
 
 // The filter text as the name filters of a Qt file dialog: "Web Files (*.htm *.html)";
 // "*.*" becomes "*", as a file name here need not have an extension.
 QStringList NameFiltersOf(const QString& filter);
 
 // One line of JSON describing the dialog and its answer (no line break);
-// source and matched as for the message dialogs (DialogSpec.h).
-QByteArray FileDialogLogLine(const FileDialogSpec& spec, const FileDialogAnswer& answer, const QString& source,
+// source and matched as for the message dialogs (DialogDescription.h).
+QByteArray FileDialogLogLine(const FileDialogDescription& spec, const FileDialogAnswer& answer, const QString& source,
                              bool matched);
 
 } // namespace platform

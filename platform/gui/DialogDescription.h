@@ -1,6 +1,6 @@
 #pragma once
 // What a modal message dialog shows and how it was answered, apart from any
-// widget: the message-dialog service decides a DialogSpec from its caller's
+// widget: the message-dialog service decides a DialogDescription from its caller's
 // arguments, a responder or the user answers it with a DialogAnswer.
 //
 // Button identifiers are the message-box answers (IDOK and the others of
@@ -51,7 +51,7 @@ struct DialogButton {
     bool operator==(const DialogButton&) const = default;
 };
 
-struct DialogSpec {
+struct DialogDescription {
     DialogKind kind = DialogKind::Task;
     // The window the dialog belongs to (a QWidget), or null for none.
     void* owner = nullptr;
@@ -100,16 +100,17 @@ uint32_t IconOfStyle(uint32_t style);
 
 // The plain system message box of a message-box style: its buttons, Esc
 // answer and icon (the style's bits 0-3 and 4-7, MB_SETFOREGROUND).
-DialogSpec PlainDialogSpec(void* owner, const QString& text, const QString& caption, uint32_t style);
+DialogDescription PlainDialogDescription(void* owner, const QString& text, const QString& caption, uint32_t style);
 
 // The answer a dialog gets when nobody chooses: its default button when it
 // names one, else what Esc answers, else its first button (0 without any).
 // The verification box and the input keep their initial state.
-DialogAnswer UnchosenAnswer(const DialogSpec& spec);
+DialogAnswer UnchosenAnswer(const DialogDescription& spec);
 
 // One line of JSON describing a dialog and its answer (no line break).
 // source says who answered: "user", "script" or "responder"; matched whether
 // a rule of the dialog script chose the answer.
-QByteArray DialogLogLine(const DialogSpec& spec, const DialogAnswer& answer, const QString& source, bool matched);
+QByteArray DialogLogLine(const DialogDescription& spec, const DialogAnswer& answer, const QString& source,
+                         bool matched);
 
 } // namespace platform

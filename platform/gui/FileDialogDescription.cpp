@@ -1,4 +1,4 @@
-#include "platform/gui/FileDialogSpec.h"
+#include "platform/gui/FileDialogDescription.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -36,7 +36,7 @@ QString PatternsOf(const QString& patterns)
 
 } // namespace
 
-FileDialogAnswer CancelledFileAnswer(const FileDialogSpec& spec)
+FileDialogAnswer CancelledFileAnswer(const FileDialogDescription& spec)
 {
     FileDialogAnswer answer;
     answer.filterIndex = spec.filterIndex;
@@ -57,7 +57,7 @@ QStringList NameFiltersOf(const QString& filter)
     return filters;
 }
 
-QByteArray FileDialogLogLine(const FileDialogSpec& spec, const FileDialogAnswer& answer, const QString& source,
+QByteArray FileDialogLogLine(const FileDialogDescription& spec, const FileDialogAnswer& answer, const QString& source,
                              bool matched)
 {
     QJsonObject line{

@@ -1,4 +1,4 @@
-#include "platform/gui/DialogSpec.h"
+#include "platform/gui/DialogDescription.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -50,7 +50,7 @@ QString KindName(DialogKind kind)
 
 } // namespace
 
-bool DialogSpec::HasButton(int id) const
+bool DialogDescription::HasButton(int id) const
 {
     return std::any_of(buttons.begin(), buttons.end(), [id](const DialogButton& button) { return button.id == id; });
 }
@@ -61,9 +61,9 @@ uint32_t IconOfStyle(uint32_t style)
     return icon <= MB_ICONINFORMATION ? icon : 0;
 }
 
-DialogSpec PlainDialogSpec(void* owner, const QString& text, const QString& caption, uint32_t style)
+DialogDescription PlainDialogDescription(void* owner, const QString& text, const QString& caption, uint32_t style)
 {
-    DialogSpec spec;
+    DialogDescription spec;
     spec.kind = DialogKind::Plain;
     spec.owner = owner;
     spec.caption = caption;
@@ -80,7 +80,7 @@ DialogSpec PlainDialogSpec(void* owner, const QString& text, const QString& capt
     return spec;
 }
 
-DialogAnswer UnchosenAnswer(const DialogSpec& spec)
+DialogAnswer UnchosenAnswer(const DialogDescription& spec)
 {
     DialogAnswer answer;
     answer.verifyChecked = spec.verifyChecked;
@@ -94,7 +94,7 @@ DialogAnswer UnchosenAnswer(const DialogSpec& spec)
     return answer;
 }
 
-QByteArray DialogLogLine(const DialogSpec& spec, const DialogAnswer& answer, const QString& source, bool matched)
+QByteArray DialogLogLine(const DialogDescription& spec, const DialogAnswer& answer, const QString& source, bool matched)
 {
     QJsonArray buttons;
     for (const DialogButton& button : spec.buttons)

@@ -8,7 +8,7 @@
 
 class QFont;
 
-struct FontSpec {
+struct FontDescription {
     enum : uint32_t {
         kBold = 0x1,
         kItalic = 0x2,
@@ -22,7 +22,7 @@ struct FontSpec {
     uint32_t color = 0;   // black
 
     // The application's general font, black; a fixed fallback before the application exists.
-    static FontSpec Default();
+    static FontDescription Default();
 
     QFont ToQFont() const;
 };
