@@ -8,7 +8,7 @@
 #include "editor/parserclass.h"
 #include "editor/prgclass.h"
 #include "editor/volatileclass.h"
-#include "platform/gui/EditDocument.h"
+#include "gui/EditDocument.h"
 
 #include <QTemporaryDir>
 #include <QtGlobal>

@@ -6,8 +6,8 @@
 // with the HTML lexer on.
 
 #include "HugeDocument.h"
-#include "platform/gui/EditDocument.h"
-#include "platform/gui/EditView.h"
+#include "gui/EditDocument.h"
+#include "gui/EditView.h"
 
 #include <QApplication>
 #include <QFile>

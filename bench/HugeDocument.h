@@ -3,8 +3,8 @@
 // a view until it can be edited, the process's memory figures, and the
 // measure every load is compared with.
 
-#include "platform/gui/EditDocument.h"
-#include "platform/gui/EditView.h"
+#include "gui/EditDocument.h"
+#include "gui/EditView.h"
 
 #include <Qsci/qsciscintilla.h>
 

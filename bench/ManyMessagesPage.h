@@ -12,7 +12,7 @@
 #include "editor/prgclass.h"
 #include "editor/volatileclass.h"
 #include "foundation/PointerArrayManagerW.h"
-#include "platform/gui/EditDocument.h"
+#include "gui/EditDocument.h"
 
 #include <QElapsedTimer>
 #include <QString>

@@ -14,7 +14,7 @@
 #include "mainform/MessageListView.h"
 #include "mainform/TZOVQEForm.h"
 #include "mainform/ZovApplication.h"
-#include "platform/gui/EditView.h"
+#include "gui/EditView.h"
 
 #include <QAction>
 #include <QApplication>

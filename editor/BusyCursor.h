@@ -3,7 +3,7 @@
 // (a validation, a tool run, filling or exporting a long message list).
 
 #include "editor/MainFormServices.h"
-#include "platform/gui/WindowControl.h"
+#include "gui/WindowControl.h"
 
 class BusyCursor {
 public:

@@ -6,8 +6,8 @@
 #include "editor/prgclass.h"
 #include "editor/prgconfigclass.h"
 #include "platform/Exception.h"
-#include "platform/gui/EditDocument.h"
-#include "platform/gui/EditView.h"
+#include "gui/EditDocument.h"
+#include "gui/EditView.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "foundation/TextFileEncoding.h"
 #include "platform/CodePages.h"
 #include "platform/Exception.h"
-#include "platform/gui/EditDocument.h"
+#include "gui/EditDocument.h"
 
 #include <QFile>
 #include <QSaveFile>

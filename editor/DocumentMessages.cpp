@@ -21,8 +21,8 @@
 #include "foundation/NetworkConfigClassW.h"
 #include "foundation/PointerArrayManagerW.h"
 #include "platform/Exception.h"
-#include "platform/gui/EditDocument.h"
-#include "platform/gui/EditView.h"
+#include "gui/EditDocument.h"
+#include "gui/EditView.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

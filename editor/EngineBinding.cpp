@@ -12,7 +12,7 @@
 #include "foundation/NetworkConfigClassW.h"
 #include "platform/Exception.h"
 #include "platform/SystemMessageBox.h"
-#include "platform/gui/WindowControl.h"
+#include "gui/WindowControl.h"
 
 #include <QApplication>
 #include <QFile>

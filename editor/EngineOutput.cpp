@@ -1,7 +1,7 @@
 #include "editor/EngineOutput.h"
 
 #include "editor/EngineBinding.h"
-#include "platform/gui/EditDocument.h"
+#include "gui/EditDocument.h"
 
 int GetEngineOutputLines(EditDocument* document, int32_t result)
 {

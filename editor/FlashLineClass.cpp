@@ -2,9 +2,9 @@
 
 #include "editor/prgclass.h"
 #include "editor/prgconfigclass.h"
-#include "platform/gui/EditDocument.h"
-#include "platform/gui/EditView.h"
-#include "platform/gui/WinColor.h"
+#include "gui/EditDocument.h"
+#include "gui/EditView.h"
+#include "gui/WinColor.h"
 
 #include <QTimer>
 

@@ -3,8 +3,8 @@
 #include "platform/CharClass.h"
 #include "platform/Exception.h"
 #include "platform/SystemMessageBox.h"
-#include "platform/gui/DialogService.h"
-#include "platform/gui/TaskDialog.h"
+#include "gui/DialogService.h"
+#include "gui/TaskDialog.h"
 
 #include <QWidget>
 

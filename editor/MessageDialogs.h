@@ -6,8 +6,8 @@
 //
 // The decision is apart from the display: BuildTaskDialogDescription turns the
 // arguments into the dialog's description and makes the record's changes
-// that come before the dialog; the dialog service (platform/gui/
-// DialogService.h) has it answered by a responder, a dialog script or the
+// that come before the dialog; the dialog service (gui/DialogService.h)
+// has it answered by a responder, a dialog script or the
 // user; ApplyTaskDialogAnswer makes the record's changes that follow it.
 //
 // Style bits are the message box's: the button group in bits 0-3 (0 OK,
@@ -19,7 +19,7 @@
 
 #include "editor/OlmTDInfo.h"
 #include "foundation/StrStoreW.h"
-#include "platform/gui/DialogDescription.h"
+#include "gui/DialogDescription.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "editor/OlmFindTagClass.h"
 
 #include "platform/CharClass.h"
-#include "platform/gui/TextLineSource.h"
+#include "gui/TextLineSource.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "editor/OlmTDInfo.h"
 
-#include "platform/gui/DialogDescription.h"
+#include "gui/DialogDescription.h"
 
 OlmTDInfo::OlmTDInfo() = default;
 

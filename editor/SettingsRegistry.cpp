@@ -2,7 +2,7 @@
 
 #include "editor/FolderPaths.h"
 #include "editor/MessageDialogs.h"
-#include "editor/SettingsKeys.h"
+#include "foundation/SettingsKeys.h"
 #include "editor/inserterclass.h"
 #include "editor/interfaceclass.h"
 #include "editor/parserclass.h"

@@ -9,8 +9,8 @@
 #include "editor/toolsclass.h"
 #include "editor/volatileclass.h"
 #include "foundation/StringFunctions.h"
-#include "platform/gui/EditDocument.h"
-#include "platform/gui/EditView.h"
+#include "gui/EditDocument.h"
+#include "gui/EditView.h"
 
 #include <QLabel>
 

@@ -26,9 +26,9 @@
 #include "platform/CodePages.h"
 #include "platform/Exception.h"
 #include "platform/SystemMessageBox.h"
-#include "platform/gui/ESchemeError.h"
-#include "platform/gui/EditDocument.h"
-#include "platform/gui/EditView.h"
+#include "gui/ESchemeError.h"
+#include "gui/EditDocument.h"
+#include "gui/EditView.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "editor/interfaceclass.h"
 
-#include "editor/SettingsKeys.h"
+#include "foundation/SettingsKeys.h"
 #include "editor/volatileclass.h"
 #include "foundation/OlmRegistryExW.h"
 

@@ -2,7 +2,7 @@
 
 #include "editor/FolderPaths.h"
 #include "editor/MessageDialogs.h"
-#include "editor/SettingsKeys.h"
+#include "foundation/SettingsKeys.h"
 #include "editor/prgclass.h"
 #include "editor/prgconfigclass.h"
 #include "editor/volatileclass.h"
@@ -10,8 +10,8 @@
 #include "foundation/PointerArrayManagerW.h"
 #include "platform/CharClass.h"
 #include "platform/SystemMessageBox.h"
-#include "platform/gui/ESchemeError.h"
-#include "platform/gui/EditDocument.h"
+#include "gui/ESchemeError.h"
+#include "gui/EditDocument.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "editor/prgclass.h"
 
 #include "editor/FolderPaths.h"
-#include "editor/SettingsKeys.h"
+#include "foundation/SettingsKeys.h"
 #include "editor/interfaceclass.h"
 #include "editor/prgconfigclass.h"
 #include "editor/toolsclass.h"

@@ -4,7 +4,7 @@
 // dialog edits a copy and copies it back with Assign.
 
 #include "foundation/StrStoreW.h"
-#include "platform/gui/FontDescription.h"
+#include "gui/FontDescription.h"
 
 #include <cstdint>
 

@@ -4,8 +4,8 @@
 #include "editor/volatileclass.h"
 #include "foundation/PointerArrayManagerW.h"
 #include "platform/Exception.h"
-#include "platform/gui/EditDocument.h"
-#include "platform/gui/EditView.h"
+#include "gui/EditDocument.h"
+#include "gui/EditView.h"
 
 #include <QApplication>
 #include <QSignalBlocker>

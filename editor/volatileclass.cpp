@@ -2,14 +2,14 @@
 
 #include "editor/FolderPaths.h"
 #include "editor/MessageDialogs.h"
-#include "editor/SettingsKeys.h"
+#include "foundation/SettingsKeys.h"
 #include "editor/inserterclass.h"
 #include "editor/prgclass.h"
 #include "foundation/OlmRegistryExW.h"
 #include "platform/Exception.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemMessageBox.h"
-#include "platform/gui/PrinterSettings.h"
+#include "gui/PrinterSettings.h"
 
 #include <QDir>
 #include <QObject>

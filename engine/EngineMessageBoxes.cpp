@@ -3,7 +3,7 @@
 #include "engine/WorkerProtocol.h"
 
 #include "platform/SystemMessageBox.h"
-#include "platform/gui/DialogService.h"
+#include "gui/DialogService.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 // gate of the options dialog. An automated run (ZOV_DIALOG_SCRIPT,
 // ZOV_DIALOG_LOG) answers them from its script and logs them; nothing waits.
 
-#include "platform/gui/DialogDescription.h"
+#include "gui/DialogDescription.h"
 
 #include <QString>
 

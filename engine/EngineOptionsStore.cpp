@@ -3,7 +3,7 @@
 #include "engine/EngineLocation.h"
 #include "engine/EngineMessageBoxes.h"
 
-#include "editor/SettingsKeys.h"
+#include "foundation/SettingsKeys.h"
 #include "foundation/OlmRegistryExW.h"
 
 #include <QString>

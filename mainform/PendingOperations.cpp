@@ -21,10 +21,10 @@
 #include "foundation/StringArrayStoreW.h"
 #include "mainform/ProgramState.h"
 #include "mainform/TZOVQEForm.h"
-#include "platform/gui/EditDocument.h"
-#include "platform/gui/EditView.h"
-#include "platform/gui/FileDialogService.h"
-#include "platform/gui/WindowControl.h"
+#include "gui/EditDocument.h"
+#include "gui/EditView.h"
+#include "gui/FileDialogService.h"
+#include "gui/WindowControl.h"
 
 #include <QDockWidget>
 #include <QMenu>

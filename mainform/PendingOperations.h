@@ -6,7 +6,7 @@
 // TZOVQEForm, defined in PendingOperations.cpp; the rest are here.
 
 #include "foundation/StrStoreW.h"
-#include "platform/gui/FileDialogDescription.h"
+#include "gui/FileDialogDescription.h"
 
 #include <cstdint>
 #include <memory>

@@ -12,7 +12,7 @@
 #include "mainform/ZovApplication.h"
 #include "platform/CharClass.h"
 #include "platform/Exception.h"
-#include "platform/gui/DialogService.h"
+#include "gui/DialogService.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -8,8 +8,8 @@
 #include "mainform/ElidedLabel.h"
 #include "mainform/MainFormInventory.h"
 #include "mainform/MessageListView.h"
-#include "platform/gui/EditDocument.h"
-#include "platform/gui/EditView.h"
+#include "gui/EditDocument.h"
+#include "gui/EditView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include "editor/MessageDialogs.h"
 #include "editor/OlmTDInfo.h"
 #include "editor/PendingCoreOperations.h"
-#include "editor/SettingsKeys.h"
+#include "foundation/SettingsKeys.h"
 #include "editor/StartupChecks.h"
 #include "editor/inserterclass.h"
 #include "editor/interfaceclass.h"
@@ -26,8 +26,8 @@
 #include "mainform/PendingOperations.h"
 #include "mainform/ProgramState.h"
 #include "platform/SystemMessageBox.h"
-#include "platform/gui/EditDocument.h"
-#include "platform/gui/EditView.h"
+#include "gui/EditDocument.h"
+#include "gui/EditView.h"
 
 #include <QAction>
 #include <QApplication>

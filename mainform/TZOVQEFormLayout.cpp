@@ -4,7 +4,7 @@
 
 #include "mainform/TZOVQEForm.h"
 
-#include "editor/SettingsKeys.h"
+#include "foundation/SettingsKeys.h"
 #include "editor/prgclass.h"
 #include "editor/prgconfigclass.h"
 #include "editor/interfaceclass.h"

@@ -9,7 +9,7 @@
 #include "editor/EngineBinding.h"
 #include "editor/FlashLineClass.h"
 #include "editor/MessagesModel.h"
-#include "editor/SettingsKeys.h"
+#include "foundation/SettingsKeys.h"
 #include "editor/StartupChecks.h"
 #include "editor/WindowPlacement.h"
 #include "editor/fileinfoclass.h"
@@ -27,10 +27,10 @@
 #include "mainform/PendingOperations.h"
 #include "mainform/ProgramState.h"
 #include "platform/Exception.h"
-#include "platform/gui/EditDocument.h"
-#include "platform/gui/EditView.h"
-#include "platform/gui/WindowControl.h"
-#include "platform/gui/WinColor.h"
+#include "gui/EditDocument.h"
+#include "gui/EditView.h"
+#include "gui/WindowControl.h"
+#include "gui/WinColor.h"
 
 #include <QAction>
 #include <QApplication>

@@ -27,10 +27,10 @@
 #include "platform/CharClass.h"
 #include "platform/Exception.h"
 #include "platform/SystemMessageBox.h"
-#include "platform/gui/EditDocument.h"
-#include "platform/gui/EditView.h"
-#include "platform/gui/FileDialogService.h"
-#include "platform/gui/WindowControl.h"
+#include "gui/EditDocument.h"
+#include "gui/EditView.h"
+#include "gui/FileDialogService.h"
+#include "gui/WindowControl.h"
 
 #include <QAction>
 #include <QFile>

@@ -18,8 +18,8 @@
 #include "editor/volatileclass.h"
 #include "mainform/MessageListView.h"
 #include "mainform/ProgramState.h"
-#include "platform/gui/EditDocument.h"
-#include "platform/gui/EditView.h"
+#include "gui/EditDocument.h"
+#include "gui/EditView.h"
 
 #include <QAction>
 #include <QDockWidget>

@@ -16,9 +16,9 @@
 #include "mainform/ProgramState.h"
 #include "platform/Exception.h"
 #include "platform/SystemMessageBox.h"
-#include "platform/gui/EditDocument.h"
-#include "platform/gui/EditView.h"
-#include "platform/gui/WinColor.h"
+#include "gui/EditDocument.h"
+#include "gui/EditView.h"
+#include "gui/WinColor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

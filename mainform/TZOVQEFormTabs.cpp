@@ -12,8 +12,8 @@
 #include "editor/tabinfoclass.h"
 #include "mainform/PendingOperations.h"
 #include "mainform/ProgramState.h"
-#include "platform/gui/EditDocument.h"
-#include "platform/gui/EditView.h"
+#include "gui/EditDocument.h"
+#include "gui/EditView.h"
 
 #include <QDockWidget>
 #include <QScopedValueRollback>

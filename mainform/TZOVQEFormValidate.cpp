@@ -16,7 +16,7 @@
 #include "mainform/ProgramState.h"
 #include "platform/Exception.h"
 #include "platform/SystemMessageBox.h"
-#include "platform/gui/EditDocument.h"
+#include "gui/EditDocument.h"
 
 #include <QAction>
 #include <QActionGroup>

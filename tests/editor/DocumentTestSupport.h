@@ -9,7 +9,7 @@
 #include "editor/MainFormServices.h"
 #include "editor/parserclass.h"
 #include "editor/volatileclass.h"
-#include "platform/gui/EditDocument.h"
+#include "gui/EditDocument.h"
 
 #include <QWidget>
 

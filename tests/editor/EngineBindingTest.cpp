@@ -9,7 +9,7 @@
 #include "editor/volatileclass.h"
 #include "foundation/NetworkConfigClassW.h"
 #include "platform/Exception.h"
-#include "platform/gui/WindowControl.h"
+#include "gui/WindowControl.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -4,7 +4,7 @@
 
 #include "platform/Exception.h"
 #include "platform/SystemMessageBox.h"
-#include "platform/gui/TaskDialog.h"
+#include "gui/TaskDialog.h"
 #include "support/DialogRecorder.h"
 #include "support/MessageBoxRecorder.h"
 

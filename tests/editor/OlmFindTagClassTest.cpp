@@ -1,6 +1,6 @@
 #include "editor/OlmFindTagClass.h"
 
-#include "platform/gui/TextLineSource.h"
+#include "gui/TextLineSource.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
 #include "editor/EditorTestSupport.h"
-#include "editor/SettingsKeys.h"
+#include "foundation/SettingsKeys.h"
 #include "editor/SettingsRegistry.h"
 #include "editor/inserterclass.h"
 #include "editor/interfaceclass.h"
@@ -7,7 +7,7 @@
 #include "editor/toolsclass.h"
 #include "editor/volatileclass.h"
 #include "platform/Exception.h"
-#include "platform/gui/PrinterSettings.h"
+#include "gui/PrinterSettings.h"
 
 #include <QObject>
 #include <QPageLayout>

@@ -1,7 +1,7 @@
 #include "editor/SettingsRegistry.h"
 
 #include "editor/EditorTestSupport.h"
-#include "editor/SettingsKeys.h"
+#include "foundation/SettingsKeys.h"
 #include "editor/inserterclass.h"
 #include "editor/interfaceclass.h"
 #include "editor/prgconfigclass.h"

@@ -9,7 +9,7 @@
 #include "editor/prgconfigclass.h"
 #include "editor/tabinfoclass.h"
 #include "platform/Exception.h"
-#include "platform/gui/EditView.h"
+#include "gui/EditView.h"
 
 #include <QSignalSpy>
 #include <QTabBar>

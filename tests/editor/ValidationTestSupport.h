@@ -10,7 +10,7 @@
 #include "editor/fileinfoclass.h"
 #include "editor/prgclass.h"
 #include "editor/volatileclass.h"
-#include "platform/gui/EditView.h"
+#include "gui/EditView.h"
 
 #include <QString>
 

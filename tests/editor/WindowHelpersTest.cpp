@@ -11,8 +11,8 @@
 #include "editor/prgconfigclass.h"
 #include "foundation/StrStoreExW.h"
 #include "platform/ShellOpen.h"
-#include "platform/gui/EditView.h"
-#include "platform/gui/WinColor.h"
+#include "gui/EditView.h"
+#include "gui/WinColor.h"
 
 #include <QFileDialog>
 #include <QLineEdit>

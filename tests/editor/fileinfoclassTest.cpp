@@ -8,7 +8,7 @@
 #include "editor/prgconfigclass.h"
 #include "foundation/FileStoreW.h"
 #include "platform/CodePages.h"
-#include "platform/gui/EditDocument.h"
+#include "gui/EditDocument.h"
 #include "support/EncodingManifest.h"
 
 #include <QProcess>

@@ -6,8 +6,8 @@
 #include "editor/interfaceclass.h"
 #include "editor/tabinfoclass.h"
 #include "mainform/MainFormComponents.h"
-#include "platform/gui/EditDocument.h"
-#include "platform/gui/EditView.h"
+#include "gui/EditDocument.h"
+#include "gui/EditView.h"
 
 #include <QAction>
 #include <QApplication>

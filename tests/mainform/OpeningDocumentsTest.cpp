@@ -7,7 +7,7 @@
 
 #include "editor/AddNewFileTabParmClass.h"
 #include "editor/EncodingDescriptions.h"
-#include "editor/SettingsKeys.h"
+#include "foundation/SettingsKeys.h"
 #include "editor/fileinfoclass.h"
 #include "editor/fileinfoextraclass.h"
 #include "editor/interfaceclass.h"
@@ -15,8 +15,8 @@
 #include "editor/prgconfigclass.h"
 #include "editor/tabinfoclass.h"
 #include "foundation/StringArrayStoreW.h"
-#include "platform/gui/EditDocument.h"
-#include "platform/gui/EditView.h"
+#include "gui/EditDocument.h"
+#include "gui/EditView.h"
 #include "support/FileDialogRecorder.h"
 #include "support/QtPrinters.h"
 

@@ -11,8 +11,8 @@
 #include "editor/tabinfoclass.h"
 #include "mainform/MessageListView.h"
 #include "platform/Exception.h"
-#include "platform/gui/EditDocument.h"
-#include "platform/gui/EditView.h"
+#include "gui/EditDocument.h"
+#include "gui/EditView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,8 +5,8 @@
 
 #include "editor/interfaceclass.h"
 #include "platform/Exception.h"
-#include "platform/gui/EditDocument.h"
-#include "platform/gui/EditView.h"
+#include "gui/EditDocument.h"
+#include "gui/EditView.h"
 
 #include <QApplication>
 #include <QLabel>

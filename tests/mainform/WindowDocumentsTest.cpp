@@ -9,7 +9,7 @@
 #include "editor/tabinfoclass.h"
 #include "foundation/StringArrayStoreW.h"
 #include "platform/Registry.h"
-#include "platform/gui/EditDocument.h"
+#include "gui/EditDocument.h"
 
 #include <QLabel>
 #include <QTabBar>

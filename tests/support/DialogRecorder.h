@@ -3,7 +3,7 @@
 // keeps what each dialog would have shown, so that no test ever waits on a
 // window.
 
-#include "platform/gui/DialogService.h"
+#include "gui/DialogService.h"
 #include "support/ResponderRecorder.h"
 
 class DialogRecorder

@@ -2,7 +2,7 @@
 // Answers every file dialog while it lives and keeps what each one offered,
 // so that no test ever waits on a window.
 
-#include "platform/gui/FileDialogService.h"
+#include "gui/FileDialogService.h"
 #include "support/ResponderRecorder.h"
 
 class FileDialogRecorder : public ResponderRecorder<platform::FileDialogDescription, platform::FileDialogAnswer,

@@ -2,7 +2,7 @@
 // Answers every dialog of one kind while it lives and keeps what each one
 // showed, so that no test ever waits on a window: the responder installed
 // through SetResponder chooses, and the one installed before comes back at
-// the end. Header only: its users link the widget part of the platform layer.
+// the end. Header only: its users link the widget layer.
 
 #include <functional>
 #include <utility>

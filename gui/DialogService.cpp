@@ -1,0 +1,79 @@
+#include "gui/DialogService.h"
+
+#include "platform/SystemMessageBox.h"
+#include "gui/DialogEnvironment.h"
+#include "gui/TaskDialog.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <utility>
+
+namespace platform {
+namespace {
+
+DialogResponder& Responder()
+{
+    static DialogResponder responder;
+    return responder;
+}
+
+// Shows the dialog; without a widget application there is nothing to show
+// it on, and it gets its unchosen answer.
+DialogAnswer ShowDialog(const DialogDescription& spec)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        std::fprintf(stderr, "%s: %s\n", spec.caption.toUtf8().constData(), spec.content.toUtf8().constData());
+        return UnchosenAnswer(spec);
+    }
+    QWidget* owner = static_cast<QWidget*>(spec.owner);
+    TaskDialog dialog(spec, owner ? owner->window() : nullptr);
+    dialog.exec();
+    return dialog.answer();
+}
+
+} // namespace
+
+DialogResponder SetDialogResponder(DialogResponder responder)
+{
+    return std::exchange(Responder(), std::move(responder));
+}
+
+std::optional<DialogAnswer> RunDialog(const DialogDescription& spec)
+{
+    return RunDialog(spec, [&spec] { return ShowDialog(spec); });
+}
+
+std::optional<DialogAnswer> RunDialog(const DialogDescription& spec, const std::function<DialogAnswer()>& show)
+{
+    DialogOutcome<DialogAnswer> outcome;
+    try {
+        outcome = AnswerDialog<DialogDescription, DialogAnswer>(
+            spec, Responder(), [&spec](const DialogScript& script) { return script.Answer(spec); },
+            [&spec] { return UnchosenAnswer(spec); }, show);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    if (!DialogEnvironment().logFile.isEmpty())
+        AppendToDialogLog(DialogLogLine(spec, outcome.answer, outcome.source, outcome.matched));
+    return outcome.answer;
+}
+
+void RouteSystemMessageBoxes()
+{
+    SetSystemMessageBoxHandler([](void* owner, std::u16string_view text, std::u16string_view caption,
+                                  uint32_t style) {
+        const DialogDescription spec =
+            PlainDialogDescription(owner, QString::fromUtf16(text.data(), qsizetype(text.size())),
+                            QString::fromUtf16(caption.data(), qsizetype(caption.size())), style);
+        const std::optional<DialogAnswer> answer = RunDialog(spec);
+        return answer ? answer->button : 0;   // 0: the box could not be shown
+    });
+}
+
+void ReloadDialogEnvironment() { ResetDialogEnvironment(); }
+
+} // namespace platform

@@ -1,0 +1,796 @@
+#include "gui/EditView.h"
+
+#include "gui/CrlfUtf8Encoder.h"
+#include "gui/EditDocument.h"
+#include "gui/KeywordLexer.h"
+#include "gui/LightAccessibility.h"
+
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+constexpr int kLineNumberMargin = 0;
+constexpr int kBookmarkMargin = 1;
+constexpr int kFoldMargin = 2;
+constexpr int kBookmarkMarginWidth = 16;
+constexpr int kFoldMarginWidth = 14;
+// How far up block indentation looks for the indent positions of earlier lines.
+constexpr long kIndentSearchLines = 500;
+
+int Combined(QKeyCombination key)
+{
+    return key.toCombined();
+}
+
+// Keys QScintilla binds that the main window's menus own, or that select
+// rectangles, which the text tools cannot work on.
+const QKeyCombination kMenuKeys[] = {
+    Qt::CTRL | Qt::Key_Z,
+    Qt::ALT | Qt::Key_Backspace,
+    Qt::CTRL | Qt::Key_Y,
+    Qt::CTRL | Qt::Key_D,
+    Qt::CTRL | Qt::Key_U,
+    Qt::CTRL | Qt::SHIFT | Qt::Key_U,
+    Qt::CTRL | Qt::Key_L,
+    Qt::CTRL | Qt::SHIFT | Qt::Key_L,
+    Qt::CTRL | Qt::Key_T,
+    Qt::CTRL | Qt::SHIFT | Qt::Key_T,
+    QKeyCombination(Qt::Key_Tab),
+    Qt::SHIFT | Qt::Key_Tab,
+    Qt::ALT | Qt::SHIFT | Qt::Key_Down,
+    Qt::ALT | Qt::SHIFT | Qt::Key_Up,
+    Qt::ALT | Qt::SHIFT | Qt::Key_Left,
+    Qt::ALT | Qt::SHIFT | Qt::Key_Right,
+    Qt::ALT | Qt::SHIFT | Qt::Key_Home,
+    Qt::ALT | Qt::SHIFT | Qt::Key_End,
+    Qt::ALT | Qt::SHIFT | Qt::Key_PageUp,
+    Qt::ALT | Qt::SHIFT | Qt::Key_PageDown,
+};
+
+// The commands that are one Scintilla message; 0 for the others.
+unsigned ScintillaMessageFor(EditCommand command)
+{
+    switch (command) {
+    case EditCommand::NewLine:
+        return Sci::SCI_NEWLINE;
+    case EditCommand::Tab:
+        return Sci::SCI_TAB;
+    case EditCommand::DeleteLine:
+        return Sci::SCI_LINEDELETE;
+    case EditCommand::DeleteToLineEnd:
+        return Sci::SCI_DELLINERIGHT;
+    case EditCommand::Cut:
+        return Sci::SCI_CUT;
+    case EditCommand::Copy:
+        return Sci::SCI_COPY;
+    case EditCommand::Paste:
+        return Sci::SCI_PASTE;
+    case EditCommand::SelectAll:
+        return Sci::SCI_SELECTALL;
+    default:
+        return 0;
+    }
+}
+
+bool IsEditing(EditCommand command)
+{
+    switch (command) {
+    case EditCommand::Copy:
+    case EditCommand::SelectAll:
+        return false;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+EditView::EditView(QWidget* parent) : QsciScintilla(parent)
+{
+    InstallLightEditorAccessibility();
+    // No change notices: QScintilla would answer each one by counting the
+    // characters up to the change, which a huge document cannot afford. The
+    // document tracks changes itself; folds follow edits inside Scintilla.
+    send(SCI_SETMODEVENTMASK, 0);
+    send(SCI_SETAUTOMATICFOLD, SC_AUTOMATICFOLD_SHOW | SC_AUTOMATICFOLD_CHANGE);
+    setUtf8(true);
+    // QScintilla carries the EOL mode of the text a view showed over to the
+    // next one it attaches, so every text a view shows must be CR LF.
+    setEolMode(EolWindows);
+    setAutoCompletionSource(AcsNone);
+    send(SCI_SETMULTIPLESELECTION, 0);
+    send(SCI_SETADDITIONALSELECTIONTYPING, 0);
+    send(SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 0);
+    send(SCI_SETPASTECONVERTENDINGS, 1);
+    send(SCI_SETSCROLLWIDTHTRACKING, 1);
+    defineMarkers();
+    setMarginWidth(kLineNumberMargin, 0);
+    setMarginWidth(kBookmarkMargin, 0);
+    setMarginWidth(kFoldMargin, 0);
+    unbindMenuKeys();
+    bindKey(QKeyCombination(Qt::Key_Tab), EditCommand::Tab);
+    bindKey(Qt::SHIFT | Qt::Key_Backtab, EditCommand::UnIndent);
+    bindKey(Qt::SHIFT | Qt::Key_Tab, EditCommand::UnIndent);
+    bindKey(Qt::CTRL | Qt::SHIFT | Qt::Key_U, EditCommand::UnIndent);
+    bindKey(Qt::CTRL | Qt::SHIFT | Qt::Key_Y, EditCommand::DeleteLine);
+    bindKey(Qt::CTRL | Qt::Key_Y, EditCommand::Redo);
+    bindKey(Qt::CTRL | Qt::Key_Z, EditCommand::Undo);
+    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &EditView::onCharAdded);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &EditView::onUpdateUi);
+    connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, [this](int position) {
+        const SyntaxScheme* scheme = document_ ? document_->activeSyntaxScheme() : nullptr;
+        if (scheme && scheme->usesKeywordLexer())
+            KeywordLexer::styleTo(*this, *scheme, position, document_->maxLineLengthToParse());
+    });
+    font_ = QFont(QStringLiteral("Monospace"), 10);
+    font_.setStyleHint(QFont::TypeWriter);
+    applyStyles();
+}
+
+EditView::~EditView()
+{
+    if (document_)
+        document_->detachView(this);
+}
+
+long EditView::send(unsigned message, unsigned long wParam, long lParam) const
+{
+    return SendScintilla(message, wParam, lParam);
+}
+
+void EditView::unbindMenuKeys()
+{
+    for (QsciCommand* command : standardCommands()->commands()) {
+        for (QKeyCombination key : kMenuKeys) {
+            if (command->key() == Combined(key))
+                command->setKey(0);
+            if (command->alternateKey() == Combined(key))
+                command->setAlternateKey(0);
+        }
+    }
+}
+
+void EditView::defineMarkers()
+{
+    for (int kind = 1; kind <= EditDocument::kLineMarkerKinds; ++kind)
+        send(SCI_MARKERDEFINE, kind, SC_MARK_BACKGROUND);
+    send(SCI_MARKERDEFINE, EditDocument::kFlashMarker, SC_MARK_BACKGROUND);
+    for (int digit = 0; digit < 10; ++digit)
+        send(SCI_MARKERDEFINE, EditDocument::kBookmarkMarkerBase + digit, SC_MARK_CHARACTER + '0' + digit);
+    for (int indicator = EditDocument::kTextColorIndicatorBase + 1; indicator <= EditDocument::kFlashTextIndicator;
+         ++indicator)
+        send(SCI_INDICSETSTYLE, indicator, INDIC_TEXTFORE);
+    send(SCI_INDICSETSTYLE, EditDocument::kHighlightIndicator, INDIC_FULLBOX);
+    send(SCI_INDICSETALPHA, EditDocument::kHighlightIndicator, 90);
+    send(SCI_INDICSETUNDER, EditDocument::kHighlightIndicator, 1);
+    // The line colours of engine messages: errors, warnings, messages.
+    setLineMarkerColors(1, QColor(0x80, 0, 0), Qt::white);
+    setLineMarkerColors(2, QColor(0xFF, 0xFF, 0), Qt::black);
+    setLineMarkerColors(3, QColor(0, 0, 0x80), Qt::white);
+    setFlashColors(QColor(0, 0x80, 0), Qt::white);
+    setHighlightColor(QColor(0xFF, 0xD7, 0x00));
+    setMarginMarkerMask(kBookmarkMargin, int(EditDocument::kBookmarkGlyphMarkers));
+    setMarginMarkerMask(kLineNumberMargin, 0);
+}
+
+// --- Document -------------------------------------------------------------------------
+
+void EditView::setEditDocument(EditDocument* document)
+{
+    if (document == document_)
+        return;
+    if (document_) {
+        disconnect(schemesConnection_);
+        document_->detachView(this);
+    }
+    document_ = document;
+    if (document) {
+        setDocument(document->host_->document());
+        document->attachView(this);
+        schemesConnection_ = connect(document, &EditDocument::schemesChanged, this, &EditView::applyStyles);
+    } else {
+        setDocument(QsciDocument());
+    }
+    applyDocumentSettings();
+    applyStyles();
+}
+
+void EditView::applyDocumentSettings()
+{
+    // Scintilla keeps these with the document: whichever view attached last sets them.
+    send(SCI_SETTABWIDTH, tabWidth_);
+    send(SCI_SETINDENT, indentWidth_);
+    send(SCI_SETUSETABS, useTabs_ ? 1 : 0);
+    send(SCI_SETBACKSPACEUNINDENTS, backspaceUnindents_ ? 1 : 0);
+    send(SCI_SETEOLMODE, SC_EOL_CRLF);
+    if (!document_)
+        send(SCI_SETREADONLY, viewReadOnly_ ? 1 : 0);
+}
+
+void EditView::applyStyles()
+{
+    const SyntaxScheme* syntax = document_ ? document_->activeSyntaxScheme() : nullptr;
+    const ColorScheme* colors = document_ ? document_->activeColorScheme() : nullptr;
+    ApplyStyles(*this, syntax, colors, font_, colors_);
+    setCaretForegroundColor(colors_.text);
+    setCaretLineBackgroundColor(colors_.selectedLineBackground);
+    setMarginsBackgroundColor(colors_.background);
+    setFoldMarginColors(colors_.background, colors_.background);
+    for (unsigned long marker = SC_MARKNUM_FOLDEREND; marker <= SC_MARKNUM_FOLDEROPEN; ++marker) {
+        SendScintilla(SCI_MARKERSETFORE, marker, colors_.background);
+        SendScintilla(SCI_MARKERSETBACK, marker, colors_.foldLines);
+    }
+    lineNumberDigits_ = 0;
+    updateLineNumberWidth();
+    updateRulerWrap();
+    viewport()->update();
+}
+
+void EditView::changeEvent(QEvent* event)
+{
+    QsciScintilla::changeEvent(event);
+    // QScintilla resets its default style on font and palette changes; ours come from the settings.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
+        applyStyles();
+}
+
+// --- Caret and selection ----------------------------------------------------------------------
+
+int32_t EditView::caretOffset() const
+{
+    return document_ ? document_->positions().offsetFromPosition(send(SCI_GETCURRENTPOS)) : 0;
+}
+
+int32_t EditView::anchorOffset() const
+{
+    return document_ ? document_->positions().offsetFromPosition(send(SCI_GETANCHOR)) : 0;
+}
+
+int32_t EditView::selectionStart() const
+{
+    return document_ ? document_->positions().offsetFromPosition(send(SCI_GETSELECTIONSTART)) : 0;
+}
+
+int32_t EditView::selectionEnd() const
+{
+    return document_ ? document_->positions().offsetFromPosition(send(SCI_GETSELECTIONEND)) : 0;
+}
+
+bool EditView::hasSelection() const
+{
+    return send(SCI_GETSELECTIONSTART) != send(SCI_GETSELECTIONEND);
+}
+
+int32_t EditView::caretLine() const
+{
+    return int32_t(send(SCI_LINEFROMPOSITION, send(SCI_GETCURRENTPOS)));
+}
+
+int32_t EditView::caretColumn() const
+{
+    return document_ ? caretOffset() - document_->positions().lineStart(caretLine()) : 0;
+}
+
+long EditView::caretPosition(int32_t offset) const
+{
+    if (!document_)
+        return 0;
+    const long position = document_->positions().positionFromOffset(offset);
+    // Scintilla would let the caret stand between CR and LF.
+    if (position > 0 && send(SCI_GETCHARAT, position - 1) == '\r' && send(SCI_GETCHARAT, position) == '\n')
+        return position - 1;
+    return position;
+}
+
+void EditView::setCaretOffset(int32_t offset)
+{
+    send(SCI_SETEMPTYSELECTION, caretPosition(offset));
+}
+
+void EditView::setSelection(int32_t anchor, int32_t caret)
+{
+    send(SCI_SETSEL, caretPosition(anchor), caretPosition(caret));
+}
+
+QString EditView::selectedText() const
+{
+    if (!document_)
+        return QString();
+    const int32_t start = selectionStart();
+    return document_->textRange(start, selectionEnd() - start);
+}
+
+bool EditView::replaceSelection(QStringView text)
+{
+    if (!isEditable())
+        return false;
+    const QByteArray bytes = CrlfUtf8Encoder::encodeText(text);
+    std::optional<EditDocument::ScopedWritable> writable;
+    if (document_)
+        writable.emplace(*document_);
+    SendScintilla(SCI_REPLACESEL, bytes.constData());
+    return true;
+}
+
+void EditView::ensureCaretVisible()
+{
+    send(SCI_ENSUREVISIBLEENFORCEPOLICY, send(SCI_LINEFROMPOSITION, send(SCI_GETCURRENTPOS)));
+    send(SCI_SCROLLCARET);
+}
+
+int32_t EditView::firstVisibleLine() const
+{
+    return int32_t(send(SCI_DOCLINEFROMVISIBLE, send(SCI_GETFIRSTVISIBLELINE)));
+}
+
+void EditView::setFirstVisibleLine(int32_t line)
+{
+    send(SCI_SETFIRSTVISIBLELINE, send(SCI_VISIBLEFROMDOCLINE, std::max(line, 0)));
+}
+
+int32_t EditView::documentLineFromVisible(int32_t visibleLine) const
+{
+    return int32_t(send(SCI_DOCLINEFROMVISIBLE, std::max(visibleLine, 0)));
+}
+
+// --- Editing state -----------------------------------------------------------------------------
+
+void EditView::setViewReadOnly(bool readOnly)
+{
+    viewReadOnly_ = readOnly;
+    if (document_)
+        document_->updateEditorReadOnly();
+    else
+        send(SCI_SETREADONLY, readOnly ? 1 : 0);
+}
+
+bool EditView::isEditable() const
+{
+    return !viewReadOnly_ && (!document_ || !document_->isReadOnly());
+}
+
+bool EditView::canUndo() const
+{
+    return send(SCI_CANUNDO) != 0;
+}
+
+bool EditView::canRedo() const
+{
+    return send(SCI_CANREDO) != 0;
+}
+
+// --- Commands ------------------------------------------------------------------------------------
+
+void EditView::bindKey(QKeyCombination key, EditCommand command)
+{
+    keyBindings_.insert(Combined(key), command);
+}
+
+void EditView::unbindKey(QKeyCombination key)
+{
+    keyBindings_.remove(Combined(key));
+}
+
+void EditView::keyPressEvent(QKeyEvent* event)
+{
+    const QKeyCombination key(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key()));
+    const auto binding = keyBindings_.constFind(Combined(key));
+    if (binding != keyBindings_.constEnd()) {
+        runCommand(*binding);
+        event->accept();
+        return;
+    }
+    QsciScintilla::keyPressEvent(event);
+}
+
+bool EditView::focusNextPrevChild(bool next)
+{
+    return tabMovesFocus_ ? QWidget::focusNextPrevChild(next) : false;
+}
+
+void EditView::focusInEvent(QFocusEvent* event)
+{
+    QsciScintilla::focusInEvent(event);
+    emit focusEntered();
+}
+
+bool EditView::runCommand(EditCommand command, QStringView argument)
+{
+    if (beforeCommand_)
+        beforeCommand_(*this, command);
+    if (IsEditing(command) && !isEditable())
+        return false;
+    ++commandDepth_;
+    bool ran = false;
+    {
+        // Another view's read-only flag must not stop this one.
+        std::optional<EditDocument::ScopedWritable> writable;
+        if (document_ && IsEditing(command))
+            writable.emplace(*document_);
+        ran = editCommand(command, argument);
+    }
+    --commandDepth_;
+    if (ran)
+        reportAfterCommand(command, argument);
+    return ran;
+}
+
+bool EditView::editCommand(EditCommand command, QStringView argument)
+{
+    if (const unsigned message = ScintillaMessageFor(command)) {
+        send(message);
+        return true;
+    }
+    switch (command) {
+    case EditCommand::Char:
+    case EditCommand::Str:
+        return replaceSelection(argument);
+    case EditCommand::TabOrIndent:
+        if (hasSelection())
+            return indentLines(true);
+        send(SCI_TAB);
+        return true;
+    case EditCommand::Indent:
+        return indentLines(true);
+    case EditCommand::UnIndent:
+        return indentLines(false);
+    case EditCommand::IndentToPrevIndent:
+        return indentLinesToPrevious(true);
+    case EditCommand::UnIndentToPrevIndent:
+        return indentLinesToPrevious(false);
+    case EditCommand::BackspaceOrUnindent:
+        send(SCI_SETBACKSPACEUNINDENTS, 1);
+        send(SCI_DELETEBACK);
+        send(SCI_SETBACKSPACEUNINDENTS, backspaceUnindents_ ? 1 : 0);
+        return true;
+    case EditCommand::Undo:
+        if (!canUndo())
+            return false;
+        send(SCI_UNDO);
+        return true;
+    case EditCommand::Redo:
+        if (!canRedo())
+            return false;
+        send(SCI_REDO);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void EditView::reportAfterCommand(EditCommand command, QStringView argument)
+{
+    if (afterCommand_)
+        afterCommand_(*this, command, argument);
+}
+
+void EditView::onCharAdded(int character)
+{
+    // Characters our own commands produce (the CR and LF of a new line) are
+    // not typing; the after-command hook already heard those commands.
+    if (commandDepth_ > 0 || character == '\r' || character == '\n')
+        return;
+    char16_t units[2];
+    const int count = QChar::requiresSurrogates(char32_t(character)) ? 2 : 1;
+    if (count == 2) {
+        units[0] = QChar::highSurrogate(char32_t(character));
+        units[1] = QChar::lowSurrogate(char32_t(character));
+    } else {
+        units[0] = char16_t(character);
+    }
+    reportAfterCommand(EditCommand::Char, QStringView(units, count));
+}
+
+void EditView::onUpdateUi(int updated)
+{
+    if (updated & SC_UPDATE_CONTENT)
+        updateLineNumberWidth();
+    uint32_t changes = 0;
+    if (updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT))
+        changes |= StatusCursor;
+    if (overwriteMode() != lastOverwrite_) {
+        lastOverwrite_ = overwriteMode();
+        changes |= StatusViewSettings;
+    }
+    if (changes)
+        emit statusChanged(changes);
+}
+
+// --- Folding ---------------------------------------------------------------------------------------
+
+void EditView::foldAll(bool contract, bool topLevelOnly)
+{
+    // Fold levels exist only where the lexer has been.
+    send(SCI_COLOURISE, 0, -1);
+    if (contract && topLevelOnly) {
+        send(SCI_FOLDALL, SC_FOLDACTION_CONTRACT);
+        return;
+    }
+    if (!contract && !topLevelOnly) {
+        send(SCI_FOLDALL, SC_FOLDACTION_EXPAND);
+        return;
+    }
+    const long lines = send(SCI_GETLINECOUNT);
+    for (long line = 0; line < lines; ++line) {
+        const long level = send(SCI_GETFOLDLEVEL, line);
+        if (!(level & SC_FOLDLEVELHEADERFLAG))
+            continue;
+        if (topLevelOnly && (level & SC_FOLDLEVELNUMBERMASK) != SC_FOLDLEVELBASE)
+            continue;
+        send(SCI_FOLDLINE, line, contract ? SC_FOLDACTION_CONTRACT : SC_FOLDACTION_EXPAND);
+    }
+}
+
+void EditView::foldInside(int32_t headerLine, bool contract, bool topLevelOnly)
+{
+    send(SCI_COLOURISE, 0, -1);
+    const long last = send(SCI_GETLASTCHILD, headerLine, -1);
+    for (long line = headerLine + 1; line <= last; ++line) {
+        if (!(send(SCI_GETFOLDLEVEL, line) & SC_FOLDLEVELHEADERFLAG))
+            continue;
+        if (topLevelOnly && send(SCI_GETFOLDPARENT, line) != headerLine)
+            continue;
+        send(SCI_FOLDLINE, line, contract ? SC_FOLDACTION_CONTRACT : SC_FOLDACTION_EXPAND);
+    }
+}
+
+void EditView::foldLine(int32_t line, bool contract)
+{
+    send(SCI_COLOURISE, 0, send(SCI_POSITIONFROMLINE, line + 1));
+    send(SCI_FOLDLINE, line, contract ? SC_FOLDACTION_CONTRACT : SC_FOLDACTION_EXPAND);
+}
+
+int32_t EditView::foldParent(int32_t line) const
+{
+    send(SCI_COLOURISE, 0, send(SCI_POSITIONFROMLINE, line + 1));
+    return int32_t(send(SCI_GETFOLDPARENT, line));
+}
+
+// --- Indentation ------------------------------------------------------------------------------------
+
+std::pair<long, long> EditView::blockLines() const
+{
+    const long start = send(SCI_GETSELECTIONSTART);
+    const long end = send(SCI_GETSELECTIONEND);
+    const long first = send(SCI_LINEFROMPOSITION, start);
+    long last = send(SCI_LINEFROMPOSITION, end);
+    // A selection that ends at a line's start does not take that line along.
+    if (last > first && send(SCI_POSITIONFROMLINE, last) == end)
+        --last;
+    return {first, last};
+}
+
+bool EditView::shiftLines(long first, long last, const std::function<int(int indent)>& newIndent)
+{
+    if (!isEditable() || !document_)
+        return false;
+    const bool caretAtEnd = send(SCI_GETCURRENTPOS) >= send(SCI_GETANCHOR);
+    const bool hadSelection = hasSelection();
+    {
+        EditDocument::ScopedWritable writable(*document_);
+        EditDocument::UndoGroup group(*document_);
+        for (long line = first; line <= last; ++line) {
+            // Empty lines stay empty rather than gaining trailing blanks.
+            if (send(SCI_GETLINEENDPOSITION, line) == send(SCI_POSITIONFROMLINE, line))
+                continue;
+            const int indent = int(send(SCI_GETLINEINDENTATION, line));
+            send(SCI_SETLINEINDENTATION, line, std::max(newIndent(indent), 0));
+        }
+    }
+    if (hadSelection) {
+        // The block stays selected as whole lines, the caret at the end it was at.
+        const long blockStart = send(SCI_POSITIONFROMLINE, first);
+        const long blockEnd = send(SCI_POSITIONFROMLINE, last + 1);
+        if (caretAtEnd)
+            send(SCI_SETSEL, blockStart, blockEnd);
+        else
+            send(SCI_SETSEL, blockEnd, blockStart);
+    }
+    return true;
+}
+
+bool EditView::indentLines(bool right)
+{
+    const auto [first, last] = blockLines();
+    const int step = int(send(SCI_GETINDENT));
+    return shiftLines(first, last, [right, step](int indent) { return right ? indent + step : indent - step; });
+}
+
+bool EditView::indentLinesToPrevious(bool right)
+{
+    const auto [first, last] = blockLines();
+    const int current = int(send(SCI_GETLINEINDENTATION, first));
+    const int step = int(send(SCI_GETINDENT));
+    int target = right ? current + step : std::max(current - step, 0);
+    // The nearest earlier line indented further (or less) gives the position.
+    for (long line = first - 1; line >= 0 && line >= first - kIndentSearchLines; --line) {
+        if (send(SCI_GETLINEINDENTPOSITION, line) == send(SCI_GETLINEENDPOSITION, line))
+            continue;
+        const int indent = int(send(SCI_GETLINEINDENTATION, line));
+        if (right ? indent > current : indent < current) {
+            target = indent;
+            break;
+        }
+    }
+    const int delta = target - current;
+    return shiftLines(first, last, [delta](int indent) { return indent + delta; });
+}
+
+// --- Look ----------------------------------------------------------------------------------------------
+
+void EditView::setEditorFont(const QFont& font)
+{
+    font_ = font;
+    applyStyles();
+}
+
+void EditView::setEditColors(const EditColors& colors)
+{
+    colors_ = colors;
+    applyStyles();
+}
+
+bool EditView::setTabAndIndentWidths(int tabWidth, int indentWidth)
+{
+    if (tabWidth < 1 || tabWidth > 64 || indentWidth < 0 || indentWidth > 64)
+        return false;
+    tabWidth_ = tabWidth;
+    indentWidth_ = indentWidth;
+    send(SCI_SETTABWIDTH, tabWidth_);
+    send(SCI_SETINDENT, indentWidth_);
+    return true;
+}
+
+void EditView::setUseTabs(bool useTabs)
+{
+    useTabs_ = useTabs;
+    send(SCI_SETUSETABS, useTabs ? 1 : 0);
+}
+
+void EditView::setBackspaceUnindents(bool unindents)
+{
+    backspaceUnindents_ = unindents;
+    send(SCI_SETBACKSPACEUNINDENTS, unindents ? 1 : 0);
+}
+
+void EditView::setLineNumbersVisible(bool visible, int leftPadding, int rightPadding)
+{
+    lineNumbersVisible_ = visible;
+    lineNumberPadding_ = std::max(leftPadding, 0) + std::max(rightPadding, 0);
+    setMarginLineNumbers(kLineNumberMargin, visible);
+    lineNumberDigits_ = 0;
+    updateLineNumberWidth();
+}
+
+void EditView::updateLineNumberWidth()
+{
+    if (!lineNumbersVisible_) {
+        setMarginWidth(kLineNumberMargin, 0);
+        return;
+    }
+    const int digits = std::max(2, int(QString::number(send(SCI_GETLINECOUNT)).size()));
+    if (digits == lineNumberDigits_)
+        return;
+    lineNumberDigits_ = digits;
+    const QByteArray sample(digits, '9');
+    const long width = SendScintilla(SCI_TEXTWIDTH, uintptr_t(STYLE_LINENUMBER), sample.constData());
+    setMarginWidth(kLineNumberMargin, int(width) + lineNumberPadding_);
+    updateRulerWrap();
+}
+
+void EditView::setFoldMarginVisible(bool visible)
+{
+    setFolding(visible ? BoxedTreeFoldStyle : NoFoldStyle, kFoldMargin);
+    setMarginWidth(kFoldMargin, visible ? kFoldMarginWidth : 0);
+    applyStyles();
+}
+
+void EditView::setBookmarkMarginVisible(bool visible)
+{
+    setMarginType(kBookmarkMargin, SymbolMargin);
+    setMarginWidth(kBookmarkMargin, visible ? kBookmarkMarginWidth : 0);
+    updateRulerWrap();
+}
+
+void EditView::setWhitespaceVisible(bool visible)
+{
+    setWhitespaceVisibility(visible ? WsVisible : WsInvisible);
+}
+
+void EditView::setLineEndsVisible(bool visible)
+{
+    setEolVisibility(visible);
+}
+
+void EditView::setWrapSymbolVisible(bool visible)
+{
+    setWrapVisualFlags(visible ? WrapFlagInMargin : WrapFlagNone);
+}
+
+void EditView::setTabDrawing(TabDrawing drawing, int spaceDotSize)
+{
+    send(SCI_SETTABDRAWMODE, drawing == TabDrawing::Arrow ? SCTD_LONGARROW : SCTD_STRIKEOUT);
+    send(SCI_SETWHITESPACESIZE, std::clamp(spaceDotSize, 1, 4));
+}
+
+void EditView::setRuler(bool visible, int column)
+{
+    rulerColumn_ = std::max(column, 1);
+    setEdgeMode(visible ? EdgeLine : EdgeNone);
+    setEdgeColumn(rulerColumn_);
+    updateRulerWrap();
+}
+
+void EditView::setWordWrap(WrapMode mode)
+{
+    wrapMode_ = mode;
+    setWrapMode(mode == WrapMode::None ? WrapNone : WrapWord);
+    updateRulerWrap();
+}
+
+void EditView::updateRulerWrap()
+{
+    // Scintilla wraps at the window's edge only; wrapping at the ruler narrows
+    // the text area from the right so that its edge lies at the ruler.
+    long rightMargin = 0;
+    if (wrapMode_ == WrapMode::Ruler) {
+        long margins = 0;
+        for (int margin = 0; margin <= kFoldMargin; ++margin)
+            margins += send(SCI_GETMARGINWIDTHN, margin);
+        const long charWidth = SendScintilla(SCI_TEXTWIDTH, uintptr_t(STYLE_DEFAULT), "n");
+        const long textWidth = viewport()->width() - margins - send(SCI_GETMARGINLEFT);
+        rightMargin = std::max(0L, textWidth - rulerColumn_ * charWidth);
+    }
+    send(SCI_SETMARGINRIGHT, 0, rightMargin);
+}
+
+void EditView::resizeEvent(QResizeEvent* event)
+{
+    QsciScintilla::resizeEvent(event);
+    if (wrapMode_ == WrapMode::Ruler)
+        updateRulerWrap();
+}
+
+void EditView::setCursorBeyondLineEnd(bool allowed)
+{
+    send(SCI_SETVIRTUALSPACEOPTIONS, allowed ? SCVS_USERACCESSIBLE : SCVS_NONE);
+}
+
+void EditView::setPreciseScrollbars(bool precise)
+{
+    send(SCI_SETSCROLLWIDTHTRACKING, precise ? 1 : 0);
+}
+
+void EditView::setLineMarkerColors(int kind, const QColor& background, const QColor& text)
+{
+    if (kind < 1 || kind > EditDocument::kLineMarkerKinds)
+        return;
+    // No colours: the marked lines look like any other (an invalid colour would paint them black).
+    const bool coloured = background.isValid();
+    send(SCI_MARKERDEFINE, kind, coloured ? SC_MARK_BACKGROUND : SC_MARK_EMPTY);
+    send(SCI_INDICSETSTYLE, EditDocument::kTextColorIndicatorBase + kind,
+         coloured && text.isValid() ? INDIC_TEXTFORE : INDIC_HIDDEN);
+    if (coloured)
+        SendScintilla(SCI_MARKERSETBACK, kind, background);
+    if (text.isValid())
+        SendScintilla(SCI_INDICSETFORE, EditDocument::kTextColorIndicatorBase + kind, text);
+}
+
+void EditView::setFlashColors(const QColor& background, const QColor& text)
+{
+    SendScintilla(SCI_MARKERSETBACK, EditDocument::kFlashMarker, background);
+    SendScintilla(SCI_INDICSETFORE, EditDocument::kFlashTextIndicator, text);
+}
+
+void EditView::setHighlightColor(const QColor& color)
+{
+    SendScintilla(SCI_INDICSETFORE, EditDocument::kHighlightIndicator, color);
+}

@@ -1,0 +1,186 @@
+#pragma once
+// EditView: an editor window showing an EditDocument. It speaks the program's
+// units: caret, selection and every offset count UTF-16 code units (through the
+// document's Utf16Positions), lines are 0-based. Use these operations, not
+// QScintilla's own line/index helpers, which count code points.
+//
+// Editor commands run through one dispatcher (runCommand) with a before-command
+// hook that may swap the command and an after-command hook that also hears
+// typed characters. Keys that the main window's menus own are taken out of
+// QScintilla's key map, so the menus' shortcuts fire while a view has the focus;
+// keys of our own (Tab, Shift+Tab, ...) go through the dispatcher.
+
+#include "gui/EditCommand.h"
+#include "gui/SchemeStyling.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+
+class EditDocument;
+
+class EditView : public QsciScintilla {
+    Q_OBJECT
+
+public:
+    // Bits of statusChanged.
+    enum StatusChange : uint32_t {
+        StatusCursor = 0x1,       // caret or selection moved
+        StatusViewSettings = 0x2, // insert/overwrite toggled
+    };
+    enum class WrapMode { None, Window, Ruler };
+    enum class TabDrawing { Arrow, Line };
+
+    using BeforeCommandHook = std::function<void(EditView& view, EditCommand& command)>;
+    using AfterCommandHook = std::function<void(EditView& view, EditCommand command, QStringView argument)>;
+
+    explicit EditView(QWidget* parent = nullptr);
+    ~EditView() override;
+
+    // --- Document ----------------------------------------------------------------
+    // Shows the document (null: an empty text of the view's own). The view
+    // applies its tab and indent settings and the document's schemes.
+    void setEditDocument(EditDocument* document);
+    EditDocument* editDocument() const { return document_; }
+
+    // --- Caret and selection (UTF-16 offsets) --------------------------------------
+    int32_t caretOffset() const;
+    int32_t anchorOffset() const;
+    // The selection's bounds in text order, whichever end the caret is at.
+    int32_t selectionStart() const;
+    int32_t selectionEnd() const;
+    bool hasSelection() const;
+    int32_t caretLine() const;
+    int32_t caretColumn() const;
+    // Places the caret without a selection and without scrolling; an offset
+    // inside a line break or a surrogate pair goes to its start.
+    void setCaretOffset(int32_t offset);
+    void setSelection(int32_t anchor, int32_t caret);
+    QString selectedText() const;
+    // Replaces the selection (or inserts at the caret); the caret ends after the
+    // text. False when the view or its document is read-only.
+    bool replaceSelection(QStringView text);
+    // Scrolls the caret into view, opening folds that hide it.
+    void ensureCaretVisible();
+    int32_t firstVisibleLine() const;
+    void setFirstVisibleLine(int32_t line);
+    int32_t documentLineFromVisible(int32_t visibleLine) const;
+
+    // --- Editing state ----------------------------------------------------------------
+    // The view's own read-only flag, apart from the document's.
+    void setViewReadOnly(bool readOnly);
+    bool isViewReadOnly() const { return viewReadOnly_; }
+    // Neither the view nor its document is read-only.
+    bool isEditable() const;
+    bool canUndo() const;
+    bool canRedo() const;
+
+    // --- Commands -----------------------------------------------------------------------
+    // Runs a command (after the before-command hook); false when it could not
+    // run, for instance an edit on a read-only view.
+    bool runCommand(EditCommand command, QStringView argument = {});
+    void setBeforeCommandHook(BeforeCommandHook hook) { beforeCommand_ = std::move(hook); }
+    void setAfterCommandHook(AfterCommandHook hook) { afterCommand_ = std::move(hook); }
+    // Keys handled by the dispatcher, as QKeyCombination values.
+    void bindKey(QKeyCombination key, EditCommand command);
+    void unbindKey(QKeyCombination key);
+    const QHash<int, EditCommand>& keyBindings() const { return keyBindings_; }
+    void setKeyBindings(const QHash<int, EditCommand>& bindings) { keyBindings_ = bindings; }
+    // Tab and Shift+Tab move the focus instead of reaching the dispatcher.
+    void setTabKeyMovesFocus(bool moves) { tabMovesFocus_ = moves; }
+
+    // --- Folding ------------------------------------------------------------------------------
+    void foldAll(bool contract, bool topLevelOnly);
+    // Folds or unfolds the folds inside the fold that starts at headerLine.
+    void foldInside(int32_t headerLine, bool contract, bool topLevelOnly);
+    void foldLine(int32_t line, bool contract);
+    // The line of the fold that holds line, or -1.
+    int32_t foldParent(int32_t line) const;
+
+    // --- Indentation (the selected lines, or the caret's line) ------------------------------
+    bool indentLines(bool right);
+    bool indentLinesToPrevious(bool right);
+
+    // --- Look ----------------------------------------------------------------------------------
+    void setEditorFont(const QFont& font);
+    const QFont& editorFont() const { return font_; }
+    void setEditColors(const EditColors& colors);
+    const EditColors& editColors() const { return colors_; }
+    // Both or neither: tab width 1..64, indent width 0..64 (0: the tab width).
+    bool setTabAndIndentWidths(int tabWidth, int indentWidth);
+    int tabWidthSetting() const { return tabWidth_; }
+    int indentWidthSetting() const { return indentWidth_; }
+    void setUseTabs(bool useTabs);
+    void setBackspaceUnindents(bool unindents);
+    void setLineNumbersVisible(bool visible, int leftPadding = 4, int rightPadding = 0);
+    void setFoldMarginVisible(bool visible);
+    void setBookmarkMarginVisible(bool visible);
+    void setWhitespaceVisible(bool visible);
+    void setLineEndsVisible(bool visible);
+    void setWrapSymbolVisible(bool visible);
+    void setTabDrawing(TabDrawing drawing, int spaceDotSize);
+    void setRuler(bool visible, int column);
+    void setWordWrap(WrapMode mode);
+    void setCursorBeyondLineEnd(bool allowed);
+    void setPreciseScrollbars(bool precise);
+    void setLineMarkerColors(int kind, const QColor& background, const QColor& text);
+    void setFlashColors(const QColor& background, const QColor& text);
+    void setHighlightColor(const QColor& color);
+
+signals:
+    void statusChanged(uint32_t changes);
+    void focusEntered();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    // Scintilla's read-only flag is per document; commands check ours first.
+    bool editCommand(EditCommand command, QStringView argument);
+    void reportAfterCommand(EditCommand command, QStringView argument);
+    void onCharAdded(int character);
+    void onUpdateUi(int updated);
+    void applyStyles();
+    void applyDocumentSettings();
+    void defineMarkers();
+    void unbindMenuKeys();
+    void updateLineNumberWidth();
+    void updateRulerWrap();
+    long caretPosition(int32_t offset) const;
+    long send(unsigned message, unsigned long wParam = 0, long lParam = 0) const;
+    // The lines a block command works on.
+    std::pair<long, long> blockLines() const;
+    bool shiftLines(long first, long last, const std::function<int(int indent)>& newIndent);
+
+    QPointer<EditDocument> document_;
+    QMetaObject::Connection schemesConnection_;
+    BeforeCommandHook beforeCommand_;
+    AfterCommandHook afterCommand_;
+    QHash<int, EditCommand> keyBindings_;
+    QFont font_;
+    EditColors colors_;
+    int tabWidth_ = 4;
+    int indentWidth_ = 0;
+    bool useTabs_ = true;
+    bool backspaceUnindents_ = false;
+    bool viewReadOnly_ = false;
+    bool tabMovesFocus_ = false;
+    bool lineNumbersVisible_ = false;
+    int lineNumberPadding_ = 4;
+    int rulerColumn_ = 80;
+    WrapMode wrapMode_ = WrapMode::None;
+    int commandDepth_ = 0;
+    bool lastOverwrite_ = false;
+    int lineNumberDigits_ = 0;
+};

@@ -1,0 +1,24 @@
+#include "gui/FontDescription.h"
+
+#include <QFont>
+#include <QGuiApplication>
+
+FontDescription FontDescription::Default()
+{
+    FontDescription font;
+    const QFont general = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::font()
+                                                                                        : QFont();
+    font.name = StrStoreW(general.family());
+    font.size = general.pointSize() > 0 ? general.pointSize() : 9;
+    return font;
+}
+
+QFont FontDescription::ToQFont() const
+{
+    QFont font(name.toQString(), size > 0 ? size : -1);
+    font.setBold(style & kBold);
+    font.setItalic(style & kItalic);
+    font.setUnderline(style & kUnderline);
+    font.setStrikeOut(style & kStrikeOut);
+    return font;
+}

@@ -1,0 +1,305 @@
+#include "gui/TaskDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCommandLinkButton>
+#include <QDateEdit>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace platform {
+namespace {
+
+constexpr int kMinimumWidth = 380;
+constexpr int kIconSize = 32;
+constexpr int kFooterIconSize = 16;
+
+QStyle::StandardPixmap PixmapOfIcon(uint32_t icon)
+{
+    switch (icon) {
+    case MB_ICONERROR: return QStyle::SP_MessageBoxCritical;
+    case MB_ICONQUESTION: return QStyle::SP_MessageBoxQuestion;
+    case MB_ICONWARNING: return QStyle::SP_MessageBoxWarning;
+    default: return QStyle::SP_MessageBoxInformation;
+    }
+}
+
+QLabel* IconLabel(uint32_t icon, int size)
+{
+    auto* label = new QLabel;
+    label->setPixmap(QApplication::style()->standardIcon(PixmapOfIcon(icon)).pixmap(size, size));
+    label->setAlignment(Qt::AlignTop);
+    return label;
+}
+
+// Texts hold "<" and "&" from file names and markup, so a text becomes rich
+// text only when it has a link to show.
+QLabel* TextLabel(const QString& text, bool hyperlinks)
+{
+    auto* label = new QLabel;
+    const QString html = hyperlinks ? LinkTextToHtml(text) : QString();
+    if (html.isEmpty()) {
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text);
+    } else {
+        label->setTextFormat(Qt::RichText);
+        label->setText(html);
+        label->setOpenExternalLinks(true);
+    }
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+    return label;
+}
+
+QString EscapedWithBreaks(const QString& text)
+{
+    QString escaped = text.toHtmlEscaped();
+    escaped.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    escaped.replace(u'\n', QStringLiteral("<br>"));
+    return escaped;
+}
+
+} // namespace
+
+QString LinkTextToHtml(const QString& text)
+{
+    static const QRegularExpression anchor(QStringLiteral(R"re(<a\s+href\s*=\s*"([^"]*)"\s*>(.*?)</a>)re"),
+                                           QRegularExpression::CaseInsensitiveOption |
+                                               QRegularExpression::DotMatchesEverythingOption);
+    QString html;
+    qsizetype done = 0;
+    for (auto it = anchor.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        html += EscapedWithBreaks(text.mid(done, match.capturedStart() - done));
+        html += QStringLiteral("<a href=\"%1\">%2</a>")
+                    .arg(match.captured(1).toHtmlEscaped(), EscapedWithBreaks(match.captured(2)));
+        done = match.capturedEnd();
+    }
+    if (done == 0)
+        return {};
+    return html + EscapedWithBreaks(text.mid(done));
+}
+
+TaskDialog::TaskDialog(const DialogDescription& spec, QWidget* parent) : QDialog(parent), spec_(spec), tag_(spec.tag)
+{
+    setWindowTitle(spec_.caption);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setMinimumWidth(kMinimumWidth);
+    layout_ = new QVBoxLayout(this);
+    layout_->setSizeConstraint(QLayout::SetMinimumSize);
+
+    auto* header = new QWidget;
+    BuildHeader(header);
+    layout_->addWidget(header);
+    if (spec_.progressBar) {
+        auto* busy = new QProgressBar;
+        busy->setRange(0, 0);
+        layout_->addWidget(busy);
+    }
+    if (spec_.kind == DialogKind::Input)
+        BuildInput();
+    if (spec_.commandLinks)
+        BuildCommandLinks();
+    if (!spec_.expandedText.isEmpty()) {
+        expanded_ = TextLabel(spec_.expandedText, spec_.hyperlinks);
+        expanded_->setVisible(false);
+        layout_->addWidget(expanded_);
+    }
+    BuildButtonRow();
+    if (!spec_.footer.isEmpty())
+        BuildFooter();
+
+    const auto preferred = buttons_.find(spec_.defaultButton);
+    QAbstractButton* first = spec_.buttons.empty() ? nullptr : buttons_[spec_.buttons.front().id];
+    QAbstractButton* defaultButton = preferred != buttons_.end() ? preferred->second : first;
+    if (auto* push = qobject_cast<QPushButton*>(defaultButton))
+        push->setDefault(true);
+    if (input_)
+        input_->setFocus();
+    else if (defaultButton)
+        defaultButton->setFocus();
+}
+
+TaskDialog::~TaskDialog() = default;
+
+void TaskDialog::BuildHeader(QWidget* area)
+{
+    auto* row = new QHBoxLayout(area);
+    row->setContentsMargins(0, 0, 0, 0);
+    if (spec_.icon != 0)
+        row->addWidget(IconLabel(spec_.icon, kIconSize));
+    auto* texts = new QVBoxLayout;
+    if (!spec_.instruction.isEmpty()) {
+        QLabel* instruction = TextLabel(spec_.instruction, spec_.hyperlinks);
+        QFont font = instruction->font();
+        font.setBold(true);
+        font.setPointSizeF(font.pointSizeF() * 1.25);
+        instruction->setFont(font);
+        instruction->setObjectName(QStringLiteral("instruction"));
+        texts->addWidget(instruction);
+    }
+    if (!spec_.content.isEmpty()) {
+        QLabel* content = TextLabel(spec_.content, spec_.hyperlinks);
+        content->setObjectName(QStringLiteral("content"));
+        texts->addWidget(content);
+    }
+    texts->addStretch();
+    row->addLayout(texts, 1);
+}
+
+void TaskDialog::BuildInput()
+{
+    switch (spec_.inputType) {
+    case kInputMemo: {
+        auto* memo = new QPlainTextEdit(spec_.inputText);
+        input_ = memo;
+        break;
+    }
+    case kInputEditableCombo:
+    case kInputComboList: {
+        auto* combo = new QComboBox;
+        combo->setEditable(spec_.inputType == kInputEditableCombo);
+        if (!spec_.inputText.isEmpty())
+            combo->addItem(spec_.inputText);
+        combo->setCurrentText(spec_.inputText);
+        input_ = combo;
+        break;
+    }
+    case kInputDate: {
+        QDate date = QLocale().toDate(spec_.inputText, QLocale::ShortFormat);
+        auto* edit = new QDateEdit(date.isValid() ? date : QDate::currentDate());
+        edit->setCalendarPopup(true);
+        input_ = edit;
+        break;
+    }
+    default:
+        // An edit line, also for the custom kind, which has no control of its own here.
+        input_ = new QLineEdit(spec_.inputText);
+        break;
+    }
+    input_->setObjectName(QStringLiteral("input"));
+    layout_->addWidget(input_);
+}
+
+void TaskDialog::BuildCommandLinks()
+{
+    for (const DialogButton& button : spec_.buttons) {
+        if (button.id < kFirstCustomButton)
+            continue;
+        auto* link = new QCommandLinkButton(button.caption);
+        layout_->addWidget(link);
+        AddButton(link, button.id);
+    }
+}
+
+void TaskDialog::BuildButtonRow()
+{
+    auto* row = new QHBoxLayout;
+    if (expanded_) {
+        expandButton_ = new QPushButton(spec_.expandLabel);
+        expandButton_->setAutoDefault(false);
+        connect(expandButton_, &QPushButton::clicked, this, [this] {
+            const bool show = !expanded_->isVisible();
+            expanded_->setVisible(show);
+            expandButton_->setText(show ? spec_.collapseLabel : spec_.expandLabel);
+        });
+        row->addWidget(expandButton_);
+    }
+    if (!spec_.verifyText.isEmpty()) {
+        verifyBox_ = new QCheckBox(spec_.verifyText);
+        verifyBox_->setChecked(spec_.verifyChecked);
+        connect(verifyBox_, &QCheckBox::toggled, this, [this](bool ticked) {
+            if (spec_.verifyClicked)
+                spec_.verifyClicked(this, ticked);
+        });
+        row->addWidget(verifyBox_);
+    }
+    row->addStretch();
+    for (const DialogButton& button : spec_.buttons) {
+        if (spec_.commandLinks && button.id >= kFirstCustomButton)
+            continue;
+        auto* push = new QPushButton(button.caption);
+        row->addWidget(push);
+        AddButton(push, button.id);
+    }
+    layout_->addLayout(row);
+}
+
+void TaskDialog::BuildFooter()
+{
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    layout_->addWidget(line);
+    auto* row = new QHBoxLayout;
+    if (spec_.footerIcon == kFooterWarningIcon || spec_.footerIcon == kFooterInformationIcon)
+        row->addWidget(
+            IconLabel(spec_.footerIcon == kFooterWarningIcon ? MB_ICONWARNING : MB_ICONINFORMATION, kFooterIconSize));
+    QLabel* footer = TextLabel(spec_.footer, spec_.hyperlinks);
+    footer->setObjectName(QStringLiteral("footer"));
+    row->addWidget(footer, 1);
+    layout_->addLayout(row);
+}
+
+void TaskDialog::AddButton(QAbstractButton* widget, int id)
+{
+    buttons_[id] = widget;
+    connect(widget, &QAbstractButton::clicked, this, [this, id] { done(id); });
+}
+
+QAbstractButton* TaskDialog::button(int id) const
+{
+    const auto it = buttons_.find(id);
+    return it == buttons_.end() ? nullptr : it->second;
+}
+
+bool TaskDialog::isExpanded() const { return expanded_ && expanded_->isVisible(); }
+
+QString TaskDialog::InputText() const
+{
+    if (auto* line = qobject_cast<QLineEdit*>(input_))
+        return line->text();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(input_))
+        return memo->toPlainText();
+    if (auto* combo = qobject_cast<QComboBox*>(input_))
+        return combo->currentText();
+    if (auto* date = qobject_cast<QDateEdit*>(input_))
+        return QLocale().toString(date->date(), QLocale::ShortFormat);
+    return spec_.inputText;
+}
+
+DialogAnswer TaskDialog::answer() const
+{
+    DialogAnswer answer;
+    answer.button = result();
+    answer.verifyChecked = verifyBox_ ? verifyBox_->isChecked() : spec_.verifyChecked;
+    answer.inputText = InputText();
+    return answer;
+}
+
+void TaskDialog::reject()
+{
+    if (spec_.escapeAnswer != 0)
+        done(spec_.escapeAnswer);
+}
+
+void TaskDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (spec_.foreground) {
+        raise();
+        activateWindow();
+    }
+}
+
+} // namespace platform

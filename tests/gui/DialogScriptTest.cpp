@@ -1,0 +1,133 @@
+#include "gui/DialogScript.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+DialogDescription Question(const QString& caption, const QString& instruction, const QString& content)
+{
+    DialogDescription spec;
+    spec.caption = caption;
+    spec.instruction = instruction;
+    spec.content = content;
+    spec.buttons = {{IDYES, QStringLiteral("&Yes")}, {IDNO, QStringLiteral("&No")}};
+    return spec;
+}
+
+const char kScript[] = "# answers of one run\n"
+                       "\n"
+                       "caption~Portable Mode => 1\r\n"
+                       "instruction~another instance => 7 verify=1\n"
+                       "text~element name => 1 input=div id=\"a => b\"\n"
+                       "any~Markvane => 6\n"
+                       "title~x => 1\n"
+                       "caption~y => yes\n"
+                       "caption~z => 1 verify=2\n";
+
+} // namespace
+
+TEST(DialogScript, ParsesRulesAndReportsTheLinesItDoesNotUnderstand)
+{
+    QStringList errors;
+    const DialogScript script = DialogScript::Parse(QString::fromUtf8(kScript), &errors);
+    ASSERT_EQ(script.Rules().size(), 4u);
+    EXPECT_EQ(errors.size(), 3);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("line 7:")));
+    const DialogScript::Rule& input = script.Rules()[2];
+    EXPECT_EQ(input.field, DialogScript::Field::Text);
+    EXPECT_EQ(input.pattern, QStringLiteral("element name"));
+    EXPECT_EQ(input.input, QStringLiteral("div id=\"a => b\""));
+}
+
+TEST(DialogScript, TheFirstMatchingRuleAnswers)
+{
+    const DialogScript script = DialogScript::Parse(QString::fromUtf8(kScript), nullptr);
+    struct Case {
+        DialogDescription spec;
+        std::optional<int> button;
+        bool verify;
+    };
+    const Case cases[] = {
+        {Question(QStringLiteral("Error - Turning Portable Mode Off"), {}, {}), 1, false},
+        {Question(QStringLiteral("Markvane: Run"), QStringLiteral("Run another instance?"), {}), 7, true},
+        {Question(QStringLiteral("Markvane: Element"), {}, QStringLiteral("Give the element name")), 1, false},
+        {Question(QStringLiteral("Other"), QStringLiteral("Markvane"), {}), 6, false},
+        {Question(QStringLiteral("portable mode"), {}, {}), std::nullopt, false},  // letter case counts
+    };
+    for (const Case& c : cases) {
+        const std::optional<DialogAnswer> answer = script.Answer(c.spec);
+        ASSERT_EQ(answer.has_value(), c.button.has_value()) << c.spec.caption.toStdString();
+        if (!answer)
+            continue;
+        EXPECT_EQ(answer->button, *c.button) << c.spec.caption.toStdString();
+        EXPECT_EQ(answer->verifyChecked, c.verify) << c.spec.caption.toStdString();
+    }
+    EXPECT_EQ(script.Answer(cases[2].spec)->inputText, QStringLiteral("div id=\"a => b\""));
+}
+
+TEST(DialogScript, AnUnchosenDialogGetsItsDefaultElseItsEscapeAnswerElseItsFirstButton)
+{
+    DialogDescription spec = Question(QStringLiteral("c"), {}, {});
+    EXPECT_EQ(UnchosenAnswer(spec).button, IDYES);
+    spec.escapeAnswer = IDCANCEL;
+    EXPECT_EQ(UnchosenAnswer(spec).button, IDCANCEL);
+    spec.defaultButton = IDNO;
+    EXPECT_EQ(UnchosenAnswer(spec).button, IDNO);
+    spec.defaultButton = 100;  // no such button
+    EXPECT_EQ(UnchosenAnswer(spec).button, IDCANCEL);
+}
+
+TEST(DialogDescription, PlainBoxesHaveTheButtonsEscapeAndIconOfTheirStyle)
+{
+    struct Case {
+        uint32_t style;
+        std::vector<int> buttons;
+        int escape;
+        int defaultButton;
+        uint32_t icon;
+    };
+    const Case cases[] = {
+        {0x0, {1}, 1, 1, 0u},
+        {0x11, {1, 2}, 2, 1, MB_ICONERROR},
+        {0x2, {3, 4, 5}, 0, 3, 0u},
+        {0x123, {6, 7, 2}, 2, 7, MB_ICONQUESTION},
+        {0x34, {6, 7}, 0, 6, MB_ICONWARNING},
+        {0x45, {4, 2}, 2, 4, MB_ICONINFORMATION},
+        {0x306, {2, 10, 11}, 2, 2, 0u},
+    };
+    for (const Case& c : cases) {
+        const DialogDescription spec =
+            PlainDialogDescription(nullptr, QStringLiteral("t"), QStringLiteral("c"), c.style);
+        std::vector<int> ids;
+        for (const DialogButton& button : spec.buttons)
+            ids.push_back(button.id);
+        EXPECT_EQ(ids, c.buttons) << c.style;
+        EXPECT_EQ(spec.escapeAnswer, c.escape) << c.style;
+        EXPECT_EQ(spec.defaultButton, c.defaultButton) << c.style;
+        EXPECT_EQ(spec.icon, c.icon) << c.style;
+        EXPECT_EQ(spec.kind, DialogKind::Plain);
+    }
+}
+
+TEST(DialogDescription, TheLogLineHoldsTheTextsButtonsAndAnswer)
+{
+    DialogDescription spec =
+        Question(QStringLiteral("Markvane: Q"), QStringLiteral("Sure?"), QStringLiteral("a \"b\"\nc"));
+    spec.verifyText = QStringLiteral("Don't ask again");
+    DialogAnswer answer{IDNO, true, {}};
+    const QByteArray line = DialogLogLine(spec, answer, QStringLiteral("script"), true);
+    EXPECT_FALSE(line.contains('\n'));
+    const QJsonObject object = QJsonDocument::fromJson(line).object();
+    EXPECT_EQ(object[QStringLiteral("kind")].toString(), QStringLiteral("task"));
+    EXPECT_EQ(object[QStringLiteral("text")].toString(), spec.content);
+    EXPECT_EQ(object[QStringLiteral("answer")].toInt(), IDNO);
+    EXPECT_EQ(object[QStringLiteral("buttons")].toArray().size(), 2);
+    EXPECT_TRUE(object[QStringLiteral("verifyChecked")].toBool());
+    EXPECT_TRUE(object[QStringLiteral("matched")].toBool());
+}

@@ -1,0 +1,195 @@
+#include "EditTestSupport.h"
+
+#include "gui/EditDocument.h"
+#include "gui/EditView.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+TEST(EditDocumentState, ModifiedFollowsEditsSavePointsAndTheForcedMark)
+{
+    EditDocument document;
+    QSignalSpy changes(&document, &EditDocument::modifiedChanged);
+    document.loadText(u"text");
+    EXPECT_FALSE(document.isModified());
+    ASSERT_TRUE(document.insertText(0, u"more "));
+    EXPECT_TRUE(document.isModified());
+    document.setModified(false);
+    EXPECT_FALSE(document.isModified());
+    document.undo();
+    EXPECT_TRUE(document.isModified()) << "undoing past the save point changes the text";
+    document.redo();
+    EXPECT_FALSE(document.isModified());
+    // A document can be marked changed while its text equals the saved one,
+    // and stays so until the next save point.
+    document.setModified(true);
+    EXPECT_TRUE(document.isModified());
+    ASSERT_TRUE(document.insertText(0, u"x"));
+    document.undo();
+    EXPECT_TRUE(document.isModified());
+    document.setModified(false);
+    EXPECT_FALSE(document.isModified());
+    ASSERT_EQ(changes.count(), 6);
+    EXPECT_EQ(changes.at(0).at(0).toBool(), true);
+    EXPECT_EQ(changes.at(5).at(0).toBool(), false);
+}
+
+TEST(EditDocumentState, DocumentAndViewReadOnlyAreKeptApart)
+{
+    EditDocument document;
+    document.loadText(u"abc");
+    EditView view;
+    view.setEditDocument(&document);
+
+    view.setViewReadOnly(true);
+    EXPECT_FALSE(document.isReadOnly());
+    EXPECT_FALSE(view.isEditable());
+    EXPECT_FALSE(view.replaceSelection(u"typed"));
+    EXPECT_FALSE(view.runCommand(EditCommand::NewLine));
+    EXPECT_TRUE(document.insertText(3, u"d")) << "the program still edits a document a view only shows";
+    EXPECT_EQ(document.text(), QStringLiteral("abcd"));
+    EditView writable;
+    writable.setEditDocument(&document);
+    writable.setCaretOffset(0);
+    EXPECT_TRUE(writable.replaceSelection(u"<")) << "another view's flag does not hold this one";
+    EXPECT_TRUE(writable.runCommand(EditCommand::NewLine));
+    EXPECT_EQ(document.text(), QStringLiteral("<\r\nabcd"));
+    view.setViewReadOnly(false);
+    EXPECT_TRUE(view.replaceSelection(u"!"));
+
+    document.setReadOnly(true);
+    EXPECT_FALSE(view.isViewReadOnly());
+    EXPECT_FALSE(view.isEditable());
+    EXPECT_FALSE(document.insertText(0, u"x"));
+    EXPECT_FALSE(view.replaceSelection(u"x"));
+    // A read-only document is loaded again all the same (a reload).
+    document.loadText(u"fresh");
+    EXPECT_EQ(document.text(), QStringLiteral("fresh"));
+    EXPECT_TRUE(document.isReadOnly());
+    document.setReadOnly(false);
+    EXPECT_TRUE(view.replaceSelection(u"x"));
+}
+
+TEST(EditDocumentState, AnUndoGroupIsOneUndoStep)
+{
+    EditDocument document;
+    document.loadText(u"one");
+    EXPECT_FALSE(document.canUndo()) << "a load leaves nothing to undo";
+    {
+        EditDocument::UndoGroup group(document);
+        document.insertText(3, u" two");
+        document.insertText(0, u"zero ");
+        document.deleteText(5, 3);
+    }
+    EXPECT_EQ(document.text(), QStringLiteral("zero  two"));
+    document.undo();
+    EXPECT_EQ(document.text(), QStringLiteral("one"));
+    EXPECT_FALSE(document.canUndo());
+    EXPECT_TRUE(document.canRedo());
+    document.redo();
+    document.emptyUndoBuffer();
+    EXPECT_FALSE(document.canUndo());
+}
+
+TEST(EditDocumentMarkers, OneMarkerKindPerLineFollowingItsLine)
+{
+    EditDocument document;
+    document.loadText(u"a\nb\nc\n");
+    document.setLineMarker(1, 2);
+    EXPECT_EQ(document.lineMarker(1), 2);
+    document.setLineMarker(1, 1);
+    EXPECT_EQ(document.lineMarker(1), 1) << "a new kind replaces the old one";
+    document.setLineMarker(2, 3);
+    document.setLineFlash(2, true);
+    EXPECT_EQ(document.lineMarker(2), 3) << "the flash is not a marker kind";
+    document.setLineMarker(99, 1);
+    EXPECT_EQ(document.lineMarker(99), 0);
+
+    ASSERT_TRUE(document.insertText(0, u"new first line\n"));
+    EXPECT_EQ(document.lineMarker(1), 0);
+    EXPECT_EQ(document.lineMarker(2), 1);
+    EXPECT_EQ(document.lineMarker(3), 3);
+    document.setLineMarker(2, 0);
+    EXPECT_EQ(document.lineMarker(2), 0);
+    document.clearLineMarkers();
+    EXPECT_EQ(document.lineMarker(3), 0);
+}
+
+TEST(EditDocumentMarkers, AMarkedLinesTextColourCoversTextTypedIntoIt)
+{
+    EditDocument document;
+    document.loadText(u"first\nsecond\nthird");
+    EditView view;
+    view.setEditDocument(&document);
+    document.setLineMarker(1, 1);
+    auto coloured = [&](int32_t offset) {
+        const long indicators = view.SendScintilla(QsciScintillaBase::SCI_INDICATORALLONFOR, PositionOf(document, offset));
+        return (indicators & (1L << (EditDocument::kTextColorIndicatorBase + 1))) != 0;
+    };
+    EXPECT_TRUE(coloured(document.lineStart(1)));
+    view.setCaretOffset(document.lineStart(1) + 6);
+    ASSERT_TRUE(view.replaceSelection(u" \u00e9xtra"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(coloured(document.lineStart(1) + 11)) << "the colour reaches the typed text once the edit is through";
+    EXPECT_FALSE(coloured(document.lineStart(2)));
+}
+
+TEST(EditDocumentSearch, FindGivesUtf16SpansForwardsAndBackwards)
+{
+    EditDocument document;
+    document.loadText(u"\U0001F600 Caf\u00e9 caf\u00e9\nCAF\u00e9");
+    const int32_t end = document.length();
+    Utf16Positions::Span found = document.find(u"caf\u00e9", 0, end, EditDocument::FindMatchCase);
+    EXPECT_EQ(found.offset, 8);
+    EXPECT_EQ(found.length, 4);
+    found = document.find(u"caf\u00e9", 0, end, 0);
+    EXPECT_EQ(found.offset, 3);
+    found = document.find(u"caf\u00e9", end, 0, 0);
+    EXPECT_EQ(found.offset, 14) << "backwards, the last match comes first";
+    found = document.find(u"c.f", 4, end, EditDocument::FindRegularExpression | EditDocument::FindMatchCase);
+    EXPECT_EQ(found.offset, 8);
+    EXPECT_EQ(document.find(u"absent", 0, end, 0).offset, -1);
+}
+
+TEST(EditDocumentLines, ForEachLineVisitsEveryLineOnce)
+{
+    EditDocument document;
+    document.loadText(u"first\n\u00e9\n\nlast");
+    QStringList seen;
+    document.forEachLine([&seen](int32_t line, const QString& text) {
+        EXPECT_EQ(line, seen.size());
+        seen.append(text);
+    });
+    EXPECT_EQ(seen, QStringList({QStringLiteral("first"), QString::fromUtf16(u"\u00e9"), QString(), QStringLiteral("last")}));
+}
+
+TEST(EditDocumentViews, ADocumentGoneLeavesItsViewsWithAnEmptyText)
+{
+    auto document = std::make_unique<EditDocument>();
+    document->loadText(u"shown");
+    EditView view;
+    view.setEditDocument(document.get());
+    EXPECT_EQ(view.SendScintilla(QsciScintillaBase::SCI_GETLENGTH), 5);
+    document.reset();
+    EXPECT_EQ(view.editDocument(), nullptr);
+    EXPECT_EQ(view.SendScintilla(QsciScintillaBase::SCI_GETLENGTH), 0);
+}
+
+TEST(EditDocumentViews, TwoViewsShowOneText)
+{
+    EditDocument document;
+    document.loadText(u"shared");
+    EditView first;
+    EditView second;
+    first.setEditDocument(&document);
+    second.setEditDocument(&document);
+    first.setCaretOffset(6);
+    ASSERT_TRUE(first.runCommand(EditCommand::NewLine));
+    EXPECT_EQ(document.text(), QStringLiteral("shared\r\n")) << "a typed line break is CR LF too";
+    second.setCaretOffset(0);
+    ASSERT_TRUE(second.replaceSelection(u">"));
+    EXPECT_EQ(document.text(), QStringLiteral(">shared\r\n"));
+    EXPECT_EQ(first.caretOffset(), 9);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Shared by the editor-layer tests: the application they need, the shipped
+// scheme files, and a document with every scheme loaded.
+
+#include "gui/EditDocument.h"
+
+#include <QString>
+
+#include <memory>
+
+// The ParserSchemes folder of the build tree's program folder.
+QString SchemeFolder();
+
+// A document whose collections hold every shipped scheme, loaded by the file
+// type names the program gives them.
+std::unique_ptr<EditDocument> DocumentWithAllSchemes();
+
+// The Scintilla byte position of a UTF-16 offset of a document.
+long PositionOf(const EditDocument& document, int32_t offset);

@@ -1,0 +1,273 @@
+#include "EditTestSupport.h"
+
+#include "gui/EditDocument.h"
+#include "gui/EditView.h"
+#include "gui/WinColor.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QApplication>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct ViewOn {
+    explicit ViewOn(QStringView text)
+    {
+        document.loadText(text);
+        view.setEditDocument(&document);
+    }
+    EditDocument document;
+    EditView view;
+};
+
+// A main window with one view, shown and focused, so keys reach shortcuts as they would.
+struct FocusedWindow {
+    explicit FocusedWindow(QStringView text)
+    {
+        document.loadText(text);
+        auto* layout = new QVBoxLayout(&window);
+        view = new EditView;
+        layout->addWidget(view);
+        view->setEditDocument(&document);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        view->setFocus();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    EditDocument document;
+    QWidget window;
+    EditView* view = nullptr;
+};
+
+} // namespace
+
+TEST(EditViewCaret, CaretAndSelectionCountUtf16Units)
+{
+    ViewOn on(u"a\U0001F600b\u00e9\r\n\u6f22x");
+    EditView& view = on.view;
+    view.setSelection(5, 1);
+    EXPECT_EQ(view.anchorOffset(), 5);
+    EXPECT_EQ(view.caretOffset(), 1);
+    EXPECT_EQ(view.selectionStart(), 1);
+    EXPECT_EQ(view.selectionEnd(), 5);
+    EXPECT_EQ(view.selectedText(), QString::fromUtf16(u"\U0001F600b\u00e9"));
+    view.setCaretOffset(8);
+    EXPECT_FALSE(view.hasSelection());
+    EXPECT_EQ(view.caretLine(), 1);
+    EXPECT_EQ(view.caretColumn(), 1);
+    // Halfway through a pair or a line break is no place for the caret.
+    view.setCaretOffset(2);
+    EXPECT_EQ(view.caretOffset(), 1);
+    view.setCaretOffset(6);
+    EXPECT_EQ(view.caretOffset(), 5);
+    EXPECT_EQ(view.caretLine(), 0);
+}
+
+TEST(EditViewCaret, ReplacingTheSelectionLeavesTheCaretAfterTheText)
+{
+    ViewOn on(u"<p>old</p>");
+    on.view.setSelection(3, 6);
+    ASSERT_TRUE(on.view.replaceSelection(u"\U0001F600new\nline"));
+    EXPECT_EQ(on.document.text(), QString::fromUtf16(u"<p>\U0001F600new\r\nline</p>"));
+    EXPECT_EQ(on.view.caretOffset(), 14);
+    EXPECT_FALSE(on.view.hasSelection());
+}
+
+TEST(EditViewCommands, TheBeforeHookMaySwapACommandAndTheAfterHookHearsWhatRan)
+{
+    ViewOn on(u"one\ntwo\nthree");
+    EditView& view = on.view;
+    view.setTabAndIndentWidths(4, 2);
+    std::vector<EditCommand> heard;
+    view.setBeforeCommandHook([](EditView& target, EditCommand& command) {
+        if (command == EditCommand::Tab && target.hasSelection())
+            command = EditCommand::Indent;
+    });
+    view.setAfterCommandHook([&heard](EditView&, EditCommand command, QStringView) { heard.push_back(command); });
+    view.setSelection(0, on.document.lineStart(2));
+    ASSERT_TRUE(view.runCommand(EditCommand::Tab));
+    EXPECT_EQ(on.document.text(), QStringLiteral("  one\r\n  two\r\nthree"));
+    view.setCaretOffset(0);
+    ASSERT_TRUE(view.runCommand(EditCommand::Str, u"x"));
+    EXPECT_EQ(heard, (std::vector<EditCommand>{EditCommand::Indent, EditCommand::Str}));
+}
+
+TEST(EditViewCommands, TypedCharactersReachTheAfterHookButCommandOutputDoesNot)
+{
+    FocusedWindow shown(u"<p");
+    shown.view->setCaretOffset(2);
+    QString typed;
+    shown.view->setAfterCommandHook([&typed](EditView&, EditCommand command, QStringView argument) {
+        if (command == EditCommand::Char)
+            typed += argument;
+    });
+    QTest::keyClick(shown.view, '>');
+    QKeyEvent accented(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QString::fromUtf16(u"\u00e9"));
+    QApplication::sendEvent(shown.view, &accented);
+    shown.view->runCommand(EditCommand::NewLine);
+    EXPECT_EQ(typed, QString::fromUtf16(u">\u00e9"));
+    EXPECT_EQ(shown.document.text(), QString::fromUtf16(u"<p>\u00e9\r\n"));
+}
+
+TEST(EditViewKeys, MenuShortcutsWinOverTheEditorsOwnKeys)
+{
+    FocusedWindow shown(u"abc");
+    shown.view->setCaretOffset(3);
+    shown.view->replaceSelection(u"d");
+    int undoMenu = 0;
+    int duplicateMenu = 0;
+    QAction undo(&shown.window);
+    undo.setShortcut(Qt::CTRL | Qt::Key_Z);
+    QObject::connect(&undo, &QAction::triggered, [&undoMenu] { ++undoMenu; });
+    QAction timeThenDate(&shown.window);
+    timeThenDate.setShortcut(Qt::CTRL | Qt::Key_D);
+    QObject::connect(&timeThenDate, &QAction::triggered, [&duplicateMenu] { ++duplicateMenu; });
+    shown.window.addAction(&undo);
+    shown.window.addAction(&timeThenDate);
+
+    QTest::keyClick(shown.view, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(shown.view, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(undoMenu, 1);
+    EXPECT_EQ(duplicateMenu, 1);
+    EXPECT_EQ(shown.document.text(), QStringLiteral("abcd")) << "neither the editor's undo nor its duplicate ran";
+
+    // Without a menu the view's own binding runs its command.
+    shown.window.removeAction(&undo);
+    QTest::keyClick(shown.view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(shown.document.text(), QStringLiteral("abc"));
+}
+
+TEST(EditViewKeys, TabAndShiftTabGoThroughTheDispatcher)
+{
+    FocusedWindow shown(u"    text");
+    shown.view->setTabAndIndentWidths(4, 4);
+    shown.view->setUseTabs(false);
+    std::vector<EditCommand> seen;
+    shown.view->setBeforeCommandHook([&seen](EditView&, EditCommand& command) { seen.push_back(command); });
+    shown.view->setCaretOffset(8);
+    QTest::keyClick(shown.view, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(shown.document.text(), QStringLiteral("text"));
+    QTest::keyClick(shown.view, Qt::Key_Tab);
+    EXPECT_EQ(seen, (std::vector<EditCommand>{EditCommand::UnIndent, EditCommand::Tab}));
+}
+
+TEST(EditViewIndent, BlockIndentAndTheIndentOfEarlierLines)
+{
+    ViewOn on(u"      deep\n  block one\n\n  block two\nafter");
+    EditView& view = on.view;
+    view.setTabAndIndentWidths(8, 2);
+    view.setUseTabs(false);
+    // Lines two to four; the selection ends at the start of line five, which stays out.
+    view.setSelection(on.document.lineStart(1), on.document.lineStart(4));
+    ASSERT_TRUE(view.indentLines(true));
+    EXPECT_EQ(on.document.lineText(1), QStringLiteral("    block one"));
+    EXPECT_TRUE(on.document.lineText(2).isEmpty()) << "empty lines gain no blanks";
+    EXPECT_EQ(on.document.lineText(3), QStringLiteral("    block two"));
+    EXPECT_EQ(on.document.lineText(4), QStringLiteral("after"));
+    EXPECT_EQ(view.selectionStart(), on.document.lineStart(1));
+    EXPECT_EQ(view.selectionEnd(), on.document.lineStart(4));
+    ASSERT_TRUE(view.indentLinesToPrevious(true));
+    EXPECT_EQ(on.document.lineText(1), QStringLiteral("      block one")) << "up to the line above";
+    ASSERT_TRUE(view.indentLinesToPrevious(false));
+    ASSERT_TRUE(view.indentLines(false));
+    EXPECT_EQ(on.document.lineText(3), QStringLiteral("  block two"));
+    on.document.undo();
+    EXPECT_EQ(on.document.lineText(3), QStringLiteral("    block two")) << "one block step is one undo step";
+}
+
+TEST(EditViewFolding, FoldsAtTheTopLevelOrEverywhere)
+{
+    auto document = DocumentWithAllSchemes();
+    document->loadText(u"<div>\n<div>\n<p>x</p>\n</div>\n</div>\n<ul>\n<li>y</li>\n</ul>\n");
+    document->setActiveColorScheme(QStringLiteral("default"));
+    document->setActiveSyntaxScheme(QStringLiteral("HTML"));
+    EditView view;
+    view.setEditDocument(document.get());
+    auto visible = [&view](long line) { return view.SendScintilla(QsciScintillaBase::SCI_GETLINEVISIBLE, line) != 0; };
+    view.foldAll(true, true);
+    EXPECT_FALSE(visible(1));
+    EXPECT_FALSE(visible(6));
+    EXPECT_TRUE(view.SendScintilla(QsciScintillaBase::SCI_GETFOLDEXPANDED, 1L)) << "inner folds stay open";
+    view.foldAll(false, true);
+    EXPECT_TRUE(visible(2));
+    view.foldAll(true, false);
+    EXPECT_FALSE(view.SendScintilla(QsciScintillaBase::SCI_GETFOLDEXPANDED, 1L));
+    view.foldAll(false, false);
+    EXPECT_TRUE(visible(2));
+    EXPECT_EQ(view.foldParent(2), 1);
+    EXPECT_EQ(view.foldParent(0), -1);
+    view.foldInside(0, true, true);
+    EXPECT_FALSE(visible(2));
+    EXPECT_TRUE(visible(1));
+    view.setCaretOffset(document->lineStart(2));
+    view.ensureCaretVisible();
+    EXPECT_TRUE(visible(2)) << "a caret inside a fold opens it";
+}
+
+TEST(EditViewLook, GutterWidthsWrapAndColoursFollowTheSettings)
+{
+    ViewOn on(u"one\ntwo");
+    EditView& view = on.view;
+    auto marginWidth = [&view](long margin) { return view.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, margin); };
+    EXPECT_EQ(marginWidth(0), 0);
+    view.setLineNumbersVisible(true, 4, 7);
+    const long narrow = marginWidth(0);
+    EXPECT_GT(narrow, 11);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    on.document.loadText(QString(QStringLiteral("x\n")).repeated(12000));
+    view.repaint();
+    EXPECT_GT(marginWidth(0), narrow) << "five digits need more room than two";
+    view.setBookmarkMarginVisible(true);
+    view.setFoldMarginVisible(true);
+    EXPECT_GT(marginWidth(1), 0);
+    EXPECT_GT(marginWidth(2), 0);
+
+    EXPECT_FALSE(view.setTabAndIndentWidths(0, 1));
+    EXPECT_FALSE(view.setTabAndIndentWidths(4, 65));
+    ASSERT_TRUE(view.setTabAndIndentWidths(3, 2));
+    EXPECT_EQ(view.SendScintilla(QsciScintillaBase::SCI_GETTABWIDTH), 3);
+
+    view.resize(600, 300);
+    view.setRuler(true, 20);
+    view.setWordWrap(EditView::WrapMode::Ruler);
+    EXPECT_GT(view.SendScintilla(QsciScintillaBase::SCI_GETMARGINRIGHT), 0) << "the text area ends at the ruler";
+    view.setWordWrap(EditView::WrapMode::Window);
+    EXPECT_EQ(view.SendScintilla(QsciScintillaBase::SCI_GETMARGINRIGHT), 0);
+    EXPECT_EQ(view.SendScintilla(QsciScintillaBase::SCI_GETWRAPMODE), long(QsciScintillaBase::SC_WRAP_WORD));
+
+    EditColors colors;
+    colors.background = platform::ColorFromWinColor(0x00102030);
+    colors.text = platform::ColorFromWinColor(0x00FFFFFF);
+    view.setEditColors(colors);
+    EXPECT_EQ(colors.background, QColor(0x30, 0x20, 0x10)) << "red sits in the low byte";
+    EXPECT_EQ(uint32_t(view.SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, long(QsciScintillaBase::STYLE_DEFAULT))),
+              0x00102030u) << "Scintilla counts colours the same way";
+    EXPECT_EQ(platform::WinColorFromColor(colors.background), 0x00102030u);
+}
+
+TEST(EditViewLook, LineMarkersWithoutColoursLeaveTheirLinesAsTheyAre)
+{
+    ViewOn on(u"one\ntwo");
+    EditView& view = on.view;
+    const auto symbol = [&view](int kind) { return view.SendScintilla(QsciScintillaBase::SCI_MARKERSYMBOLDEFINED, kind); };
+    const auto textStyle = [&view](int kind) {
+        return view.SendScintilla(QsciScintillaBase::SCI_INDICGETSTYLE, EditDocument::kTextColorIndicatorBase + kind);
+    };
+    EXPECT_EQ(symbol(1), long(QsciScintillaBase::SC_MARK_BACKGROUND));
+    view.setLineMarkerColors(1, QColor(), QColor());
+    EXPECT_EQ(symbol(1), long(QsciScintillaBase::SC_MARK_EMPTY));
+    EXPECT_EQ(textStyle(1), long(QsciScintillaBase::INDIC_HIDDEN));
+    view.setLineMarkerColors(1, QColor(0x80, 0, 0), Qt::white);
+    EXPECT_EQ(symbol(1), long(QsciScintillaBase::SC_MARK_BACKGROUND));
+    EXPECT_EQ(textStyle(1), long(QsciScintillaBase::INDIC_TEXTFORE));
+    EXPECT_EQ(uint32_t(view.SendScintilla(QsciScintillaBase::SCI_INDICGETFORE, EditDocument::kTextColorIndicatorBase + 1)),
+              0x00FFFFFFu);
+}
