@@ -1,6 +1,7 @@
 // The engine library's 54 exported functions. Each one hands its work to
-// EngineCalls or EngineRunner and adds the test hooks around it: a result
-// forced by ZOV_ENGINE_FAIL, and a line in the ZOV_ENGINE_TRACE file.
+// EngineCalls or EngineRunner behind one barrier that no exception crosses,
+// and adds the test hooks around it: an exception thrown by ZOV_ENGINE_THROW,
+// a result forced by ZOV_ENGINE_FAIL, and a line in the ZOV_ENGINE_TRACE file.
 // Builds with ZOV_OMIT_EXPORT=<name> leave that one function out, to stand
 // for a library the editor must refuse.
 
@@ -13,8 +14,10 @@
 #include <QString>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -127,8 +130,12 @@ std::string Arguments(const Args&... args)
     return text;
 }
 
+// Every failure an export reports for itself: -1, or null for string results.
+constexpr int kFailed = -1;
+
+// An int value as the export's result type; string results know only null.
 template <typename Result>
-Result ForcedResult(int value)
+Result AsResult(int value)
 {
     if constexpr (std::is_pointer_v<Result>)
         return nullptr;
@@ -136,19 +143,57 @@ Result ForcedResult(int value)
         return value;
 }
 
-// Runs an export's body unless a hook forces its result, and traces the call.
-template <bool ResultIsHandle = false, typename Body, typename... Args>
-auto Call(ExportId id, Body&& body, const Args&... args)
+// A trace line that cannot be written is left out rather than let anything reach the caller.
+template <typename Result>
+void TraceResult(ExportId id, const std::string& arguments, Result result, bool isHandle) noexcept
+{
+    try {
+        EngineHooks& hooks = EngineHooks::Instance();
+        if (hooks.Tracing())
+            hooks.Trace(id, arguments, DescribeResult(result, isHandle));
+    } catch (...) {
+    }
+}
+
+// Runs an export: `prepare`, then its body unless a hook forces its result, and
+// traces the call. No exception may unwind into the caller, which binds us with
+// dlopen as C: any exception (running out of memory above all) ends the call
+// with the export's failure value instead, traced like any other result.
+template <bool ResultIsHandle = false, typename Prepare, typename Body, typename... Args>
+auto Guarded(ExportId id, Prepare&& prepare, Body&& body, const Args&... args) noexcept
 {
     using Result = decltype(body());
-    EngineHooks& hooks = EngineHooks::Instance();
-    // Arguments are described before the call: a freed handle has no kind after it.
-    const std::string arguments = hooks.Tracing() ? Arguments(args...) : std::string();
-    const std::optional<int>& forced = hooks.Forced(id);
-    const Result result = forced ? ForcedResult<Result>(*forced) : body();
-    if (hooks.Tracing())
-        hooks.Trace(id, arguments, DescribeResult(result, ResultIsHandle));
+    std::string arguments;
+    Result result = AsResult<Result>(kFailed);
+    try {
+        prepare();
+        EngineHooks& hooks = EngineHooks::Instance();
+        // Arguments are described before the call: a freed handle has no kind after it.
+        if (hooks.Tracing())
+            arguments = Arguments(args...);
+        hooks.ThrowIfAsked(id);
+        const std::optional<int>& forced = hooks.Forced(id);
+        result = forced ? AsResult<Result>(*forced) : body();
+    } catch (...) {
+        result = AsResult<Result>(kFailed);
+    }
+    TraceResult(id, arguments, result, ResultIsHandle);
     return result;
+}
+
+template <bool ResultIsHandle = false, typename Body, typename... Args>
+auto Call(ExportId id, Body&& body, const Args&... args) noexcept
+{
+    return Guarded<ResultIsHandle>(id, [] {}, std::forward<Body>(body), args...);
+}
+
+// A new configuration or the version question starts a test's session: the hooks are read again first.
+auto ReloadHooksIf(bool reload)
+{
+    return [reload] {
+        if (reload)
+            EngineHooks::Instance().Reload();
+    };
 }
 
 // The value of an "EZ" getter through the out-pointer form: 0, or -1 when the getter failed.
@@ -170,9 +215,8 @@ extern "C" {
 #ifndef ZOV_OMIT_EXPORT_ZOVGetNewHandle
 int ZOVGetNewHandle(int kind)
 {
-    if (kind == zovengine::kConfigurationHandle)
-        EngineHooks::Instance().Reload();
-    return Call<true>(ZOV_ID(ZOVGetNewHandle), [&] { return EngineCalls::NewHandle(kind); }, kind);
+    return Guarded<true>(ZOV_ID(ZOVGetNewHandle), ReloadHooksIf(kind == zovengine::kConfigurationHandle),
+                         [&] { return EngineCalls::NewHandle(kind); }, kind);
 }
 #endif
 
@@ -318,9 +362,8 @@ const char16_t* ZOVGetString4W(int handle, int id, int index, int zero)
 #ifndef ZOV_OMIT_EXPORT_ZOVGetInteger3EZ
 int ZOVGetInteger3EZ(int id)
 {
-    if (id == zovengine::kVersion)
-        EngineHooks::Instance().Reload();
-    return Call(ZOV_ID(ZOVGetInteger3EZ), [&] { return EngineCalls::GetGlobalInteger(id); }, id);
+    return Guarded(ZOV_ID(ZOVGetInteger3EZ), ReloadHooksIf(id == zovengine::kVersion),
+                   [&] { return EngineCalls::GetGlobalInteger(id); }, id);
 }
 #endif
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 using namespace enginetest;
@@ -231,4 +232,61 @@ TEST_F(EngineAbiTest, HooksForceResultsVersionsAndTraceEveryCall)
           "ZOVFreeHandle(j" + std::to_string(c + 1) + ",0)=0\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "in:\n" << text;
     EXPECT_EQ(text.find("ZOVGetInteger3EZ(16000)=110230"), std::string::npos) << "tracing ends with its variable";
+}
+
+TEST_F(EngineAbiTest, AnExceptionInsideAnExportIsItsFailureAndTheNextCallWorks)
+{
+    const std::filesystem::path trace = root_ / "trace.txt";
+    setenv("ZOV_ENGINE_TRACE", trace.c_str(), 1);
+    const EngineFunctionTable& engine = Engine();
+    EngineRun run;
+    const int job = run.Job(kValidateHtml);
+    engine.ZOVSetStringW(job, kTextLine, u"<p>x</p>");
+    const std::string c = "c" + std::to_string(run.configuration);
+    const std::string j = "j" + std::to_string(job);
+    const auto answer = [](const char16_t* text) { return text ? QString::fromUtf16(text).toStdString() : "null"; };
+    // A handle the call made is freed at once, so the next case meets the engine as it was.
+    const auto freed = [&](int handle) {
+        if (handle >= 0)
+            engine.ZOVFreeHandle(handle, 0);
+        return std::to_string(handle);
+    };
+
+    struct Case {
+        const char* thrown;                // ZOV_ENGINE_THROW
+        std::function<std::string()> call; // the export's answer
+        std::string failure;
+        std::string traced;                // the call as the trace writes it, up to its result
+    };
+    const Case cases[] = {
+        {"ZOVGetNewHandle:bad_alloc", [&] { return freed(engine.ZOVGetNewHandle(kJobHandle)); }, "-1",
+         "ZOVGetNewHandle(2)"},
+        {"ZOVGetStringW:EOutOfMemoryError",
+         [&] { return answer(engine.ZOVGetStringW(run.configuration, kTimeFormat)); }, "null",
+         "ZOVGetStringW(" + c + ",7013)"},
+        {"ZOVSetStringW:Exception", [&] { return std::to_string(engine.ZOVSetStringW(job, kBaseUrl, u"a.html")); },
+         "-1", "ZOVSetStringW(" + j + ",8004,\"a.html\")"},
+        {"ZOVGetString6W:runtime_error", [&] { return answer(engine.ZOVGetString6W(kTypeName, kError)); }, "null",
+         "ZOVGetString6W(27000,1)"},
+        {"ZOVRunJob:int", [&] { return freed(engine.ZOVRunJob(nullptr, run.configuration, job, 0)); }, "-1",
+         "ZOVRunJob(null," + c + "," + j + ",0)"},
+    };
+    for (const Case& test : cases) {
+        setenv("ZOV_ENGINE_THROW", test.thrown, 1);
+        engine.ZOVGetInteger3EZ(kVersion); // the hooks are read again
+        EXPECT_EQ(test.call(), test.failure) << test.thrown;
+        unsetenv("ZOV_ENGINE_THROW");
+        engine.ZOVGetInteger3EZ(kVersion);
+        EXPECT_NE(test.call(), test.failure) << test.thrown << ": the next call works";
+    }
+    unsetenv("ZOV_ENGINE_TRACE");
+    engine.ZOVGetInteger3EZ(kVersion);
+    EXPECT_EQ(engine.ZOVFreeHandle(job, 0), 0);
+    EXPECT_EQ(engine.ZOVFreeHandle(run.configuration, 0), 0);
+
+    const std::string text = ReadFile(trace);
+    for (const Case& test : cases) {
+        const std::string line = test.traced + "=" + test.failure + "\n";
+        EXPECT_NE(text.find(line), std::string::npos) << line << "in:\n" << text;
+    }
 }

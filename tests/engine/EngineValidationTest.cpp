@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <new>
+
 using namespace enginetest;
 using namespace zovengine;
 
@@ -355,6 +357,19 @@ TEST_F(EngineValidationTest, TheSpellCheckCallbackJudgesTheWordsOfTheText)
     ASSERT_GE(run.Run(kValidateHtml, {u"<p>matt</p>"}), 0);
     EXPECT_EQ(Find(run.messages, u"spelling"), nullptr);
     run.engine_.ZOVSetPointer(kSpellCheckCallback, nullptr);
+}
+
+TEST_F(EngineValidationTest, ASpellCheckCallbackThatThrowsFailsTheRunAndNoMore)
+{
+    EngineRun run;
+    const int results = run.engine_.ZOVGetNumberOfHandles(kResultHandle);
+    const auto throwing = [](const char16_t*, int) -> intptr_t { throw std::bad_alloc(); };
+    ASSERT_EQ(run.engine_.ZOVSetPointer(kSpellCheckCallback, reinterpret_cast<void*>(+throwing)), 0);
+    EXPECT_EQ(run.Run(kValidateHtml, {u"<p>matt</p>"}), -1);
+    EXPECT_EQ(run.engine_.ZOVGetNumberOfHandles(kResultHandle), results);
+
+    run.engine_.ZOVSetPointer(kSpellCheckCallback, nullptr);
+    EXPECT_GE(run.Run(kValidateHtml, {u"<p>matt</p>"}), 0) << "the next run works again";
 }
 
 TEST_F(EngineValidationTest, TheLogRecordsEachRunWhileLoggingIsOn)
