@@ -5,13 +5,14 @@
 #include "foundation/OlmNodeAttributeStoreW.h"
 #include "foundation/StrStoreExW.h"
 
+#include "support/GoldenFile.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
-#include <cstdlib>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -95,12 +96,6 @@ std::string DumpTree(int result, const OlmNodeClassW& root)
     return out;
 }
 
-std::string ReadText(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-}
-
 // Each input of the markup folder is read as an inserter reads its
 // configuration and gives the tree and errors written beside it. With
 // ZOV_UPDATE_GOLDEN set the expected files are written instead (review them).
@@ -109,21 +104,13 @@ TEST(OlmNodeClassWGolden, EachInputGivesItsExpectedTree)
     const QDir folder(QStringLiteral(ZOV_TEST_DATA) + "/markup");
     const QStringList inputs = folder.entryList({"*.txt"}, QDir::Files, QDir::Name);
     ASSERT_FALSE(inputs.isEmpty());
-    const bool update = std::getenv("ZOV_UPDATE_GOLDEN") != nullptr;
     for (const QString& input : inputs) {
         SCOPED_TRACE(input.toStdString());
         OlmNodeClassW root;
         const int result = root.loadNodeTreeFromFile(folder.filePath(input).toStdU16String().c_str(),
                                                      OlmNodeClassW::LoadAsChildren);
-        const std::string dump = DumpTree(result, root);
         const QString expectedPath = folder.filePath(QString(input).replace(".txt", ".expected"));
-        if (update) {
-            QFile out(expectedPath);
-            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            out.write(dump.data(), qint64(dump.size()));
-            continue;
-        }
-        EXPECT_EQ(dump, ReadText(expectedPath));
+        EXPECT_TRUE(MatchesGoldenFile(DumpTree(result, root), expectedPath.toStdString()));
     }
 }
 
