@@ -1,28 +1,49 @@
 #include "mainform/MainFormInventory.h"
 
+#include "mainform/TZOVQEForm.h"
+
 namespace inventory {
 
 namespace {
 
-#define MENU(container, name, caption) {Kind::Menu, #container, #name, caption, nullptr, nullptr, 0, Icon::None, nullptr}
-#define POPUP(name) {Kind::PopupMenu, nullptr, #name, u"", nullptr, nullptr, 0, Icon::None, nullptr}
-#define ITEM(container, name, caption, key, hint) {Kind::Item, #container, #name, caption, key, hint, 0, Icon::None, nullptr}
+// A row that fills (or, for a link or mirror, shows) a menu field, and one that fills an item field.
+#define MENU_ROW(kind, container, name, caption)                                                                      \
+    {Kind::kind, container, #name, &TZOVQEForm::name, nullptr, caption, nullptr, nullptr, 0, Icon::None, nullptr,     \
+     nullptr}
+#define ITEM_ROW(kind, container, name, caption, key, hint, flags, icon, iconText)                                    \
+    {Kind::kind, container, #name, nullptr, &TZOVQEForm::name, caption, key, hint, flags, Icon::icon, iconText, nullptr}
+#define UNNAMED_ROW(kind, container, caption)                                                                         \
+    {Kind::kind, container, nullptr, nullptr, nullptr, caption, nullptr, nullptr, 0, Icon::None, nullptr, nullptr}
+
+#define MENU(container, name, caption) MENU_ROW(Menu, #container, name, caption)
+#define POPUP(name) MENU_ROW(PopupMenu, nullptr, name, u"")
+#define ITEM(container, name, caption, key, hint)                                                                     \
+    ITEM_ROW(Item, #container, name, caption, key, hint, 0, None, nullptr)
 #define ITEMF(container, name, caption, key, hint, flags)                                                             \
-    {Kind::Item, #container, #name, caption, key, hint, flags, Icon::None, nullptr}
+    ITEM_ROW(Item, #container, name, caption, key, hint, flags, None, nullptr)
 #define ITEMI(container, name, caption, key, hint, icon)                                                              \
-    {Kind::Item, #container, #name, caption, key, hint, 0, Icon::icon, nullptr}
+    ITEM_ROW(Item, #container, name, caption, key, hint, 0, icon, nullptr)
 #define CHECK(container, name, caption, key, hint) ITEMF(container, name, caption, key, hint, kCheckable)
 #define HIDDEN(container, name, caption, key, hint) ITEMF(container, name, caption, key, hint, kLayoutHidden)
-#define SHORTCUT(name, caption, key) {Kind::Item, nullptr, #name, caption, key, nullptr, kShortcutOnly, Icon::None, nullptr}
-#define UNNAMED(container, caption) {Kind::Item, #container, nullptr, caption, nullptr, nullptr, 0, Icon::None, nullptr}
-#define SEP(container) {Kind::Separator, #container, nullptr, nullptr, nullptr, nullptr, 0, Icon::None, nullptr}
-#define NSEP(container, name) {Kind::Separator, #container, #name, nullptr, nullptr, nullptr, 0, Icon::None, nullptr}
+#define SHORTCUT(name, caption, key)                                                                                  \
+    ITEM_ROW(Item, nullptr, name, caption, key, nullptr, kShortcutOnly, None, nullptr)
+#define UNNAMED(container, caption) UNNAMED_ROW(Item, #container, caption)
+#define SEP(container) UNNAMED_ROW(Separator, #container, nullptr)
+#define NSEP(container, name) ITEM_ROW(Separator, #container, name, nullptr, nullptr, nullptr, 0, None, nullptr)
 #define BTN(container, name, caption, iconText, icon, flags)                                                          \
-    {Kind::Item, #container, #name, caption, nullptr, nullptr, flags, Icon::icon, iconText}
+    ITEM_ROW(Item, #container, name, caption, nullptr, nullptr, flags, icon, iconText)
 #define DROP(container, name, caption, iconText, icon, flags)                                                         \
-    {Kind::DropDown, #container, #name, caption, nullptr, nullptr, flags, Icon::icon, iconText}
-#define LINK(container, menu) {Kind::Link, #container, #menu, nullptr, nullptr, nullptr, 0, Icon::None, nullptr}
-#define MIRROR(container, menu) {Kind::Mirror, #container, #menu, nullptr, nullptr, nullptr, 0, Icon::None, nullptr}
+    ITEM_ROW(DropDown, #container, name, caption, nullptr, nullptr, flags, icon, iconText)
+#define LINK(container, menu) MENU_ROW(Link, #container, menu, nullptr)
+#define MIRROR(container, menu) MENU_ROW(Mirror, #container, menu, nullptr)
+
+constexpr Entry WithStartupHint(Entry row, const char16_t* startupHint)
+{
+    row.startupHint = startupHint;
+    return row;
+}
+// The row, whose item takes the hint at the deferred start-up.
+#define STARTUP_HINT(row, startupHint) WithStartupHint(row, startupHint)
 
 // clang-format off
 constexpr Entry kEntries[] = {
@@ -243,19 +264,24 @@ constexpr Entry kEntries[] = {
     ITEM(TagsInsertTimeDateSubmenu, TagsDateTimeDateTime2, u"Month/Day/Year Time", nullptr, nullptr),
     ITEM(TagsInsertTimeDateSubmenu, TagsDateTimeDateTime3, u"Date (full names) Time", nullptr, nullptr),
     SEP(TagsMenu),
-    ITEM(TagsMenu, TagsEndTag, u"E&nd Tag </>", "Alt+.", nullptr),
-    ITEM(TagsMenu, TagsStartTag, u"&Start Tag <>", "Alt+,", nullptr),
-    ITEM(TagsMenu, TagsBold, u"&Bold", "Ctrl+B", nullptr),
-    ITEM(TagsMenu, TagsItalic, u"&Italic", "Ctrl+I", nullptr),
-    ITEM(TagsMenu, TagsUnderline, u"&Underline", "Ctrl+U", nullptr),
-    ITEM(TagsMenu, TagsA, u"&a", "Ctrl+Alt+A", nullptr),
-    ITEM(TagsMenu, TagsBlockquote, u"blockquote", "Alt+Q", nullptr),
-    ITEM(TagsMenu, TagsBreak, u"br", "Alt+B", nullptr),
-    ITEM(TagsMenu, TagsBreakAndNewline, u"br+Ne&wline", "Ctrl+Return", nullptr),
-    ITEM(TagsMenu, TagsCenter, u"center", "Alt+C", nullptr),
-    ITEM(TagsMenu, TagsComment, u"<!-- -->", "Alt+M", nullptr),
-    ITEM(TagsMenu, TagsHorizontalRule, u"hr", "Alt+R", nullptr),
-    ITEM(TagsMenu, TagsParagraph, u"p", "Alt+P", nullptr),
+    STARTUP_HINT(ITEM(TagsMenu, TagsEndTag, u"E&nd Tag </>", "Alt+.", nullptr), u"Close/end tag."),
+    STARTUP_HINT(ITEM(TagsMenu, TagsStartTag, u"&Start Tag <>", "Alt+,", nullptr), u"Start tag."),
+    STARTUP_HINT(ITEM(TagsMenu, TagsBold, u"&Bold", "Ctrl+B", nullptr), u"Render as bold text style."),
+    STARTUP_HINT(ITEM(TagsMenu, TagsItalic, u"&Italic", "Ctrl+I", nullptr), u"Render as italic text style."),
+    STARTUP_HINT(ITEM(TagsMenu, TagsUnderline, u"&Underline", "Ctrl+U", nullptr),
+                 u"Deprecated in HTML 4.01. Render underlined text."),
+    STARTUP_HINT(ITEM(TagsMenu, TagsA, u"&a", "Ctrl+Alt+A", nullptr), u"Anchor."),
+    STARTUP_HINT(ITEM(TagsMenu, TagsBlockquote, u"blockquote", "Alt+Q", nullptr),
+                 u"Specify a long block-level quotation. Use \"q\" for a short inline quotation."),
+    STARTUP_HINT(ITEM(TagsMenu, TagsBreak, u"br", "Alt+B", nullptr), u"Forcibly break (end) the current line of text."),
+    STARTUP_HINT(ITEM(TagsMenu, TagsBreakAndNewline, u"br+Ne&wline", "Ctrl+Return", nullptr),
+                 u"Forcibly break (end) the current line of text."),
+    STARTUP_HINT(ITEM(TagsMenu, TagsCenter, u"center", "Alt+C", nullptr), u"Deprecated in HTML 4.01. Center text."),
+    STARTUP_HINT(ITEM(TagsMenu, TagsComment, u"<!-- -->", "Alt+M", nullptr),
+                 u"Enclose comment text that is not rendered."),
+    STARTUP_HINT(ITEM(TagsMenu, TagsHorizontalRule, u"hr", "Alt+R", nullptr), u"Horizontal rule."),
+    STARTUP_HINT(ITEM(TagsMenu, TagsParagraph, u"p", "Alt+P", nullptr),
+                 u"Start a new paragraph. Insert with optional end tag."),
     SEP(TagsMenu),
     MENU(TagsMenu, TagsDeclarations, u"&Declarations"),
     ITEM(TagsDeclarations, TagsHTML401Strict, u"HTML 4.01 &Strict", nullptr, nullptr),
@@ -280,75 +306,119 @@ constexpr Entry kEntries[] = {
     ITEM(TagsEntities, TagsEntitiesCopyright, u"&Copyright", "Shift+Alt+C", nullptr),
     ITEM(TagsEntities, TagsEntitiesTrademark, u"&Trademark", "Shift+Alt+T", nullptr),
     MENU(TagsMenu, TagsForms, u"&Forms"),
-    ITEM(TagsForms, TagsFormsFORM, u"&form", nullptr, nullptr),
-    ITEM(TagsForms, TagsFormsINPUT, u"&input", nullptr, nullptr),
-    ITEM(TagsForms, TagsFormsOPTION, u"option", nullptr, nullptr),
-    ITEM(TagsForms, TagsFormsSELECT, u"&select", nullptr, nullptr),
-    ITEM(TagsForms, TagsFormsTEXTAREA, u"&textarea", nullptr, nullptr),
+    STARTUP_HINT(ITEM(TagsForms, TagsFormsFORM, u"&form", nullptr, nullptr),
+                 u"Use to contain an interactive form. HTML 4.01 requires \"action\" attribute."),
+    STARTUP_HINT(ITEM(TagsForms, TagsFormsINPUT, u"&input", nullptr, nullptr),
+                 u"Specify a field (usually in a form), such as a textbox, checkbox, or radio button field."),
+    STARTUP_HINT(ITEM(TagsForms, TagsFormsOPTION, u"option", nullptr, nullptr),
+                 u"Specify a selectable choice in a \"select\" tag. Insert with optional end tag."),
+    STARTUP_HINT(ITEM(TagsForms, TagsFormsSELECT, u"&select", nullptr, nullptr),
+                 u"Option selector. Must contain at least one \"option\" element."),
+    STARTUP_HINT(ITEM(TagsForms, TagsFormsTEXTAREA, u"&textarea", nullptr, nullptr), u"Multi-line text field."),
     MENU(TagsMenu, TagsFrames, u"F&rames"),
-    ITEM(TagsFrames, TagsFramesFRAMESET, u"&frameset", nullptr, nullptr),
-    ITEM(TagsFrames, TagsFramesFRAME, u"f&rame", nullptr, nullptr),
-    ITEM(TagsFrames, TagsFramesIFRAME, u"&iframe", nullptr, nullptr),
-    ITEM(TagsFrames, TagsFramesNOFRAMES, u"&noframes", "Alt+N", nullptr),
+    STARTUP_HINT(ITEM(TagsFrames, TagsFramesFRAMESET, u"&frameset", nullptr, nullptr),
+                 u"Specify the layout of frames in the main user window in terms of rectangular subspaces."),
+    STARTUP_HINT(ITEM(TagsFrames, TagsFramesFRAME, u"f&rame", nullptr, nullptr),
+                 u"Define the contents and appearance of a single frame in a frameset."),
+    STARTUP_HINT(ITEM(TagsFrames, TagsFramesIFRAME, u"&iframe", nullptr, nullptr),
+                 u"Inline subwindow (floating frame)."),
+    STARTUP_HINT(ITEM(TagsFrames, TagsFramesNOFRAMES, u"&noframes", "Alt+N", nullptr),
+                 u"Specify content to display when frames are not used or available."),
     MENU(TagsMenu, TagsHeadings, u"&Headings"),
-    ITEM(TagsHeadings, TagsHeadingsH1, u"h&1", "Shift+Alt+1", nullptr),
-    ITEM(TagsHeadings, TagsHeadingsH2, u"h&2", "Shift+Alt+2", nullptr),
-    ITEM(TagsHeadings, TagsHeadingsH3, u"h&3", "Shift+Alt+3", nullptr),
-    ITEM(TagsHeadings, TagsHeadingsH4, u"h&4", "Shift+Alt+4", nullptr),
-    ITEM(TagsHeadings, TagsHeadingsH5, u"h&5", "Shift+Alt+5", nullptr),
-    ITEM(TagsHeadings, TagsHeadingsH6, u"h&6", "Shift+Alt+6", nullptr),
+    STARTUP_HINT(ITEM(TagsHeadings, TagsHeadingsH1, u"h&1", "Shift+Alt+1", nullptr),
+                 u"Heading 1. Most important heading (largest heading font)."),
+    STARTUP_HINT(ITEM(TagsHeadings, TagsHeadingsH2, u"h&2", "Shift+Alt+2", nullptr), u"Heading 2."),
+    STARTUP_HINT(ITEM(TagsHeadings, TagsHeadingsH3, u"h&3", "Shift+Alt+3", nullptr), u"Heading 3."),
+    STARTUP_HINT(ITEM(TagsHeadings, TagsHeadingsH4, u"h&4", "Shift+Alt+4", nullptr), u"Heading 4."),
+    STARTUP_HINT(ITEM(TagsHeadings, TagsHeadingsH5, u"h&5", "Shift+Alt+5", nullptr), u"Heading 5."),
+    STARTUP_HINT(ITEM(TagsHeadings, TagsHeadingsH6, u"h&6", "Shift+Alt+6", nullptr),
+                 u"Heading 6. Least important heading (smallest heading font)."),
     MENU(TagsMenu, TagsLists, u"&Lists"),
-    ITEM(TagsLists, TagsListsOL, u"&ol", "Ctrl+Alt+O", nullptr),
-    ITEM(TagsLists, TagsListsUL, u"&ul", "Ctrl+Alt+U", nullptr),
-    ITEM(TagsLists, TagsListsLI, u"&li", "Ctrl+Alt+L", nullptr),
-    ITEM(TagsLists, TagsListsDD, u"&dd", nullptr, nullptr),
-    ITEM(TagsLists, TagsListsDT, u"d&t", nullptr, nullptr),
-    ITEM(TagsLists, TagsListsMENU, u"&menu", nullptr, nullptr),
+    STARTUP_HINT(ITEM(TagsLists, TagsListsOL, u"&ol", "Ctrl+Alt+O", nullptr), u"Ordered (numbered) list."),
+    STARTUP_HINT(ITEM(TagsLists, TagsListsUL, u"&ul", "Ctrl+Alt+U", nullptr), u"Unordered (bulleted) list."),
+    STARTUP_HINT(ITEM(TagsLists, TagsListsLI, u"&li", "Ctrl+Alt+L", nullptr),
+                 u"Specify a list item in a list. Insert with optional end tag."),
+    STARTUP_HINT(ITEM(TagsLists, TagsListsDD, u"&dd", nullptr, nullptr), u"Definition description."),
+    STARTUP_HINT(ITEM(TagsLists, TagsListsDT, u"d&t", nullptr, nullptr), u"Definition term."),
+    STARTUP_HINT(ITEM(TagsLists, TagsListsMENU, u"&menu", nullptr, nullptr),
+                 u"Deprecated in HTML 4.01. Consider using a &quot;ul&quot; list instead."),
     MENU(TagsMenu, TagsMediaEmbedding, u"&Media Embedding"),
-    ITEM(TagsMediaEmbedding, TagsMediaAPPLET, u"&applet", nullptr, nullptr),
-    ITEM(TagsMediaEmbedding, TagsMediaBGSOUND, u"&bgsound", nullptr, nullptr),
-    ITEM(TagsMediaEmbedding, TagsMediaEMBED, u"&embed", nullptr, nullptr),
-    ITEM(TagsMediaEmbedding, TagsMediaIMG, u"&img", nullptr, nullptr),
-    ITEM(TagsMediaEmbedding, TagsMediaOBJECT, u"&object", nullptr, nullptr),
+    STARTUP_HINT(ITEM(TagsMediaEmbedding, TagsMediaAPPLET, u"&applet", nullptr, nullptr),
+                 u"Deprecated in HTML 4.01. Insert Java applet."),
+    STARTUP_HINT(ITEM(TagsMediaEmbedding, TagsMediaBGSOUND, u"&bgsound", nullptr, nullptr),
+                 u"Play music or sound (Internet Explorer specific)."),
+    STARTUP_HINT(ITEM(TagsMediaEmbedding, TagsMediaEMBED, u"&embed", nullptr, nullptr),
+                 u"Embed an object (not an HTML 4.01 element)."),
+    STARTUP_HINT(ITEM(TagsMediaEmbedding, TagsMediaIMG, u"&img", nullptr, nullptr), u"Embed an image."),
+    STARTUP_HINT(ITEM(TagsMediaEmbedding, TagsMediaOBJECT, u"&object", nullptr, nullptr),
+                 u"Insert a generic embedded object."),
     MENU(TagsMenu, TagsMetaTags, u"Meta Ta&gs"),
-    ITEM(TagsMetaTags, TagsMetaAuthor, u"&Author", nullptr, nullptr),
-    ITEM(TagsMetaTags, TagsMetaCopyright, u"&Copyright", nullptr, nullptr),
-    ITEM(TagsMetaTags, TagsMetaCSS1, u"CSS1", nullptr, nullptr),
-    ITEM(TagsMetaTags, TagsMetaCSS2, u"CSS2", nullptr, nullptr),
-    ITEM(TagsMetaTags, TagsMetaDescription, u"&Description", nullptr, nullptr),
-    ITEM(TagsMetaTags, TagsMetaKeywords, u"&Keywords", nullptr, nullptr),
-    ITEM(TagsMetaTags, TagsMetaRSACiRating, u"&RSACi Rating", nullptr, nullptr),
+    STARTUP_HINT(ITEM(TagsMetaTags, TagsMetaAuthor, u"&Author", nullptr, nullptr), u"Author metainformation."),
+    STARTUP_HINT(ITEM(TagsMetaTags, TagsMetaCopyright, u"&Copyright", nullptr, nullptr), u"Copyright metainformation."),
+    STARTUP_HINT(ITEM(TagsMetaTags, TagsMetaCSS1, u"CSS1", nullptr, nullptr),
+                 u"Specify the default style sheet language as text/css."),
+    STARTUP_HINT(ITEM(TagsMetaTags, TagsMetaCSS2, u"CSS2", nullptr, nullptr),
+                 u"Specify the default style sheet language as text/css2."),
+    STARTUP_HINT(ITEM(TagsMetaTags, TagsMetaDescription, u"&Description", nullptr, nullptr),
+                 u"Description metainformation. Used by many search engines when indexing a site."),
+    STARTUP_HINT(ITEM(TagsMetaTags, TagsMetaKeywords, u"&Keywords", nullptr, nullptr),
+                 u"Keyword metainformation. Used by many search engines when indexing a site."),
+    STARTUP_HINT(ITEM(TagsMetaTags, TagsMetaRSACiRating, u"&RSACi Rating", nullptr, nullptr),
+                 u"Content rating metainformation. Used to rate a document's content (see "
+                 u"https://www.fosi.org/)"),
     MENU(TagsMenu, TagsTables, u"&Tables"),
-    ITEM(TagsTables, TagsTablesTABLE, u"&table", nullptr, nullptr),
-    ITEM(TagsTables, TagsTablesTR, u"t&r", nullptr, nullptr),
-    ITEM(TagsTables, TagsTablesTH, u"t&h", nullptr, nullptr),
-    ITEM(TagsTables, TagsTablesTD, u"t&d", nullptr, nullptr),
-    ITEM(TagsTables, TagsTablesCAPTION, u"&caption", nullptr, nullptr),
-    ITEM(TagsTables, TagsTablesTHEAD, u"th&ead", nullptr, nullptr),
-    ITEM(TagsTables, TagsTablesTBODY, u"t&body", nullptr, nullptr),
-    ITEM(TagsTables, TagsTablesTFOOT, u"t&foot", nullptr, nullptr),
+    STARTUP_HINT(ITEM(TagsTables, TagsTablesTABLE, u"&table", nullptr, nullptr), u"Insert a table."),
+    STARTUP_HINT(ITEM(TagsTables, TagsTablesTR, u"t&r", nullptr, nullptr),
+                 u"Specify a table row to contain table cells."),
+    STARTUP_HINT(ITEM(TagsTables, TagsTablesTH, u"t&h", nullptr, nullptr),
+                 u"Table header cell. Usually rendered in bold with a center alignment."),
+    STARTUP_HINT(ITEM(TagsTables, TagsTablesTD, u"t&d", nullptr, nullptr), u"Table data cell."),
+    STARTUP_HINT(ITEM(TagsTables, TagsTablesCAPTION, u"&caption", nullptr, nullptr),
+                 u"Describe the nature of a table. Use immediately after the \"table\" start tag."),
+    STARTUP_HINT(ITEM(TagsTables, TagsTablesTHEAD, u"th&ead", nullptr, nullptr), u"Use to contain table header rows."),
+    STARTUP_HINT(ITEM(TagsTables, TagsTablesTBODY, u"t&body", nullptr, nullptr), u"Use to contain table body rows."),
+    STARTUP_HINT(ITEM(TagsTables, TagsTablesTFOOT, u"t&foot", nullptr, nullptr), u"Use to contain table footer rows."),
     MENU(TagsMenu, TagsTextFormatting, u"Te&xt Formatting"),
-    ITEM(TagsTextFormatting, TagsTextACRONYM, u"&acronym", nullptr, nullptr),
-    ITEM(TagsTextFormatting, TagsTextBIG, u"&big", nullptr, nullptr),
-    ITEM(TagsTextFormatting, TagsTextBLINK, u"b&link", nullptr, nullptr),
-    ITEM(TagsTextFormatting, TagsTextCITE, u"&cite", nullptr, nullptr),
-    ITEM(TagsTextFormatting, TagsTextCODE, u"c&ode", nullptr, nullptr),
-    ITEM(TagsTextFormatting, TagsTextDEL, u"&del", nullptr, nullptr),
-    ITEM(TagsTextFormatting, TagsTextDFN, u"df&n", nullptr, nullptr),
-    ITEM(TagsTextFormatting, TagsTextEM, u"&em", nullptr, nullptr),
-    ITEM(TagsTextFormatting, TagsTextINS, u"&ins", nullptr, nullptr),
-    ITEM(TagsTextFormatting, TagsTextKBD, u"&kbd", nullptr, nullptr),
-    ITEM(TagsTextFormatting, TagsTextQ, u"&q", nullptr, nullptr),
-    ITEM(TagsTextFormatting, TagsTextS, u"&s", nullptr, nullptr),
-    ITEM(TagsTextFormatting, TagsTextSAMP, u"samp", nullptr, nullptr),
-    ITEM(TagsTextFormatting, TagsTextSMALL, u"s&mall", nullptr, nullptr),
-    ITEM(TagsTextFormatting, TagsTextSTRIKE, u"strike", nullptr, nullptr),
-    ITEM(TagsTextFormatting, TagsTextSTRONG, u"st&rong", nullptr, nullptr),
-    ITEM(TagsTextFormatting, TagsTextSUB, u"s&ub", nullptr, nullptr),
-    ITEM(TagsTextFormatting, TagsTextSUP, u"su&p", nullptr, nullptr),
-    ITEM(TagsTextFormatting, TagsTextTT, u"&tt", nullptr, nullptr),
-    ITEM(TagsTextFormatting, TagsTextVAR, u"&var", nullptr, nullptr),
-    ITEM(TagsTextFormatting, TagsTextFONT, u"&font", nullptr, nullptr),
+    STARTUP_HINT(ITEM(TagsTextFormatting, TagsTextACRONYM, u"&acronym", nullptr, nullptr),
+                 u"Indicate an acronym (e.g., WAC, radar, etc.)."),
+    STARTUP_HINT(ITEM(TagsTextFormatting, TagsTextBIG, u"&big", nullptr, nullptr),
+                 u"Render text in a \"big\" text style."),
+    STARTUP_HINT(ITEM(TagsTextFormatting, TagsTextBLINK, u"b&link", nullptr, nullptr),
+                 u"Blink or flash text (Netscape specific)."),
+    STARTUP_HINT(ITEM(TagsTextFormatting, TagsTextCITE, u"&cite", nullptr, nullptr),
+                 u"Specify a citation or a reference to other sources."),
+    STARTUP_HINT(ITEM(TagsTextFormatting, TagsTextCODE, u"c&ode", nullptr, nullptr),
+                 u"Specify a fragment of computer code."),
+    STARTUP_HINT(ITEM(TagsTextFormatting, TagsTextDEL, u"&del", nullptr, nullptr), u"Specify deleted text."),
+    STARTUP_HINT(ITEM(TagsTextFormatting, TagsTextDFN, u"df&n", nullptr, nullptr),
+                 u"Indicate that this is the defining instance of the enclosed term."),
+    STARTUP_HINT(ITEM(TagsTextFormatting, TagsTextEM, u"&em", nullptr, nullptr),
+                 u"Indicate emphasis. Use \"strong\" to indicate stronger emphasis."),
+    STARTUP_HINT(ITEM(TagsTextFormatting, TagsTextINS, u"&ins", nullptr, nullptr), u"Specify inserted text."),
+    STARTUP_HINT(ITEM(TagsTextFormatting, TagsTextKBD, u"&kbd", nullptr, nullptr),
+                 u"Specify text to be entered by the user."),
+    STARTUP_HINT(ITEM(TagsTextFormatting, TagsTextQ, u"&q", nullptr, nullptr),
+                 u"Specify a short inline quotation. Use \"blockquote\" for a long quotation."),
+    STARTUP_HINT(ITEM(TagsTextFormatting, TagsTextS, u"&s", nullptr, nullptr),
+                 u"Deprecated in HTML 4.01. Render strike-through style text (same as \"strike\")."),
+    STARTUP_HINT(ITEM(TagsTextFormatting, TagsTextSAMP, u"samp", nullptr, nullptr),
+                 u"Specify sample output from programs, scripts, etc."),
+    STARTUP_HINT(ITEM(TagsTextFormatting, TagsTextSMALL, u"s&mall", nullptr, nullptr),
+                 u"Render text in a \"small\" text style."),
+    STARTUP_HINT(ITEM(TagsTextFormatting, TagsTextSTRIKE, u"strike", nullptr, nullptr),
+                 u"Deprecated in HTML 4.01. Render strike-through style text (same as \"s\")."),
+    STARTUP_HINT(ITEM(TagsTextFormatting, TagsTextSTRONG, u"st&rong", nullptr, nullptr),
+                 u"Indicate stronger emphasis. Use \"em\" to indicate weaker emphasis."),
+    STARTUP_HINT(ITEM(TagsTextFormatting, TagsTextSUB, u"s&ub", nullptr, nullptr),
+                 u"Render text as subscript (smaller and slightly lowered)."),
+    STARTUP_HINT(ITEM(TagsTextFormatting, TagsTextSUP, u"su&p", nullptr, nullptr),
+                 u"Render text as superscript (smaller and slightly raised)."),
+    STARTUP_HINT(ITEM(TagsTextFormatting, TagsTextTT, u"&tt", nullptr, nullptr),
+                 u"Render as teletype or monospaced font. For example, use for computer output."),
+    STARTUP_HINT(ITEM(TagsTextFormatting, TagsTextVAR, u"&var", nullptr, nullptr),
+                 u"Specify an instance of a variable or program argument."),
+    STARTUP_HINT(ITEM(TagsTextFormatting, TagsTextFONT, u"&font", nullptr, nullptr),
+                 u"Deprecated in HTML 4.01. Change font."),
 
     // --- Tools ----------------------------------------------------------------------------
     MENU(EditorMainMenuBar, Tools1, u"&Tools"),
@@ -413,8 +483,11 @@ constexpr Entry kEntries[] = {
     ITEM(OptionsCSSInserter, OptionsCSSInserterEdit, u"&Edit Configuration", nullptr, nullptr),
     ITEM(OptionsCSSInserter, OptionsCSSInserterReload, u"&Reload Configuration", nullptr, nullptr),
     MENU(OptionsInserters, OptionsTagInserter, u"&HTML"),
-    ITEM(OptionsTagInserter, OptionsTagInserterEdit, u"&Edit Configuration", nullptr, nullptr),
-    ITEM(OptionsTagInserter, OptionsTagInserterReload, u"&Reload Configuration", nullptr, nullptr),
+    STARTUP_HINT(ITEM(OptionsTagInserter, OptionsTagInserterEdit, u"&Edit Configuration", nullptr, nullptr),
+                 u"Edit the inserter configuration file to customize it. NOTE: We recommend only "
+                 u"customizing the 'User' inserter."),
+    STARTUP_HINT(ITEM(OptionsTagInserter, OptionsTagInserterReload, u"&Reload Configuration", nullptr, nullptr),
+                 u"Reread the configuration file and recreate the inserter toolbar."),
     MENU(OptionsInserters, OptionsJavaScriptInserter, u"&JavaScript"),
     ITEM(OptionsJavaScriptInserter, OptionsJavaScriptInserterEdit, u"&Edit Configuration", nullptr, nullptr),
     ITEM(OptionsJavaScriptInserter, OptionsJavaScriptInserterReload, u"&Reload Configuration", nullptr, nullptr),
@@ -615,7 +688,8 @@ constexpr Entry kEntries[] = {
     LINK(DockPopup, ViewToolbars),
 
     // --- Main toolbar ---------------------------------------------------------------------
-    DROP(MainToolbarSPX, ValidateBigBtn, u"Validate", u"Validate", Validate, kTextBesideIcon),
+    STARTUP_HINT(DROP(MainToolbarSPX, ValidateBigBtn, u"Validate", u"Validate", Validate, kTextBesideIcon),
+                 u"Validate (check syntax) current document."),
     DROP(MainToolbarSPX, SpellCheckBigBtn, u"Spell Check", u"Spell Check", None, 0),
     BTN(SpellCheckBigBtn, SpellCheckBtnItem, u"Spell Check...", nullptr, None, 0),
     BTN(SpellCheckBigBtn, SpellCheckAllBtnItem, u"Spell Check All...", nullptr, None, 0),
@@ -659,7 +733,8 @@ constexpr Entry kEntries[] = {
     BTN(EditorToolbarSPX, UnindentBtn, u"Unindent Block", u"Unindent", None, 0),
     BTN(EditorToolbarSPX, IndentBtn, u"Indent Block", u"Indent", None, 0),
     SEP(EditorToolbarSPX),
-    BTN(EditorToolbarSPX, ValidateBtn, u"Validate Document/Check Syntax (F6)", u"Validate", Validate, 0),
+    STARTUP_HINT(BTN(EditorToolbarSPX, ValidateBtn, u"Validate Document/Check Syntax (F6)", u"Validate", Validate, 0),
+                 u"Validate (check syntax) current document."),
     BTN(EditorToolbarSPX, SpellCheckSmallBtn, u"Spell Check (F7)", u"Spell", None, 0),
     SEP(EditorToolbarSPX),
     BTN(EditorToolbarSPX, ViewLineNumbersBtn, u"Line Numbers", u"Lines", LineNumbers, kCheckable),

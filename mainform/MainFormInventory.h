@@ -1,13 +1,22 @@
 #pragma once
 // The main window's menus, menu items and toolbar buttons as one table, in the
 // order they appear: every row names its container (a menu, a toolbar or a
-// drop-down button, by objectName), its own objectName, caption, short cut and
-// hint. The window builds itself from the table.
+// drop-down button, by objectName), its own objectName and window field,
+// caption, short cut and hints. The window builds itself from the table.
 
 #include <cstdint>
 #include <span>
 
+class QAction;
+class QMenu;
+class TZOVQEForm;
+
 namespace inventory {
+
+// The window's fields that rows fill: a row names its field by member, so a
+// row whose field does not exist, or holds another kind, does not build.
+using MenuField = QMenu* TZOVQEForm::*;
+using ItemField = QAction* TZOVQEForm::*;
 
 enum class Kind : uint8_t {
     Menu,       // a menu or submenu (a top-level menu when the container is the menu bar)
@@ -58,12 +67,16 @@ struct Entry {
     Kind kind;
     const char* container;  // objectName of the container; null for a pop-up menu
     const char* name;       // objectName (the field's name); null for an unnamed row
+    MenuField menu;         // a menu's field; for a link or mirror, the menu it shows
+    ItemField item;         // the field of a named item, button or separator
     const char16_t* caption;
     const char* shortcut;   // portable key-sequence text, or null
     const char16_t* hint;
     uint32_t flags;
     Icon icon;
     const char16_t* iconText;  // what a toolbar shows for a button without an icon
+    // The hint the item takes at the deferred start-up, in place of the one it was built with; or null.
+    const char16_t* startupHint;
 };
 
 std::span<const Entry> MainFormEntries();

@@ -92,16 +92,14 @@ public:
         Q_ASSERT_X(container || !entry.container, "InventoryBuilder", entry.container);
         switch (entry.kind) {
         case Kind::Menu: AddMenu(entry, container); break;
-        case Kind::PopupMenu: Register(entry.name, NewMenu(entry)); break;
+        case Kind::PopupMenu: Store(entry, NewMenu(entry)); break;
         case Kind::Item: AddItem(entry, container); break;
         case Kind::Separator: AddSeparator(entry, container); break;
         case Kind::DropDown: AddDropDown(entry, container); break;
-        case Kind::Link: container->addAction(Menu(entry.name)->menuAction()); break;
-        case Kind::Mirror: container->addActions(Menu(entry.name)->actions()); break;
+        case Kind::Link: container->addAction((form_.*entry.menu)->menuAction()); break;
+        case Kind::Mirror: container->addActions((form_.*entry.menu)->actions()); break;
         }
     }
-
-    QObject* Named(const char* name) const { return named_.value(name); }
 
 private:
     QMenu* NewMenu(const Entry& entry)
@@ -112,19 +110,24 @@ private:
         return menu;
     }
 
-    QMenu* Menu(const char* name) const { return qobject_cast<QMenu*>(containers_.value(name)); }
-
-    void Register(const char* name, QObject* object)
+    // The window's field of the row, when it has one, takes what the row made.
+    void Store(const Entry& entry, QMenu* menu)
     {
-        if (name)
-            named_.insert(name, object);
+        if (entry.menu)
+            form_.*entry.menu = menu;
+    }
+
+    void Store(const Entry& entry, QAction* item)
+    {
+        if (entry.item)
+            form_.*entry.item = item;
     }
 
     void AddMenu(const Entry& entry, QWidget* container)
     {
         QMenu* menu = NewMenu(entry);
         container->addAction(menu->menuAction());
-        Register(entry.name, menu);
+        Store(entry, menu);
     }
 
     QAction* NewItem(const Entry& entry)
@@ -143,7 +146,7 @@ private:
         item->setEnabled(false);
         if (entry.flags & inventory::kLayoutHidden)
             item->setVisible(false);
-        Register(entry.name, item);
+        Store(entry, item);
         return item;
     }
 
@@ -164,7 +167,7 @@ private:
         if (entry.name)
             separator->setObjectName(QString::fromLatin1(entry.name));
         container->addAction(separator);
-        Register(entry.name, separator);
+        Store(entry, separator);
     }
 
     void AddDropDown(const Entry& entry, QWidget* container)
@@ -186,7 +189,6 @@ private:
 
     TZOVQEForm& form_;
     QHash<QByteArray, QWidget*> containers_;
-    QHash<QByteArray, QObject*> named_;
 };
 
 QToolBar* NewToolBar(QWidget* owner, const char* name, const QString& title)
@@ -249,12 +251,6 @@ void TZOVQEForm::BuildMenus()
     InventoryBuilder builder(*this, *EditorMainMenuBar);
     for (const inventory::Entry& entry : inventory::MainFormEntries())
         builder.Build(entry);
-#define ZOV_ASSIGN_MENU(name) name = qobject_cast<QMenu*>(builder.Named(#name));
-#define ZOV_ASSIGN_ITEM(name) name = qobject_cast<QAction*>(builder.Named(#name));
-    ZOV_MENUS(ZOV_ASSIGN_MENU)
-    ZOV_ITEMS(ZOV_ASSIGN_ITEM)
-#undef ZOV_ASSIGN_MENU
-#undef ZOV_ASSIGN_ITEM
 }
 
 QWidget* TZOVQEForm::BuildEditorPanel(const char* panelName, EditView*& view, const char* viewName, QTabBar*& tabs,

@@ -23,6 +23,7 @@
 #include "foundation/StringArrayStoreW.h"
 #include "foundation/StringFunctions.h"
 #include "mainform/IdleDriver.h"
+#include "mainform/MainFormInventory.h"
 #include "mainform/PendingOperations.h"
 #include "mainform/ProgramState.h"
 #include "platform/SystemMessageBox.h"
@@ -43,99 +44,6 @@ namespace {
 
 constexpr int kDynamicHelpMinimumWidth = 175;
 constexpr uint32_t kLongLineNotice = 0x400000;  // TipFlags
-
-// Hints that the deferred start-up gives the menu items and toolbar buttons.
-struct StartupHint {
-    QAction* TZOVQEForm::*item;
-    const char16_t* hint;
-};
-
-#define HINT(name, text) {&TZOVQEForm::name, text}
-const StartupHint kStartupHints[] = {
-    HINT(TagsStartTag, u"Start tag."),
-    HINT(TagsEndTag, u"Close/end tag."),
-    HINT(TagsBold, u"Render as bold text style."),
-    HINT(TagsItalic, u"Render as italic text style."),
-    HINT(TagsUnderline, u"Deprecated in HTML 4.01. Render underlined text."),
-    HINT(TagsA, u"Anchor."),
-    HINT(TagsBlockquote, u"Specify a long block-level quotation. Use \"q\" for a short inline quotation."),
-    HINT(TagsBreak, u"Forcibly break (end) the current line of text."),
-    HINT(TagsBreakAndNewline, u"Forcibly break (end) the current line of text."),
-    HINT(TagsCenter, u"Deprecated in HTML 4.01. Center text."),
-    HINT(TagsComment, u"Enclose comment text that is not rendered."),
-    HINT(TagsHorizontalRule, u"Horizontal rule."),
-    HINT(TagsParagraph, u"Start a new paragraph. Insert with optional end tag."),
-    HINT(TagsFormsFORM, u"Use to contain an interactive form. HTML 4.01 requires \"action\" attribute."),
-    HINT(TagsFormsINPUT, u"Specify a field (usually in a form), such as a textbox, checkbox, or radio button field."),
-    HINT(TagsFormsOPTION, u"Specify a selectable choice in a \"select\" tag. Insert with optional end tag."),
-    HINT(TagsFormsSELECT, u"Option selector. Must contain at least one \"option\" element."),
-    HINT(TagsFormsTEXTAREA, u"Multi-line text field."),
-    HINT(TagsFramesFRAMESET,
-         u"Specify the layout of frames in the main user window in terms of rectangular subspaces."),
-    HINT(TagsFramesFRAME, u"Define the contents and appearance of a single frame in a frameset."),
-    HINT(TagsFramesIFRAME, u"Inline subwindow (floating frame)."),
-    HINT(TagsFramesNOFRAMES, u"Specify content to display when frames are not used or available."),
-    HINT(TagsHeadingsH1, u"Heading 1. Most important heading (largest heading font)."),
-    HINT(TagsHeadingsH2, u"Heading 2."),
-    HINT(TagsHeadingsH3, u"Heading 3."),
-    HINT(TagsHeadingsH4, u"Heading 4."),
-    HINT(TagsHeadingsH5, u"Heading 5."),
-    HINT(TagsHeadingsH6, u"Heading 6. Least important heading (smallest heading font)."),
-    HINT(TagsListsOL, u"Ordered (numbered) list."),
-    HINT(TagsListsUL, u"Unordered (bulleted) list."),
-    HINT(TagsListsLI, u"Specify a list item in a list. Insert with optional end tag."),
-    HINT(TagsListsDD, u"Definition description."),
-    HINT(TagsListsDT, u"Definition term."),
-    HINT(TagsListsMENU, u"Deprecated in HTML 4.01. Consider using a &quot;ul&quot; list instead."),
-    HINT(TagsMediaAPPLET, u"Deprecated in HTML 4.01. Insert Java applet."),
-    HINT(TagsMediaBGSOUND, u"Play music or sound (Internet Explorer specific)."),
-    HINT(TagsMediaEMBED, u"Embed an object (not an HTML 4.01 element)."),
-    HINT(TagsMediaIMG, u"Embed an image."),
-    HINT(TagsMediaOBJECT, u"Insert a generic embedded object."),
-    HINT(TagsMetaAuthor, u"Author metainformation."),
-    HINT(TagsMetaCopyright, u"Copyright metainformation."),
-    HINT(TagsMetaCSS1, u"Specify the default style sheet language as text/css."),
-    HINT(TagsMetaCSS2, u"Specify the default style sheet language as text/css2."),
-    HINT(TagsMetaDescription, u"Description metainformation. Used by many search engines when indexing a site."),
-    HINT(TagsMetaKeywords, u"Keyword metainformation. Used by many search engines when indexing a site."),
-    HINT(TagsMetaRSACiRating, u"Content rating metainformation. Used to rate a document's content (see "
-                              u"https://www.fosi.org/)"),
-    HINT(TagsTablesTABLE, u"Insert a table."),
-    HINT(TagsTablesTR, u"Specify a table row to contain table cells."),
-    HINT(TagsTablesTH, u"Table header cell. Usually rendered in bold with a center alignment."),
-    HINT(TagsTablesTD, u"Table data cell."),
-    HINT(TagsTablesCAPTION, u"Describe the nature of a table. Use immediately after the \"table\" start tag."),
-    HINT(TagsTablesTHEAD, u"Use to contain table header rows."),
-    HINT(TagsTablesTBODY, u"Use to contain table body rows."),
-    HINT(TagsTablesTFOOT, u"Use to contain table footer rows."),
-    HINT(TagsTextACRONYM, u"Indicate an acronym (e.g., WAC, radar, etc.)."),
-    HINT(TagsTextBIG, u"Render text in a \"big\" text style."),
-    HINT(TagsTextBLINK, u"Blink or flash text (Netscape specific)."),
-    HINT(TagsTextCITE, u"Specify a citation or a reference to other sources."),
-    HINT(TagsTextCODE, u"Specify a fragment of computer code."),
-    HINT(TagsTextDEL, u"Specify deleted text."),
-    HINT(TagsTextDFN, u"Indicate that this is the defining instance of the enclosed term."),
-    HINT(TagsTextEM, u"Indicate emphasis. Use \"strong\" to indicate stronger emphasis."),
-    HINT(TagsTextINS, u"Specify inserted text."),
-    HINT(TagsTextKBD, u"Specify text to be entered by the user."),
-    HINT(TagsTextQ, u"Specify a short inline quotation. Use \"blockquote\" for a long quotation."),
-    HINT(TagsTextS, u"Deprecated in HTML 4.01. Render strike-through style text (same as \"strike\")."),
-    HINT(TagsTextSAMP, u"Specify sample output from programs, scripts, etc."),
-    HINT(TagsTextSMALL, u"Render text in a \"small\" text style."),
-    HINT(TagsTextSTRIKE, u"Deprecated in HTML 4.01. Render strike-through style text (same as \"s\")."),
-    HINT(TagsTextSTRONG, u"Indicate stronger emphasis. Use \"em\" to indicate weaker emphasis."),
-    HINT(TagsTextSUB, u"Render text as subscript (smaller and slightly lowered)."),
-    HINT(TagsTextTT, u"Render as teletype or monospaced font. For example, use for computer output."),
-    HINT(TagsTextVAR, u"Specify an instance of a variable or program argument."),
-    HINT(TagsTextSUP, u"Render text as superscript (smaller and slightly raised)."),
-    HINT(TagsTextFONT, u"Deprecated in HTML 4.01. Change font."),
-    HINT(OptionsTagInserterEdit, u"Edit the inserter configuration file to customize it. NOTE: We recommend only "
-                                 u"customizing the 'User' inserter."),
-    HINT(OptionsTagInserterReload, u"Reread the configuration file and recreate the inserter toolbar."),
-    HINT(ValidateBigBtn, u"Validate (check syntax) current document."),
-    HINT(ValidateBtn, u"Validate (check syntax) current document."),
-};
-#undef HINT
 
 // Buttons and items that take the hint of a menu item.
 struct CopiedHint {
@@ -418,8 +326,9 @@ void TZOVQEForm::ReopenLastDocuments()
 
 void TZOVQEForm::SetStartupHints()
 {
-    for (const StartupHint& hint : kStartupHints)
-        SetHint(this->*hint.item, QString::fromUtf16(hint.hint));
+    for (const inventory::Entry& entry : inventory::MainFormEntries())
+        if (entry.startupHint && entry.item)
+            SetHint(this->*entry.item, QString::fromUtf16(entry.startupHint));
     for (const CopiedHint& copied : kCopiedHints)
         SetHint(this->*copied.item, (this->*copied.from)->statusTip());
 }

@@ -21,9 +21,33 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <span>
 #include <string>
 
 namespace {
+
+// A named component of the window: its field, which holds an object of that name.
+template <class Object>
+struct Component {
+    const char* name;
+    Object* TZOVQEForm::*field;
+};
+
+#define ZOV_COMPONENT(name) {#name, &TZOVQEForm::name},
+constexpr Component<QMenu> kMenus[] = {ZOV_MENUS(ZOV_COMPONENT)};
+constexpr Component<QAction> kItems[] = {ZOV_ITEMS(ZOV_COMPONENT)};
+constexpr Component<QToolBar> kToolbars[] = {ZOV_TOOLBARS(ZOV_COMPONENT)};
+constexpr Component<QWidget> kRemovedComponents[] = {ZOV_REMOVED_COMPONENTS(ZOV_COMPONENT)};
+#undef ZOV_COMPONENT
+
+template <class Object>
+void ExpectNamed(const TZOVQEForm& window, std::span<const Component<Object>> components)
+{
+    for (const Component<Object>& component : components) {
+        const Object* object = window.*component.field;
+        EXPECT_EQ(object ? object->objectName() : QString(), QString::fromLatin1(component.name)) << component.name;
+    }
+}
 
 QStringList StatusItemTexts(const TZOVQEForm& window)
 {
@@ -49,16 +73,13 @@ TEST_F(MainWindowTest, AfterStartUpTheWindowShowsTheProductCaptionOneResultsPage
     EXPECT_EQ(window.windowTitle(), QString::fromUtf16(caption));
 
     // Every named component exists under its name; the absent ones were never made.
-#define ZOV_EXPECT_NAMED(name) EXPECT_EQ(window.name ? window.name->objectName() : QString(), QStringLiteral(#name));
-    ZOV_MENUS(ZOV_EXPECT_NAMED)
-    ZOV_ITEMS(ZOV_EXPECT_NAMED)
-    ZOV_TOOLBARS(ZOV_EXPECT_NAMED)
-#undef ZOV_EXPECT_NAMED
-#define ZOV_EXPECT_ABSENT(name)                                                                                      \
-    EXPECT_EQ(window.name, nullptr);                                                                                 \
-    EXPECT_EQ(window.findChild<QObject*>(QStringLiteral(#name)), nullptr);
-    ZOV_REMOVED_COMPONENTS(ZOV_EXPECT_ABSENT)
-#undef ZOV_EXPECT_ABSENT
+    ExpectNamed<QMenu>(window, kMenus);
+    ExpectNamed<QAction>(window, kItems);
+    ExpectNamed<QToolBar>(window, kToolbars);
+    for (const Component<QWidget>& absent : kRemovedComponents) {
+        EXPECT_EQ(window.*absent.field, nullptr) << absent.name;
+        EXPECT_EQ(window.findChild<QObject*>(QString::fromLatin1(absent.name)), nullptr) << absent.name;
+    }
     EXPECT_EQ(window.LMDStructureEdit, nullptr);
     EXPECT_EQ(window.LMDStructureEdit2, nullptr);
     ASSERT_EQ(window.ResultsPageControl->count(), 1);
