@@ -119,7 +119,7 @@ int main(int argc, char** argv)
         runOnly.push_back(engine.runOnlyMs);
         engineMessages = engine.messages;
 
-        document->ClearResults(0x3);
+        document->ClearResults(fileinfoclass::kClearResult | fileinfoclass::kClearRefresh);
         QApplication::processEvents();
         QElapsedTimer f6;
         f6.start();

@@ -75,7 +75,7 @@ void BM_ValidateAndFillTheResultsList(benchmark::State& state)
     int rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        document->ClearResults(0x1);
+        document->ClearResults(fileinfoclass::kClearResult);
         QApplication::processEvents();
         state.ResumeTiming();
         if (ValidateDocument(document, kDocumentsOwnMode, kValidateSetJobFlag) != 0)

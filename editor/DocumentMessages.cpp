@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -151,17 +152,17 @@ int fileinfoclass::RetrieveMessages(uint32_t flags)
         ResultsList->Clear();
     SelectedMessage = nullptr;
     Messages->removeAll(0);
-    if (ResultHandle < 0) {
+    if (ResultHandle.get() < 0) {
         MessagesRetrieved = 1;
         return 4;
     }
     Messages->setNumbers(std::make_unique<IntStoreW>(kCountSlots, 0));
     IntStoreW& counts = *Messages->getNumbers();
-    ResultFlags = EngineFunctions.ZOVGetFlag ? uint32_t(EngineFunctions.ZOVGetFlag(ResultHandle, zovengine::kResultFlags, 0))
+    ResultFlags = EngineFunctions.ZOVGetFlag ? uint32_t(EngineFunctions.ZOVGetFlag(ResultHandle.get(), zovengine::kResultFlags, 0))
                                              : 0u;
     QueuePhpTip(ResultFlags);
 
-    const int32_t reported = EngineResultInteger(ResultHandle, zovengine::kMessageCount);
+    const int32_t reported = EngineResultInteger(ResultHandle.get(), zovengine::kMessageCount);
     counts[kAllCount] = reported;
     int result = 0;
     try {
@@ -184,12 +185,12 @@ void fileinfoclass::ReadMessage(int32_t number, IntStoreW& counts)
     auto message = std::make_unique<msginfoclass>();
     message->Number = number;
     message->Owner = this;
-    message->Type = EngineResultItemInteger(ResultHandle, zovengine::kMessageType, number);
-    message->Line = EngineResultItemInteger(ResultHandle, zovengine::kMessageLine, number);
-    message->CharPos = EngineResultItemInteger(ResultHandle, zovengine::kMessageCharacter, number);
-    message->Span = EngineResultItemInteger(ResultHandle, zovengine::kMessageSpan, number);
-    message->EngineFlags = uint32_t(EngineResultItemInteger(ResultHandle, zovengine::kMessageFlags, number));
-    message->Text.setString(EngineResultItemText(ResultHandle, zovengine::kMessageText, number));
+    message->Type = EngineResultItemInteger(ResultHandle.get(), zovengine::kMessageType, number);
+    message->Line = EngineResultItemInteger(ResultHandle.get(), zovengine::kMessageLine, number);
+    message->CharPos = EngineResultItemInteger(ResultHandle.get(), zovengine::kMessageCharacter, number);
+    message->Span = EngineResultItemInteger(ResultHandle.get(), zovengine::kMessageSpan, number);
+    message->EngineFlags = uint32_t(EngineResultItemInteger(ResultHandle.get(), zovengine::kMessageFlags, number));
+    message->Text.setString(EngineResultItemText(ResultHandle.get(), zovengine::kMessageText, number));
     message->TypeName.setString(EngineDisplayName(zovengine::kTypeName, message->Type));
     message->Shown = 1;
     message->ImageIndex = msginfoclass::ImageIndexOfType(message->Type);
@@ -200,18 +201,18 @@ void fileinfoclass::ReadMessage(int32_t number, IntStoreW& counts)
         ++counts[slot];
 }
 
-void fileinfoclass::AttachResults(int32_t result, uint32_t flags)
+void fileinfoclass::AttachResults(EngineHandle result, uint32_t flags)
 {
-    if (result < 0)
+    // A result turned away is freed with the parameter.
+    if (result.get() < 0 || ((flags & kAttachKeepPresent) && ResultHandle.get() >= 0))
         return;
-    if ((flags & 0x2) && ResultHandle >= 0) {
-        EngineFreeHandle(result, 0);
+    if (result.get() == ResultHandle.get()) {
+        // Already the document's: freeing it here would leave the document a dead handle.
+        result.Release();
         return;
     }
-    if (result == ResultHandle)
-        return;
-    ClearResults(1);
-    ResultHandle = result;
+    ClearResults(kClearResult);
+    ResultHandle = std::move(result);
     AssignScheme();
 }
 
@@ -220,9 +221,9 @@ int fileinfoclass::ClearResults(uint32_t flags)
     MessagesModel* list = ResultsList;
     const bool listShowedOther = list && list->Tag() && list->Tag() != this;
     uint32_t refresh = flags;
-    if ((flags & 0x1) && (flags & 0x2))
-        refresh |= 0x4;
-    if (flags & 0x1) {
+    if ((flags & kClearResult) && (flags & kClearRefresh))
+        refresh |= kClearRefreshAll;
+    if (flags & kClearResult) {
         if (list && list->Tag() == this) {
             list->SetTag(nullptr);
             list->Clear();
@@ -233,13 +234,14 @@ int fileinfoclass::ClearResults(uint32_t flags)
         // The messages go with their result; their bookmarks go with them.
         Messages->removeAll(0);
         ClearMarkers(1);
-        if (!(flags & 0x8))
-            EngineFreeHandle(ResultHandle, 0);
-        ResultHandle = -1;
+        if (flags & kClearHandedOn)
+            ResultHandle.Release();
+        else
+            ResultHandle.Free();
         DocFlags &= ~0x2u;
     }
-    if ((flags & 0x2) && !((flags & 0x10) && listShowedOther))
-        RefreshResultsUi(refresh & 0x4);
+    if ((flags & kClearRefresh) && !((flags & kClearRefreshIfShown) && listShowedOther))
+        RefreshResultsUi(refresh & kClearRefreshAll);
     return 0;
 }
 
@@ -277,7 +279,7 @@ int fileinfoclass::FillMessagesView(uint32_t flags)
         SyncMessageLines();
     list->Clear();
     list->SetTag(nullptr);
-    if (ResultHandle < 0) {
+    if (ResultHandle.get() < 0) {
         list->ShowPlaceholder(QString::fromUtf16(volatileclass::EmptyPanelText(1)));
         ShowMessageLineText(nullptr);
         return 1;
@@ -417,7 +419,7 @@ void fileinfoclass::ClearMarkers(uint32_t flags)
 
 int fileinfoclass::SyncMessageLines()
 {
-    if (ResultHandle < 0)
+    if (ResultHandle.get() < 0)
         return -1;
     RetrieveMessages(0x8);
     bool changed = false;
@@ -430,7 +432,7 @@ int fileinfoclass::SyncMessageLines()
             continue;
         message->Line = line;
         if (EngineFunctions.ZOVSetInteger2)
-            EngineFunctions.ZOVSetInteger2(ResultHandle, zovengine::kMessageLine, message->Number, line);
+            EngineFunctions.ZOVSetInteger2(ResultHandle.get(), zovengine::kMessageLine, message->Number, line);
         FormatMessageLineText(this, message, 1);
         changed = true;
     }

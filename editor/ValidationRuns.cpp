@@ -2,6 +2,7 @@
 
 #include "editor/BusyCursor.h"
 #include "editor/EngineBinding.h"
+#include "editor/EngineHandle.h"
 #include "editor/EngineResults.h"
 #include "editor/MainFormServices.h"
 #include "editor/fileinfoclass.h"
@@ -24,28 +25,6 @@ namespace {
 
 constexpr int kGreen = MainFormServices::kStatusGreen;
 constexpr int kRed = MainFormServices::kStatusRed;
-
-// An engine handle freed when it goes out of scope (or earlier, by Free).
-class EngineHandle {
-public:
-    explicit EngineHandle(int handle) : handle_(handle) {}
-    ~EngineHandle() { Free(); }
-    EngineHandle(const EngineHandle&) = delete;
-    EngineHandle& operator=(const EngineHandle&) = delete;
-
-    int get() const { return handle_; }
-    void Free()
-    {
-        if (handle_ >= 0)
-            EngineFreeHandle(handle_, 0);
-        handle_ = -1;
-    }
-    // The handle is someone else's now.
-    int Release() { return std::exchange(handle_, -1); }
-
-private:
-    int handle_;
-};
 
 void Status(bool quiet, const StrStoreW& text, int flags)
 {
@@ -151,7 +130,10 @@ fileinfoclass* MakeNewVersion(MainFormServices& form, fileinfoclass& document, i
     std::unique_ptr<fileinfoclass> version(new (std::nothrow) fileinfoclass(nullptr));
     if (!version)
         return nullptr;
-    version->CopyFrom(&document, KeepsCaretPlace(tool) ? 7 : 15);
+    uint32_t copyFlags = fileinfoclass::kCopyToolOutput | fileinfoclass::kCopyDropResults | fileinfoclass::kCopyNoDocumentList;
+    if (!KeepsCaretPlace(tool))
+        copyFlags |= fileinfoclass::kCopyCaretNotKept;
+    version->CopyFrom(&document, copyFlags);
     version->SetTextFromJob(result, 1);
     version->KeepLastMajorChange(&document, toolName.getString());
     version->SetUnmodified(false);
@@ -268,7 +250,7 @@ int ValidateDocument(fileinfoclass* document, int mode, uint32_t options)
     if (fileInput && !quiet && !(options & kValidateNoSummary))
         fileSummary = Joined({name.getString(), u": ", ResultsSummaryText(result.get()).getString()});
     if (!fileInput)
-        document->AttachResults(result.Release(), 0);
+        document->AttachResults(std::move(result), 0);
     result.Free();
     job.Free();
     if (!quiet && !(options & kValidateNoSummary)) {
@@ -341,7 +323,7 @@ int RunProcessingTool(QWidget* owner, int tool, uint32_t flags)
         }
     }
     if (newVersion)
-        newVersion->ClearResults(3);
+        newVersion->ClearResults(fileinfoclass::kClearResult | fileinfoclass::kClearRefresh);
     Status(quiet, ToolStatusText(toolName, tool, outcome, result.get()), outcome.failed ? kRed : kGreen);
     job.Free();
     result.Free();

@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace CodePages = platform::CodePages;
 
@@ -156,7 +157,7 @@ fileinfoclass::~fileinfoclass()
     PreviousVersion.reset();
     NextVersion.reset();
     MainFormServices* form = MainForm();
-    ClearResults(form && form->IsCurrentDocument(*this) ? 3 : 1);
+    ClearResults(form && form->IsCurrentDocument(*this) ? kClearResult | kClearRefresh : kClearResult);
     WebOrigin.reset();
     Messages.reset();
     DestroyEditDocument(EditDocument);
@@ -287,7 +288,7 @@ int fileinfoclass::Reload()
         QFile::remove(target.toQString());
     }
     if (result >= 0)
-        ClearResults(3);
+        ClearResults(kClearResult | kClearRefresh);
     return result;
 }
 
@@ -470,7 +471,7 @@ bool fileinfoclass::IsEditable() const
 
 bool fileinfoclass::IsValidationCandidate() const
 {
-    return DocType == parserclass::kHtml || DocType == parserclass::kPhp || ResultHandle >= 0;
+    return DocType == parserclass::kHtml || DocType == parserclass::kPhp || ResultHandle.get() >= 0;
 }
 
 bool fileinfoclass::IsXhtml(const ::EditDocument* document)
@@ -583,12 +584,12 @@ int fileinfoclass::CopyFrom(fileinfoclass* other, uint32_t flags)
     NextVersion.release();
     WebOrigin.reset();
     other->WebOrigin.reset();
-    DocumentList = (flags & 0x4) ? nullptr : other->DocumentList;
-    if (flags & 0x2) {
-        ClearResults(1);
+    DocumentList = (flags & kCopyNoDocumentList) ? nullptr : other->DocumentList;
+    if (flags & kCopyDropResults) {
+        ClearResults(kClearResult);
     } else {
-        ResultHandle = other->ResultHandle;
-        other->ClearResults(9);
+        ResultHandle = std::move(other->ResultHandle);
+        other->ClearResults(kClearResult | kClearHandedOn);
     }
     Messages->removeAll(0);
     return 0;
@@ -604,7 +605,7 @@ int32_t fileinfoclass::GetInteger(uint32_t what)
     case 0x8:
     case 0x1000:
     case 0x2000:
-        if (ResultHandle < 0)
+        if (ResultHandle.get() < 0)
             return -1;
         break;
     default: {
@@ -619,7 +620,7 @@ int32_t fileinfoclass::GetInteger(uint32_t what)
         RetrieveMessages(0x8);
         return MessageCount(1) + MessageCount(2);
     }
-    return EngineCount(ResultHandle, what);
+    return EngineCount(ResultHandle.get(), what);
 }
 
 int32_t fileinfoclass::GetInfo(int what)
@@ -629,7 +630,7 @@ int32_t fileinfoclass::GetInfo(int what)
         RetrieveMessages(0x40);
         return int32_t(DocFlags);
     case 3:
-        return ResultHandle >= 0 ? 1 : 0;
+        return ResultHandle.get() >= 0 ? 1 : 0;
     default:
         return -1;
     }

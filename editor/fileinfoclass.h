@@ -7,6 +7,7 @@
 // version of each document; older and newer versions hang off it through
 // PreviousVersion and NextVersion, which own them.
 
+#include "editor/EngineHandle.h"
 #include "foundation/StrStoreW.h"
 #include "platform/SystemTime.h"
 
@@ -91,6 +92,16 @@ public:
     // Takes the record over (record becomes null); unless flag 2 the code page
     // follows the received charset.
     void AttachWebInfo(fileinfoextraclass*& record, uint32_t flags);
+    // Flags of CopyFrom. The tools' new versions also pass kCopyToolOutput, and
+    // kCopyCaretNotKept for a tool that does not keep the caret's place;
+    // nothing in the copy depends on those two.
+    enum : uint32_t {
+        kCopyToolOutput = 0x1,
+        kCopyDropResults = 0x2,      // the copy drops its results instead of taking the other's
+        kCopyNoDocumentList = 0x4,   // the copy belongs to no document list
+        kCopyCaretNotKept = 0x8,
+    };
+    // Takes the other's state; its result moves over unless kCopyDropResults. 0, -2 without other.
     int CopyFrom(fileinfoclass* other, uint32_t flags);
     int32_t GetInteger(uint32_t what);
     int32_t GetInfo(int what);
@@ -117,14 +128,25 @@ public:
     void UndoLastMajorChange(fileinfoclass* newerVersion);
 
     // --- Results and their messages (DocumentMessages.cpp) --------------------------------------
-    // Keeps a new result handle (a negative one is ignored): with flag 2 and a
-    // result already kept the new one is freed; a different handle replaces
-    // and frees the present one and the schemes are assigned again.
-    void AttachResults(int32_t result, uint32_t flags);
-    // Flag 1 drops the result (flag 8: without freeing its handle), its
-    // messages, marks and markers and empties the results list when it shows
-    // this document; flag 2 refreshes the results window afterwards (with
-    // 0x10 only when it showed this document or none).
+    // Flags of AttachResults.
+    enum : uint32_t {
+        kAttachKeepPresent = 0x2,   // a result already kept stays; the one offered is freed
+    };
+    // Keeps a new result (a negative handle is ignored): a different handle
+    // replaces and frees the present one and the schemes are assigned again.
+    void AttachResults(EngineHandle result, uint32_t flags);
+    // Flags of ClearResults.
+    enum : uint32_t {
+        // Drops the result, its messages, marks and markers, and empties the
+        // results list when it shows this document.
+        kClearResult = 0x1,
+        kClearRefresh = 0x2,         // refreshes the results window afterwards
+        // Passed on to RefreshResultsUi as its bit of the same value; a clear
+        // with a refresh always passes it.
+        kClearRefreshAll = 0x4,
+        kClearHandedOn = 0x8,        // the result was handed on: its handle is not freed
+        kClearRefreshIfShown = 0x10, // refreshes only when the list showed this document or none
+    };
     int ClearResults(uint32_t flags);
     // Flag 8 reads the messages of the result once: 0, 3 already read, 4 no
     // result, -1 out of memory (the messages read so far stay). Flag 0x40
@@ -187,7 +209,7 @@ public:
     uint8_t UsesBOM = 0;
     msginfoclass* SelectedMessage = nullptr;
     StrStoreW LastError;
-    int32_t ResultHandle = -1;
+    EngineHandle ResultHandle;
     std::unique_ptr<fileinfoextraclass> WebOrigin;
     platform::FILETIME DiskTime;
     uint8_t DiskTimeKnown = 0;

@@ -110,6 +110,8 @@ public:
     uint8_t CommandLinePending = 0;
     uint8_t NormalBoundsValid = 0;
     int32_t NormalBounds[4] = {0, 0, 0, 0};   // left, top, width, height
+    // Not an EngineHandle: it lasts as long as the library. LoadDLLConfig replaces it, an unloaded
+    // library takes it along, and nothing frees it at exit.
     int32_t ConfigHandle = -1;                 // -1: none; 0 is a valid handle
     StringArrayStoreW CommandQueue{-1};
     NetworkConfigClassW ProxySettings;

@@ -208,8 +208,8 @@ int TZOVQEForm::ShowResultsSummary(int)
     fileinfoclass* document = GetCurrentFileInfo();
     if (!document)
         return 2;
-    if (document->ResultHandle >= 0)
-        ShowStatusMessage(ResultsSummaryText(document->ResultHandle).getString(), kStatusGreen);
+    if (document->ResultHandle.get() >= 0)
+        ShowStatusMessage(ResultsSummaryText(document->ResultHandle.get()).getString(), kStatusGreen);
     else
         ShowStatusMessage(u"", kStatusClear);
     return 0;
@@ -407,7 +407,7 @@ void TZOVQEForm::ResultsPopupMenuPopup()
     ResultsPopupMessageOptionsSeparatorItem->setVisible(false);
     RemoveLeadingSeparators(ResultsPopupMenu, 1);
     fileinfoclass* document = GetCurrentFileInfo();
-    const bool hasResult = document && document->ResultHandle >= 0;
+    const bool hasResult = document && document->ResultHandle.get() >= 0;
     SetItemEnabled(ResultsListClear, hasResult);
     ResultsPopupCopyToClipboard->menuAction()->setEnabled(hasResult);
     SetItemEnabled(ResultsPopupExportLinksAll, false);
@@ -474,7 +474,7 @@ void TZOVQEForm::ResultsListClearClick()
 {
     if (fileinfoclass* document = GetCurrentFileInfo()) {
         AttachResultsList(document);
-        document->ClearResults(3);
+        document->ClearResults(fileinfoclass::kClearResult | fileinfoclass::kClearRefresh);
     }
     SafeSetFocus(CurrentEditView);
 }

@@ -146,7 +146,7 @@ protected:
         document->EditDocument->setText(text);
         const int handle = g_nextHandle++;
         g_results[handle] = {std::move(messages), flags};
-        document->AttachResults(handle, 0);
+        document->AttachResults(EngineHandle(handle), 0);
         document->ResultsList = &list_;
         return document;
     }
@@ -206,7 +206,7 @@ TEST_F(DocumentMessages, MessagesGetBookmarksAtTheirPlacesAndMarkTheirLines)
     EXPECT_EQ(document->GetLineMarkerKind(1), 0);
 
     // A document's messages go with it, and their bookmarks with them.
-    EXPECT_EQ(document->ClearResults(1), 0);
+    EXPECT_EQ(document->ClearResults(fileinfoclass::kClearResult), 0);
     EXPECT_EQ(text.bookmarkCount(), 0);
     EXPECT_EQ(document->RetrieveMessages(0x8), 4) << "no result now";
 }
@@ -345,16 +345,16 @@ TEST_F(DocumentMessages, BookmarksStopAtTheirLastNumberAndTheLimitIsToldOncePerR
 TEST_F(DocumentMessages, ClearingDropsTheResultTheListAndTheMarks)
 {
     fileinfoclass* document = WithResult(kFiveLines, {{1, 2, 1, 3, u"gone"}});
-    const int handle = document->ResultHandle;
+    const int handle = document->ResultHandle.get();
     ASSERT_EQ(document->FillMessagesView(0), 0);
     EditView view;
     view.setEditDocument(document->EditDocument.get());
     form_->view = &view;
     document->GoToMessage(document->MessageAt(0), 0);
 
-    EXPECT_EQ(document->ClearResults(3), 0);
+    EXPECT_EQ(document->ClearResults(fileinfoclass::kClearResult | fileinfoclass::kClearRefresh), 0);
     EXPECT_EQ(g_calls, std::vector<std::string>{"free " + std::to_string(handle)});
-    EXPECT_EQ(document->ResultHandle, -1);
+    EXPECT_EQ(document->ResultHandle.get(), -1);
     EXPECT_EQ(document->SelectedMessage, nullptr);
     EXPECT_EQ(list_.rowCount(), 0);
     EXPECT_TRUE(list_.PlaceholderShown());
@@ -366,9 +366,9 @@ TEST_F(DocumentMessages, ClearingDropsTheResultTheListAndTheMarks)
     const int offered = g_nextHandle++;
     g_results[kept] = {};
     g_results[offered] = {};
-    document->AttachResults(kept, 0);
-    document->AttachResults(offered, 0x2);
-    EXPECT_EQ(document->ResultHandle, kept);
+    document->AttachResults(EngineHandle(kept), 0);
+    document->AttachResults(EngineHandle(offered), fileinfoclass::kAttachKeepPresent);
+    EXPECT_EQ(document->ResultHandle.get(), kept);
     EXPECT_EQ(g_calls.back(), "free " + std::to_string(offered));
 }
 

@@ -10,6 +10,8 @@
 #include "foundation/PointerArrayManagerW.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -51,6 +53,34 @@ int OutputUnreadable(int handle, int id)
     return id == zovengine::kOutputLineCount ? -1 : g_realGetInteger(handle, id);
 }
 
+// The number of a handle as the trace shows it: with its kind's letter while it lives, bare after.
+int HandleNumber(const std::string& text)
+{
+    const size_t digits = text.find_first_of("0123456789");
+    return digits == std::string::npos ? -1 : std::atoi(text.c_str() + digits);
+}
+
+// The jobs and results the engine gave out ("=j5", "=r6"), by their traced answers.
+std::vector<std::string> JobsAndResultsMade(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> made;
+    for (const std::string& line : lines) {
+        const std::string answer = line.substr(line.rfind('=') + 1);
+        if (answer.size() > 1 && (answer[0] == 'j' || answer[0] == 'r'))
+            made.push_back(answer);
+    }
+    return made;
+}
+
+// How often each handle number was passed to ZOVFreeHandle, also after it was gone.
+std::map<int, int> FreesByHandle(const std::vector<std::string>& freeLines)
+{
+    std::map<int, int> frees;
+    for (const std::string& line : freeLines)
+        ++frees[HandleNumber(line.substr(line.find('('), line.find(',') - line.find('(')))];
+    return frees;
+}
+
 class ValidationRuns : public ValidationTest {
 protected:
     void TearDown() override
@@ -84,7 +114,7 @@ TEST_F(ValidationRuns, AValidatedPageGivesItsMessagesReadOnceWithTypesLinesAndCo
     ASSERT_EQ(ValidateDocument(document, kDocumentsOwnMode, kValidateSetJobFlag), 0);
     EXPECT_EQ(form_->statuses.front().text, "Validating " + path + "...");
     EXPECT_EQ(form_->summaries, 1);
-    ASSERT_GE(document->ResultHandle, 0);
+    ASSERT_GE(document->ResultHandle.get(), 0);
     EXPECT_EQ(Text(prg->Tools->LastValidateToolFile), path);
 
     // The job: kind 6 for HTML, no mode, the flags, the lines one by one and the name.
@@ -123,11 +153,41 @@ TEST_F(ValidationRuns, AValidatedPageGivesItsMessagesReadOnceWithTypesLinesAndCo
     EXPECT_EQ(document->GetInteger(0x2), byType[2]);
 
     // Validating again replaces the result and frees the old one.
-    const int32_t first = document->ResultHandle;
+    const int32_t first = document->ResultHandle.get();
     ASSERT_EQ(ValidateDocument(document, kDocumentsOwnMode, 0), 0);
-    EXPECT_NE(document->ResultHandle, first);
+    EXPECT_NE(document->ResultHandle.get(), first);
     EXPECT_EQ(Traced("ZOVFreeHandle(r" + std::to_string(first) + ",").size(), 1u);
     EXPECT_EQ(document->RetrieveMessages(0x8), 0);
+}
+
+TEST_F(ValidationRuns, EveryJobAndResultIsFreedOnceWhenTheResultPassesToANewVersionThatCloses)
+{
+    fileinfoclass* document = Current("page.html", Fixture("faults.html"));
+    ASSERT_EQ(ValidateDocument(document, kDocumentsOwnMode, 0), 0);
+    ASSERT_EQ(ValidateDocument(document, kDocumentsOwnMode, 0), 0);
+    const int32_t result = document->ResultHandle.get();
+
+    // The new version takes the result over; the old one keeps no claim on it.
+    auto* version = new fileinfoclass(nullptr);
+    ASSERT_EQ(version->CopyFrom(document, 0), 0);
+    version->KeepLastMajorChange(document, u"edit");
+    form_->UpdateForFileInfoChange(version, document, 0);
+    form_->current = version;
+    EXPECT_EQ(version->ResultHandle.get(), result);
+    EXPECT_EQ(document->ResultHandle.get(), -1);
+    ASSERT_EQ(version->RetrieveMessages(0x8), 0);
+    EXPECT_GT(version->MessageCount(0), 0) << "the result still answers";
+
+    // Closing the newest version takes the older one with it.
+    prg->Volatile->ClearDocuments(volatileclass::kDeleteDocuments);
+    form_->current = nullptr;
+    const std::vector<std::string> made = JobsAndResultsMade(TraceLines());
+    EXPECT_EQ(made.size(), 4u) << "two jobs and their results";
+    const std::map<int, int> frees = FreesByHandle(Traced("ZOVFreeHandle("));
+    for (const std::string& handle : made) {
+        const auto found = frees.find(HandleNumber(handle));
+        EXPECT_EQ(found == frees.end() ? 0 : found->second, 1) << handle;
+    }
 }
 
 TEST_F(ValidationRuns, TheJobKindFollowsTheDocumentTypeAndTheMode)
@@ -173,13 +233,13 @@ TEST_F(ValidationRuns, AFileValidationShowsTheFilesOwnCountsAndPassesNoDocumentE
     // What the same page gives as a document.
     fileinfoclass* same = Current("same.html", Fixture("faults.html"));
     ASSERT_EQ(ValidateDocument(same, kDocumentsOwnMode, 0), 0);
-    const std::string counts = Text(ResultsSummaryText(same->ResultHandle));
+    const std::string counts = Text(ResultsSummaryText(same->ResultHandle.get()));
 
     // The current tab holds a clean page with a result of its own.
     fileinfoclass* current = Current("clean.html", Fixture("clean.html"));
     current->CodePage = 1252;
     ASSERT_EQ(ValidateDocument(current, kDocumentsOwnMode, 0), 0);
-    const int32_t currentResult = current->ResultHandle;
+    const int32_t currentResult = current->ResultHandle.get();
     form_->statuses.clear();
     form_->summaries = 0;
     ClearTrace();
@@ -190,7 +250,7 @@ TEST_F(ValidationRuns, AFileValidationShowsTheFilesOwnCountsAndPassesNoDocumentE
     EXPECT_EQ(form_->summaries, 0) << "not the current tab's summary";
     EXPECT_EQ(form_->LastStatus(), FilePath("faults.html") + ": " + counts);
     EXPECT_EQ(counts.rfind("1 error, ", 0), 0u);
-    EXPECT_EQ(current->ResultHandle, currentResult);
+    EXPECT_EQ(current->ResultHandle.get(), currentResult);
     EXPECT_TRUE(Traced("ZOVSetInteger(j").size() == 2u) << "kind and mode only, no code page";
     EXPECT_TRUE(Traced("ZOVSetFlag(j").size() == 5u) << "no unicode flag: 0x4000, 0x8000 and the three file flags";
     EXPECT_EQ(Traced("ZOVFreeHandle(r").size(), 1u) << "the file's result is freed at once";
@@ -210,13 +270,13 @@ TEST_F(ValidationRuns, AFailedRunKeepsThePreviousResult)
 {
     fileinfoclass* document = Current("page.html", "<p>x");
     ASSERT_EQ(ValidateDocument(document, kDocumentsOwnMode, 0), 0);
-    const int32_t kept = document->ResultHandle;
+    const int32_t kept = document->ResultHandle.get();
     setenv("ZOV_ENGINE_FAIL", "ZOVRunJob:-4", 1);
     ASSERT_GE(prg->Volatile->LoadDLLConfig(), 0);
     EXPECT_EQ(ValidateDocument(document, kDocumentsOwnMode, 0), -3);
     EXPECT_EQ(form_->LastStatus(), "Validation failed.");
     EXPECT_EQ(form_->statuses.back().flags, MainFormServices::kStatusRed);
-    EXPECT_EQ(document->ResultHandle, kept);
+    EXPECT_EQ(document->ResultHandle.get(), kept);
     EXPECT_EQ(ValidateDocument(nullptr, kDocumentsOwnMode, 0), -7);
 }
 

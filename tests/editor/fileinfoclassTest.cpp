@@ -576,7 +576,7 @@ TEST_F(Documents, AToolsOutputReplacesTheTextAndTheResultGoesWithTheDocument)
     EXPECT_TRUE(document->EditDocument->isModified());
     EXPECT_FALSE(document->EditDocument->canUndo());
 
-    document->ResultHandle = 12;
+    document->ResultHandle.Reset(12);
     EXPECT_EQ(document->GetInteger(0x1000), 10);
     EXPECT_TRUE(document->IsValidationCandidate());
     document.reset();
@@ -633,19 +633,19 @@ TEST_F(Documents, ACopyTakesTheStateAndTheResultButNoWebOrigin)
     FakeEngine engine;
     auto original = Opened("orig.css", "a {}");
     original->AssignScheme();
-    original->ResultHandle = 7;
+    original->ResultHandle.Reset(7);
     auto* origin = new fileinfoextraclass;
     fileinfoextraclass* record = origin;
     original->AttachWebInfo(record, 2);
 
     auto copy = NewDocument();
     EXPECT_EQ(copy->CopyFrom(nullptr, 0), -2);
-    EXPECT_EQ(copy->CopyFrom(original.get(), 0x4), 0);
+    EXPECT_EQ(copy->CopyFrom(original.get(), fileinfoclass::kCopyNoDocumentList), 0);
     EXPECT_EQ(copy->Path.toQString(), original->Path.toQString());
     EXPECT_EQ(copy->DocType, 11);
     EXPECT_EQ(copy->EditDocument->activeSyntaxSchemeName(), "CSS");
-    EXPECT_EQ(copy->ResultHandle, 7);
-    EXPECT_EQ(original->ResultHandle, -1);
+    EXPECT_EQ(copy->ResultHandle.get(), 7);
+    EXPECT_EQ(original->ResultHandle.get(), -1);
     EXPECT_EQ(copy->DocumentList, nullptr);
     EXPECT_EQ(original->WebOrigin, nullptr);
     EXPECT_TRUE(FakeEngine::calls.empty());

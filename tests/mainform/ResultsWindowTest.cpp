@@ -215,15 +215,15 @@ TEST_F(ResultsWindowTest, ValidateAllCountsTheDocumentsAndEndsWithItsSummaryDial
                                               "1 total errors\n3 total warnings"));
     EXPECT_EQ(summary.verifyText, QStringLiteral("Show these results"));
     EXPECT_TRUE(summary.verifyChecked);
-    EXPECT_GE(page->ResultHandle, 0);
-    EXPECT_LT(style->ResultHandle, 0);
+    EXPECT_GE(page->ResultHandle.get(), 0);
+    EXPECT_LT(style->ResultHandle.get(), 0);
     EXPECT_EQ(TraceCount("ZOVSetInteger3(16006,1)"), 1u);
 
     // A style sheet validated on its own (it has no messages, and F6 says so) has a result and is
     // validated again with the rest.
     MakeCurrent(style);
     window.ToolsValidate->trigger();
-    ASSERT_GE(style->ResultHandle, 0);
+    ASSERT_GE(style->ResultHandle.get(), 0);
     EXPECT_EQ(dialogs.dialogs().back().caption, QStringLiteral("Markvane: No Messages"));
     keepShowing = false;
     window.ValidateAll(nullptr, 0);
@@ -386,7 +386,7 @@ TEST_F(ResultsWindowTest, AGivenDocumentIsValidatedQuietlyUnlessItIsTheCurrentOn
     fileinfoclass* other = Show("/site/other.html", kPage);
     MakeCurrent(page);
     window.ValidateIt(nullptr, other, TZOVQEForm::kValidateItGiven, -1);
-    EXPECT_GE(other->ResultHandle, 0);
+    EXPECT_GE(other->ResultHandle.get(), 0);
     EXPECT_EQ(window.ResultsMessages->rowCount(), 0) << "the list shows the current document only";
     window.ValidateIt(nullptr, page, TZOVQEForm::kValidateItGiven, -1);
     EXPECT_EQ(window.ResultsMessages->Tag(), page);
