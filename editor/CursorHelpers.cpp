@@ -13,12 +13,9 @@
 
 namespace {
 
-// Interface "Flags4": a line is flashed when the caret is placed with the flash flag.
-constexpr uint32_t kFlashLines = 0x400000;
-
 bool FlashesLines()
 {
-    return prg && prg->Interface && (prg->Interface->Flags4 & kFlashLines);
+    return prg && prg->Interface && (prg->Interface->Flags4 & interfaceclass::kFlags4FlashLines);
 }
 
 } // namespace

@@ -71,7 +71,7 @@ void QueuePhpTip(uint32_t resultFlags)
     if (!(resultFlags & zovengine::kResultHasPhp) || PhpTipQueued)
         return;
     PhpTipQueued = true;
-    if (prg && prg->Interface && (prg->Interface->TipFlags & 0x4000) && prg->Volatile)
+    if (prg && prg->Interface && (prg->Interface->TipFlags & interfaceclass::kTipFlagsPhpSyntaxNotice) && prg->Volatile)
         prg->Volatile->AddCommand(u"-IFACETIPFLAGPHPSYNTAXCHECK", 2);
 }
 
@@ -91,11 +91,12 @@ void ShowBookmarkLimitNotice()
 // The line kind a message gives a line whose present kind is `present`.
 int32_t MarkerKindFor(int32_t type, int32_t present, uint32_t options)
 {
-    if (type == msginfoclass::kError && (options & 0x1000000))
+    if (type == msginfoclass::kError && (options & prgconfigclass::kEditorFlags40MarkErrorLines))
         return 1;
-    if (type == msginfoclass::kWarning && (options & 0x2000000) && present != 1)
+    if (type == msginfoclass::kWarning && (options & prgconfigclass::kEditorFlags40MarkWarningLines) && present != 1)
         return 2;
-    if (type == msginfoclass::kMessage && (options & 0x100000) && present != 1 && present != 2)
+    if (type == msginfoclass::kMessage && (options & prgconfigclass::kEditorFlags40MarkMessageLines) && present != 1 &&
+        present != 2)
         return 3;
     return present;
 }
@@ -364,7 +365,8 @@ int fileinfoclass::UpdateLineMarkers()
     const uint32_t options = EditorOptions();
     if (!MessagesRetrieved) {
         result = 3;
-    } else if ((options & 0x20000000) && Messages->getNumbers() && EditDocument) {
+    } else if ((options & prgconfigclass::kEditorFlags40MessageLineHighlighting) && Messages->getNumbers() &&
+               EditDocument) {
         const int32_t lines = EditDocument->lineCount();
         const uint32_t count = std::min<uint32_t>(Messages->getCount(), uint32_t(std::max(MessageCount(kAllCount), 0)));
         for (uint32_t index = 0; index < count; ++index) {
@@ -481,7 +483,7 @@ int fileinfoclass::GoToMessage(msginfoclass* message, uint32_t flags)
                                   lineStart + document->lineLength(line) + 1, document->length()});
     if (offset >= end)
         return 0;
-    if (InterfaceOptions2() & 0x2000) {
+    if (InterfaceOptions2() & interfaceclass::kFlags2V45SelectMessageText) {
         view->setSelection(offset, end);
     } else {
         document->setHighlight(offset, end - offset);

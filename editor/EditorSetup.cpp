@@ -17,13 +17,6 @@
 
 namespace {
 
-// Interface option bits read here.
-constexpr uint32_t kLineNumbersShown = 0x80;           // "Flags40"
-constexpr uint32_t kSpecialCharsShown = 0x8;           // "Flags2V45"
-constexpr uint32_t kWrapSymbolShown = 0x100;           // "Flags3"
-constexpr uint32_t kFoldingBarShown = 0x400;           // "Flags4"
-constexpr uint32_t kBookmarkBarShown = 0x800;          // "Flags4"
-
 constexpr int kDefaultTabWidth = 4;
 constexpr int kDefaultIndentWidth = 1;
 
@@ -154,17 +147,18 @@ void ApplyEditViewGutterAndTabs(EditView* view, int what)
     const interfaceclass& settings = *prg->Interface;
     switch (what) {
     case 1: {
-        const bool folding = settings.Flags4 & kFoldingBarShown;
-        view->setLineNumbersVisible(settings.InterfaceFlags40 & kLineNumbersShown, 4, folding ? 0 : 7);
+        const bool folding = settings.Flags4 & interfaceclass::kFlags4FoldingBarShown;
+        view->setLineNumbersVisible(settings.InterfaceFlags40 & interfaceclass::kInterfaceFlags40LineNumbersShown, 4,
+                                    folding ? 0 : 7);
         view->setFoldMarginVisible(folding);
-        view->setBookmarkMarginVisible(settings.Flags4 & kBookmarkBarShown);
+        view->setBookmarkMarginVisible(settings.Flags4 & interfaceclass::kFlags4BookmarkBarShown);
         break;
     }
     case 2: {
-        const bool special = settings.Flags2V45 & kSpecialCharsShown;
+        const bool special = settings.Flags2V45 & interfaceclass::kFlags2V45SpecialCharsShown;
         view->setWhitespaceVisible(special);
         view->setLineEndsVisible(special);
-        view->setWrapSymbolVisible(settings.Flags3 & kWrapSymbolShown);
+        view->setWrapSymbolVisible(settings.Flags3 & interfaceclass::kFlags3WrapSymbolShown);
         break;
     }
     case 3:

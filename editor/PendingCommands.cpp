@@ -102,10 +102,10 @@ void ShowBrowserTip()
         return;
     // A fresh seed, so the two tips take turns between runs.
     QRandomGenerator random(QRandomGenerator::system()->generate());
-    if ((*tips & 0x40) && random.bounded(2) == 0)
-        ShowTipOnce(nullptr, kBrowserModesTip, tips, 0, 0x40);
+    if ((*tips & interfaceclass::kTipFlagsBrowserModesNotice) && random.bounded(2) == 0)
+        ShowTipOnce(nullptr, kBrowserModesTip, tips, 0, interfaceclass::kTipFlagsBrowserModesNotice);
     else
-        ShowTipOnce(nullptr, kBrowserDockTip, tips, 0, 0x100);
+        ShowTipOnce(nullptr, kBrowserDockTip, tips, 0, interfaceclass::kTipFlagsBrowserDockingNotice);
 }
 
 void AskToCheckForUpdates(volatileclass& state)
@@ -189,13 +189,13 @@ const CommandWord kCommandWords[] = {
     {u"-IFACETIPFLAGFULLSCREEN",
      [](CommandRun&) {
          if (uint32_t* tips = TipFlags())
-             ShowTipOnce(nullptr, kFullScreenTip, tips, 0, 0x20);
+             ShowTipOnce(nullptr, kFullScreenTip, tips, 0, interfaceclass::kTipFlagsFullScreenNotice);
      }},
     {u"-IFACETIPFLAGINTEGRATEDBROWSER", [](CommandRun&) { ShowBrowserTip(); }},
     {u"-IFACETIPFLAGPHPSYNTAXCHECK",
      [](CommandRun&) {
-         if (uint32_t* tips = TipFlags(); tips && (*tips & 0x4000))
-             ShowTipOnce(nullptr, kPhpSyntaxTip, tips, 0, 0x4000);
+         if (uint32_t* tips = TipFlags(); tips && (*tips & interfaceclass::kTipFlagsPhpSyntaxNotice))
+             ShowTipOnce(nullptr, kPhpSyntaxTip, tips, 0, interfaceclass::kTipFlagsPhpSyntaxNotice);
      }},
     {u"-PAUSE", [](CommandRun& run) { run.stop = true; }},
     {u"-ShowStartupTips", [](CommandRun&) { ShowStartupTips(0); }},

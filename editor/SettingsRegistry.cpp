@@ -333,7 +333,7 @@ bool SaveSettingsToRegistry()
     bool ok = store.OpenKeyEx(Q(kEditorKey), true);
     ok = store.WriteIntegerEx(Q(kProgramRunsValue), prg->Volatile->ProgramRuns) && ok;
     // The open-from-the-web dialog's choice of using credentials (interface
-    // bit kUseWebCredentials) is taken here once that dialog exists.
+    // bit kInterfaceFlags40UseWebCredentials) is taken here once that dialog exists.
     ok = WriteKey(store, kInterfaceKey, InterfaceValues()) && ok;
     ForEachInserter([&](inserterclass& inserter) { ok = WriteInserterPositions(store, inserter) && ok; });
     ok = WriteKey(store, kOptionsKey, OptionsValues()) && ok;
@@ -362,7 +362,7 @@ void ReloadInterfaceFlags()
 bool MarkFirstRunAfterInstall()
 {
     prg->Volatile->StateFlags |= volatileclass::StateFirstRunAfterInstall;
-    prg->Interface->Flags3 &= ~0x2000u;
+    prg->Interface->Flags3 &= ~interfaceclass::kFlags3LargeIcons;
     return true;
 }
 

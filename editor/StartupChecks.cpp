@@ -20,7 +20,7 @@ int StartupPreChecks(void*, void*, StrStoreW& commandLine, int, uint8_t& stop)
     }
     ++prg->Volatile->ProgramRuns;
     // The program never starts in full-screen mode.
-    prg->Interface->InterfaceFlags40 &= ~interfaceclass::kFullScreen;
+    prg->Interface->InterfaceFlags40 &= ~interfaceclass::kInterfaceFlags40FullScreen;
     stop = 0;
     return kExitNormal;
 }

@@ -599,7 +599,9 @@ int32_t fileinfoclass::GetInteger(uint32_t what)
 {
     switch (what) {
     case 0x8000:
-        return prg && prg->Interface && (prg->Interface->Flags2V45 & 0x20) ? 7 : 0;
+        return prg && prg->Interface && (prg->Interface->Flags2V45 & interfaceclass::kFlags2V45SortMessagesByType)
+                   ? 7
+                   : 0;
     case 0x1:
     case 0x2:
     case 0x8:
@@ -737,7 +739,8 @@ void fileinfoclass::AssignScheme()
     if (!entry)
         entry = parserclass::Find(fileTypes, parserclass::kFindByType, type, nullptr);
 
-    const bool highlighting = prg && prg->Config && (prg->Config->EditorFlags40 & 0x200000);
+    const bool highlighting =
+        prg && prg->Config && (prg->Config->EditorFlags40 & prgconfigclass::kEditorFlags40SyntaxHighlighting);
     try {
         if (entry && (entry->ParserFlags & parserclass::kHighlighting) && highlighting) {
             EditDocument->setActiveColorScheme(QStringLiteral("default"));

@@ -1,6 +1,7 @@
 #include "editor/inserterclass.h"
 
 #include "editor/FolderPaths.h"
+#include "editor/interfaceclass.h"
 #include "editor/prgclass.h"
 #include "platform/PathStyle.h"
 
@@ -12,9 +13,11 @@ struct DefaultFile {
 };
 
 constexpr DefaultFile kDefaultFiles[] = {
-    {0x0001, u"taginsertercfg.txt"},        {0x0002, u"cssinsertercfg.txt"},
-    {0x2000, u"userinsertercfg.txt"},       {0x4000, u"javascriptinsertercfg.txt"},
-    {0x1000, u"phpinsertercfg.txt"},
+    {interfaceclass::kTextInserterFlagsHtml, u"taginsertercfg.txt"},
+    {interfaceclass::kTextInserterFlagsCss, u"cssinsertercfg.txt"},
+    {interfaceclass::kTextInserterFlagsUser, u"userinsertercfg.txt"},
+    {interfaceclass::kTextInserterFlagsJavaScript, u"javascriptinsertercfg.txt"},
+    {interfaceclass::kTextInserterFlagsPhp, u"phpinsertercfg.txt"},
 };
 
 bool HasNoPath(const StrStoreW& path)

@@ -10,13 +10,28 @@
 
 class prgconfigclass {
 public:
-    // EditorFlags40 bits named by their users.
-    enum : uint32_t {
-        kValidateDroppedFiles = 0x1,
-        kToolOnDroppedFiles = 0x2,
-        kUpperCaseTags = 0x400,
-        kReopenLastFiles = 0x400000,
-    };
+    // Bits of the option words, named k<word><meaning>; a set bit means what
+    // the name says. Bits without a name keep whatever the stored word holds.
+
+    // EditorFlags40.
+    static constexpr uint32_t kEditorFlags40ValidateDroppedFiles = 0x1;
+    static constexpr uint32_t kEditorFlags40ToolOnDroppedFiles = 0x2;
+    static constexpr uint32_t kEditorFlags40UpperCaseTags = 0x400;
+    static constexpr uint32_t kEditorFlags40SaveBeforeViewing = 0x800;   // in an outside program, without asking
+    static constexpr uint32_t kEditorFlags40MarkMessageLines = 0x100000;
+    static constexpr uint32_t kEditorFlags40SyntaxHighlighting = 0x200000;
+    static constexpr uint32_t kEditorFlags40ReopenLastFiles = 0x400000;
+    static constexpr uint32_t kEditorFlags40MarkErrorLines = 0x1000000;
+    static constexpr uint32_t kEditorFlags40MarkWarningLines = 0x2000000;
+    static constexpr uint32_t kEditorFlags40AskToCheckForUpdates = 0x8000000;   // now and then, at start-up
+    // Clear: no line is marked by its messages, whatever the three bits above say.
+    static constexpr uint32_t kEditorFlags40MessageLineHighlighting = 0x20000000;
+
+    // PrintFlags.
+    static constexpr uint32_t kPrintFlagsLineNumbers = 0x1;
+    static constexpr uint32_t kPrintFlagsHiddenText = 0x2;   // folded text
+    static constexpr uint32_t kPrintFlagsSpecialSymbols = 0x10000;
+
     // SaveFileFormat values.
     enum : int32_t { kLineBreaksCrLf = 1, kLineBreaksLf = 2, kLineBreaksCr = 3 };
     // DocChangeAction values.
@@ -31,7 +46,8 @@ public:
     void Assign(const prgconfigclass& other) { *this = other; }
 
     // The editor option word, stored as "Flags40" under "Editor\Options"; not
-    // the interface word of the same stored name.
+    // the interface word of the same stored name. The defaults of both words
+    // hold bit for bit, the bits nothing names included.
     uint32_t EditorFlags40 = 0x3ff003fd;
     uint32_t PrintFlags = 0xffff;
     int32_t RightMargin = 80;

@@ -8,8 +8,9 @@
 
 class toolsclass {
 public:
-    // ToolFlags40 bits.
-    enum : uint32_t { kShowToolDialogOnDrop = 0x1 };
+    // Bits of ToolFlags40, named k<word><meaning> as in the other settings
+    // records. Bits without a name keep whatever the stored word holds.
+    static constexpr uint32_t kToolFlags40ShowToolDialogOnDrop = 0x1;
 
     toolsclass();
     ~toolsclass();
@@ -17,7 +18,7 @@ public:
     toolsclass& operator=(const toolsclass&) = delete;
 
     int32_t DefaultDragAndDropTool = 1;
-    // Stored as "Flags40" under "Editor\Tools".
+    // Stored as "Flags40" under "Editor\Tools"; the default holds bit for bit.
     uint32_t ToolFlags40 = 0x3fff0001;
     StrStoreW LastToolFile;
     StrStoreW LastValidateToolFile;

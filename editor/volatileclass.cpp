@@ -4,6 +4,7 @@
 #include "editor/MessageDialogs.h"
 #include "foundation/SettingsKeys.h"
 #include "editor/inserterclass.h"
+#include "editor/interfaceclass.h"
 #include "editor/prgclass.h"
 #include "foundation/OlmRegistryExW.h"
 #include "platform/Exception.h"
@@ -28,11 +29,12 @@ struct InserterDefaults {
 constexpr int32_t kInserterWidth = 300;
 
 constexpr InserterDefaults kInserters[] = {
-    {1, 100, 10, u"HTML Inserter", u"TagInserterMenuSPX", u"TagInserter"},
-    {2, 150, 20, u"CSS Inserter", u"CSSInserterMenuSPX", u"CSSInserter"},
-    {8192, 200, 30, u"User Inserter", u"UserInserterMenuSPX", u"UserInserter"},
-    {16384, 250, 40, u"JavaScript Inserter", u"JavaScriptInserterMenuSPX", u"JavaScriptInserter"},
-    {4096, 300, 50, u"PHP Inserter", u"PHPInserterMenuSPX", u"PHPInserter"},
+    {interfaceclass::kTextInserterFlagsHtml, 100, 10, u"HTML Inserter", u"TagInserterMenuSPX", u"TagInserter"},
+    {interfaceclass::kTextInserterFlagsCss, 150, 20, u"CSS Inserter", u"CSSInserterMenuSPX", u"CSSInserter"},
+    {interfaceclass::kTextInserterFlagsUser, 200, 30, u"User Inserter", u"UserInserterMenuSPX", u"UserInserter"},
+    {interfaceclass::kTextInserterFlagsJavaScript, 250, 40, u"JavaScript Inserter", u"JavaScriptInserterMenuSPX",
+     u"JavaScriptInserter"},
+    {interfaceclass::kTextInserterFlagsPhp, 300, 50, u"PHP Inserter", u"PHPInserterMenuSPX", u"PHPInserter"},
 };
 
 constexpr char16_t kPrinterValue[] = u"PrinterOptionsV1101";

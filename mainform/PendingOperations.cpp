@@ -88,7 +88,7 @@ bool ShutdownProgram()
     if (form.ResultsPanel->isVisible())
         settings.HorzSplit1Position = form.ResultsPanel->height();
     const bool maximized = form.isMaximized();
-    const bool fullScreen = settings.InterfaceFlags40 & interfaceclass::kFullScreen;
+    const bool fullScreen = settings.InterfaceFlags40 & interfaceclass::kInterfaceFlags40FullScreen;
     if ((fullScreen || maximized) && state.NormalBoundsValid) {
         settings.MainFormLeft = state.NormalBounds[0];
         settings.MainFormTop = state.NormalBounds[1];
@@ -101,9 +101,9 @@ bool ShutdownProgram()
         settings.MainFormHeight = form.height();
     }
     if (maximized)
-        settings.InterfaceFlags40 |= interfaceclass::kMaximized;
+        settings.InterfaceFlags40 |= interfaceclass::kInterfaceFlags40Maximized;
     else
-        settings.InterfaceFlags40 &= ~interfaceclass::kMaximized;
+        settings.InterfaceFlags40 &= ~interfaceclass::kInterfaceFlags40Maximized;
     form.SaveRecentLists();
     prg->Registry->CloseAll();
     state.Inserters->removeAll(0);
@@ -130,7 +130,9 @@ int TZOVQEForm::ApplyInterfaceSettings(int)
 {
     if (ShuttingDown())
         return 2;
-    ShowResultsWindow((prg->Interface->InterfaceFlags40 & interfaceclass::kResultsWindowVisible) ? 1 : 0, 0);
+    const bool resultsVisible =
+        prg->Interface->InterfaceFlags40 & interfaceclass::kInterfaceFlags40ResultsWindowVisible;
+    ShowResultsWindow(resultsVisible ? 1 : 0, 0);
     return 0;
 }
 void TZOVQEForm::ShowDragDropWindow() {}

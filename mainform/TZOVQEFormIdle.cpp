@@ -43,7 +43,6 @@
 namespace {
 
 constexpr int kDynamicHelpMinimumWidth = 175;
-constexpr uint32_t kLongLineNotice = 0x400000;  // TipFlags
 
 // Buttons and items that take the hint of a menu item.
 struct CopiedHint {
@@ -175,10 +174,10 @@ void TZOVQEForm::ApplicationEvents1Idle()
     int32_t length = 0;
     // The line and its length are known when the answer was worked out now,
     // which it is the first time the document is asked.
-    if (document && (settings.TipFlags & kLongLineNotice) && document->HasLongLines(computed, length, line) &&
-        computed) {
+    if (document && (settings.TipFlags & interfaceclass::kTipFlagsLongLineNotice) &&
+        document->HasLongLines(computed, length, line) && computed) {
         const StrStoreW notice = LongLineNotice(document, settings.EditorMaxLineLengthToParse, line, length);
-        ShowTipOnce(nullptr, notice.getString(), &settings.TipFlags, 0, kLongLineNotice);
+        ShowTipOnce(nullptr, notice.getString(), &settings.TipFlags, 0, interfaceclass::kTipFlagsLongLineNotice);
     }
     // Parked web objects are freed now and then, not on every call.
     if (QRandomGenerator::global()->bounded(100) == 0)
@@ -251,7 +250,7 @@ void TZOVQEForm::FinishStartup()
     SetStatusText(u"Finishing up...", 0);
     if (!state.DynamicHelpItem)
         AddDynamicHelpItem();
-    if (prg->Config->EditorFlags40 & prgconfigclass::kReopenLastFiles)
+    if (prg->Config->EditorFlags40 & prgconfigclass::kEditorFlags40ReopenLastFiles)
         ReopenLastDocuments();
     UpdateTabControls();
     SetStartupHints();
@@ -342,8 +341,8 @@ void TZOVQEForm::LoadConfigurationStep()
     }
     LoadNetworkConfig(&state.ProxySettings, kUpdateCheckUserAgent);
     RefreshUI(32);
-    if ((prg->Config->EditorFlags40 & prgconfigclass::kReopenLastFiles) &&
-        (prg->Interface->Flags2V45 & interfaceclass::kValidateWhenOpened)) {
+    if ((prg->Config->EditorFlags40 & prgconfigclass::kEditorFlags40ReopenLastFiles) &&
+        (prg->Interface->Flags2V45 & interfaceclass::kFlags2V45ValidateWhenOpened)) {
         ShowStatusMessage(u"Validating documents...", kStatusGreen);
         ValidateAll(nullptr, 1);
     }

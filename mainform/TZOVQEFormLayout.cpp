@@ -107,7 +107,7 @@ void TZOVQEForm::AddToRecentLists(const char16_t* path, int32_t number)
 
 void TZOVQEForm::SaveLastOpenFiles(int flags)
 {
-    if (!(prg->Config->EditorFlags40 & prgconfigclass::kReopenLastFiles))
+    if (!(prg->Config->EditorFlags40 & prgconfigclass::kEditorFlags40ReopenLastFiles))
         return;
     auto documents = std::make_unique<StringArrayStoreW>(-1);
     for (int tab = 0; tab < LMDTabControl1->count(); ++tab) {

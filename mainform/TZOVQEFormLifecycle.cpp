@@ -53,7 +53,6 @@ TZOVQEForm* ZOVQEForm = nullptr;
 namespace {
 
 constexpr int kResultsLineColumnMinimum = 42;
-constexpr uint32_t kMessageLineHighlighting = 0x20000000;   // editor option word
 
 // Colours of message lines by marker kind (Windows values, red in the low byte).
 struct LineColours {
@@ -140,7 +139,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     ConnectResultsWindow();
     WireValidationCommands();
     BuildBookmarkMenus();
-    if (settings.InterfaceFlags40 & interfaceclass::kMaximized)
+    if (settings.InterfaceFlags40 & interfaceclass::kInterfaceFlags40Maximized)
         SetFormWindowState(this, 2);
     ApplyInterfaceSettings(10);
     WireOpenCommands();
@@ -319,7 +318,7 @@ void TZOVQEForm::UpdateForFileInfoChange(fileinfoclass* newVersion, fileinfoclas
 
 void TZOVQEForm::RepaintDocumentViews(EditDocument* document)
 {
-    if (!prg || !prg->Config || !(prg->Config->EditorFlags40 & kMessageLineHighlighting))
+    if (!prg || !prg->Config || !(prg->Config->EditorFlags40 & prgconfigclass::kEditorFlags40MessageLineHighlighting))
         return;
     for (EditView* view : {LMDEdit1, LMDEdit2})
         if (view && (!document || view->editDocument() == document))

@@ -191,7 +191,7 @@ int TZOVQEForm::AddNewFileTab(AddNewFileTabParmClass* parameters)
     ReplacePlaceholder(tabs, documents, flags);
     RefreshUI(0x10);
     const bool validateNow = !(flags & Parameters::kNoValidation) &&
-                             (prg->Interface->Flags2V45 & interfaceclass::kValidateWhenOpened) &&
+                             (prg->Interface->Flags2V45 & interfaceclass::kFlags2V45ValidateWhenOpened) &&
                              documents.contains(document) && document->IsValidationCandidate();
     if (validateNow) {
         repaint();

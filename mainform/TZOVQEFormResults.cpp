@@ -37,9 +37,6 @@ namespace {
 constexpr int kRepeatGuardMs = 750;
 constexpr int kResultsWindowMinimumHeight = 150;
 constexpr double kResultsWindowMostOfArea = 0.85;
-constexpr uint32_t kSingleClickFocus = 0x200;   // interface Flags2V45
-constexpr uint32_t kSelectMessageText = 0x2000; // interface Flags2V45
-constexpr uint32_t kMessageWindowVisible = 0x20; // interface Flags3
 constexpr int kNoResult = -1;                   // fileinfoclass::GetInteger (8) without a result
 
 bool AfterStartup()
@@ -341,7 +338,7 @@ void TZOVQEForm::GotoMessage(QWidget* control, int how)
 {
     if (!AfterStartup() || ShuttingDown() || control != ResultsListView)
         return;
-    if (how == 2 || (how == 1 && (prg->Interface->Flags2V45 & kSingleClickFocus)))
+    if (how == 2 || (how == 1 && (prg->Interface->Flags2V45 & interfaceclass::kFlags2V45SingleClickFocus)))
         SafeSetFocus(CurrentEditView);
 }
 
@@ -418,14 +415,20 @@ void TZOVQEForm::ResultsPopupMenuPopup()
 void TZOVQEForm::ResultsPopupOptionsPopup()
 {
     const interfaceclass& settings = *prg->Interface;
-    ResultsPopupOptionsSelectText->setChecked(settings.Flags2V45 & kSelectMessageText);
-    ResultsPopupOptionsSingleClickFocus->setChecked(settings.Flags2V45 & kSingleClickFocus);
-    ResultsPopupOptionsViewMessageWindow->setChecked(settings.Flags3 & kMessageWindowVisible);
+    ResultsPopupOptionsSelectText->setChecked(settings.Flags2V45 & interfaceclass::kFlags2V45SelectMessageText);
+    ResultsPopupOptionsSingleClickFocus->setChecked(settings.Flags2V45 & interfaceclass::kFlags2V45SingleClickFocus);
+    ResultsPopupOptionsViewMessageWindow->setChecked(settings.Flags3 & interfaceclass::kFlags3MessageWindowVisible);
 }
 
-void TZOVQEForm::ResultsWindowSelectBtnClick() { prg->Interface->Flags2V45 ^= kSelectMessageText; }
+void TZOVQEForm::ResultsWindowSelectBtnClick()
+{
+    prg->Interface->Flags2V45 ^= interfaceclass::kFlags2V45SelectMessageText;
+}
 
-void TZOVQEForm::ResultsWindowMsgSingleClickBtnClick() { prg->Interface->Flags2V45 ^= kSingleClickFocus; }
+void TZOVQEForm::ResultsWindowMsgSingleClickBtnClick()
+{
+    prg->Interface->Flags2V45 ^= interfaceclass::kFlags2V45SingleClickFocus;
+}
 
 void TZOVQEForm::ResultsPageControlChange()
 {
@@ -435,7 +438,7 @@ void TZOVQEForm::ResultsPageControlChange()
         AttachResultsList(document);
         document->RefreshResultsUi(0x11);
     }
-    if (prg->Interface->Flags2V45 & kSingleClickFocus)
+    if (prg->Interface->Flags2V45 & interfaceclass::kFlags2V45SingleClickFocus)
         SafeSetFocus(CurrentEditView);
 }
 
@@ -450,14 +453,14 @@ void TZOVQEForm::ViewResultsClick()
 {
     if (!AfterStartup())
         return;
-    prg->Interface->InterfaceFlags40 ^= interfaceclass::kResultsWindowVisible;
+    prg->Interface->InterfaceFlags40 ^= interfaceclass::kInterfaceFlags40ResultsWindowVisible;
     ApplyInterfaceSettings(0);
     UpdateResultsView(nullptr, 0);
 }
 
 void TZOVQEForm::ResultsPopupHideResultsWindowClick()
 {
-    prg->Interface->InterfaceFlags40 &= ~interfaceclass::kResultsWindowVisible;
+    prg->Interface->InterfaceFlags40 &= ~interfaceclass::kInterfaceFlags40ResultsWindowVisible;
     ApplyInterfaceSettings(0);
     UpdateResultsView(nullptr, 0);
 }

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr uint32_t kShowValidateAllResults = 0x800000;   // interface Flags4
 constexpr int kModeFull = 0;
 constexpr int kEngineModeSetting = 4005;
 constexpr int kErrorsAndWarnings = 0x2000;   // fileinfoclass::GetInteger
@@ -131,7 +130,7 @@ void TZOVQEForm::ValidateBigBtnPopup()
 void TZOVQEForm::ToggleValidateAllResultsMessage()
 {
     if (AfterStartup())
-        prg->Interface->Flags4 ^= kShowValidateAllResults;
+        prg->Interface->Flags4 ^= interfaceclass::kFlags4ShowValidateAllResults;
 }
 
 // --- The drop-down ------------------------------------------------------------------------------
@@ -168,7 +167,8 @@ void TZOVQEForm::RefreshValidateDropDown()
     if (!ValidateStyleSheetItem)
         BuildValidateMenu();
     if (ValidateAllResultsMessageItem && prg && prg->Interface)
-        ValidateAllResultsMessageItem->setChecked(prg->Interface->Flags4 & kShowValidateAllResults);
+        ValidateAllResultsMessageItem->setChecked(prg->Interface->Flags4 &
+                                                  interfaceclass::kFlags4ShowValidateAllResults);
 }
 
 void TZOVQEForm::BuildValidateMenu()
@@ -251,7 +251,7 @@ int TZOVQEForm::ValidateIt(QObject* sender, fileinfoclass* document, int flags, 
         if (ValidateDocument(current, mode, options) < 0) {
             SetResultsPaneStatus(nullptr, 3);
         } else {
-            if (!(prg->Interface->InterfaceFlags40 & interfaceclass::kResultsWindowVisible))
+            if (!(prg->Interface->InterfaceFlags40 & interfaceclass::kInterfaceFlags40ResultsWindowVisible))
                 ViewResultsClick();
             UpdateResultsView(current, 4);
             const int first = current->GetInteger(kErrorsAndWarnings) > 0 ? kStepShowMessagePage | kStepErrorsAndWarnings
@@ -277,7 +277,7 @@ int TZOVQEForm::ValidateAll(QObject* sender, int flags)
     if (ShuttingDown())
         return 1;
     fileinfoclass* remembered = GetCurrentFileInfo();
-    const bool showDialog = !(flags & 0x1) && (prg->Interface->Flags4 & kShowValidateAllResults);
+    const bool showDialog = !(flags & 0x1) && (prg->Interface->Flags4 & interfaceclass::kFlags4ShowValidateAllResults);
     ValidateAllCounts counts;
     PointerArrayManagerW& documents = *prg->Volatile->Documents;
     for (uint32_t index = 0; index < documents.getCount(); ++index) {
@@ -315,6 +315,6 @@ int TZOVQEForm::ValidateAll(QObject* sender, int flags)
     MessageBoxTD(this, counts.Text().getString(), u"Markvane: Validate All Results",
                  platform::MB_ICONINFORMATION | platform::MB_SETFOREGROUND, u"The 'validate all' results are...", &info);
     if (!(info.displayFlags & OlmTDInfo::kVerifyChecked))
-        prg->Interface->Flags4 &= ~kShowValidateAllResults;
+        prg->Interface->Flags4 &= ~interfaceclass::kFlags4ShowValidateAllResults;
     return summary;
 }

@@ -201,7 +201,7 @@ TEST_F(DocumentMessages, MessagesGetBookmarksAtTheirPlacesAndMarkTheirLines)
     EXPECT_EQ(Text(document->MessageAt(7)->LineText), "");
 
     // With message lines off nothing is marked.
-    prg->Config->EditorFlags40 &= ~0x20000000u;
+    prg->Config->EditorFlags40 &= ~prgconfigclass::kEditorFlags40MessageLineHighlighting;
     EXPECT_EQ(document->UpdateLineMarkers(), 0);
     EXPECT_EQ(document->GetLineMarkerKind(1), 0);
 
@@ -275,7 +275,7 @@ TEST_F(DocumentMessages, GoingToAMessageMovesTheCaretToItsPlaceAndSpan)
     EditView view;
     view.setEditDocument(document->EditDocument.get());
     form_->view = &view;
-    prg->Interface->Flags2V45 |= 0x2000;   // the span is selected
+    prg->Interface->Flags2V45 |= interfaceclass::kFlags2V45SelectMessageText;
 
     const EditDocument& text = *document->EditDocument;
     struct Case {
@@ -299,7 +299,7 @@ TEST_F(DocumentMessages, GoingToAMessageMovesTheCaretToItsPlaceAndSpan)
               QStringLiteral("no character\r\n---"));
 
     // Highlighted instead of selected: the caret stays at the start.
-    prg->Interface->Flags2V45 &= ~0x2000u;
+    prg->Interface->Flags2V45 &= ~interfaceclass::kFlags2V45SelectMessageText;
     EXPECT_EQ(document->GoToMessage(document->MessageAt(0), 0), 0);
     EXPECT_FALSE(view.hasSelection());
     EXPECT_EQ(view.caretOffset(), text.lineStart(1) + 2);

@@ -138,7 +138,7 @@ TEST_F(Settings, TheFirstRunWritesTheDefaultsAndMarksItself)
     prgclass& root = MakeRoot();
     ASSERT_TRUE(LoadSettingsFromRegistry());
     EXPECT_TRUE(root.Volatile->StateFlags & volatileclass::StateFirstRunAfterInstall);
-    EXPECT_EQ(root.Interface->Flags3 & 0x2000u, 0u);
+    EXPECT_EQ(root.Interface->Flags3 & interfaceclass::kFlags3LargeIcons, 0u);
     EXPECT_EQ(UserInteger(kProductKey, QStringLiteral("FirstTimeAfterInstallEditorV110")), 0);
     EXPECT_EQ(root.Volatile->NormalBoundsValid, 1);
     EXPECT_EQ(root.Volatile->NormalBounds[2], root.Interface->MainFormWidth);

@@ -286,10 +286,10 @@ TEST_F(EditorViews, GoingToALineAndCharacterCountsUtf16Units)
 TEST_F(EditorViews, AJumpFlashesTheLineWhenTheOptionIsOn)
 {
     document_.loadText(u"one\ntwo");
-    prg->Interface->Flags4 &= ~0x400000u;
+    prg->Interface->Flags4 &= ~interfaceclass::kFlags4FlashLines;
     GoToLineChar(&view_, 1, 1, 0x1 | 0x4);
     EXPECT_TRUE(form_->flashes.empty());
-    prg->Interface->Flags4 |= 0x400000u;
+    prg->Interface->Flags4 |= interfaceclass::kFlags4FlashLines;
     GoToLineChar(&view_, 1, 1, 0x4);
     EXPECT_TRUE(form_->flashes.empty());
     GoToLineChar(&view_, 1, 1, 0x1 | 0x4);
@@ -308,18 +308,18 @@ TEST_F(EditorViews, ViewsTakeTheirLookFromTheSettings)
     EXPECT_EQ(view_.editColors().background, platform::ColorFromWinColor(prg->Config->EditorBackgroundColor));
 
     interfaceclass& settings = *prg->Interface;
-    settings.InterfaceFlags40 |= 0x80;
-    settings.Flags4 |= 0x400 | 0x800;
-    settings.Flags2V45 |= 0x8;
+    settings.InterfaceFlags40 |= interfaceclass::kInterfaceFlags40LineNumbersShown;
+    settings.Flags4 |= interfaceclass::kFlags4FoldingBarShown | interfaceclass::kFlags4BookmarkBarShown;
+    settings.Flags2V45 |= interfaceclass::kFlags2V45SpecialCharsShown;
     ApplyEditViewGutterAndTabs(&view_, 0);
     EXPECT_GT(view_.marginWidth(0), 0);
     EXPECT_GT(view_.marginWidth(1), 0);
     EXPECT_GT(view_.marginWidth(2), 0);
     EXPECT_EQ(view_.whitespaceVisibility(), QsciScintilla::WsVisible);
     EXPECT_TRUE(view_.eolVisibility());
-    settings.InterfaceFlags40 &= ~0x80u;
-    settings.Flags4 &= ~(0x400u | 0x800u);
-    settings.Flags2V45 &= ~0x8u;
+    settings.InterfaceFlags40 &= ~interfaceclass::kInterfaceFlags40LineNumbersShown;
+    settings.Flags4 &= ~(interfaceclass::kFlags4FoldingBarShown | interfaceclass::kFlags4BookmarkBarShown);
+    settings.Flags2V45 &= ~interfaceclass::kFlags2V45SpecialCharsShown;
     ApplyEditViewGutterAndTabs(&view_, 0);
     EXPECT_EQ(view_.marginWidth(0), 0);
     EXPECT_EQ(view_.marginWidth(2), 0);

@@ -443,10 +443,10 @@ TEST_F(Documents, SchemesFollowTheHighlightingSwitchesAndSetTheWordSeparators)
     EXPECT_EQ(html->EditDocument->wordSeparators(), QStringLiteral("{}+-*()=,;><$[]^|'\""));
     EXPECT_EQ(html->EditDocument->maxLineLengthToParse(), prg->Interface->EditorMaxLineLengthToParse);
 
-    prg->Config->EditorFlags40 &= ~0x200000u;
+    prg->Config->EditorFlags40 &= ~prgconfigclass::kEditorFlags40SyntaxHighlighting;
     html->AssignScheme();
     EXPECT_EQ(html->EditDocument->activeSyntaxSchemeName(), "");
-    prg->Config->EditorFlags40 |= 0x200000u;
+    prg->Config->EditorFlags40 |= prgconfigclass::kEditorFlags40SyntaxHighlighting;
     parserclass::Find(types_, parserclass::kFindByName, 0, u"HTML")->ParserFlags &= ~parserclass::kHighlighting;
     html->AssignScheme();
     EXPECT_EQ(html->EditDocument->activeSyntaxSchemeName(), "");
@@ -503,7 +503,7 @@ TEST_F(Documents, ABadGetIntegerRequestIsReported)
     EXPECT_EQ(document->GetInteger(3), -1);
     ASSERT_EQ(dialogs_.dialogs().size(), 1u);
     EXPECT_EQ(dialogs_.dialogs()[0].content, "Error in call to fileinfoclass::GetInteger(); bad getwhat value 3.");
-    prg->Interface->Flags2V45 |= 0x20;
+    prg->Interface->Flags2V45 |= interfaceclass::kFlags2V45SortMessagesByType;
     EXPECT_EQ(document->GetInteger(0x8000), 7);
 }
 

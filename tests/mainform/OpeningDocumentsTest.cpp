@@ -463,7 +463,7 @@ TEST_F(OpeningDocumentsTest, AWebAddressDownloadsIntoItsOwnFileAndOpensUntitled)
 TEST_F(OpeningDocumentsTest, CancellingTheErrorDialogStopsReopeningTheLastDocuments)
 {
     TZOVQEForm& window = Open();
-    prg->Config->EditorFlags40 |= prgconfigclass::kReopenLastFiles;
+    prg->Config->EditorFlags40 |= prgconfigclass::kEditorFlags40ReopenLastFiles;
     StringArrayStoreW last(-1);
     for (const char* name : {"gone1.html", "gone2.html"})
         last.addStringEx2(StrStoreW(Path(name)).getString(), StringArrayStoreW::PtrWideText, nullptr,
@@ -517,7 +517,7 @@ TEST_F(OpeningDocumentsTest, ADocumentFromTheWebDialogOpensUntitledWritableAndQu
 TEST_F(OpeningDocumentsTest, WithValidationOnOpenAnHtmlFileIsValidatedButATemplateIsNot)
 {
     Started();
-    prg->Interface->Flags2V45 |= 0x2;
+    prg->Interface->Flags2V45 |= interfaceclass::kFlags2V45ValidateWhenOpened;
     const auto runs = [this] {
         const std::vector<std::string> lines = TraceLines();
         return std::count_if(lines.begin(), lines.end(),

@@ -116,7 +116,7 @@ TEST_F(ResultsWindowTest, F6FillsTheListWithTheEnginesMessagesAndTheStatusBarWit
 
     window.ToolsValidate->trigger();
     EXPECT_FALSE(window.ResultsPanel->isHidden());
-    EXPECT_TRUE(prg->Interface->InterfaceFlags40 & interfaceclass::kResultsWindowVisible);
+    EXPECT_TRUE(prg->Interface->InterfaceFlags40 & interfaceclass::kInterfaceFlags40ResultsWindowVisible);
     EXPECT_FALSE(window.ResultsListView->isHidden());
     EXPECT_TRUE(window.MessagesPanel->isHidden());
     const struct {
@@ -182,7 +182,7 @@ TEST_F(ResultsWindowTest, TheValidateDropDownOffersTheModeTheCommandsAndTheResul
     EXPECT_EQ(window.ValidateAllDocumentsItem->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F6));
     EXPECT_TRUE(window.ValidateAllResultsMessageItem->isChecked());
     window.ValidateAllResultsMessageItem->trigger();
-    EXPECT_FALSE(prg->Interface->Flags4 & 0x800000);
+    EXPECT_FALSE(prg->Interface->Flags4 & interfaceclass::kFlags4ShowValidateAllResults);
 
     // "Full" validates with mode 0; F6 leaves the mode to the document.
     window.ValidationModeFullItem->trigger();
@@ -231,7 +231,7 @@ TEST_F(ResultsWindowTest, ValidateAllCountsTheDocumentsAndEndsWithItsSummaryDial
     EXPECT_TRUE(Summaries(dialogs)[1].content.startsWith(
         QStringLiteral("2 documents validated\n1 document can't be validated\n1 document with errors\n")));
     // The cleared box stops the dialog for later runs.
-    EXPECT_FALSE(prg->Interface->Flags4 & 0x800000);
+    EXPECT_FALSE(prg->Interface->Flags4 & interfaceclass::kFlags4ShowValidateAllResults);
     window.ValidateAll(nullptr, 0);
     EXPECT_EQ(Summaries(dialogs).size(), 2u);
     EXPECT_EQ(TraceCount("ZOVSetInteger3(16006,1)"), 3u);
@@ -369,7 +369,7 @@ TEST_F(ResultsWindowTest, TheResultsWindowHidesAndComesBackAtLeastAtItsMinimumHe
     emit window.ResultsPageControl->tabCloseRequested(0);
     EXPECT_TRUE(window.ResultsPanel->isHidden());
     EXPECT_EQ(window.ResultsPageControl->count(), 1);
-    EXPECT_FALSE(prg->Interface->InterfaceFlags40 & interfaceclass::kResultsWindowVisible);
+    EXPECT_FALSE(prg->Interface->InterfaceFlags40 & interfaceclass::kInterfaceFlags40ResultsWindowVisible);
 
     prg->Interface->HorzSplit1Position = 100;
     window.ViewResults->trigger();

@@ -66,7 +66,7 @@ TEST_F(WindowDocumentsTest, SavedAndChangedMarksReachTheStatusBarForTheCurrentDo
 TEST_F(WindowDocumentsTest, TheOpenDocumentsOnDiskAreKeptAndTheNextStartSaysHowMany)
 {
     TZOVQEForm& window = Open();
-    prg->Config->EditorFlags40 |= prgconfigclass::kReopenLastFiles;
+    prg->Config->EditorFlags40 |= prgconfigclass::kEditorFlags40ReopenLastFiles;
     AddDocument("/site/a.html", true, 1252);
     AddDocument(nullptr, false);
     AddDocument("/site/b.css");
@@ -91,7 +91,7 @@ TEST_F(WindowDocumentsTest, TheOpenDocumentsOnDiskAreKeptAndTheNextStartSaysHowM
     EXPECT_TRUE(KeyExists(kLastOpenFilesKey));
 
     TZOVQEForm& next = Reopen();
-    prg->Config->EditorFlags40 |= prgconfigclass::kReopenLastFiles;
+    prg->Config->EditorFlags40 |= prgconfigclass::kEditorFlags40ReopenLastFiles;
     // The files are gone: the first one's error dialog finds the count on the status bar.
     QStringList statusAtDialogs;
     DialogRecorder answers([&](const platform::DialogDescription& spec) {
