@@ -104,7 +104,8 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     SetFormBoundsOnDesktop(this, &settings.MainFormLeft, &settings.MainFormTop, &settings.MainFormWidth,
                            &settings.MainFormHeight);
     // The spell checker joins here with the spell-check commands.
-    pending::HideEditionItems(0x1b);
+    pending::HideEditionItems(pending::kHideWindowItems | pending::kHideResultsPageTab | pending::kHideToolbarItems |
+                              pending::kHideAtConstruction);
     SetStatusText(u"Initializing editors and other controls...", 0);
     DisableListViewHotTrack(ResultsListView);
     SetupEditView(LMDEdit1, kEditorView);
@@ -117,7 +118,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     ApplyLineColors(LMDEdit2);
     CurrentEditView = LMDEdit1;
     ConnectApplicationEvents();
-    UpdateFormCaption(2);
+    UpdateFormCaption(kCaptionLeaveAsIs);
     SetupDocumentTabControl(LMDTabControl1, 1);
     SetupDocumentTabControl(LMDTabControl2, 1);
     SetTabControlStyle(ResultsPageControl, 8);
@@ -133,7 +134,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     SetupMenuToolbar(EditorMainMenuSPX, 1);
     RefreshUI(0x8400000);
     inserterclass::SetPathsAndUpdateAll(state.Inserters.get(), 0x22);
-    LoadToolbarLayout(1);
+    LoadToolbarLayout(kLayoutDocksStayUnlocked);
     SetStatusText(u"Updating menus...", 0);
     LoadRecentLists();
     SetupResultsPanel();
@@ -142,7 +143,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     BuildBookmarkMenus();
     if (settings.InterfaceFlags40 & interfaceclass::kMaximized)
         SetFormWindowState(this, 2);
-    ApplyInterfaceSettings(10);
+    ApplyInterfaceSettings(kApplyRefreshAll | kApplyAtConstruction);
     WireOpenCommands();
     Timer1->start();
     state.AddCommand(u"-ShowStartupTips", 2);
