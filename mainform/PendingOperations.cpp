@@ -71,11 +71,16 @@ bool ShutdownProgram()
                                TZOVQEForm::kStatusRed);
     else
         form.SaveLastOpenFiles(0);
-    if (form.CloseALLFiles(quit ? 0x1a : 0x18) == 1 || (!quit && form.CloseALLFiles(0x0b) == 1))
+    // The questions first, then the close; a quit asks nothing.
+    const int questions = TZOVQEForm::kCloseAllAskOnly | TZOVQEForm::kCloseAllLeaveStripsEmpty |
+                          (quit ? TZOVQEForm::kCloseAllWithoutAsking : 0);
+    const int closing = TZOVQEForm::kCloseAllAfterQuestions | TZOVQEForm::kCloseAllWithoutAsking |
+                        TZOVQEForm::kCloseAllLeaveStripsEmpty;
+    if (form.CloseALLFiles(questions) == 1 || (!quit && form.CloseALLFiles(closing) == 1))
         return false;
     WindowControl busy(WindowControl::kScreenCursor, &form);
     busy.setScreenCursor(platform::crHourGlass);
-    form.SaveToolbarLayout(1);
+    form.SaveToolbarLayout(TZOVQEForm::kLayoutDocksStayUnlocked);
     state.Closing = 1;
     state.ClearWebInfoLists();
     state.SavePrinterSettingsNow();
@@ -143,19 +148,19 @@ void TZOVQEForm::ClearPathSubmenu(QMenu* submenu)
         submenu->clear();
 }
 // Until closing is built, only a document that loses nothing by it closes:
-// one that is not modified, or any with flag 0x2; a modified one stays open
-// as if the user had cancelled the save question.
+// one that is not modified, or any with kCloseWithoutAsking; a modified one
+// stays open as if the user had cancelled the save question.
 int TZOVQEForm::CloseFileTab(QTabBar*, fileinfoclass* document, int flags)
 {
     if (ShuttingDown())
         return 2;
     if (!document)
         return ShowFunctionError(-2, u"CloseFileTab", u"ficptr is NULL");
-    if (!(flags & 0x2) && document->EditDocument && document->EditDocument->isModified())
+    if (!(flags & kCloseWithoutAsking) && document->EditDocument && document->EditDocument->isModified())
         return 1;
     volatileclass& state = *prg->Volatile;
-    tabinfoclass::DeleteTab(state.TabBindings.get(), document, state.Documents.get(), 0x1 | (flags & 0x1000));
-    if (!(flags & 0x40))
+    tabinfoclass::DeleteTab(state.TabBindings.get(), document, state.Documents.get(), 0x1 | (flags & kCloseQuiet));
+    if (!(flags & kCloseLeaveStripsEmpty))
         UpdateTabControls();
     return 0;
 }

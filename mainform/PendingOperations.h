@@ -23,6 +23,14 @@ void ShowSplash();
 bool SplashFormExists();
 // Destroys the splash window and clears SplashForm.
 void DestroySplashForm();
+// Flags of HideEditionItems: which items of the features this build lacks to hide.
+enum : uint32_t {
+    kHideWindowItems = 0x01,       // the main window's menu and pop-up items
+    kHideResultsPageTab = 0x02,    // the message page stays, active, without its tab
+    kHideToolbarItems = 0x08,
+    kHideAtConstruction = 0x10,    // passed by the main window's constructor; hides nothing
+    kHideDropWindowItems = 0x20,   // when the drag-and-drop window exists
+};
 void HideEditionItems(uint32_t flags);
 
 // --- Search -------------------------------------------------------------
@@ -39,6 +47,14 @@ platform::FileDialogAnswer ExecuteEncodingDialogForOpen(platform::FileDialogDesc
 std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget* owner);
 // fileinfoextraclass::GetFileType: the file type of a downloaded document; 7 (unknown) until built.
 int32_t DownloadedFileType(const fileinfoextraclass& origin);
+// Flags of CheckFileTimes.
+enum : int {
+    kFileTimesReportOnly = 0x1,         // a change gives 1; nothing is asked, reloaded or recorded
+    kFileTimesOfferReloadAll = 0x2,     // the question offers "Reload All"; the answer goes to the in/out word
+    kFileTimesReloadAllAtOnce = 0x4,    // the question offers "Reload All", which reloads the others at once
+};
+// Bits of CheckFileTimes's in/out word.
+enum : int { kReloadAllChosen = 0x1 };
 // TZOVQEForm::CheckFileTimes with its in/out word: 1 when the document changed on disk.
 int CheckFileTimes(int flags, int* inout);
 

@@ -6,10 +6,11 @@ bool StatusHold::MayShow(uint32_t flags, uint32_t now)
         // Unsigned subtraction keeps working when the tick count wraps.
         if (now - lastColouredTick_ > kHoldMilliseconds)
             replaceable_ = true;
-        if ((flags & (kSuccess | kInformation)) && !(lastFlags_ & kError))
+        if ((flags & (MainFormServices::kStatusGreen | MainFormServices::kStatusNavy)) &&
+            !(lastFlags_ & MainFormServices::kStatusRed))
             replaceable_ = true;
     }
-    return (flags & kError) || replaceable_;
+    return (flags & MainFormServices::kStatusRed) || replaceable_;
 }
 
 void StatusHold::Shown(uint32_t flags, uint32_t now)

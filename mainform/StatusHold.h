@@ -5,16 +5,15 @@
 // red. Time is a tick count in milliseconds that the caller supplies, so the
 // rules run against any clock.
 
+#include "editor/MainFormServices.h"
+
 #include <cstdint>
 
 class StatusHold {
 public:
-    // Bits of the status message flags that the rules look at.
+    // The status message flags that the rules look at.
     enum : uint32_t {
-        kError = 0x02,        // red
-        kSuccess = 0x04,      // green
-        kInformation = 0x08,  // navy
-        kColours = kError | kSuccess | kInformation,
+        kColours = MainFormServices::kStatusRed | MainFormServices::kStatusGreen | MainFormServices::kStatusNavy,
     };
     static constexpr uint32_t kHoldMilliseconds = 2000;
 

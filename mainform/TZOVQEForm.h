@@ -139,8 +139,15 @@ public:
     std::vector<QLabel*> ResultsPlaceholderPanels() override { return {MessagesPanel}; }
     int ShowResultsSummary(int value) override;
     void FocusResultMessage(msginfoclass* message, uint32_t flags) override;
+    // Flags of ShowNotAvailable: which notices to show.
+    enum : uint8_t {
+        kNotAvailableNoMessages = 0x01,
+        kNotAvailableTidy = 0x08,   // HTML Tidy belongs to other editions
+    };
     void ShowNotAvailable(uint8_t flags);
     int ShowSearchNotFound(EditView* view, int outcome);
+    // Flags of UpdateFormCaption.
+    enum : int { kCaptionLeaveAsIs = 0x2 };
     int UpdateFormCaption(int flags);
     void UpdateCaption(QTabBar* tabControl, fileinfoclass* document);
     // The caption (the form's caption buffer), or null when the given document
@@ -168,7 +175,11 @@ public:
     void SaveRecentLists();
     // The list of documents open at the end of the last run.
     void LoadLastOpenFiles(StringArrayStoreW& documents);
+    // Flags of SaveLastOpenFiles.
+    enum : int { kLastOpenFilesKeepStoreOpen = 0x2 };   // for the writes that follow
     void SaveLastOpenFiles(int flags);
+    // Flags of LoadToolbarLayout and SaveToolbarLayout.
+    enum : int { kLayoutDocksStayUnlocked = 0x1 };
     void LoadToolbarLayout(int flags);
     void SaveToolbarLayout(int flags);
     uint32_t IdleCount() const { return idleSchedule_.Count(); }
@@ -199,8 +210,8 @@ public:
     int SelectTab(QTabBar* tabs, fileinfoclass* document, int* inout, int flags) override;
     // 0 done, 1 the document changed on disk (kSelectCheckDiskOnly), 2 already
     // current (kSelectKeepWhenCurrent), 3 shutting down, 4 empty strip, 6
-    // tab selection disabled, negative after a report. Bit 1 of *inout (when
-    // given) carries a "Reload All" answer in and out.
+    // tab selection disabled, negative after a report. *inout (when given)
+    // carries a "Reload All" answer in and out (pending::kReloadAllChosen).
     int SelectTabWork(QTabBar* tabs, fileinfoclass* document, int* inout, int flags);
     // The document of the tab at index (at or past the end: the last; negative:
     // the selected one): as SelectTab, 4 for an empty strip.
@@ -262,13 +273,50 @@ public:
 
     // --- Operations of other parts, not built yet (PendingOperations.cpp) ---------------------
     int RefreshUI(int mask);
+    // Flags of ApplyInterfaceSettings.
+    enum : int {
+        kApplyKeepBounds = 0x01,          // the window bounds are not stored first
+        kApplyRefreshAll = 0x02,          // ends with a full RefreshUI
+        kApplyViewSettingsOnly = 0x04,    // the editor views and the toolbar check marks only
+        kApplyAtConstruction = 0x08,      // passed by the constructor; tested nowhere
+        kApplyKeepScheme = 0x10,          // the current document's scheme is not assigned again
+    };
     int ApplyInterfaceSettings(int flags);
     void ShowDragDropWindow();
     int BuildRecentFilesMenu(StringArrayStoreW* list);
     void ClearPathSubmenu(QMenu* submenu);
+    // Flags of CloseFileTab.
+    enum : int {
+        kCloseOfferCancel = 0x00001,        // the save question has a Cancel button
+        kCloseWithoutAsking = 0x00002,      // changes are lost
+        kCloseNoClosedStatus = 0x00004,
+        kCloseInBatch = 0x00010,            // no neighbour is selected, during or after
+        kCloseLeaveStripsEmpty = 0x00040,   // no placeholder for a strip left empty
+        kCloseQuiet = 0x01000,              // no status texts; selections without status bar and summary
+        kCloseKeepFocus = 0x02000,          // selections do not move the focus
+        kCloseSaveWithoutAsking = 0x04000,
+        kCloseOfferSaveAll = 0x08000,
+        kCloseAskOnly = 0x10000,            // ask and save; the document stays open
+    };
     int CloseFileTab(QTabBar* tabs, fileinfoclass* document, int flags);
+    // Flags of CloseALLFiles.
+    enum : int {
+        kCloseAllAfterQuestions = 0x01,     // passed by the shutdown's closing call; tested nowhere
+        kCloseAllWithoutAsking = 0x02,
+        kCloseAllLeaveStripsEmpty = 0x08,
+        kCloseAllAskOnly = 0x10,            // ask and save; every document stays open
+    };
     int CloseALLFiles(int flags);
+    // Flags of CheckWritableView.
+    enum : int { kWritableKeepFocus = 0x1 };   // a read-only view gives way to the current one without the focus
     bool CheckWritableView(EditView*& view, int flags);
+    // Flags of CanSpellCheck.
+    enum : int {
+        kSpellCheckThisView = 0x1,
+        kSpellCheckSpellView = 0x2,   // the answer for the view a spell check would take, when there is one
+    };
+    // Bits of CanSpellCheck's reasons: why the view was refused.
+    enum : int { kSpellRefusedBlank = 0x1, kSpellRefusedReadOnly = 0x2 };
     bool CanSpellCheck(EditView* view, int flags, int* reasons);
     void EnableDynamicHelp();
     void UpdateDynamicHelpVisibility();
@@ -297,9 +345,12 @@ public:
     // The mode items of the Validate drop-down, and the rest of it once.
     void RefreshValidateDropDown();
     void BuildValidateMenu();
-    // 0; 1 the current document is blank; -2 shutting down.
+    // 0; 1 the current document is blank; -2 shutting down. The mode is
+    // ValidateDocument's (kDocumentsOwnMode: the document's own).
     int ValidateIt(QObject* sender, fileinfoclass* document, int flags, int mode);
-    // Flag 1: no results dialog. The answer of ShowResultsSummary.
+    // Flags of ValidateAll.
+    enum : int { kValidateAllNoDialog = 0x1 };   // no results dialog
+    // The answer of ShowResultsSummary.
     int ValidateAll(QObject* sender, int flags);
 
     // --- Results window (TZOVQEFormResults.cpp) -------------------------------------------------
@@ -312,9 +363,19 @@ public:
     };
     // Lets the document fill the window's results list.
     void AttachResultsList(fileinfoclass* document);
+    // Flags of UpdateResultsView, passed on to the document's refresh of the list.
+    enum : uint8_t {
+        kResultsSyncLines = 0x01,         // message lines follow their bookmarks before the fill
+        kResultsRefill = 0x02,            // filled again even when the list shows the document
+        kResultsChanged = 0x04,           // passed when the results are new; tested nowhere
+        kResultsRefreshCommand = 0x20,    // passed by Refresh View; tested nowhere
+        kResultsPassedOn = kResultsSyncLines | kResultsRefill | kResultsChanged | kResultsRefreshCommand,
+    };
     // 0; 3 shutting down; 1 the results window is hidden.
     int UpdateResultsView(fileinfoclass* document, uint8_t flags);
-    // show 1, 0 or -1 (as it is); flag 1 acts even when the window already is so.
+    // Flags of ShowResultsWindow.
+    enum : uint8_t { kResultsWindowReapply = 0x1 };   // acts even when the window already is so
+    // show 1, 0 or -1 (as it is).
     int ShowResultsWindow(int show, uint8_t flags);
     // 0; 1 a validation was started instead; 2 the list is empty.
     int GoToNextMessage(QObject* sender, int flags);
@@ -322,8 +383,17 @@ public:
     void DisableTimerCallback(QTimer* timer);
     // how 1 click, 2 double click.
     void GotoMessage(QWidget* control, int how);
-    // 0; -1 without a current document. Mode 2 all messages, 8 the selected one.
+    // Modes of CopyResultsToClipboard.
+    enum : int {
+        kCopyLinksAll = 1,   // the links export, which this build lacks: nothing is copied
+        kCopyAllMessages = 2,
+        kCopySelectedMessage = 8,
+        kCopyLinksBad = 17,  // likewise
+    };
+    // 0; -1 without a current document.
     int CopyResultsToClipboard(QObject* sender, int mode);
+    // Flags of RemoveLeadingSeparators.
+    enum : int { kDeleteLeadingSeparators = 0x1 };   // without it nothing is removed
     int RemoveLeadingSeparators(QMenu* root, int flags);
     void ViewResultsClick();
     void ViewNextMessageClick();

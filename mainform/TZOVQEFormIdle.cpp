@@ -226,12 +226,12 @@ bool TZOVQEForm::UpdateCommandStates()
     EnableItems({SearchFindAgain, SearchFind, SearchFindBtn, SearchFindMatchingTag, ResultsPopupValidateHTML}, filled);
     EnableItems({SearchReplace, SearchReplaceBtn}, filled && writable);
     EnableItems({ValidateBtn, ValidateBigBtn, ValidateCurrentDocumentItem, TidyBtn}, documentFilled);
-    EnableItems({SpellCheckBtnItem, SpellCheckSmallBtn}, CanSpellCheck(nullptr, 2, nullptr));
+    EnableItems({SpellCheckBtnItem, SpellCheckSmallBtn}, CanSpellCheck(nullptr, kSpellCheckSpellView, nullptr));
     const auto historyAllows = [&](bool viewCan, bool snapshot) {
         if (current)
             return viewCan || snapshot;
         EditView* checked = view;
-        return CheckWritableView(checked, 1) && viewCan;
+        return CheckWritableView(checked, kWritableKeepFocus) && viewCan;
     };
     EnableItems({EditRedo, EditRedoBtn}, historyAllows(view->canRedo(), document && document->NextVersion));
     EnableItems({EditUndo, EditUndoBtn}, historyAllows(view->canUndo(), document && document->PreviousVersion));
@@ -344,7 +344,7 @@ void TZOVQEForm::LoadConfigurationStep()
     if ((prg->Config->EditorFlags40 & prgconfigclass::kEditorFlags40ReopenLastFiles) &&
         (prg->Interface->Flags2V45 & interfaceclass::kFlags2V45ValidateWhenOpened)) {
         ShowStatusMessage(u"Validating documents...", kStatusGreen);
-        ValidateAll(nullptr, 1);
+        ValidateAll(nullptr, kValidateAllNoDialog);
     }
 }
 
@@ -365,7 +365,7 @@ void TZOVQEForm::FiveMinuteTimerTimer()
     if (ShuttingDown())
         return;
     SaveRecentLists();
-    SaveLastOpenFiles(2);
+    SaveLastOpenFiles(kLastOpenFilesKeepStoreOpen);
     prg->Registry->CloseAll();
 }
 

@@ -126,7 +126,7 @@ void TZOVQEForm::SaveLastOpenFiles(int flags)
     else if (LastOpenFilesSaved->equals(*documents))
         return;   // nothing changed since the last write
     const unsigned storeFlags = StringArrayStoreW::StorePathPlaceholders |
-                                ((flags & 2) ? StringArrayStoreW::StoreLeaveOpen : 0u);
+                                ((flags & kLastOpenFilesKeepStoreOpen) ? StringArrayStoreW::StoreLeaveOpen : 0u);
     documents->saveToRegistry(prg->Registry.get(), HKEY_CURRENT_USER, QString::fromUtf16(kLastOpenFilesKey),
                               StringArrayStoreW::CountNumberOfStrings, storeFlags);
     *LastOpenFilesSaved = *documents;
@@ -149,7 +149,7 @@ void TZOVQEForm::LoadToolbarLayout(int flags)
             EditorAndResultsPanel->restoreState(docks, kLayoutVersion);
         KeepFloatingOnDesktop(this);
     }
-    if (!(flags & 1))
+    if (!(flags & kLayoutDocksStayUnlocked))
         RefreshUI(0x400000);
 }
 
@@ -165,6 +165,6 @@ void TZOVQEForm::SaveToolbarLayout(int flags)
         registry.WriteBinaryData(QString::fromLatin1(kDockLayoutValue), docks.constData(), int(docks.size()));
         registry.CloseKey();
     }
-    if (!(flags & 1))
+    if (!(flags & kLayoutDocksStayUnlocked))
         RefreshUI(0x400000);
 }

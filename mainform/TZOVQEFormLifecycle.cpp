@@ -103,7 +103,8 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     SetFormBoundsOnDesktop(this, &settings.MainFormLeft, &settings.MainFormTop, &settings.MainFormWidth,
                            &settings.MainFormHeight);
     // The spell checker joins here with the spell-check commands.
-    pending::HideEditionItems(0x1b);
+    pending::HideEditionItems(pending::kHideWindowItems | pending::kHideResultsPageTab | pending::kHideToolbarItems |
+                              pending::kHideAtConstruction);
     SetStatusText(u"Initializing editors and other controls...", 0);
     DisableListViewHotTrack(ResultsListView);
     SetupEditView(LMDEdit1, kEditorView);
@@ -116,7 +117,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     ApplyLineColors(LMDEdit2);
     CurrentEditView = LMDEdit1;
     ConnectApplicationEvents();
-    UpdateFormCaption(2);
+    UpdateFormCaption(kCaptionLeaveAsIs);
     SetupDocumentTabControl(LMDTabControl1, 1);
     SetupDocumentTabControl(LMDTabControl2, 1);
     SetTabControlStyle(ResultsPageControl, 8);
@@ -132,7 +133,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     SetupMenuToolbar(EditorMainMenuSPX, 1);
     RefreshUI(0x8400000);
     inserterclass::SetPathsAndUpdateAll(state.Inserters.get(), 0x22);
-    LoadToolbarLayout(1);
+    LoadToolbarLayout(kLayoutDocksStayUnlocked);
     SetStatusText(u"Updating menus...", 0);
     LoadRecentLists();
     SetupResultsPanel();
@@ -141,7 +142,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     BuildBookmarkMenus();
     if (settings.InterfaceFlags40 & interfaceclass::kInterfaceFlags40Maximized)
         SetFormWindowState(this, 2);
-    ApplyInterfaceSettings(10);
+    ApplyInterfaceSettings(kApplyRefreshAll | kApplyAtConstruction);
     WireOpenCommands();
     Timer1->start();
     state.AddCommand(u"-ShowStartupTips", 2);

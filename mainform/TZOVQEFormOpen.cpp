@@ -10,6 +10,7 @@
 #include "editor/FolderPaths.h"
 #include "editor/MessageDialogs.h"
 #include "editor/OlmTDInfo.h"
+#include "editor/ValidationRuns.h"
 #include "editor/fileinfoclass.h"
 #include "editor/fileinfoextraclass.h"
 #include "editor/interfaceclass.h"
@@ -195,7 +196,7 @@ int TZOVQEForm::AddNewFileTab(AddNewFileTabParmClass* parameters)
                              documents.contains(document) && document->IsValidationCandidate();
     if (validateNow) {
         repaint();
-        ValidateIt(nullptr, document, kValidateItGiven, -1);
+        ValidateIt(nullptr, document, kValidateItGiven, kDocumentsOwnMode);
     }
     if (state.StartupFinished && FocusEditorAfterOpen) {
         show();
@@ -377,7 +378,7 @@ void TZOVQEForm::ReplacePlaceholder(QTabBar* tabs, PointerArrayManagerW& documen
     if (first->EditDocument && first->EditDocument->isModified())
         first->SetStateFlag(fileinfoclass::StateReplaceable, false);
     else
-        CloseFileTab(tabs, first, 0x4 | int(flags & Parameters::kQuiet));
+        CloseFileTab(tabs, first, kCloseNoClosedStatus | ((flags & Parameters::kQuiet) ? kCloseQuiet : 0));
 }
 
 int TZOVQEForm::UpdateTabControls()

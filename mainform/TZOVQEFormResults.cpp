@@ -102,7 +102,8 @@ void TZOVQEForm::ConnectResultsWindow()
     connect(ResultsListView, &QAbstractItemView::clicked, this, [this] { GotoMessage(ResultsListView, 1); });
     connect(ResultsListView, &QAbstractItemView::doubleClicked, this, [this] { GotoMessage(ResultsListView, 2); });
     connect(ResultsListView, &MessageListView::entered, this, &TZOVQEForm::ResultsListViewEnter);
-    connect(ResultsListView, &MessageListView::copyRequested, this, [this] { CopyResultsToClipboard(ResultsListView, 8); });
+    connect(ResultsListView, &MessageListView::copyRequested, this,
+            [this] { CopyResultsToClipboard(ResultsListView, kCopySelectedMessage); });
     connect(ResultsListView->header(), &QHeaderView::sectionClicked, this, &TZOVQEForm::ResultsListViewColumnClick);
     connect(ResultsListView, &QWidget::customContextMenuRequested, this, [this](const QPoint& where) {
         ResultsPopupMenu->popup(ResultsListView->viewport()->mapToGlobal(where));
@@ -126,13 +127,14 @@ void TZOVQEForm::ConnectResultsWindow()
     WireItem(ResultsPopupOptionsSingleClickFocus, &TZOVQEForm::ResultsWindowMsgSingleClickBtnClick);
     WireItem(ResultsListRefresh, &TZOVQEForm::ResultsListRefreshClick);
     WireItem(ResultsListClear, &TZOVQEForm::ResultsListClearClick);
-    WireItem(ResultsPopupCopyInText, [this] { CopyResultsToClipboard(ResultsPopupCopyInText, 2); });
-    WireItem(ResultsPopupCopySelectedInText, [this] { CopyResultsToClipboard(ResultsPopupCopySelectedInText, 8); });
+    WireItem(ResultsPopupCopyInText, [this] { CopyResultsToClipboard(ResultsPopupCopyInText, kCopyAllMessages); });
+    WireItem(ResultsPopupCopySelectedInText,
+             [this] { CopyResultsToClipboard(ResultsPopupCopySelectedInText, kCopySelectedMessage); });
     WireItem(ResultsPopupCopyInXML, &TZOVQEForm::ResultsPopupCopyToClipboardInXMLClick);
     WireItem(ResultsPopupQuickHelp, &TZOVQEForm::ResultsPopupQuickHelpClick);
     // Exporting links belongs to link checking, which this build lacks: the items do nothing.
-    WireItem(ResultsPopupExportLinksAll, [this] { CopyResultsToClipboard(ResultsPopupExportLinksAll, 1); });
-    WireItem(ResultsPopupExportLinksBad, [this] { CopyResultsToClipboard(ResultsPopupExportLinksBad, 17); });
+    WireItem(ResultsPopupExportLinksAll, [this] { CopyResultsToClipboard(ResultsPopupExportLinksAll, kCopyLinksAll); });
+    WireItem(ResultsPopupExportLinksBad, [this] { CopyResultsToClipboard(ResultsPopupExportLinksBad, kCopyLinksBad); });
 }
 
 bool TZOVQEForm::eventFilter(QObject* watched, QEvent* event)
@@ -163,7 +165,7 @@ int TZOVQEForm::UpdateResultsView(fileinfoclass* document, uint8_t flags)
         return 1;
     if (document) {
         AttachResultsList(document);
-        document->RefreshResultsUi(flags & 0x27);
+        document->RefreshResultsUi(flags & kResultsPassedOn);
     }
     return 0;
 }
@@ -176,11 +178,11 @@ int TZOVQEForm::ShowResultsWindow(int show, uint8_t flags)
     const bool visible = !ResultsPanel->isHidden();
     if (show == -1)
         show = visible ? 1 : 0;
-    if (show == 0 && (visible || (flags & 0x1))) {
+    if (show == 0 && (visible || (flags & kResultsWindowReapply))) {
         if (visible)
             settings.HorzSplit1Position = ResultsPanel->height();
         ResultsPanel->hide();
-    } else if (show == 1 && (!visible || (flags & 0x1))) {
+    } else if (show == 1 && (!visible || (flags & kResultsWindowReapply))) {
         ResultsPanel->show();
         int32_t height = std::max<int32_t>(settings.HorzSplit1Position, kResultsWindowMinimumHeight);
         const int area = EditorAndResultsPanel->height();
@@ -243,7 +245,7 @@ int TZOVQEForm::GoToNextMessage(QObject* sender, int flags)
         return GoToNextMessage(sender, flags);
     }
     if (ResultsMessages->rowCount() == 0) {
-        ShowNotAvailable(1);
+        ShowNotAvailable(kNotAvailableNoMessages);
         return 2;
     }
     const int row = NextMessageRow(flags);
@@ -278,7 +280,7 @@ void TZOVQEForm::ViewPreviousMessageClick()
         ResultsPageControl->setCurrentWidget(MessagesSheet);
     const int count = ResultsMessages->rowCount();
     if (count == 0) {
-        ShowNotAvailable(1);
+        ShowNotAvailable(kNotAvailableNoMessages);
         return;
     }
     const int selected = ResultsListView->SelectedRow();
@@ -363,10 +365,10 @@ int TZOVQEForm::CopyResultsToClipboard(QObject*, int mode)
     fileinfoclass* document = GetCurrentFileInfo();
     if (!document)
         return -1;
-    if (mode == 2) {
+    if (mode == kCopyAllMessages) {
         document->CopyMessagesToClipboard(0x1);
         SafeSetFocus(CurrentEditView);
-    } else if (mode == 8) {
+    } else if (mode == kCopySelectedMessage) {
         document->CopyMessagesToClipboard(0x9);
     }
     return 0;
@@ -383,7 +385,7 @@ void TZOVQEForm::ResultsPopupCopyToClipboardInXMLClick()
 
 int TZOVQEForm::RemoveLeadingSeparators(QMenu* root, int flags)
 {
-    if (!root || !(flags & 0x1))
+    if (!root || !(flags & kDeleteLeadingSeparators))
         return 0;
     for (QAction* item : root->actions()) {
         if (!item->isSeparator())
@@ -402,14 +404,14 @@ void TZOVQEForm::ResultsPopupMenuPopup()
     }
     ResultsPopupMessageOptions->menuAction()->setVisible(false);
     ResultsPopupMessageOptionsSeparatorItem->setVisible(false);
-    RemoveLeadingSeparators(ResultsPopupMenu, 1);
+    RemoveLeadingSeparators(ResultsPopupMenu, kDeleteLeadingSeparators);
     fileinfoclass* document = GetCurrentFileInfo();
     const bool hasResult = document && document->ResultHandle.get() >= 0;
     SetItemEnabled(ResultsListClear, hasResult);
     ResultsPopupCopyToClipboard->menuAction()->setEnabled(hasResult);
     SetItemEnabled(ResultsPopupExportLinksAll, false);
     SetItemEnabled(ResultsPopupExportLinksBad, false);
-    RemoveLeadingSeparators(ResultsPopupMenu, 1);
+    RemoveLeadingSeparators(ResultsPopupMenu, kDeleteLeadingSeparators);
 }
 
 void TZOVQEForm::ResultsPopupOptionsPopup()
@@ -469,7 +471,7 @@ void TZOVQEForm::ResultsListRefreshClick()
 {
     if (!AfterStartup())
         return;
-    UpdateResultsView(nullptr, 0x27);
+    UpdateResultsView(nullptr, kResultsSyncLines | kResultsRefill | kResultsChanged | kResultsRefreshCommand);
     SafeSetFocus(CurrentEditView);
 }
 

@@ -179,10 +179,10 @@ int TZOVQEForm::ShowMessageBox(const char16_t* content, const char16_t* title, O
 
 void TZOVQEForm::ShowNotAvailable(uint8_t flags)
 {
-    if (flags & 0x01)
+    if (flags & kNotAvailableNoMessages)
         ShowMessageBox(u"There are no messages available.", u"Markvane: No Messages", nullptr,
                        u"No messages available.", kInformationIcon);
-    if (flags & 0x08) {
+    if (flags & kNotAvailableTidy) {
         OlmTDInfo info;
         info.SetFooterInfo(u"HTML Tidy is included in the Professional and Business editions.", 0);
         ShowMessageBox(u"HTML Tidy support, including the pretty print and fix tool, is part of the Professional "
@@ -239,7 +239,7 @@ void TZOVQEForm::UpdateCaption(QTabBar* tabControl, fileinfoclass* document)
 
 int TZOVQEForm::UpdateFormCaption(int flags)
 {
-    if (!(flags & 2))
+    if (!(flags & kCaptionLeaveAsIs))
         UpdateCaption(nullptr, nullptr);
     return 1;
 }

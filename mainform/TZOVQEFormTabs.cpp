@@ -119,12 +119,13 @@ int TZOVQEForm::SelectTabWork(QTabBar* tabs, fileinfoclass* document, int* inout
             ShowResultsSummary(0);
     }
     int result = 0;
-    int reloadAll = inout ? (*inout & 0x1) : 0;
-    const int diskFlags = ((flags & kSelectCheckDiskOnly) ? 1 : 0) | ((flags & kSelectOfferReloadAll) ? 2 : 0);
+    int reloadAll = inout ? (*inout & pending::kReloadAllChosen) : 0;
+    const int diskFlags = ((flags & kSelectCheckDiskOnly) ? pending::kFileTimesReportOnly : 0) |
+                          ((flags & kSelectOfferReloadAll) ? pending::kFileTimesOfferReloadAll : 0);
     if (pending::CheckFileTimes(diskFlags, &reloadAll) == 1)
         result = 1;
     if (inout)
-        *inout = (*inout & ~0x1) | (reloadAll & 0x1);
+        *inout = (*inout & ~pending::kReloadAllChosen) | (reloadAll & pending::kReloadAllChosen);
     return result;
 }
 

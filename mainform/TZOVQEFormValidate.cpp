@@ -253,10 +253,10 @@ int TZOVQEForm::ValidateIt(QObject* sender, fileinfoclass* document, int flags, 
         } else {
             if (!(prg->Interface->InterfaceFlags40 & interfaceclass::kInterfaceFlags40ResultsWindowVisible))
                 ViewResultsClick();
-            UpdateResultsView(current, 4);
+            UpdateResultsView(current, kResultsChanged);
             const int first = current->GetInteger(kErrorsAndWarnings) > 0 ? kStepShowMessagePage | kStepErrorsAndWarnings
                                                                           : kStepShowMessagePage | kStepPlain;
-            GoToNextMessage(sender, first | (flags & kValidateItKeepFocus));
+            GoToNextMessage(sender, first | ((flags & kValidateItKeepFocus) ? kStepKeepFocus : 0));
         }
     }
     if (flags & kValidateItGiven) {
@@ -277,7 +277,8 @@ int TZOVQEForm::ValidateAll(QObject* sender, int flags)
     if (ShuttingDown())
         return 1;
     fileinfoclass* remembered = GetCurrentFileInfo();
-    const bool showDialog = !(flags & 0x1) && (prg->Interface->Flags4 & interfaceclass::kFlags4ShowValidateAllResults);
+    const bool showDialog =
+        !(flags & kValidateAllNoDialog) && (prg->Interface->Flags4 & interfaceclass::kFlags4ShowValidateAllResults);
     ValidateAllCounts counts;
     PointerArrayManagerW& documents = *prg->Volatile->Documents;
     for (uint32_t index = 0; index < documents.getCount(); ++index) {

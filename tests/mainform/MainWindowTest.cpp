@@ -206,7 +206,7 @@ TEST_F(MainWindowTest, ToolbarAndDockLayoutComeBackInTheNextRun)
     window.addToolBar(Qt::LeftToolBarArea, window.MainToolbarSPX);
     window.FileToolbarSPX->hide();
     window.EditorAndResultsPanel->addDockWidget(Qt::TopDockWidgetArea, window.MessagePanelSPX);
-    window.SaveToolbarLayout(1);
+    window.SaveToolbarLayout(TZOVQEForm::kLayoutDocksStayUnlocked);
 
     TZOVQEForm& next = Reopen();
     EXPECT_EQ(next.toolBarArea(next.MainToolbarSPX), Qt::LeftToolBarArea);
@@ -221,7 +221,7 @@ TEST_F(MainWindowTest, ToolbarLayoutGoesToTheRegistryAlsoInPortableMode)
     std::filesystem::create_directories(portable);
     WriteText(portable / "zovoptions.ini", "");
     TZOVQEForm& window = Open(portable);
-    window.SaveToolbarLayout(1);
+    window.SaveToolbarLayout(TZOVQEForm::kLayoutDocksStayUnlocked);
     Close();
     EXPECT_EQ(ReadText(portable / "zovoptions.ini").find("ToolbarLayoutQt"), std::string::npos);
     EXPECT_NE(ReadText(UserHive()).find("\"ToolbarLayoutQt\""), std::string::npos);

@@ -6,6 +6,7 @@
 #include "mainform/MainFormTestSupport.h"
 
 #include "editor/MessagesModel.h"
+#include "editor/ValidationRuns.h"
 #include "editor/interfaceclass.h"
 #include "editor/msginfoclass.h"
 #include "editor/tabinfoclass.h"
@@ -158,7 +159,7 @@ TEST_F(ResultsWindowTest, ABlankDocumentIsNotValidatedAndTheUserIsToldWhy)
             AddDocument("/site/other.html");
         Show("/site/empty.html", QStringLiteral("  \r\n\t\r\n"));
         const size_t before = dialogs_.dialogs().size();
-        EXPECT_EQ(window.ValidateIt(nullptr, nullptr, TZOVQEForm::kValidateItCurrent, -1), 1);
+        EXPECT_EQ(window.ValidateIt(nullptr, nullptr, TZOVQEForm::kValidateItCurrent, kDocumentsOwnMode), 1);
         ASSERT_EQ(dialogs_.dialogs().size(), before + 1);
         EXPECT_EQ(dialogs_.dialogs().back().caption, QString::fromLatin1(test.caption));
         EXPECT_EQ(TraceCount("ZOVRunJob("), 0u);
@@ -385,13 +386,13 @@ TEST_F(ResultsWindowTest, AGivenDocumentIsValidatedQuietlyUnlessItIsTheCurrentOn
     fileinfoclass* page = Show("/site/page.html", kPage);
     fileinfoclass* other = Show("/site/other.html", kPage);
     MakeCurrent(page);
-    window.ValidateIt(nullptr, other, TZOVQEForm::kValidateItGiven, -1);
+    window.ValidateIt(nullptr, other, TZOVQEForm::kValidateItGiven, kDocumentsOwnMode);
     EXPECT_GE(other->ResultHandle.get(), 0);
     EXPECT_EQ(window.ResultsMessages->rowCount(), 0) << "the list shows the current document only";
-    window.ValidateIt(nullptr, page, TZOVQEForm::kValidateItGiven, -1);
+    window.ValidateIt(nullptr, page, TZOVQEForm::kValidateItGiven, kDocumentsOwnMode);
     EXPECT_EQ(window.ResultsMessages->Tag(), page);
     EXPECT_EQ(window.ResultsMessages->rowCount(), 5);
-    EXPECT_THROW(window.ValidateIt(nullptr, nullptr, TZOVQEForm::kValidateItGiven, -1), Exception);
+    EXPECT_THROW(window.ValidateIt(nullptr, nullptr, TZOVQEForm::kValidateItGiven, kDocumentsOwnMode), Exception);
 }
 
 TEST_F(ResultsWindowTest, KeysInTheListMoveTheEditorWhileTheFocusStaysInTheList)

@@ -84,10 +84,10 @@ TEST_F(WindowDocumentsTest, TheOpenDocumentsOnDiskAreKeptAndTheNextStartSaysHowM
     // Nothing changed: nothing is written again.
     TRegistry registry;
     registry.DeleteKey(kLastOpenFilesKey);
-    window.SaveLastOpenFiles(2);
+    window.SaveLastOpenFiles(TZOVQEForm::kLastOpenFilesKeepStoreOpen);
     EXPECT_FALSE(KeyExists(kLastOpenFilesKey));
     window.LMDTabControl1->removeTab(2);
-    window.SaveLastOpenFiles(2);
+    window.SaveLastOpenFiles(TZOVQEForm::kLastOpenFilesKeepStoreOpen);
     EXPECT_TRUE(KeyExists(kLastOpenFilesKey));
 
     TZOVQEForm& next = Reopen();
