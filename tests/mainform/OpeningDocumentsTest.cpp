@@ -517,6 +517,10 @@ TEST_F(OpeningDocumentsTest, ADocumentFromTheWebDialogOpensUntitledWritableAndQu
 TEST_F(OpeningDocumentsTest, WithValidationOnOpenAnHtmlFileIsValidatedButATemplateIsNot)
 {
     Started();
+    // The deferred start-up's own validation of reopened documents is over
+    // before the option is set: a run keeps the window painted, and an idle
+    // call that came meanwhile would add its runs to the count.
+    RunIdleCalls(2);
     prg->Interface->Flags2V45 |= interfaceclass::kFlags2V45ValidateWhenOpened;
     const auto runs = [this] {
         const std::vector<std::string> lines = TraceLines();
