@@ -542,7 +542,7 @@ int fileinfoclass::CopyMessagesToClipboard(uint32_t flags)
         lines.addText(text, 0);
     }
     StrStoreW joined;
-    lines.joinLines(joined, 7);
+    lines.joinLines(joined, FileStoreW::JoinWithCrLf | FileStoreW::JoinReturnText | 0x1);
     QGuiApplication::clipboard()->setText(joined.toQString());
     return 0;
 }

@@ -48,7 +48,7 @@ bool FilterPatterns(const StrStoreW& entry, StrStoreW& patterns)
     if (open < 0)
         return false;
     patterns.setString(entry.getString() + open + 1);
-    patterns.trim(0);
+    patterns.trim();
     return patterns.removeSuffixNoCase(u")") == 1;
 }
 

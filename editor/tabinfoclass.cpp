@@ -157,7 +157,7 @@ int tabinfoclass::UpdateForFileInfoChange(PointerArrayManagerW* bindings, filein
         const int index = documents->indexOf(oldDocument);
         if (index < 0)
             throw Exception(u"tabinfoclass::UpdateForFileInfoChange(): index is negative, flag 1 set");
-        documents->setAt(newDocument, uint32_t(index), false, false, 1);
+        documents->setAt(newDocument, uint32_t(index), false, false, PointerArrayManagerW::kKeepDense);
     }
     const int result = ForEachStrip(bindings, documents, [&](tabinfoclass& binding) {
         QTabBar* tabs = binding.TabControl;

@@ -594,7 +594,7 @@ TEST_F(Documents, AtMostThreeOlderVersionsStayAndUndoRedoKeepsTheObjects)
     for (int change = 1; change <= 4; ++change) {
         auto* next = new fileinfoclass(nullptr);
         next->KeepLastMajorChange(current, (u"tool " + std::u16string(1, char16_t(u'0' + change))).c_str());
-        list->setAt(next, uint32_t(list->indexOf(current)), false, false, 1);
+        list->setAt(next, uint32_t(list->indexOf(current)), false, false, PointerArrayManagerW::kKeepDense);
         versions.push_back(next);
         current = next;
     }
@@ -610,7 +610,7 @@ TEST_F(Documents, AtMostThreeOlderVersionsStayAndUndoRedoKeepsTheObjects)
     // Undo: the older version takes the newer one's place and owns it.
     fileinfoclass* older = current->PreviousVersion.get();
     older->UndoLastMajorChange(current);
-    list->setAt(older, uint32_t(list->indexOf(current)), false, false, 1);
+    list->setAt(older, uint32_t(list->indexOf(current)), false, false, PointerArrayManagerW::kKeepDense);
     EXPECT_EQ(older->NextVersion.get(), current);
     EXPECT_EQ(current->PreviousVersion.get(), nullptr);
     EXPECT_EQ(current->ChangeLabel.toQString(), "tool 4");
@@ -618,7 +618,7 @@ TEST_F(Documents, AtMostThreeOlderVersionsStayAndUndoRedoKeepsTheObjects)
 
     // Redo gives back the same object.
     current->KeepLastMajorChange(older, nullptr);
-    list->setAt(current, uint32_t(list->indexOf(older)), false, false, 1);
+    list->setAt(current, uint32_t(list->indexOf(older)), false, false, PointerArrayManagerW::kKeepDense);
     EXPECT_EQ(current->PreviousVersion.get(), older);
     EXPECT_EQ(older->NextVersion.get(), nullptr);
     EXPECT_EQ(older->ChangeLabel.toQString(), "tool 4");
