@@ -173,7 +173,7 @@ void FileStoreW::appendPiece(const char16_t* text, uint32_t length, unsigned fla
         workText_.setStringAndStringLength(u"", 0);
         workText_.appendString(text, int(length));
         StrStoreW* work = &workText_;
-        DecodeBasicEntities(&work, workText_.getString(), 0x07);
+        DecodeBasicEntities(&work, workText_.getString(), kDecodeAmpersand | kDecodeLessThan | kDecodeGreaterThan);
         text = workText_.getString();
         length = workText_.getLength();
     }

@@ -229,7 +229,8 @@ TEST_F(IniModeTest, LineBreaksAreRefusedInTheFileButKeptInTheRegistry)
     EXPECT_FALSE(store->WriteStringEx(QStringLiteral("v"), stored, 0));
     EXPECT_FALSE(store->WriteStringEx(QStringLiteral("v"), u"cr\r", 0));
     StrStoreW fallback(u"de\nfault");
-    EXPECT_FALSE(store->ReadStringEx(QStringLiteral("w"), fallback, OlmRegistryExW::kWriteBack)); // its write-back is refused too
+    // Its write-back is refused too.
+    EXPECT_FALSE(store->ReadStringEx(QStringLiteral("w"), fallback, OlmRegistryExW::kWriteBack));
     EXPECT_EQ(store->UnsavedWrites(), writes);
     EXPECT_TRUE(store->CloseAll());
     EXPECT_EQ(IniText(), "[HCU_Software\\Test]\nv=old\n\n");
@@ -251,7 +252,8 @@ TEST_F(IniModeTest, ErrorBoxesShowOnceUntilASuccessfulSave)
     const Box kinds[] = {
         {OlmRegistryExW::kIniCannotUpdate, u"Cannot update ", u"Error - Cannot Update INI File"},
         {OlmRegistryExW::kIniCannotCreate, u"Cannot create needed object for ", u"Error - Cannot Create Object"},
-        {OlmRegistryExW::kIniCannotRead, u"An exception occurred trying to read from ", u"Error - Cannot Read from Object"},
+        {OlmRegistryExW::kIniCannotRead, u"An exception occurred trying to read from ",
+         u"Error - Cannot Read from Object"},
     };
     for (int round = 0; round < 2; ++round)
         for (const Box& box : kinds)
@@ -370,7 +372,9 @@ TEST_F(IniModeTest, PathPlaceholdersFollowThePathStyle)
         EXPECT_EQ(raw.toQString(), QString::fromUtf16(c.stored));
         EXPECT_EQ(read.toQString(), QString::fromUtf16(c.readBack));
         StrStoreW defaulted(c.path);
-        EXPECT_TRUE(store->ReadStringEx(QStringLiteral("Missing"), defaulted, OlmRegistryExW::kWriteBack | OlmRegistryExW::kPathPlaceholders)); // the write-back too
+        // The write-back too.
+        const uint32_t readFlags = OlmRegistryExW::kWriteBack | OlmRegistryExW::kPathPlaceholders;
+        EXPECT_TRUE(store->ReadStringEx(QStringLiteral("Missing"), defaulted, readFlags));
         EXPECT_TRUE(store->ReadStringEx(QStringLiteral("Missing"), raw, 0));
         EXPECT_EQ(raw.toQString(), QString::fromUtf16(c.stored));
         EXPECT_TRUE(store->DeleteValueEx(QStringLiteral("Missing")));

@@ -277,7 +277,8 @@ TEST_F(OlmRegistryExWTest, ReadOnlyHiveMakesWritesFailButNotReads)
     EXPECT_FALSE(store.ReadStringEx(QStringLiteral("Missing"), text, OlmRegistryExW::kWriteBack));
     EXPECT_TRUE(store.ReadStringEx(QStringLiteral("Missing"), text, 0));
     int32_t number = 3;
-    EXPECT_TRUE(store.ReadIntegerEx(QStringLiteral("Missing"), number, OlmRegistryExW::kWriteBack)); // its write-back result is not used
+    // Its write-back result is not used.
+    EXPECT_TRUE(store.ReadIntegerEx(QStringLiteral("Missing"), number, OlmRegistryExW::kWriteBack));
     bool flag = true;
     EXPECT_TRUE(store.ReadBoolEx(QStringLiteral("Missing"), flag));
     EXPECT_FALSE(store.WriteStringEx(QStringLiteral("New"), QStringLiteral("x"), 0));

@@ -417,7 +417,8 @@ TEST_F(PointerArrayManagerWTest, DeleteCallbackExceptionsAreWrapped)
               u"*** An exception occurred (20110411127). Exception: cannot. ***");
     EXPECT_EQ(ThrownText([&] { array.setAt(&item, 0, true, false, PointerArrayManagerW::kKeepDense); }).substr(0, 41),
               u"*** An exception occurred (20110411129). ");
-    EXPECT_EQ(ThrownText([&] { array.removeFrom(0, PointerArrayManagerW::kRemoveTail | PointerArrayManagerW::kDeleteRemoved); }).substr(0, 41),
+    constexpr unsigned kCutAndDelete = PointerArrayManagerW::kRemoveTail | PointerArrayManagerW::kDeleteRemoved;
+    EXPECT_EQ(ThrownText([&] { array.removeFrom(0, kCutAndDelete); }).substr(0, 41),
               u"*** An exception occurred (20110411122). ");
     array.removeAt(0, false);
 }
