@@ -110,7 +110,7 @@ bool ShutdownProgram()
     SaveSettingsToRegistry();
     if (EngineFunctions.ZOVWriteToRegistry)
         EngineFunctions.ZOVWriteToRegistry(&form, GetEngineConfigHandle(), 0);
-    state.ClearDocuments(3);
+    state.ClearDocuments(volatileclass::kDeleteDocuments | 0x2);
     return true;
 }
 
@@ -122,7 +122,7 @@ int TZOVQEForm::RefreshUI(int mask)
 {
     if (ShuttingDown())
         return 2;
-    if (mask & 0x20)
+    if (mask & kRefreshValidateMenu)
         RefreshValidateDropDown();
     return 0;
 }
@@ -152,7 +152,8 @@ int TZOVQEForm::CloseFileTab(QTabBar*, fileinfoclass* document, int flags)
     if (!(flags & 0x2) && document->EditDocument && document->EditDocument->isModified())
         return 1;
     volatileclass& state = *prg->Volatile;
-    tabinfoclass::DeleteTab(state.TabBindings.get(), document, state.Documents.get(), 0x1 | (flags & 0x1000));
+    tabinfoclass::DeleteTab(state.TabBindings.get(), document, state.Documents.get(),
+                            tabinfoclass::kDeleteDocument | (flags & 0x1000));
     if (!(flags & 0x40))
         UpdateTabControls();
     return 0;

@@ -40,7 +40,7 @@ constexpr double kResultsWindowMostOfArea = 0.85;
 constexpr uint32_t kSingleClickFocus = 0x200;   // interface Flags2V45
 constexpr uint32_t kSelectMessageText = 0x2000; // interface Flags2V45
 constexpr uint32_t kMessageWindowVisible = 0x20; // interface Flags3
-constexpr int kNoResult = -1;                   // fileinfoclass::GetInteger (8) without a result
+constexpr int kNoResult = -1;                   // fileinfoclass::GetInteger (kGetEngineMessages) without a result
 
 bool AfterStartup()
 {
@@ -166,7 +166,7 @@ int TZOVQEForm::UpdateResultsView(fileinfoclass* document, uint8_t flags)
         return 1;
     if (document) {
         AttachResultsList(document);
-        document->RefreshResultsUi(flags & 0x27);
+        document->RefreshResultsUi(flags & (fileinfoclass::kSyncLinesFirst | fileinfoclass::kForceRefill | 0x24));
     }
     return 0;
 }
@@ -236,7 +236,7 @@ int TZOVQEForm::NextMessageRow(int flags) const
 int TZOVQEForm::GoToNextMessage(QObject* sender, int flags)
 {
     fileinfoclass* document = GetCurrentFileInfo();
-    if (document && document->GetInteger(0x8) == kNoResult) {
+    if (document && document->GetInteger(fileinfoclass::kGetEngineMessages) == kNoResult) {
         ValidateIt(sender, nullptr, (flags & kStepKeepFocus) ? kValidateItKeepFocus | kValidateItCurrent : kValidateItCurrent,
                    kDocumentsOwnMode);
         return 1;
@@ -253,7 +253,7 @@ int TZOVQEForm::GoToNextMessage(QObject* sender, int flags)
     if (row < 0)
         return 0;
     if (row == ResultsListView->SelectedRow())
-        FocusResultMessage(ResultsMessages->MessageAt(row), 0x2);   // no selection change tells it
+        FocusResultMessage(ResultsMessages->MessageAt(row), kFocusFromList);   // no selection change tells it
     else
         ResultsListView->SelectRow(row);
     ResultsListView->scrollTo(ResultsMessages->index(row, 0));
@@ -273,7 +273,7 @@ void TZOVQEForm::ViewPreviousMessageClick()
     if (!AfterStartup())
         return;
     fileinfoclass* document = GetCurrentFileInfo();
-    if (document && document->GetInteger(0x8) == kNoResult) {
+    if (document && document->GetInteger(fileinfoclass::kGetEngineMessages) == kNoResult) {
         ToolsValidateClick(sender());
         return;
     }
@@ -287,7 +287,7 @@ void TZOVQEForm::ViewPreviousMessageClick()
     const int selected = ResultsListView->SelectedRow();
     const int row = selected <= 0 ? count - 1 : selected - 1;
     if (row == selected)
-        FocusResultMessage(ResultsMessages->MessageAt(row), 0x2);
+        FocusResultMessage(ResultsMessages->MessageAt(row), kFocusFromList);
     else
         ResultsListView->SelectRow(row);
     SafeSetFocus(CurrentEditView);
@@ -297,9 +297,9 @@ void TZOVQEForm::ViewPreviousMessageClick()
 
 void TZOVQEForm::FocusResultMessage(msginfoclass* message, uint32_t flags)
 {
-    if (!message && (flags & 0x10) && (flags & 0x2))
+    if (!message && (flags & kFocusSelectedWhenNull) && (flags & kFocusFromList))
         message = ResultsListView->SelectedMessage();
-    ShowResultMessage(GetCurrentFileInfo(), message, (flags & 0x8) ? 1 : 0);
+    ShowResultMessage(GetCurrentFileInfo(), message, (flags & kFocusKeepCaret) ? 1 : 0);
 }
 
 void TZOVQEForm::ShowResultMessage(fileinfoclass* document, msginfoclass* message, int keepCaret)
@@ -315,7 +315,7 @@ void TZOVQEForm::ShowResultMessage(fileinfoclass* document, msginfoclass* messag
     // The same message asked for again at once (a click that also selects) moves nothing.
     if (MessageHighlightTimer->isActive() && MessageHighlightMessage == message)
         return;
-    document->GoToMessage(message, keepCaret ? 0x1 : 0);
+    document->GoToMessage(message, keepCaret ? fileinfoclass::kSelectOnly : 0);
     MessageHighlightMessage = message;
     MessageHighlightTimer->start();
 }
@@ -332,7 +332,7 @@ void TZOVQEForm::ResultsListViewSelectItem()
         return;
     // Moving the editor gives it the focus; a user stepping through the list keeps it there.
     const bool listHadFocus = ResultsListView->hasFocus();
-    FocusResultMessage(ResultsListView->SelectedMessage(), 0x2);
+    FocusResultMessage(ResultsListView->SelectedMessage(), kFocusFromList);
     if (listHadFocus && !ResultsListView->hasFocus())
         ResultsListView->ReturnFocus();
 }
@@ -350,7 +350,7 @@ void TZOVQEForm::ResultsListViewEnter() { ResultsListView->clearSelection(); }
 void TZOVQEForm::ResultsListViewColumnClick(int column)
 {
     if (fileinfoclass* document = GetCurrentFileInfo())
-        document->SortMessages(&column, 0x1);
+        document->SortMessages(&column, fileinfoclass::kSortByClickedColumn);
 }
 
 void TZOVQEForm::MessagesPanelClick()
@@ -367,10 +367,10 @@ int TZOVQEForm::CopyResultsToClipboard(QObject*, int mode)
     if (!document)
         return -1;
     if (mode == 2) {
-        document->CopyMessagesToClipboard(0x1);
+        document->CopyMessagesToClipboard(fileinfoclass::kCopyMessages);
         SafeSetFocus(CurrentEditView);
     } else if (mode == 8) {
-        document->CopyMessagesToClipboard(0x9);
+        document->CopyMessagesToClipboard(fileinfoclass::kCopyMessages | fileinfoclass::kCopySelectedMessage);
     }
     return 0;
 }
@@ -433,7 +433,7 @@ void TZOVQEForm::ResultsPageControlChange()
         return;
     if (fileinfoclass* document = GetCurrentFileInfo()) {
         AttachResultsList(document);
-        document->RefreshResultsUi(0x11);
+        document->RefreshResultsUi(fileinfoclass::kSyncLinesFirst | fileinfoclass::kSummaryAndFirstMessage);
     }
     if (prg->Interface->Flags2V45 & kSingleClickFocus)
         SafeSetFocus(CurrentEditView);

@@ -29,9 +29,6 @@ namespace {
 constexpr uint32_t kShowValidateAllResults = 0x800000;   // interface Flags4
 constexpr int kModeFull = 0;
 constexpr int kEngineModeSetting = 4005;
-constexpr int kErrorsAndWarnings = 0x2000;   // fileinfoclass::GetInteger
-constexpr int kErrorCount = 1;
-constexpr int kWarningCount = 2;
 
 bool AfterStartup()
 {
@@ -66,11 +63,11 @@ struct ValidateAllCounts {
     void Add(fileinfoclass& document)
     {
         ++validated;
-        if (const int32_t found = document.GetInteger(kErrorCount); found > 0) {
+        if (const int32_t found = document.GetInteger(fileinfoclass::kGetErrors); found > 0) {
             ++withErrors;
             errors += found;
         }
-        if (const int32_t found = document.GetInteger(kWarningCount); found > 0) {
+        if (const int32_t found = document.GetInteger(fileinfoclass::kGetWarnings); found > 0) {
             ++withWarnings;
             warnings += found;
         }
@@ -125,7 +122,7 @@ void TZOVQEForm::ValidationModeItemClick(QAction* item)
 void TZOVQEForm::ValidateBigBtnPopup()
 {
     if (AfterStartup())
-        RefreshUI(0x20);
+        RefreshUI(kRefreshValidateMenu);
 }
 
 void TZOVQEForm::ToggleValidateAllResultsMessage()
@@ -157,7 +154,7 @@ void TZOVQEForm::RefreshValidateDropDown()
     ValidationModeFullItem->setShortcut(QKeySequence(Qt::ALT | Qt::Key_1));
     ValidationModeFullItem->setData(kModeFull);
     fileinfoclass* document = GetCurrentFileInfo();
-    const int storedMode = document ? document->GetInfo(4) : -1;
+    const int storedMode = document ? document->GetInfo(fileinfoclass::kInfoValidationMode) : -1;
     ValidationModeFullItem->setChecked(storedMode == 0 || storedMode == -1);
     connect(ValidationModeFullItem, &QAction::triggered, this, [this] { ValidationModeItemClick(ValidationModeFullItem); });
     dropDown->insertAction(dropDown->actions().value(0), ValidationModeFullItem);
@@ -247,15 +244,16 @@ int TZOVQEForm::ValidateIt(QObject* sender, fileinfoclass* document, int flags, 
             return 1;
         }
         AttachResultsList(current);
-        SetResultsPaneStatus(nullptr, 1);
+        SetResultsPaneStatus(nullptr, kAllResultsPanes);
         if (ValidateDocument(current, mode, options) < 0) {
-            SetResultsPaneStatus(nullptr, 3);
+            SetResultsPaneStatus(nullptr, kAllResultsPanes | kProblemOccurred);
         } else {
             if (!(prg->Interface->InterfaceFlags40 & interfaceclass::kResultsWindowVisible))
                 ViewResultsClick();
             UpdateResultsView(current, 4);
-            const int first = current->GetInteger(kErrorsAndWarnings) > 0 ? kStepShowMessagePage | kStepErrorsAndWarnings
-                                                                          : kStepShowMessagePage | kStepPlain;
+            const int first = current->GetInteger(fileinfoclass::kGetRetrievedErrorsAndWarnings) > 0
+                                  ? kStepShowMessagePage | kStepErrorsAndWarnings
+                                  : kStepShowMessagePage | kStepPlain;
             GoToNextMessage(sender, first | (flags & kValidateItKeepFocus));
         }
     }
@@ -288,7 +286,7 @@ int TZOVQEForm::ValidateAll(QObject* sender, int flags)
         }
         if (document->ChangedOnDisk(0) == 1) {
             // Its tab offers to reload it; a reload puts a new version in its place.
-            SelectTab(nullptr, document, nullptr, 0x40000);
+            SelectTab(nullptr, document, nullptr, kSelectOfferReloadAll);
             document = documents.itemAs<fileinfoclass>(index);
             if (!document)
                 continue;
