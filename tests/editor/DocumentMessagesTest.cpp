@@ -194,8 +194,8 @@ TEST_F(DocumentMessages, MessagesGetBookmarksAtTheirPlacesAndMarkTheirLines)
     const int32_t expectedKinds[] = {1, 1, 2, 0, 3};
     for (int32_t line = 0; line < 5; ++line)
         EXPECT_EQ(document->GetLineMarkerKind(line), expectedKinds[line]) << line;
-    EXPECT_EQ(document->MessageCount(3), 2) << "messages are type 4";
-    EXPECT_EQ(document->MessageCount(4), 1) << "comments are type 3";
+    EXPECT_EQ(document->MessageCount(fileinfoclass::kCountMessages), 2) << "messages are type 4";
+    EXPECT_EQ(document->MessageCount(fileinfoclass::kCountComments), 1) << "comments are type 3";
     EXPECT_EQ(document->MessageAt(3)->ImageIndex, msginfoclass::kMessageImage);
     EXPECT_EQ(document->MessageAt(4)->ImageIndex, msginfoclass::kCommentImage);
     EXPECT_EQ(Text(document->MessageAt(7)->LineText), "");

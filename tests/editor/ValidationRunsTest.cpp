@@ -113,12 +113,12 @@ TEST_F(ValidationRuns, AValidatedPageGivesItsMessagesReadOnceWithTypesLinesAndCo
     int32_t byType[5] = {};
     for (uint32_t i = 0; i < document->Messages->getCount(); ++i)
         ++byType[document->MessageAt(i)->Type];
-    EXPECT_EQ(document->MessageCount(0), int32_t(document->Messages->getCount()));
-    EXPECT_EQ(document->MessageCount(1), byType[1]);
-    EXPECT_EQ(document->MessageCount(2), byType[2]);
-    EXPECT_EQ(document->MessageCount(3), byType[4]);
-    EXPECT_EQ(document->MessageCount(4), byType[3]);
-    EXPECT_EQ(document->MessageCount(17), byType[1] + byType[2] + byType[3] + byType[4]);
+    EXPECT_EQ(document->MessageCount(fileinfoclass::kCountAll), int32_t(document->Messages->getCount()));
+    EXPECT_EQ(document->MessageCount(fileinfoclass::kCountErrors), byType[1]);
+    EXPECT_EQ(document->MessageCount(fileinfoclass::kCountWarnings), byType[2]);
+    EXPECT_EQ(document->MessageCount(fileinfoclass::kCountMessages), byType[4]);
+    EXPECT_EQ(document->MessageCount(fileinfoclass::kCountComments), byType[3]);
+    EXPECT_EQ(document->MessageCount(fileinfoclass::kCountSum), byType[1] + byType[2] + byType[3] + byType[4]);
     EXPECT_EQ(document->GetInteger(fileinfoclass::kGetErrors), byType[1]);
     EXPECT_EQ(document->GetInteger(fileinfoclass::kGetWarnings), byType[2]);
 
