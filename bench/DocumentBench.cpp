@@ -62,7 +62,7 @@ std::unique_ptr<fileinfoclass> OpenDocument(const QString& path)
     auto document = std::make_unique<fileinfoclass>(prg->Volatile->Documents.get());
     document->Path = StrStoreW(path);
     document->OnDisk = 1;
-    if (document->LoadFile(document->Path, 1) != 0)
+    if (document->LoadFile(document->Path, fileinfoclass::kLoadFromPath) != 0)
         std::fprintf(stderr, "load failed: %s\n", document->LastError.toQString().toLocal8Bit().constData());
     document->AssignScheme();
     return document;

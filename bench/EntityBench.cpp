@@ -55,7 +55,7 @@ void BM_DecodeEntities(benchmark::State& state)
         state.PauseTiming();
         StrStoreW text(html.c_str());
         state.ResumeTiming();
-        decoded = text.decodeEntities(0x10);
+        decoded = text.decodeEntities(StrStoreW::kCountDecoded);
         benchmark::DoNotOptimize(decoded);
         benchmark::ClobberMemory();
     }

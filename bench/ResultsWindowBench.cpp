@@ -102,7 +102,7 @@ int main(int argc, char** argv)
     volatileclass& state = *prg->Volatile;
     while (state.Documents->getCount() > 0)
         tabinfoclass::DeleteTab(state.TabBindings.get(), state.Documents->itemAs<fileinfoclass>(0),
-                                state.Documents.get(), 0x3);
+                                state.Documents.get(), tabinfoclass::kDeleteDocument | tabinfoclass::kKeepSelection);
     fileinfoclass* document = NewManyMessagesDocument();
     tabinfoclass::AddNewTabNew(prg->Volatile->TabBindings.get(), prg->Volatile->Documents.get(), document);
     window->LMDEdit1->setEditDocument(document->EditDocument.get());

@@ -77,7 +77,7 @@ void BM_StrStoreW_AppendShortPiecesWarm(benchmark::State& state)
     const auto& pieces = Pieces();
     StrStoreW text;
     for (auto _ : state) {
-        text.removeChars(int(text.getLength()), 1); // empties, keeps the capacity
+        text.removeChars(int(text.getLength()), StrStoreW::kRemoveLast); // empties, keeps the capacity
         for (const Piece& piece : pieces)
             text.appendString(piece.text, piece.length);
         benchmark::DoNotOptimize(text.getString());

@@ -26,7 +26,7 @@ void SetupDocumentTabControl(QTabBar* tabs, uint32_t flags)
 {
     if (!tabs)
         return;
-    if (flags & 0x1) {
+    if (flags & kNewDocumentTabStrip) {
         while (tabs->count() > 0)
             tabs->removeTab(tabs->count() - 1);
         tabs->setMovable(true);
@@ -37,9 +37,9 @@ void SetupDocumentTabControl(QTabBar* tabs, uint32_t flags)
         tabs->setUsesScrollButtons(true);
         tabs->setExpanding(false);
         tabs->setToolTip(QString());
-        flags |= 0x2;
+        flags |= kTabStripColour;
     }
-    if (flags & 0x2)
+    if (flags & kTabStripColour)
         UseButtonHighlight(*tabs);
 }
 
@@ -47,11 +47,11 @@ int SetTabControlStyle(QTabWidget* pages, uint32_t flags)
 {
     if (!pages)
         return -1;
-    if (flags & 0x8)
+    if (flags & kRoundedTabsOnTop)
         pages->setTabPosition(QTabWidget::North);
-    if (flags & (0x8 | 0x10)) {
+    if (flags & (kRoundedTabsOnTop | kSlantedTabs)) {
         UseButtonHighlight(*pages);
-        pages->setTabShape((flags & 0x10) ? QTabWidget::Triangular : QTabWidget::Rounded);
+        pages->setTabShape((flags & kSlantedTabs) ? QTabWidget::Triangular : QTabWidget::Rounded);
         pages->tabBar()->setAttribute(Qt::WA_Hover, true);
     }
     return 0;
@@ -59,7 +59,7 @@ int SetTabControlStyle(QTabWidget* pages, uint32_t flags)
 
 void SetupMenuToolbar(QToolBar* toolbar, uint32_t flags)
 {
-    if (!toolbar || !(flags & (0x1 | 0x2)))
+    if (!toolbar || !(flags & (kMenuBarToolbar | 0x2)))
         return;
     toolbar->setMovable(true);
     toolbar->setFloatable(false);
@@ -68,7 +68,7 @@ void SetupMenuToolbar(QToolBar* toolbar, uint32_t flags)
 
 int SetupResultsTreeView(QTreeView* tree, uint32_t flags, int)
 {
-    if (flags & 0x10)
+    if (flags & kAllResultsTrees)
         return 0;
     return tree ? 0 : -1;
 }
@@ -83,5 +83,6 @@ void DisableListViewHotTrack(QAbstractItemView* list)
 
 bool IsXHTMLDocument(fileinfoclass* currentDocument, int kind)
 {
-    return kind == 1 && currentDocument && (currentDocument->GetInfo(1) & fileinfoclass::DocXhtml);
+    return kind == kXhtmlSyntax && currentDocument
+           && (currentDocument->GetInfo(fileinfoclass::kInfoDocFlags) & fileinfoclass::DocXhtml);
 }

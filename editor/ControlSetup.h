@@ -11,20 +11,34 @@ class QToolBar;
 class QTreeView;
 class fileinfoclass;
 
-// Flag 1 (a document tab strip at construction): no tabs, tabs movable and
-// at the bottom, hot tracking, no focus, a context menu of the owner's, tab
-// tooltips; flag 1 implies 2, which gives the strip the light button colour.
+// Flags of SetupDocumentTabControl.
+// A document tab strip at construction: no tabs, tabs movable and at the
+// bottom, hot tracking, no focus, a context menu of the owner's, tab tooltips;
+// implies kTabStripColour.
+inline constexpr uint32_t kNewDocumentTabStrip = 0x1;
+inline constexpr uint32_t kTabStripColour = 0x2;   // the light button colour
 // The owner connects its own handlers (tab change, mouse, context menu).
 void SetupDocumentTabControl(QTabBar* tabs, uint32_t flags);
-// Flag 8: tabs on top (the results pages); flags 8 or 0x10: the light button
-// colour, slanted tabs with 0x10 (the main pages) and rounded ones otherwise. -1 without a control.
+// Flags of SetTabControlStyle; either gives the light button colour.
+inline constexpr uint32_t kRoundedTabsOnTop = 0x8;   // the results pages
+inline constexpr uint32_t kSlantedTabs = 0x10;       // the main pages
+// -1 without a control.
 int SetTabControlStyle(QTabWidget* pages, uint32_t flags);
-// Flags 1 or 2: the tool bar holds the menu bar: movable, not floating, shrinking to its items.
+// Flag of SetupMenuToolbar (bit 0x2 acts the same): the tool bar holds the
+// menu bar: movable, not floating, shrinking to its items.
+inline constexpr uint32_t kMenuBarToolbar = 0x1;
 void SetupMenuToolbar(QToolBar* toolbar, uint32_t flags);
-// The result trees of this build are removed with their pages, so flag 0x10
-// (all three) finds none. -1 for a missing tree view, else 0.
+// Flags of SetupResultsTreeView: one of the main window's result trees, or all three.
+inline constexpr uint32_t kNewResultsTree = 0x1;
+inline constexpr uint32_t kStyleMessagesTree = 0x2;
+inline constexpr uint32_t kAccessibilityTree = 0x8;
+inline constexpr uint32_t kAllResultsTrees = 0x10;
+// The result trees of this build are removed with their pages, so
+// kAllResultsTrees finds none. -1 for a missing tree view, else 0.
 int SetupResultsTreeView(QTreeView* tree, uint32_t flags, int itemHeight);
 void DisableListViewHotTrack(QAbstractItemView* list);
 
-// Kind 1: whether the current document is written in XHTML; false for other kinds.
+// Kind of IsXHTMLDocument: whether the current document is written in XHTML.
+inline constexpr int kXhtmlSyntax = 1;
+// False for other kinds.
 bool IsXHTMLDocument(fileinfoclass* currentDocument, int kind);

@@ -59,7 +59,7 @@ bool SetCursorAndFlash(EditView* view, int32_t offset, uint32_t flags)
     ClampOffsetToLine(document, offset, target);
     view->setCaretOffset(target);
     MainFormServices* form = MainForm();
-    if ((flags & 0x1) && form && FlashesLines()) {
+    if ((flags & kFlashLine) && form && FlashesLines()) {
         const uint32_t color = prg->Config ? prg->Config->EditorFocusLineBgColor : 0x008000;
         if (form->AddFlashLine(*view, *document, target, color))
             view->viewport()->update();
@@ -77,10 +77,10 @@ void GoToLineChar(EditView* view, int32_t line, int32_t character, uint32_t flag
     if (line >= document->lineCount())
         return;
     const int32_t target = document->lineStart(line) + std::clamp(character, 0, document->lineLength(line));
-    SetCursorAndFlash(view, target, flags & 0x1);
-    if (!(flags & 0x2))
+    SetCursorAndFlash(view, target, flags & kFlashLine);
+    if (!(flags & kNoScrollToCaret))
         view->ensureCaretVisible();
-    if (!(flags & 0x4))
+    if (!(flags & kDontFocusView))
         SafeSetFocus(view);
 }
 

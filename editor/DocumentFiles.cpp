@@ -245,8 +245,8 @@ EncodingChoice ChooseDocumentEncoding(const char* head, size_t headSize, int64_t
     const EncodingChoice marked = MarkedEncoding(head, headSize, fileSize);
     if (marked.codePage == CodePages::kUtf32LE || marked.codePage == CodePages::kUtf32BE)
         return marked;
-    const unsigned sniff = defaultCodePage < 0 ? 0x4 : 0;
-    const LoadEncoding chosen = ChooseLoadEncoding(head, size_t(fileSize), defaultCodePage, sniff, 0);
+    const unsigned sniff = defaultCodePage < 0 ? kChooseSniffContent : 0;
+    const LoadEncoding chosen = ChooseLoadEncoding(head, size_t(fileSize), defaultCodePage, sniff, kNoSniffHint);
     return {chosen.codePage, chosen.utf8IfValid, StrippedMarkLength(chosen.codePage, head, headSize)};
 }
 

@@ -34,8 +34,8 @@
 
 namespace {
 
-// Indexes of the counts array.
-enum : int { kAllCount = 0, kErrors = 1, kWarnings = 2, kMessages = 3, kComments = 4, kCountSum = 17, kCountSlots = 18 };
+// Slots of the counts array: fileinfoclass::MessageCount's counts.
+constexpr int kCountSlots = 18;
 
 // The bookmark numbers messages use, and the count after which the user is told that not all can be set.
 constexpr int32_t kLastBookmarkNumber = 32768;
@@ -48,10 +48,10 @@ bool BookmarkLimitShown = false;
 int CountIndexOfType(int32_t type)
 {
     switch (type) {
-    case msginfoclass::kError: return kErrors;
-    case msginfoclass::kWarning: return kWarnings;
-    case msginfoclass::kMessage: return kMessages;
-    case msginfoclass::kComment: return kComments;
+    case msginfoclass::kError: return fileinfoclass::kCountErrors;
+    case msginfoclass::kWarning: return fileinfoclass::kCountWarnings;
+    case msginfoclass::kMessage: return fileinfoclass::kCountMessages;
+    case msginfoclass::kComment: return fileinfoclass::kCountComments;
     default: return -1;
     }
 }
@@ -72,7 +72,7 @@ void QueuePhpTip(uint32_t resultFlags)
         return;
     PhpTipQueued = true;
     if (prg && prg->Interface && (prg->Interface->TipFlags & interfaceclass::kTipFlagsPhpSyntaxNotice) && prg->Volatile)
-        prg->Volatile->AddCommand(u"-IFACETIPFLAGPHPSYNTAXCHECK", 2);
+        prg->Volatile->AddCommand(u"-IFACETIPFLAGPHPSYNTAXCHECK", volatileclass::kRemoveEqualCommands);
 }
 
 void ShowBookmarkLimitNotice()
@@ -92,12 +92,13 @@ void ShowBookmarkLimitNotice()
 int32_t MarkerKindFor(int32_t type, int32_t present, uint32_t options)
 {
     if (type == msginfoclass::kError && (options & prgconfigclass::kEditorFlags40MarkErrorLines))
-        return 1;
-    if (type == msginfoclass::kWarning && (options & prgconfigclass::kEditorFlags40MarkWarningLines) && present != 1)
-        return 2;
-    if (type == msginfoclass::kMessage && (options & prgconfigclass::kEditorFlags40MarkMessageLines) && present != 1 &&
-        present != 2)
-        return 3;
+        return EditDocument::kErrorLineMarker;
+    if (type == msginfoclass::kWarning && (options & prgconfigclass::kEditorFlags40MarkWarningLines) &&
+        present != EditDocument::kErrorLineMarker)
+        return EditDocument::kWarningLineMarker;
+    if (type == msginfoclass::kMessage && (options & prgconfigclass::kEditorFlags40MarkMessageLines) &&
+        present != EditDocument::kErrorLineMarker && present != EditDocument::kWarningLineMarker)
+        return EditDocument::kMessageLineMarker;
     return present;
 }
 
@@ -142,9 +143,9 @@ int32_t fileinfoclass::MessageCount(int index) const
 
 int fileinfoclass::RetrieveMessages(uint32_t flags)
 {
-    if (flags & 0x40)
+    if (flags & kRefreshXhtmlFlag)
         DocFlags = IsXhtml(EditDocument.get()) ? (DocFlags | DocXhtml) : (DocFlags & ~DocXhtml);
-    if (!(flags & 0x8))
+    if (!(flags & kRetrieve))
         return 0;
     if (MessagesRetrieved)
         return 3;
@@ -164,7 +165,7 @@ int fileinfoclass::RetrieveMessages(uint32_t flags)
     QueuePhpTip(ResultFlags);
 
     const int32_t reported = EngineResultInteger(ResultHandle.get(), zovengine::kMessageCount);
-    counts[kAllCount] = reported;
+    counts[kCountAll] = reported;
     int result = 0;
     try {
         for (int32_t number = 1; number <= reported; ++number)
@@ -175,7 +176,7 @@ int fileinfoclass::RetrieveMessages(uint32_t flags)
     } catch (const EOutOfMemoryError&) {
         result = -1;
     }
-    counts[kCountSum] = counts[kErrors] + counts[kWarnings] + counts[kMessages] + counts[kComments];
+    counts[kCountSum] = counts[kCountErrors] + counts[kCountWarnings] + counts[kCountMessages] + counts[kCountComments];
     MessagesRetrieved = 1;
     RebuildBookmarks();
     return result;
@@ -234,7 +235,7 @@ int fileinfoclass::ClearResults(uint32_t flags)
         SelectedMessage = nullptr;
         // The messages go with their result; their bookmarks go with them.
         Messages->removeAll(0);
-        ClearMarkers(1);
+        ClearMarkers(kClearHighlights);
         if (flags & kClearHandedOn)
             ResultHandle.Release();
         else
@@ -250,15 +251,16 @@ int fileinfoclass::RefreshResultsUi(uint32_t flags)
 {
     if (!prg || !prg->Volatile || prg->Volatile->Closing)
         return 3;
-    RetrieveMessages(0x8);
+    RetrieveMessages(kRetrieve);
     MainFormServices* form = MainForm();
     const bool messagePageShown = !form || form->MessagePageShown();
     int result = 0;
     if (messagePageShown)
-        result = FillMessagesView(flags & 0x3);
-    if ((flags & 0x10) && messagePageShown && form) {
+        result = FillMessagesView(flags & (kSyncLinesFirst | kForceRefill));
+    if ((flags & kSummaryAndFirstMessage) && messagePageShown && form) {
         form->ShowResultsSummary(0);
-        form->FocusResultMessage(nullptr, 0x1a);
+        form->FocusResultMessage(nullptr, MainFormServices::kFocusFromList | MainFormServices::kFocusKeepCaret
+                                              | MainFormServices::kFocusSelectedWhenNull);
     }
     return result;
 }
@@ -271,22 +273,22 @@ int fileinfoclass::FillMessagesView(uint32_t flags)
     if (!list || !EditDocument)
         return -1;
     const int32_t lines = EditDocument->lineCount();
-    if ((flags & 0x2) || lines != ShownLineCount)
+    if ((flags & kForceRefill) || lines != ShownLineCount)
         list->SetTag(nullptr);
     if (list->Tag() == this)
         return 2;
     ShownLineCount = lines;
-    if (flags & 0x1)
+    if (flags & kSyncLinesFirst)
         SyncMessageLines();
     list->Clear();
     list->SetTag(nullptr);
     if (ResultHandle.get() < 0) {
-        list->ShowPlaceholder(QString::fromUtf16(volatileclass::EmptyPanelText(1)));
+        list->ShowPlaceholder(QString::fromUtf16(volatileclass::EmptyPanelText(volatileclass::kMessagesPanel)));
         ShowMessageLineText(nullptr);
         return 1;
     }
     list->HidePlaceholder();
-    RetrieveMessages(0x8);
+    RetrieveMessages(kRetrieve);
     BusyCursor busy;
     std::vector<msginfoclass*> shown;
     shown.reserve(Messages->getCount());
@@ -304,7 +306,7 @@ int fileinfoclass::SortMessages(const int* column, uint32_t flags)
 {
     if (!ResultsList)
         return -1;
-    if ((flags & 0x1) && column) {
+    if ((flags & kSortByClickedColumn) && column) {
         struct ColumnKey {
             uint32_t key;
             uint32_t first;
@@ -328,12 +330,12 @@ int fileinfoclass::RebuildBookmarks()
 {
     if (!EditDocument)
         return -8;
-    const int32_t reported = Messages->getNumbers() ? MessageCount(kAllCount) : -1;
+    const int32_t reported = Messages->getNumbers() ? MessageCount(kCountAll) : -1;
     const uint32_t count = std::min<uint32_t>(Messages->getCount(), uint32_t(std::max(reported, 0)));
     for (uint32_t index = 0; index < Messages->getCount(); ++index) {
         msginfoclass* message = MessageAt(index);
         if (message && message->BookmarkIndex >= 0) {
-            GetBookmarkLine(EditDocument.get(), message->BookmarkIndex, 0x1);
+            GetBookmarkLine(EditDocument.get(), message->BookmarkIndex, kRemoveBookmark);
             message->BookmarkIndex = -1;
         }
     }
@@ -368,7 +370,7 @@ int fileinfoclass::UpdateLineMarkers()
     } else if ((options & prgconfigclass::kEditorFlags40MessageLineHighlighting) && Messages->getNumbers() &&
                EditDocument) {
         const int32_t lines = EditDocument->lineCount();
-        const uint32_t count = std::min<uint32_t>(Messages->getCount(), uint32_t(std::max(MessageCount(kAllCount), 0)));
+        const uint32_t count = std::min<uint32_t>(Messages->getCount(), uint32_t(std::max(MessageCount(kCountAll), 0)));
         for (uint32_t index = 0; index < count; ++index) {
             const msginfoclass* message = MessageAt(index);
             if (!message || message->Line <= 0 || message->Line > lines)
@@ -405,7 +407,7 @@ int32_t fileinfoclass::GetBookmarkLine(::EditDocument* document, int32_t n, uint
     const int32_t line = document->bookmarkLine(name);
     if (line < 0)
         return -1;
-    if (flags & 0x1)
+    if (flags & kRemoveBookmark)
         document->removeBookmark(name);
     return line + 1;
 }
@@ -415,7 +417,7 @@ void fileinfoclass::ClearMarkers(uint32_t flags)
     if (!EditDocument)
         return;
     EditDocument->clearLineMarkers();
-    if (flags & 0x1)
+    if (flags & kClearHighlights)
         EditDocument->clearHighlight();
 }
 
@@ -423,7 +425,7 @@ int fileinfoclass::SyncMessageLines()
 {
     if (ResultHandle.get() < 0)
         return -1;
-    RetrieveMessages(0x8);
+    RetrieveMessages(kRetrieve);
     bool changed = false;
     for (uint32_t index = 0; index < Messages->getCount(); ++index) {
         msginfoclass* message = MessageAt(index);
@@ -464,7 +466,7 @@ int fileinfoclass::GoToMessage(msginfoclass* message, uint32_t flags)
     ShowMessageLineText(message->Text.getString());
     if (form)
         form->ShowEditorsPage();
-    if ((flags & 0x1) || message->BookmarkIndex < 0)
+    if ((flags & kSelectOnly) || message->BookmarkIndex < 0)
         return 0;
     if (!document)
         return -2;
@@ -472,7 +474,7 @@ int fileinfoclass::GoToMessage(msginfoclass* message, uint32_t flags)
     const int32_t offset = document->bookmarkOffset(MessageBookmarkName(message->BookmarkIndex));
     if (offset < 0)
         return 0;
-    SetCursorAndFlash(view, offset, 0x1);
+    SetCursorAndFlash(view, offset, kFlashLine);
     view->ensureCaretVisible();
     view->setFocus();
     if (message->CharPos <= 0 || message->Span <= 0)
@@ -519,12 +521,12 @@ void fileinfoclass::FormatMessage(const msginfoclass* message, StrStoreW& out, i
 
 int fileinfoclass::CopyMessagesToClipboard(uint32_t flags)
 {
-    if (!(flags & 0x1) || (flags & 0x2))
+    if (!(flags & kCopyMessages) || (flags & kCopyAsXml))
         return 0;
     BusyCursor busy;
-    RetrieveMessages(0x8);
+    RetrieveMessages(kRetrieve);
     StrStoreW text;
-    if (flags & 0x8) {
+    if (flags & kCopySelectedMessage) {
         if (SelectedMessage && Messages->contains(SelectedMessage)) {
             FormatMessage(SelectedMessage, text, -1, 0);
             QGuiApplication::clipboard()->setText(text.toQString());
@@ -534,19 +536,19 @@ int fileinfoclass::CopyMessagesToClipboard(uint32_t flags)
     FileStoreW lines;
     StrStoreW name;
     text.setString(u"\nValidator message export for \"");
-    text.appendString(GetFileName(name, 10));
+    text.appendString(GetFileName(name, kNamePath | kNameWebAddress));
     // The header's two parts stand on lines of their own.
     text.appendString(u"\":\nGenerated by Markvane Zaru v11.02 (");
     text.appendString(kMakerHomePageAddress);
     text.appendString(u")\n\n");
     lines.addText(text, 0);
-    const uint32_t count = std::min<uint32_t>(Messages->getCount(), uint32_t(std::max(MessageCount(kAllCount), 0)));
+    const uint32_t count = std::min<uint32_t>(Messages->getCount(), uint32_t(std::max(MessageCount(kCountAll), 0)));
     for (uint32_t index = 0; index < count; ++index) {
         FormatMessage(MessageAt(index), text, int32_t(index), 0);
         lines.addText(text, 0);
     }
     StrStoreW joined;
-    lines.joinLines(joined, 7);
+    lines.joinLines(joined, FileStoreW::JoinWithCrLf | FileStoreW::JoinReturnText | 0x1);
     QGuiApplication::clipboard()->setText(joined.toQString());
     return 0;
 }

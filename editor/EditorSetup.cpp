@@ -75,7 +75,7 @@ void ApplyTabWidths(EditView& view, bool retry)
     if (retry) {
         view.setTabAndIndentWidths(config.TabWidth, config.IndentWidth);
         if (MainFormServices* form = MainForm())
-            form->RefreshUI(4);
+            form->RefreshUI(MainFormServices::kRefreshParseLimit);
     }
 }
 
@@ -85,7 +85,7 @@ void SetupEditDocument(EditDocument* document, uint32_t flags)
 {
     if (!document)
         return;
-    if (flags & 0x40) {
+    if (flags & kReportModifiedChanges) {
         QObject::connect(document, &EditDocument::modifiedChanged, document, [document](bool) {
             if (MainFormServices* form = MainForm())
                 form->DocChanged(*document);
@@ -139,14 +139,14 @@ void ApplyEditViewGutterAndTabs(EditView* view, int what)
 {
     if (!view || !HasSettings())
         return;
-    if (what == 0) {
-        for (int part = 1; part <= 3; ++part)
+    if (what == kGutterAndTabsAll) {
+        for (int part = kGutterBars; part <= kTabAndIndentWidths; ++part)
             ApplyEditViewGutterAndTabs(view, part);
         return;
     }
     const interfaceclass& settings = *prg->Interface;
     switch (what) {
-    case 1: {
+    case kGutterBars: {
         const bool folding = settings.Flags4 & interfaceclass::kFlags4FoldingBarShown;
         view->setLineNumbersVisible(settings.InterfaceFlags40 & interfaceclass::kInterfaceFlags40LineNumbersShown, 4,
                                     folding ? 0 : 7);
@@ -154,14 +154,14 @@ void ApplyEditViewGutterAndTabs(EditView* view, int what)
         view->setBookmarkMarginVisible(settings.Flags4 & interfaceclass::kFlags4BookmarkBarShown);
         break;
     }
-    case 2: {
+    case kSpecialCharacters: {
         const bool special = settings.Flags2V45 & interfaceclass::kFlags2V45SpecialCharsShown;
         view->setWhitespaceVisible(special);
         view->setLineEndsVisible(special);
         view->setWrapSymbolVisible(settings.Flags3 & interfaceclass::kFlags3WrapSymbolShown);
         break;
     }
-    case 3:
+    case kTabAndIndentWidths:
         ApplyTabWidths(*view, false);
         break;
     default:
@@ -175,7 +175,7 @@ void ApplyEditViewFontAndColors(EditView* view, uint32_t flags)
         return;
     prgconfigclass& config = *prg->Config;
     EditColors colors = view->editColors();
-    if (flags & 0x4) {
+    if (flags & kMessageViewLook) {
         QFont font = QApplication::font();
         font.setPointSize(std::max(font.pointSize(), 1) + 1);
         view->setEditorFont(font);
@@ -184,7 +184,7 @@ void ApplyEditViewFontAndColors(EditView* view, uint32_t flags)
         view->setEditColors(colors);
         return;
     }
-    if (!(flags & 0x1))
+    if (!(flags & kEditorViewLook))
         return;
     config.EditorFont.color = config.EditorFontColor;
     view->setEditorFont(config.EditorFont.ToQFont());

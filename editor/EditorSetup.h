@@ -12,13 +12,15 @@ class EditView;
 
 // SetupEditView modes.
 enum : int {
-    kEditorView = 0,   // the two editor views of the main window
-    kMessageView = 2,  // the read-only view of the results window
+    kEditorView = 0,     // the two editor views of the main window
+    kStructureView = 1,  // a read-only view that takes the common part only
+    kMessageView = 2,    // the read-only view of the results window
 };
 
-// Flag 0x40 reports the document's modified-state changes to the main window;
-// every document takes copies of the main window's scheme collections and the
-// parse limit of the settings.
+// Flag of SetupEditDocument: the document's modified-state changes are reported to the main window.
+inline constexpr uint32_t kReportModifiedChanges = 0x40;
+// Every document takes copies of the main window's scheme collections and
+// the parse limit of the settings.
 void SetupEditDocument(EditDocument* document, uint32_t flags);
 // The common part (tab and indent widths, colours, font, no code completion,
 // precise scroll bars, the first editor view's key bindings for the others),
@@ -28,9 +30,17 @@ void SetupEditView(EditView* view, int mode);
 // Shows the document in the view, with precise scroll bars only for a
 // document of at most "EditorPreciseScrollbarsMaxSize" characters.
 void AttachEditDocument(EditView* view, EditDocument* document);
-// what 0: all of 1 the gutter bars, 2 the special characters, 3 the tab and indent widths.
+// What ApplyEditViewGutterAndTabs applies.
+enum : int {
+    kGutterAndTabsAll = 0,
+    kGutterBars = 1,
+    kSpecialCharacters = 2,
+    kTabAndIndentWidths = 3,
+};
 void ApplyEditViewGutterAndTabs(EditView* view, int what);
-// Flag 4: the message view's font and colours; flag 1: the editor views'.
+// Flags of ApplyEditViewFontAndColors (kMessageViewLook wins).
+inline constexpr uint32_t kEditorViewLook = 0x1;    // the editor views' font and colours
+inline constexpr uint32_t kMessageViewLook = 0x4;   // the message view's
 void ApplyEditViewFontAndColors(EditView* view, uint32_t flags);
 
 // The glyphs the settings choose for tabs and blanks by the editor font's

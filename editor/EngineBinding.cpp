@@ -130,7 +130,7 @@ void ShowTooOld(QWidget* owner, const volatileclass& state)
 // Loads the library under its first name, else the fallback name, and binds it.
 int LoadAndBindEngine(volatileclass& state, QWidget* owner)
 {
-    SetStatusText(u"Loading DLL...", 1);
+    SetStatusText(u"Loading DLL...", kStatusTextInCaption);
     state.FreeEngineModule();
     state.EngineModule = LoadEngineLibrary(state.EngineLibraryName.getString());
     if (!state.EngineModule)
@@ -370,7 +370,7 @@ int LoadNetworkConfig(NetworkConfigClassW* config, uint32_t flags)
     config->proxyUserName.setString(text(zovengine::kProxyUserName));
     config->proxyPassword.setString(text(zovengine::kProxyPassword));
     if (flags & kDefaultUserAgent)
-        GetDefaultUserAgent(config->userAgent, 1);
+        GetDefaultUserAgent(config->userAgent, kProductAgent);
     if (flags & kUpdateCheckUserAgent)
         config->userAgent.setString(u"Markvane Update Check");
     return 0;

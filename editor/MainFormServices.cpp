@@ -35,7 +35,7 @@ void MainFormServices::UpdateForFileInfoChange(fileinfoclass* newVersion, filein
     PointerArrayManagerW* documents = prg && prg->Volatile ? prg->Volatile->Documents.get() : nullptr;
     const int index = documents && newVersion ? documents->indexOf(oldVersion) : -1;
     if (index >= 0)
-        documents->setAt(newVersion, uint32_t(index), false, false, 1);
+        documents->setAt(newVersion, uint32_t(index), false, false, PointerArrayManagerW::kKeepDense);
 }
 
 int ShowMainFormMessage(const char16_t* content, const char16_t* title, OlmTDInfo* info, const char16_t* instruction,

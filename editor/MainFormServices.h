@@ -35,7 +35,65 @@ public:
         kStatusGreen = 0x04,
         kStatusNavy = 0x08,
         kStatusBeep = 0x10,
+        kStatusStripTags = 0x20,
+        kStatusRememberNotification = 0x40,
+        kStatusShowNotification = 0x80,
+        kStatusSetCaption = 0x100,
     };
+    // Mask bits of RefreshUI, each a part of the window brought in line with
+    // the settings. Bit 0x4000 (with kRefreshEditorFonts) is passed on to the
+    // editor views' look as its bit 0x2.
+    enum : uint32_t {
+        kRefreshAll = 0x1,   // every part below but the two menus, 0x4000 and kRefreshRepaintEditors
+        kRefreshWrapRuler = 0x2,
+        kRefreshParseLimit = 0x4,              // of every document
+        kRefreshEditorFonts = 0x8,             // font and colours of the editor views and the message view
+        kRefreshValidateMenu = 0x20,           // the mode items of the Validate drop-down
+        kRefreshLineMarkers = 0x80,            // message-line highlighting, the line markers, the toolbar checks
+        kRefreshWindowBounds = 0x800,          // the window's normal bounds are stored
+        kRefreshTemplateMenu = 0x2000,         // the New-from-template submenu, once
+        kRefreshTagShortcuts = 0x40000,        // Ctrl+B and Ctrl+I of the Tags menu
+        kRefreshMenuVisibility = 0x80000,      // the Drag-and-Drop and Tags menus
+        kRefreshDocumentTabStrips = 0x100000,
+        kRefreshResultsFont = 0x200000,
+        kRefreshDockDragging = 0x400000,       // refused while the toolbars are locked
+        kRefreshLiveSpelling = 0x1000000,
+        kRefreshRepaintEditors = 0x4000000,
+        kRefreshUnlockDocks = 0x8000000,       // with kRefreshDockDragging: the docks may be dragged in any case
+    };
+    // Flag of UpdateDocumentTabs, passed on to the tab bindings' update.
+    static constexpr uint32_t kTabsMayBeMissing = 0x1;   // a missing document is no error
+    // Flags of SelectTab.
+    enum : int {
+        kSelectCheckDiskOnly = 0x00001,     // a change on disk is reported (result 1), nothing asked or reloaded
+        kSelectKeepWhenCurrent = 0x00002,   // a document already selected only brings the editors to the front (2)
+        kSelectNoFocus = 0x00040,           // neither the focus nor the editors page moves
+        kSelectQuiet = 0x01000,             // no status-bar document part and no results summary
+        kSelectStripChanged = 0x02000,      // the strip has changed its selected tab itself
+        kSelectNested = 0x08000,            // allowed inside another selection
+        kSelectAsNew = 0x10000,             // newly selected even when its tab already was
+        kSelectOfferReloadAll = 0x40000,    // the changed-on-disk question may offer "Reload All"
+    };
+    // Flags of FocusResultMessage.
+    enum : uint32_t {
+        kFocusFromList = 0x2,           // the message is the results list's
+        kFocusKeepCaret = 0x8,          // the message is selected, the caret stays
+        kFocusSelectedWhenNull = 0x10,  // with kFocusFromList: a null message is the list's selected one
+    };
+    // Flags of CheckForUpdates: bits of the update request, which the update
+    // server reads. "-CheckForUpdates3" also passes bits 0x1 and 0x2.
+    enum : int {
+        kUpdateCheckPromptAnswered = 0x20,   // the user said Yes to the prompt to check
+        kUpdateCheckNoSecureNotice = 0x40,
+    };
+    // Flags of CheckFileTimes.
+    enum : int {
+        kFileTimesReportOnly = 0x1,       // a change on disk gives 1; nothing is asked, reloaded or recorded
+        kFileTimesOfferReloadAll = 0x2,   // the question offers "Reload All"; the caller keeps the answer
+        kFileTimesReloadAll = 0x4,        // the question offers "Reload All", which reloads every changed document
+    };
+    // Flag of EditorOptions.
+    static constexpr int kOpenFileTypesPage = 0x1;
 
     virtual ~MainFormServices() = default;
 
@@ -59,12 +117,13 @@ public:
     virtual EditView* FirstEditView() { return nullptr; }
     // Whether the document is the one the current editor view shows.
     virtual bool IsCurrentDocument(const fileinfoclass& document) { return false; }
-    // Refreshes caption, hint and icon of every tab showing the document (flag 1 passed on).
+    // Refreshes caption, hint and icon of every tab showing the document.
     virtual void UpdateDocumentTabs(fileinfoclass& document, uint32_t flags) {}
     // A document's text changed.
     virtual void DocChanged(EditDocument& document) {}
     // Forgets the caret position that dynamic help looked at last.
     virtual void ResetDynamicHelp() {}
+    // The parts of the window that the mask names.
     virtual void RefreshUI(uint32_t flags) {}
     // Adds a flashed line to the flash list; false when there is none.
     virtual bool AddFlashLine(EditView& view, EditDocument& document, int32_t offset, uint32_t color) { return false; }
@@ -80,18 +139,19 @@ public:
     // Selects the document's tab (null strip: the current one).
     virtual int SelectTab(QTabBar* tabs, fileinfoclass* document, int* inout, int flags) { return 0; }
     // A new version replaces a document in the document list and in every tab
-    // showing it (the tab bindings' update for a changed document). The
-    // default replaces it in the run-time state's document list only.
+    // showing it (the tab bindings' update for a changed document, whose flags
+    // tabinfoclass::UpdateForFileInfoChange names). The default replaces it in
+    // the run-time state's document list only.
     virtual void UpdateForFileInfoChange(fileinfoclass* newVersion, fileinfoclass* oldVersion, uint32_t flags);
     // Opens a file (or web address) in a new tab: the window builds its new-tab
-    // parameters from the name and the flag word. 0 done, else the open
-    // routine's result.
+    // parameters from the name and the flag word (AddNewFileTabParmClass's
+    // Flags). 0 done, else the open routine's result.
     virtual int AddNewFileTab(const char16_t* fileName, uint32_t flags) { return 0; }
 
     // --- Results window ----------------------------------------------------------------------
     // The counts of the current document's result on the status bar.
     virtual int ShowResultsSummary(int value) { return 0; }
-    // Selects a message in the results list (null with 0x10 and 0x2: the selected one).
+    // Moves the editor to a message of the results list.
     virtual void FocusResultMessage(msginfoclass* message, uint32_t flags) {}
     // Repaints the editor views that show the document (null: all) after its line markers changed.
     virtual void RepaintDocumentViews(EditDocument* document) {}
@@ -109,7 +169,7 @@ public:
     virtual void OptionsEditorOptionsClick() {}
     virtual int CheckForUpdates(int flags) { return 0; }
     virtual int CheckFileTimes(int flags) { return 0; }
-    // The editor options dialog; flag 1 opens its file-types page.
+    // The editor options dialog.
     virtual int EditorOptions(int flags) { return 0; }
 };
 

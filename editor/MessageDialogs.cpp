@@ -36,14 +36,14 @@ bool Has(const std::vector<DialogButton>& buttons, int id)
 std::vector<DialogButton> CommonButtons(uint32_t style, const OlmTDInfo* info)
 {
     std::vector<DialogButton> buttons;
-    switch (style & 0xF) {
-    case 0: buttons = {kOk}; break;
-    case 1: buttons = {kOk, kCancel}; break;
-    case 2:
-    case 5:
-    case 6: buttons = {kRetry, kCancel}; break;
-    case 3: buttons = {kYes, kNo, kCancel}; break;
-    case 4: buttons = {kYes, kNo}; break;
+    switch (style & platform::MB_TYPEMASK) {
+    case platform::MB_OK: buttons = {kOk}; break;
+    case platform::MB_OKCANCEL: buttons = {kOk, kCancel}; break;
+    case platform::MB_ABORTRETRYIGNORE:
+    case platform::MB_RETRYCANCEL:
+    case platform::MB_CANCELTRYCONTINUE: buttons = {kRetry, kCancel}; break;
+    case platform::MB_YESNOCANCEL: buttons = {kYes, kNo, kCancel}; break;
+    case platform::MB_YESNO: buttons = {kYes, kNo}; break;
     default: break;
     }
     if (info && (info->displayFlags & OlmTDInfo::kAddCancel) && !Has(buttons, kCancel.id))
@@ -286,7 +286,7 @@ int ShowFunctionError(int code, const char16_t* functionName, const char16_t* te
 
 int ZOVError(int code, const char16_t* functionName, int kind)
 {
-    if (kind == 1)
+    if (kind == kMissingParameter)
         return ShowFunctionError(code, functionName, u"NULL passed for needed parameter");
     return ShowFunctionError(code, u"ZOVError", u"internal error in ZOVError(); an error generated another error");
 }

@@ -10,11 +10,13 @@
 // has it answered by a responder, a dialog script or the
 // user; ApplyTaskDialogAnswer makes the record's changes that follow it.
 //
-// Style bits are the message box's: the button group in bits 0-3 (0 OK,
-// 1 OK Cancel, 2 and 6 Retry Cancel, 3 Yes No Cancel, 4 Yes No, 5 Retry
-// Cancel) and the icon in bits 4-7 (0x10 error, 0x20 question, 0x30
-// warning, 0x40 information); MB_SETFOREGROUND brings the dialog to the
-// front. Answers: 1 OK, 2 Cancel, 4 Retry, 6 Yes, 7 No, 100 and up the
+// The style is the message box's (platform/SystemMessageBox.h): a button
+// group (MB_TYPEMASK) of MB_OK, MB_OKCANCEL, MB_YESNOCANCEL, MB_YESNO or
+// Retry Cancel (MB_RETRYCANCEL, and MB_ABORTRETRYIGNORE and
+// MB_CANCELTRYCONTINUE shown as such), an icon (MB_ICONMASK) of
+// MB_ICONERROR, MB_ICONQUESTION, MB_ICONWARNING or MB_ICONINFORMATION, and
+// MB_SETFOREGROUND, which brings the dialog to the front. Answers: IDOK,
+// IDCANCEL, IDRETRY, IDYES, IDNO, and from kFirstCustomButton (100) on the
 // record's buttons.
 
 #include "editor/OlmTDInfo.h"
@@ -30,13 +32,13 @@ class QWidget;
 // The dialog that MessageBoxTD (isInput false) or InputBoxTD (true) shows,
 // with the record's changes that come first: the fixed button sets leave
 // their OK-removed and Cancel-added bits in the record, once-parts are taken
-// out of it, and its verification state follows display flag 0x100.
+// out of it, and its verification state follows OlmTDInfo::kVerifyChecked.
 platform::DialogDescription BuildTaskDialogDescription(QWidget* owner, const char16_t* text,
                                                        const char16_t* caption, uint32_t style,
                                                        const char16_t* instruction, OlmTDInfo* info, bool isInput);
 
 // The record's changes after the dialog: the verification box's final state
-// (display flag 0x100 and verifyState) and the input's text.
+// (OlmTDInfo::kVerifyChecked and verifyState) and the input's text.
 void ApplyTaskDialogAnswer(OlmTDInfo* info, const platform::DialogDescription& spec,
                            const platform::DialogAnswer& answer);
 
@@ -64,8 +66,9 @@ int MessageBoxPlain(QWidget* ownerHandle, const char16_t* text, const char16_t* 
 // Reports an unexpected state and returns code, so that reporting and
 // failing are one step: return ShowFunctionError(-11, u"AddNewFileTab", ...).
 int ShowFunctionError(int code, const char16_t* functionName, const char16_t* text);
-// kind 1: a parameter that must not be missing was; any other kind reports
-// a failure of this report itself.
+// Kind of ZOVError: a parameter that must not be missing was; any other kind
+// reports a failure of this report itself.
+inline constexpr int kMissingParameter = 1;
 int ZOVError(int code, const char16_t* functionName, int kind);
 
 // out = "Error saving <file>." with the exception's message as more info;

@@ -76,7 +76,7 @@ bool OlmFindTagClass::FindTagAtCursor(uint8_t mode)
             continue;
         }
         const char16_t c = charAt(ScanPos);
-        if (c == u'>' && mode == 1)
+        if (c == u'>' && mode == kStopAtTagEnd)
             break;
         const char16_t next = charAt(ScanPos + 1);
         if (c == u'<' && (next == u'/' || platform::IsLetter(next))) {

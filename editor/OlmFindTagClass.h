@@ -28,9 +28,11 @@ public:
     OlmFindTagClass(const OlmFindTagClass&) = delete;
     OlmFindTagClass& operator=(const OlmFindTagClass&) = delete;
 
-    // The tag the starting point stands in, or the nearest tag start before it;
-    // mode 1 also stops (and fails) at a ">". On failure the finder is back at
-    // its starting point.
+    // Modes of FindTagAtCursor.
+    static constexpr uint8_t kAnyTagStart = 0;
+    static constexpr uint8_t kStopAtTagEnd = 1;   // a ">" on the way stops the search, which fails
+    // The tag the starting point stands in, or the nearest tag start before it.
+    // On failure the finder is back at its starting point.
     bool FindTagAtCursor(uint8_t mode);
     // The next tag before the scan position, passing over quoted values of tags.
     bool FindPreviousTag();

@@ -30,7 +30,7 @@ void OlmTDInfo::SetFooterWarning(const char16_t* text, uint32_t flags) { SetFoot
 
 void OlmTDInfo::SetChangesWillBeLostFooter(int n)
 {
-    if (n == 1)
+    if (n == kChangesLostFooter)
         SetFooterWarning(u"Changes will be lost if not saved.", 0);
 }
 

@@ -49,7 +49,8 @@ public:
     void SetInstructionOnce(const char16_t* text);
     void SetFooterInfo(const char16_t* text, uint32_t flags);
     void SetFooterWarning(const char16_t* text, uint32_t flags);
-    // n = 1: the warning footer "Changes will be lost if not saved."; other values do nothing.
+    // Which footer SetChangesWillBeLostFooter sets; other values do nothing.
+    static constexpr int kChangesLostFooter = 1;   // the warning "Changes will be lost if not saved."
     void SetChangesWillBeLostFooter(int n);
     void SetExpandedText(const char16_t* text, uint32_t flags);
     // Appends a caption (null is ignored); own buttons are numbered from 100

@@ -4,6 +4,8 @@
 
 #include "editor/volatileclass.h"
 
+#include "editor/AddNewFileTabParmClass.h"
+
 #include "editor/EngineBinding.h"
 #include "editor/FolderPaths.h"
 #include "editor/MainFormServices.h"
@@ -29,11 +31,9 @@
 namespace {
 
 // takeFirstToken: quoted tokens, quotes stripped, the token taken off the text.
-constexpr unsigned kTakeToken = 7;
-// Flags of addStringEx2 that AddCommand passes on.
-constexpr uint32_t kQueueFlags = StringArrayStoreW::AddAtFront | StringArrayStoreW::AddRemoveEqual;
+constexpr unsigned kTakeToken = StrStoreW::kTakeTokenOff | StrStoreW::kQuotedTokenParts | StrStoreW::kStripTokenQuotes;
 // The new-tab flag of names that come from a command line (a web address is downloaded).
-constexpr uint32_t kOpenedFromCommandLine = 0x10;
+constexpr uint32_t kOpenedFromCommandLine = AddNewFileTabParmClass::kMayDownload;
 
 constexpr char16_t kFullScreenTip[] =
     u"The editor is starting in full screen mode. Because of this, the window title bar, status bar, and other "
@@ -69,7 +69,7 @@ bool IsBatchSwitch(const StrStoreW& token)
 bool IsAbsolutePath(const StrStoreW& path)
 {
     return path.getLength() > 0 && (path.getString()[0] == platform::PathSeparator()
-                                    || IsDrivePath(path.getString(), 0x2));
+                                    || IsDrivePath(path.getString(), kDriveLetter));
 }
 
 QWidget* MainWindow()
@@ -81,7 +81,7 @@ QWidget* MainWindow()
 void ToFront()
 {
     if (QWidget* window = MainWindow())
-        BringFormToFront(window, 1);
+        BringFormToFront(window, kFrontUsualSteps);
 }
 
 void ForegroundBack(const QPointer<QWidget>& foreground)
@@ -123,7 +123,8 @@ void AskToCheckForUpdates(volatileclass& state)
         u"Check for updates?", &info);
     if (answer == platform::IDYES) {
         if (MainFormServices* form = MainForm())
-            form->CheckForUpdates(96);
+            form->CheckForUpdates(MainFormServices::kUpdateCheckPromptAnswered
+                                  | MainFormServices::kUpdateCheckNoSecureNotice);
     } else if (EngineFunctions.ZOVSetInteger3) {
         EngineFunctions.ZOVSetInteger3(zovengine::kUpdateCheckDone, 16);
     }
@@ -173,12 +174,12 @@ const CommandWord kCommandWords[] = {
          OnMainForm([](MainFormServices& form) { form.OptionsEditorOptionsClick(); });
          ForegroundBack(run.foreground);
      }},
-    {u"-6", [](CommandRun&) { AddFileAssociations(nullptr, 1); }},
+    {u"-6", [](CommandRun&) { AddFileAssociations(nullptr, kAskFirst); }},
     {u"-BringToFront", [](CommandRun&) { ToFront(); }},
     {u"-x",
      [](CommandRun&) {
          RemoveFileAssociations(nullptr, 0);
-         RestoreSourceViewer(nullptr, 1);
+         RestoreSourceViewer(nullptr, kRestoreQuietly);
      }},
     {u"-Quit",
      [](CommandRun& run) {
@@ -200,20 +201,33 @@ const CommandWord kCommandWords[] = {
     {u"-PAUSE", [](CommandRun& run) { run.stop = true; }},
     {u"-ShowStartupTips", [](CommandRun&) { ShowStartupTips(0); }},
     {u"-CheckForUpdates", [](CommandRun& run) { AskToCheckForUpdates(run.state); }},
-    {u"-CheckForUpdates2", [](CommandRun&) { OnMainForm([](MainFormServices& form) { form.CheckForUpdates(64); }); }},
-    {u"-CheckForUpdates3", [](CommandRun&) { OnMainForm([](MainFormServices& form) { form.CheckForUpdates(67); }); }},
-    {u"-CheckForFileTimeChange", [](CommandRun&) { OnMainForm([](MainFormServices& form) { form.CheckFileTimes(4); }); }},
+    {u"-CheckForUpdates2",
+     [](CommandRun&) {
+         OnMainForm([](MainFormServices& form) { form.CheckForUpdates(MainFormServices::kUpdateCheckNoSecureNotice); });
+     }},
+    {u"-CheckForUpdates3",
+     [](CommandRun&) {
+         OnMainForm([](MainFormServices& form) {
+             form.CheckForUpdates(MainFormServices::kUpdateCheckNoSecureNotice | 0x3);
+         });
+     }},
+    {u"-CheckForFileTimeChange",
+     [](CommandRun&) {
+         OnMainForm([](MainFormServices& form) { form.CheckFileTimes(MainFormServices::kFileTimesReloadAll); });
+     }},
     {u"-EditorOptionsOpenFileTypesPage",
-     [](CommandRun&) { OnMainForm([](MainFormServices& form) { form.EditorOptions(1); }); }},
+     [](CommandRun&) {
+         OnMainForm([](MainFormServices& form) { form.EditorOptions(MainFormServices::kOpenFileTypesPage); });
+     }},
 };
 
 } // namespace
 
 int volatileclass::AddCommand(const char16_t* text, uint32_t flags, const char16_t* workingFolder)
 {
-    uint32_t queueFlags = flags & kQueueFlags;
-    if (!(flags & 0x1))
-        queueFlags |= StringArrayStoreW::AddAtEnd;
+    uint32_t queueFlags = (flags & kCommandAtFront) ? StringArrayStoreW::AddAtFront : StringArrayStoreW::AddAtEnd;
+    if (flags & kRemoveEqualCommands)
+        queueFlags |= StringArrayStoreW::AddRemoveEqual;
     if (!text)
         text = u"";
     int index = -1;
@@ -312,6 +326,6 @@ int ProcessCommandLine(QWidget* owner, const StrStoreW& commandLine, const char1
         RemoveFileAssociations(owner, 0);
         return 0;
     }
-    state.AddCommand(text, 0x1, workingFolder);
+    state.AddCommand(text, volatileclass::kCommandAtFront, workingFolder);
     return 1;
 }

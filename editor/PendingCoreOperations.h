@@ -10,10 +10,14 @@ class QWidget;
 
 // The start-up tips; flags 0.
 void ShowStartupTips(uint32_t flags);
-// The program's per-user file associations; flag 1 asks first.
+// Flag of AddFileAssociations.
+inline constexpr uint32_t kAskFirst = 0x1;
+// The program's per-user file associations.
 int AddFileAssociations(QWidget* owner, uint32_t flags);
 int RemoveFileAssociations(QWidget* owner, uint32_t flags);
-// Gives the View Source editor back to the system's own; flag 1 quietly.
+// Flag of RestoreSourceViewer.
+inline constexpr uint32_t kRestoreQuietly = 0x1;
+// Gives the View Source editor back to the system's own.
 int RestoreSourceViewer(QWidget* owner, uint32_t flags);
 // A notice the user can turn off for good: shown while `bit` of *tipFlags is set.
 void ShowTipOnce(QWidget* owner, const char16_t* text, uint32_t* tipFlags, uint32_t flags, uint32_t bit);

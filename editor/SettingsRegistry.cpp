@@ -368,17 +368,17 @@ bool MarkFirstRunAfterInstall()
 
 bool DeleteOpenFromWebCredentials(QWidget* owner, int type, uint32_t flags)
 {
-    if (!prg || (type != 1 && type != 2))
+    if (!prg || (type != kUserNamesAndPasswords && type != kPasswordsOnly))
         return false;
     OlmRegistryExW& store = *prg->Registry;
     store.Reset(false, false);
     store.SetRootKey(HKEY_CURRENT_USER);
     bool ok = true;
-    if (type == 1)
+    if (type == kUserNamesAndPasswords)
         ok = store.DeleteKeyEx(Q(kOpenFromWebUsernamesKey));
     ok = store.DeleteKeyEx(Q(kOpenFromWebPasswordsKey)) && ok;
     ok = store.CloseAll() && ok;
-    if ((flags & 0x1) && type == 1) {
+    if ((flags & kShowOutcome) && type == kUserNamesAndPasswords) {
         if (ok)
             MessageBoxTD(owner, u"The username and password registry keys have been deleted successfully.",
                          u"Markvane: Success", platform::MB_ICONINFORMATION, u"Success!", nullptr);

@@ -32,8 +32,12 @@ void ReloadInterfaceFlags();
 // Marks the run as the first after installation; returns true.
 bool MarkFirstRunAfterInstall();
 
-// type 1 deletes the stored web user names and passwords, type 2 only the
-// passwords; with flag 1 (and type 1) the outcome is shown, owned by owner.
+// What DeleteOpenFromWebCredentials deletes.
+inline constexpr int kUserNamesAndPasswords = 1;
+inline constexpr int kPasswordsOnly = 2;
+// Flag of DeleteOpenFromWebCredentials: with kUserNamesAndPasswords the
+// outcome is shown, owned by owner.
+inline constexpr uint32_t kShowOutcome = 0x1;
 // True when the deletion succeeded.
 bool DeleteOpenFromWebCredentials(QWidget* owner, int type, uint32_t flags);
 

@@ -28,6 +28,8 @@ void StartupPreCreateStep(void* instance, void* previousInstance, StrStoreW& com
 // Leaves stop as it is. Not yet built: it needs the main window.
 void StartupPostCreate(void* instance, void* previousInstance, StrStoreW& commandLine, int showCommand,
                        uint8_t& stop);
+// Flag of SetStatusText: on the status bar the text also becomes the window's caption.
+inline constexpr uint32_t kStatusTextInCaption = 0x1;
 // A start-up or progress text. Not yet built: there is no splash window or
 // status bar to show it on.
 void SetStatusText(const char16_t* text, uint32_t flags);

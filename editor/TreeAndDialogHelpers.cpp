@@ -16,7 +16,7 @@ void SetDialogInitialDir(QWidget* dialog, const StrStoreW& path)
     if (!path.isEmpty()) {
         GetFileNamePart(fileName, path.getString(), false);
         folder = path;
-        folder.removeLastPathSegment(0x01);
+        folder.removeLastPathSegment(StrStoreW::kFilePathSegments);
         if (folder.getLength() == path.getLength())
             folder.setString(u"");
     }

@@ -7,6 +7,7 @@
 #include "editor/MainFormServices.h"
 #include "editor/fileinfoclass.h"
 #include "editor/prgclass.h"
+#include "editor/tabinfoclass.h"
 #include "editor/toolsclass.h"
 #include "editor/volatileclass.h"
 #include "foundation/StringFunctions.h"
@@ -58,7 +59,8 @@ int JobKindOf(fileinfoclass* document, int mode)
 {
     if (mode == kSpecialValidation)
         return zovengine::kValidateSpecial;
-    switch (document ? document->GetDocType(3) : 0) {
+    const uint32_t assignFirst = fileinfoclass::kAssignWhenNoType | fileinfoclass::kAssignWhenUnknownType;
+    switch (document ? document->GetDocType(assignFirst) : 0) {
     case 11: return zovengine::kValidateCss;
     case 13: return zovengine::kValidateJavaScript;
     default: return zovengine::kValidateHtml;
@@ -134,11 +136,12 @@ fileinfoclass* MakeNewVersion(MainFormServices& form, fileinfoclass& document, i
     if (!KeepsCaretPlace(tool))
         copyFlags |= fileinfoclass::kCopyCaretNotKept;
     version->CopyFrom(&document, copyFlags);
-    version->SetTextFromJob(result, 1);
+    version->SetTextFromJob(result, fileinfoclass::kMarkModified);
     version->KeepLastMajorChange(&document, toolName.getString());
     version->SetUnmodified(false);
     fileinfoclass* newVersion = version.release();
-    form.UpdateForFileInfoChange(newVersion, &document, 13);
+    const uint32_t replace = tabinfoclass::kReplaceInList | tabinfoclass::kRefreshNewTabs | tabinfoclass::kDontSelectNew;
+    form.UpdateForFileInfoChange(newVersion, &document, replace);
     newVersion->AssignScheme();
     form.SelectTab(nullptr, newVersion, nullptr, 0);
     return newVersion;
@@ -166,7 +169,7 @@ StrStoreW ToolStatusText(const StrStoreW& toolName, int tool, const ToolOutcome&
 
 void SetPaneText(QLabel* pane, uint32_t flags)
 {
-    pane->setText((flags & 0x2) ? QStringLiteral("A problem occurred.") : QStringLiteral("Validating..."));
+    pane->setText((flags & kProblemOccurred) ? QStringLiteral("A problem occurred.") : QStringLiteral("Validating..."));
     pane->repaint();
 }
 
@@ -196,7 +199,7 @@ int ValidateDocument(fileinfoclass* document, int mode, uint32_t options)
     if (fileInput)
         name = ExternalFile();
     else
-        document->GetFileName(name, 10);
+        document->GetFileName(name, fileinfoclass::kNamePath | fileinfoclass::kNameWebAddress);
     Status(quiet, Joined({u"Validating ", name.getString(), u"..."}), kGreen);
     BusyCursor busy;
 
@@ -225,7 +228,10 @@ int ValidateDocument(fileinfoclass* document, int mode, uint32_t options)
             SendDocumentLines(document->EditDocument.get(), job.get());
             StrStoreW inputName;
             inputSet = EngineSetFlag(job.get(), zovengine::kJobFlags, zovengine::kTextByLines, 1) >= 0;
-            inputSet = EngineSetStringW(job.get(), zovengine::kInputName, document->GetFileName(inputName, 0x10a).getString())
+            const uint32_t nameFlags =
+                fileinfoclass::kNamePath | fileinfoclass::kNameWebAddress | fileinfoclass::kNameNoModifiedMark;
+            inputSet = EngineSetStringW(job.get(), zovengine::kInputName,
+                                        document->GetFileName(inputName, nameFlags).getString())
                            >= 0
                        && inputSet;
         }
@@ -244,7 +250,7 @@ int ValidateDocument(fileinfoclass* document, int mode, uint32_t options)
     if (fileInput)
         tools.LastValidateToolFile = ExternalFile();
     else if (document->OnDisk)
-        document->GetFileName(tools.LastValidateToolFile, 0x402);
+        document->GetFileName(tools.LastValidateToolFile, fileinfoclass::kNamePath | fileinfoclass::kNameNoUntitled);
     // The summary of a file validation names the file and its own counts, read before its result goes.
     StrStoreW fileSummary;
     if (fileInput && !quiet && !(options & kValidateNoSummary))
@@ -296,9 +302,10 @@ int RunProcessingTool(QWidget* owner, int tool, uint32_t flags)
         SendDocumentLines(document->EditDocument.get(), job.get());
         StrStoreW path;
         if (document->OnDisk) {
-            EngineSetStringW(job.get(), zovengine::kInputName, document->GetFileName(path, 0x402).getString());
+            const uint32_t nameFlags = fileinfoclass::kNamePath | fileinfoclass::kNameNoUntitled;
+            EngineSetStringW(job.get(), zovengine::kInputName, document->GetFileName(path, nameFlags).getString());
         } else {
-            const char16_t* address = document->GetString(0x10);
+            const char16_t* address = document->GetString(fileinfoclass::kStringWebAddress);
             EngineSetStringW(job.get(), zovengine::kBaseUrl, address ? address : u"");
         }
     }
@@ -346,7 +353,7 @@ int RevalidatePreviousDocument()
 
 int SetResultsPaneStatus(QLabel* pane, uint32_t flags)
 {
-    if (flags & 0x1) {
+    if (flags & kAllResultsPanes) {
         if (MainFormServices* form = MainForm()) {
             for (QLabel* panel : form->ResultsPlaceholderPanels())
                 SetPaneText(panel, flags);

@@ -47,7 +47,9 @@ void SendDocumentLines(const EditDocument* document, int32_t job);
 // Validates the file validated last: 0, or 1 (after telling the user) when there is none.
 int RevalidatePreviousDocument();
 
-// Sets a results page's placeholder text to "Validating..." or, with flag 2,
-// "A problem occurred." and repaints it at once. Flag 1 does so for all of
-// them (0). 1 done, -1 for a null pane without flag 1.
+// Flags of SetResultsPaneStatus.
+inline constexpr uint32_t kAllResultsPanes = 0x1;   // every placeholder of the main window; the pane is not used
+inline constexpr uint32_t kProblemOccurred = 0x2;   // "A problem occurred." instead of "Validating..."
+// Sets a results page's placeholder text and repaints it at once. 1 done (0
+// for kAllResultsPanes), -1 for a null pane.
 int SetResultsPaneStatus(QLabel* pane, uint32_t flags);

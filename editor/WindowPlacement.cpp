@@ -15,16 +15,6 @@ namespace {
 // How close to the desktop's right or bottom edge a window may begin.
 constexpr int32_t kEdgeMargin = 50;
 
-enum : uint32_t {
-    kStepShow = 0x2,
-    kStepFocus = 0x4,
-    kStepRaise = 0x8,
-    kStepActivate = 0x10,
-    kStepRestoreForm = 0x20,
-    kStepRestoreApplication = 0x40,
-    kKeepActivation = 0x80,
-};
-
 bool ProgramIsClosing()
 {
     return prg && prg->Volatile && prg->Volatile->Closing;
@@ -142,7 +132,7 @@ bool SaveFormPosition(StrStoreExW& position, QWidget* form, uint32_t flags)
         values[2] = normal.width();
         values[3] = normal.height();
     } else if (!(state & Qt::WindowMinimized)) {
-        if (!(flags & 0x1)) {
+        if (!(flags & kKeepStoredLeftTop)) {
             values[0] = form->x();
             values[1] = form->y();
         }
@@ -160,13 +150,13 @@ int SetFormWindowState(QWidget* form, int state)
     if (ProgramIsClosing())
         return 0;
     switch (state) {
-    case 2:
+    case kWindowMaximised:
         form->showMaximized();
         break;
-    case 1:
+    case kWindowMinimised:
         form->showMinimized();
         break;
-    case 0:
+    case kWindowNormal:
         if (form->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
             form->showNormal();
         break;
@@ -179,11 +169,12 @@ int SetFormWindowState(QWidget* form, int state)
 
 uint32_t BringToFrontSteps(uint32_t flags)
 {
-    if (!(flags & 0x1))
+    if (!(flags & kFrontUsualSteps))
         return flags;
-    if (flags & kKeepActivation)
-        return flags | 0x2E;
-    return flags | 0x6E;
+    const uint32_t steps = kFrontShow | kFrontFocus | kFrontRaise | kFrontRestoreForm;
+    if (flags & kFrontLeaveMainWindow)
+        return flags | steps;
+    return flags | steps | kFrontRestoreMainWindow;
 }
 
 int BringFormToFront(QWidget* form, uint32_t flags)
@@ -191,21 +182,21 @@ int BringFormToFront(QWidget* form, uint32_t flags)
     if (!form)
         return -1;
     const uint32_t steps = BringToFrontSteps(flags);
-    if (steps & kStepRestoreApplication) {
+    if (steps & kFrontRestoreMainWindow) {
         MainFormServices* main = MainForm();
         QWidget* window = main && main->Window() ? main->Window() : form;
         if (window->isMinimized())
-            SetFormWindowState(window, 0);
+            SetFormWindowState(window, kWindowNormal);
     }
-    if ((steps & kStepRestoreForm) && form->isMinimized())
-        SetFormWindowState(form, 0);
-    if (steps & kStepShow)
+    if ((steps & kFrontRestoreForm) && form->isMinimized())
+        SetFormWindowState(form, kWindowNormal);
+    if (steps & kFrontShow)
         form->show();
-    if (steps & kStepRaise)
+    if (steps & kFrontRaise)
         form->raise();
-    if (steps & kStepFocus)
+    if (steps & kFrontFocus)
         form->setFocus(Qt::OtherFocusReason);
-    if (steps & kStepActivate)
+    if (steps & kFrontActivate)
         form->activateWindow();
     return 0;
 }
@@ -226,11 +217,11 @@ bool SetWindowTopmost(QWidget* window, bool on, bool show)
 QWidget* GetMainFormHandle(void*, uint32_t flags)
 {
     MainFormServices* form = MainForm();
-    return (flags & 0x1) && form ? form->Window() : nullptr;
+    return (flags & kMainFormHandle) && form ? form->Window() : nullptr;
 }
 
 void EnableMainForm(bool enabled)
 {
-    if (QWidget* window = GetMainFormHandle(nullptr, 0x1))
+    if (QWidget* window = GetMainFormHandle(nullptr, kMainFormHandle))
         window->setEnabled(enabled);
 }

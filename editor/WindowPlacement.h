@@ -33,20 +33,37 @@ void GetDefaultMainFormSize(int32_t& width, int32_t& height);
 // Position text: left, top, width, height and 1 when maximised (the fifth value optional).
 // 1 when applied; 0 without a form or with fewer than four values.
 int RestoreFormPosition(const StrStoreExW& position, QWidget* form);
-// Flag 1 keeps the stored left and top. True when the text was written.
+// Flag of SaveFormPosition.
+inline constexpr uint32_t kKeepStoredLeftTop = 0x1;
+// True when the text was written.
 bool SaveFormPosition(StrStoreExW& position, QWidget* form, uint32_t flags);
 
-// 0 normal (only from minimised or maximised), 1 minimised, 2 maximised;
-// nothing while the program closes. -1 without a form.
+// The states of SetFormWindowState; another value is taken as Qt's window state bits.
+inline constexpr int kWindowNormal = 0;      // only from minimised or maximised
+inline constexpr int kWindowMinimised = 1;
+inline constexpr int kWindowMaximised = 2;
+// Nothing while the program closes. -1 without a form.
 int SetFormWindowState(QWidget* form, int state);
-// The steps BringFormToFront takes for a flag word: flag 1 stands for 0x6E,
-// or with 0x80 for 0x2E (0x10 and 0x80 kept as given).
+// The steps of BringFormToFront, taken in this order: kFrontRestoreMainWindow,
+// kFrontRestoreForm (when minimised), kFrontShow, kFrontRaise, kFrontFocus,
+// kFrontActivate.
+inline constexpr uint32_t kFrontShow = 0x2;
+inline constexpr uint32_t kFrontFocus = 0x4;
+inline constexpr uint32_t kFrontRaise = 0x8;
+inline constexpr uint32_t kFrontActivate = 0x10;
+inline constexpr uint32_t kFrontRestoreForm = 0x20;
+inline constexpr uint32_t kFrontRestoreMainWindow = 0x40;
+// Stands for the steps show, focus, raise and both restores.
+inline constexpr uint32_t kFrontUsualSteps = 0x1;
+// With kFrontUsualSteps: the main window is not restored.
+inline constexpr uint32_t kFrontLeaveMainWindow = 0x80;
+// The steps BringFormToFront takes for a flag word (kFrontActivate and
+// kFrontLeaveMainWindow kept as given).
 uint32_t BringToFrontSteps(uint32_t flags);
-// Steps in this order: 0x40 restores the main window, 0x20 restores the form
-// when minimised, 2 shows it, 8 raises it, 4 gives it the focus, 0x10 activates it.
 int BringFormToFront(QWidget* form, uint32_t flags);
 // Puts the window in the topmost band or takes it out, without activating it when on.
 bool SetWindowTopmost(QWidget* window, bool on, bool show);
-// The main window with flag 1, else null.
+// Flag of GetMainFormHandle; without it the answer is null.
+inline constexpr uint32_t kMainFormHandle = 0x1;
 QWidget* GetMainFormHandle(void* reserved, uint32_t flags);
 void EnableMainForm(bool enabled);

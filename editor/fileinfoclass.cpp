@@ -109,11 +109,11 @@ int32_t TypeFromMimeType(const StrStoreW& mimeType)
 int32_t EngineCount(int32_t result, uint32_t what)
 {
     switch (what) {
-    case 0x1:
+    case fileinfoclass::kGetErrors:
         return EngineResultInteger(result, zovengine::kErrorCount);
-    case 0x2:
+    case fileinfoclass::kGetWarnings:
         return EngineResultInteger(result, zovengine::kWarningCount);
-    case 0x8:
+    case fileinfoclass::kGetEngineMessages:
         return EngineResultInteger(result, zovengine::kMessageCount);
     default:
         return EngineResultInteger(result, zovengine::kErrorCount) + EngineResultInteger(result, zovengine::kWarningCount);
@@ -146,10 +146,10 @@ fileinfoclass::fileinfoclass(PointerArrayManagerW* documentList)
       Messages(std::make_unique<PointerArrayManagerW>(DeleteMessageItem)),
       DocumentList(documentList)
 {
-    SetupEditDocument(EditDocument.get(), 0x40);
+    SetupEditDocument(EditDocument.get(), kReportModifiedChanges);
     EditDocument->setProperty(kOwnerProperty, QVariant::fromValue<void*>(this));
     Messages->setNumbers(std::make_unique<IntStoreW>(1, 0));
-    MessageSortState = uint32_t(GetInteger(0x8000));
+    MessageSortState = uint32_t(GetInteger(kGetInitialSortState));
 }
 
 fileinfoclass::~fileinfoclass()
@@ -183,7 +183,7 @@ void fileinfoclass::DeleteSnapshots(PointerArrayManagerW* documentList)
 int fileinfoclass::LoadFile(const StrStoreW& path, uint32_t flags)
 {
     LastError.setString(u"");
-    if (!(flags & 0x1))
+    if (!(flags & kLoadFromPath))
         return 0;
     if (LoadDocument(path, EditDocument.get(), CodePage, LastError) != 0)
         return -1;
@@ -273,7 +273,7 @@ int fileinfoclass::Reload()
 {
     int result = 0;
     if (OnDisk) {
-        result = LoadFile(Path, 1) < 0 ? -1 : 1;
+        result = LoadFile(Path, kLoadFromPath) < 0 ? -1 : 1;
     } else if (const StrStoreW* address = WebAddress(); address && !address->isEmpty() && prg && prg->Volatile) {
         const StrStoreW target = JoinPath(prg->Volatile->TempFolder, {u"ZOVReloadFromWeb.txt"});
         WebOrigin->TargetFile = target;
@@ -283,7 +283,7 @@ int fileinfoclass::Reload()
         } else {
             CodePage = WebOrigin->CodePageFromCharset(CodePage);
             RecordSavedCodePage();
-            result = LoadFile(target, 1) < 0 ? -2 : 2;
+            result = LoadFile(target, kLoadFromPath) < 0 ? -2 : 2;
         }
         QFile::remove(target.toQString());
     }
@@ -321,20 +321,20 @@ bool fileinfoclass::IsUnicodeCodePage() const
 
 StrStoreW& fileinfoclass::GetEncodingName(StrStoreW& out, uint32_t flags) const
 {
-    if (!(flags & 0x2))
+    if (!(flags & kEncodingAppended))
         out.setString(u"");
-    const int32_t codePage = (flags & 0x4) ? LoadedCodePage : CodePage;
+    const int32_t codePage = (flags & kEncodingOfLoadedPage) ? LoadedCodePage : CodePage;
     const auto found = std::find_if(EncodingDescriptions.begin(), EncodingDescriptions.end(),
                                     [codePage](const EncodingDescription& entry) { return entry.codePage == codePage; });
     if (found != EncodingDescriptions.end()) {
         const StrStoreW description(found->name);
-        if (flags & 0x1)
+        if (flags & kEncodingInBrackets)
             out.appendString(u" [");
         out.appendString(description);
-        if (flags & 0x1)
+        if (flags & kEncodingInBrackets)
             out.appendString(u"]");
     }
-    if (flags & 0x8)
+    if (flags & kEncodingFullStop)
         out.appendString(u".");
     return out;
 }
@@ -373,7 +373,7 @@ int fileinfoclass::ChangedOnDisk(uint32_t flags)
         return platform::CompareFileTime(time, DiskTime) != 0 || size != DiskSize ? 1 : 0;
     if (QFileInfo::exists(Path.toQString()))
         return -1;
-    if (flags & 0x1) {
+    if (flags & kMissingMarksModified) {
         if (!DiskTimeKnown)
             return 0;
         ClearDiskRecord();
@@ -392,22 +392,22 @@ const StrStoreW* fileinfoclass::WebAddress() const
 StrStoreW& fileinfoclass::GetFileName(StrStoreW& out, uint32_t flags) const
 {
     StrStoreW name;
-    if (flags & 0x200)
-        flags |= 0x0A;
-    const StrStoreW shownPath(Path.isEmpty() && !(flags & 0x400) ? StrStoreW(u"[Untitled]") : Path);
-    if (flags & 0x800) {
+    if (flags & kNamePathOrAddress)
+        flags |= kNamePath | kNameWebAddress;
+    const StrStoreW shownPath(Path.isEmpty() && !(flags & kNameNoUntitled) ? StrStoreW(u"[Untitled]") : Path);
+    if (flags & kNameFolder) {
         name = Path;
-        name.removeLastPathSegment(0x01);
+        name.removeLastPathSegment(StrStoreW::kFilePathSegments);
     }
-    if (flags & 0x1)
+    if (flags & kNameFile)
         GetFileNamePart(name, shownPath.getString(), false);
-    if (flags & 0x2)
+    if (flags & kNamePath)
         name = shownPath;
     const StrStoreW* address = WebAddress();
     const bool hasAddress = address && !address->isEmpty();
-    if ((flags & 0x8) && !OnDisk && hasAddress)
+    if ((flags & kNameWebAddress) && !OnDisk && hasAddress)
         name = *address;
-    if (flags & 0x10) {
+    if (flags & kNameTabCaption) {
         if (!OnDisk && hasAddress) {
             GetLastUrlSegment(name, address->getString(), 0);
             if (name.isEmpty() || name.getLength() > uint32_t(kCaptionAddressLength)) {
@@ -420,7 +420,7 @@ StrStoreW& fileinfoclass::GetFileName(StrStoreW& out, uint32_t flags) const
         }
         // The modified mark belongs to the tab caption alone: the other forms
         // are paths and names that callers store and compare.
-        if (!(flags & 0x100) && EditDocument && EditDocument->isModified())
+        if (!(flags & kNameNoModifiedMark) && EditDocument && EditDocument->isModified())
             name.appendString(u"**");
     }
     out = std::move(name);
@@ -430,17 +430,17 @@ StrStoreW& fileinfoclass::GetFileName(StrStoreW& out, uint32_t flags) const
 StrStoreW& fileinfoclass::GetQuotedName(StrStoreW& out, uint32_t flags) const
 {
     out.setString(u"");
-    if (!(flags & 0x1))
+    if (!(flags & kQuoteName))
         return out;
     StrStoreW name;
     out.appendString(u"\"");
     if (IsWebOnly()) {
-        out.appendString(GetFileName(name, 0x110));
+        out.appendString(GetFileName(name, kNameTabCaption | kNameNoModifiedMark));
         out.appendString(u"\" [");
         out.appendString(*WebAddress());
         out.appendString(u"]");
     } else {
-        out.appendString(GetFileName(name, 0x1));
+        out.appendString(GetFileName(name, kNameFile));
         out.appendString(u"\"");
     }
     return out;
@@ -449,7 +449,7 @@ StrStoreW& fileinfoclass::GetQuotedName(StrStoreW& out, uint32_t flags) const
 const char16_t* fileinfoclass::GetString(uint32_t what) const
 {
     const StrStoreW* address = WebAddress();
-    return what == 0x10 && address ? address->getString() : nullptr;
+    return what == kStringWebAddress && address ? address->getString() : nullptr;
 }
 
 bool fileinfoclass::HasSource() const
@@ -521,7 +521,7 @@ bool fileinfoclass::IsUnmodified()
 {
     const bool unmodified = !EditDocument || !EditDocument->isModified();
     if (UnmodifiedCache < 0 || unmodified != (UnmodifiedCache != 0)) {
-        UpdateTabs(3);
+        UpdateTabs(kRefreshTabs | kTabsMayBeMissing);
         UnmodifiedCache = unmodified ? 1 : 0;
     }
     return unmodified;
@@ -530,8 +530,8 @@ bool fileinfoclass::IsUnmodified()
 void fileinfoclass::UpdateTabs(uint32_t flags)
 {
     MainFormServices* form = MainForm();
-    if ((flags & 0x1) && form)
-        form->UpdateDocumentTabs(*this, (flags & 0x2) ? 0x1 : 0);
+    if ((flags & kRefreshTabs) && form)
+        form->UpdateDocumentTabs(*this, (flags & kTabsMayBeMissing) ? MainFormServices::kTabsMayBeMissing : 0);
 }
 
 void fileinfoclass::SetStateFlag(uint32_t bits, bool on)
@@ -543,7 +543,7 @@ void fileinfoclass::AttachWebInfo(fileinfoextraclass*& record, uint32_t flags)
 {
     WebOrigin.reset(record);
     record = nullptr;
-    if (!(flags & 0x2) && WebOrigin)
+    if (!(flags & kKeepCodePage) && WebOrigin)
         CodePage = WebOrigin->CodePageFromCharset(CodePage);
 }
 
@@ -598,15 +598,15 @@ int fileinfoclass::CopyFrom(fileinfoclass* other, uint32_t flags)
 int32_t fileinfoclass::GetInteger(uint32_t what)
 {
     switch (what) {
-    case 0x8000:
+    case kGetInitialSortState:
         return prg && prg->Interface && (prg->Interface->Flags2V45 & interfaceclass::kFlags2V45SortMessagesByType)
                    ? 7
                    : 0;
-    case 0x1:
-    case 0x2:
-    case 0x8:
-    case 0x1000:
-    case 0x2000:
+    case kGetErrors:
+    case kGetWarnings:
+    case kGetEngineMessages:
+    case kGetErrorsAndWarnings:
+    case kGetRetrievedErrorsAndWarnings:
         if (ResultHandle.get() < 0)
             return -1;
         break;
@@ -618,9 +618,9 @@ int32_t fileinfoclass::GetInteger(uint32_t what)
         return -1;
     }
     }
-    if (what == 0x2000) {
-        RetrieveMessages(0x8);
-        return MessageCount(1) + MessageCount(2);
+    if (what == kGetRetrievedErrorsAndWarnings) {
+        RetrieveMessages(kRetrieve);
+        return MessageCount(kCountErrors) + MessageCount(kCountWarnings);
     }
     return EngineCount(ResultHandle.get(), what);
 }
@@ -628,10 +628,10 @@ int32_t fileinfoclass::GetInteger(uint32_t what)
 int32_t fileinfoclass::GetInfo(int what)
 {
     switch (what) {
-    case 1:
-        RetrieveMessages(0x40);
+    case kInfoDocFlags:
+        RetrieveMessages(kRefreshXhtmlFlag);
         return int32_t(DocFlags);
-    case 3:
+    case kInfoHasResult:
         return ResultHandle.get() >= 0 ? 1 : 0;
     default:
         return -1;
@@ -657,13 +657,13 @@ int fileinfoclass::SetTextFromJob(int32_t result, uint32_t flags)
 {
     if (!EditDocument)
         return 0;
-    if (!(flags & 0x4) && CodePage >= 0) {
+    if (!(flags & kKeepEditorEncoding) && CodePage >= 0) {
         EditDocument->setCodePage(CodePage);
         EditDocument->setUsesBom(UsesBOM != 0);
     }
     const int read = GetEngineOutputLines(EditDocument.get(), result);
     LongLinesCache = -1;
-    if (flags & 0x1)
+    if (flags & kMarkModified)
         SetUnmodified(false);
     return read ? 0 : -1;
 }
@@ -674,7 +674,8 @@ int fileinfoclass::GetLines(FileStoreW& store, uint32_t flags) const
 {
     if (!EditDocument)
         return -1;
-    const int32_t lines = (flags & 0x1) ? std::min(EditDocument->lineCount(), kContentLines) : EditDocument->lineCount();
+    const int32_t lines =
+        (flags & kFirstLinesOnly) ? std::min(EditDocument->lineCount(), kContentLines) : EditDocument->lineCount();
     for (int32_t line = 0; line < lines; ++line)
         store.addText(StrStoreW(EditDocument->lineText(line)), 0);
     return 0;
@@ -683,7 +684,7 @@ int fileinfoclass::GetLines(FileStoreW& store, uint32_t flags) const
 int32_t fileinfoclass::DetectTypeFromContent() const
 {
     FileStoreW lines;
-    GetLines(lines, 0x1);
+    GetLines(lines, kFirstLinesOnly);
     if (lines.looksLikeHtml())
         return parserclass::kHtml;
     if (lines.looksLikeCss())
@@ -695,7 +696,8 @@ int32_t fileinfoclass::DetectTypeFromContent() const
 
 int32_t fileinfoclass::GetDocType(uint32_t flags)
 {
-    if (((flags & 0x1) && DocType == 0) || ((flags & 0x2) && DocType == parserclass::kUnknownType))
+    if (((flags & kAssignWhenNoType) && DocType == 0)
+        || ((flags & kAssignWhenUnknownType) && DocType == parserclass::kUnknownType))
         AssignScheme();
     return DocType == parserclass::kUnknownType && ContentType != 0 ? ContentType : DocType;
 }
@@ -704,7 +706,7 @@ void fileinfoclass::AssignScheme()
 {
     if (!EditDocument)
         return;
-    SetupDocumentParseLimit(EditDocument.get(), this, 0x1);
+    SetupDocumentParseLimit(EditDocument.get(), this, kApplyParseLimit);
     PointerArrayManagerW* fileTypes = prg && prg->Volatile ? prg->Volatile->FileTypes.get() : nullptr;
     parserclass* entry = nullptr;
     int32_t type = parserclass::kUnknownType;
@@ -754,7 +756,7 @@ void fileinfoclass::AssignScheme()
     if (entry)
         EditDocument->setWordSeparators(entry->Delimiters.toQString());
     UpdateLineMarkers();
-    SetupDocumentParseLimit(EditDocument.get(), this, 0x1);
+    SetupDocumentParseLimit(EditDocument.get(), this, kApplyParseLimit);
 }
 
 // --- Versions --------------------------------------------------------------------------------------------------------
@@ -838,7 +840,7 @@ bool AllDocumentsUnmodified(const PointerArrayManagerW* documentList)
 
 void SetupDocumentParseLimit(EditDocument* document, fileinfoclass*, uint32_t flags)
 {
-    if (document && (flags & 0x1) && prg && prg->Interface)
+    if (document && (flags & kApplyParseLimit) && prg && prg->Interface)
         document->setMaxLineLengthToParse(prg->Interface->EditorMaxLineLengthToParse);
 }
 
@@ -848,16 +850,16 @@ void UpdateAllDocuments(PointerArrayManagerW* documentList, uint32_t flags)
         fileinfoclass* document = documentList->itemAs<fileinfoclass>(index);
         if (!document)
             continue;
-        if (flags == 0)
+        if (flags == kUpdateSchemes)
             document->AssignScheme();
-        if (flags & 0x1)
-            SetupDocumentParseLimit(document->EditDocument.get(), document, 0x1);
-        if (flags & 0x2)
+        if (flags & kUpdateParseLimit)
+            SetupDocumentParseLimit(document->EditDocument.get(), document, kApplyParseLimit);
+        if (flags & kUpdateLineMarkers)
             document->UpdateLineMarkers();
     }
     MainFormServices* form = MainForm();
-    if ((flags & 0x2) && form)
-        form->RefreshUI(0x4000000);
+    if ((flags & kUpdateLineMarkers) && form)
+        form->RefreshUI(MainFormServices::kRefreshRepaintEditors);
 }
 
 bool DeleteFileInfoItem(void* item)

@@ -43,7 +43,9 @@ public:
     static void DeleteSnapshots(PointerArrayManagerW* documentList);
 
     // --- Loading, saving, reloading --------------------------------------------------------
-    // Flag 1 loads (without it nothing happens): 0, or -1 with the reason in LastError.
+    // Flag of LoadFile; without it nothing happens.
+    static constexpr uint32_t kLoadFromPath = 0x1;
+    // 0, or -1 with the reason in LastError.
     int LoadFile(const StrStoreW& path, uint32_t flags);
     // 0; -2 no editor document; -3 no such file; -1 the file could not be read (reason in errorText).
     // defaultCodePage: -1 detects, 0 detects without reading declarations, above 0 is the page.
@@ -58,24 +60,39 @@ public:
     int Reload();
     void SetDefaultCodePage(int32_t codePage);
     bool IsUnicodeCodePage() const;
-    // The encoding's description (flag 4: of the loaded code page); flag 2 appends,
-    // flag 1 wraps it in " [" and "]", flag 8 ends with ".".
+    // Flags of GetEncodingName.
+    static constexpr uint32_t kEncodingInBrackets = 0x1;     // " [" and "]" around the description
+    static constexpr uint32_t kEncodingAppended = 0x2;       // out is added to, not replaced
+    static constexpr uint32_t kEncodingOfLoadedPage = 0x4;   // the loaded code page's, not the present one's
+    static constexpr uint32_t kEncodingFullStop = 0x8;       // "." at the end
+    // The flag word of a status text that ends with " [description].".
+    static constexpr uint32_t kEncodingSuffix = kEncodingInBrackets | kEncodingAppended | kEncodingFullStop;
+    // The encoding's description.
     StrStoreW& GetEncodingName(StrStoreW& out, uint32_t flags) const;
 
     // --- The disk state --------------------------------------------------------------------
     int SetFileTime(const StrStoreW& path);
-    // 0 unchanged or not on disk, 1 changed, -1 present but unreadable, 2 missing
-    // (flag 1: a missing file also clears the record and marks the document modified).
+    // Flag of ChangedOnDisk: a missing file also clears the record and marks the document modified.
+    static constexpr uint32_t kMissingMarksModified = 0x1;
+    // 0 unchanged or not on disk, 1 changed, -1 present but unreadable, 2 missing.
     int ChangedOnDisk(uint32_t flags);
 
     // --- Names and properties ----------------------------------------------------------------
-    // Flags, applied in this order, each replacing what came before: 0x800 the folder,
-    // 0x200 as 10, 1 the file name, 2 the path ("[Untitled]" unless 0x400), 8 the web
-    // address of a document not on disk, 0x10 the tab caption with "**" when modified
-    // (unless 0x100).
+    // Flags of GetFileName, applied in this order, each replacing what came before.
+    static constexpr uint32_t kNameFolder = 0x800;
+    static constexpr uint32_t kNameFile = 0x1;
+    static constexpr uint32_t kNamePath = 0x2;              // "[Untitled]" for a document without a path
+    static constexpr uint32_t kNameWebAddress = 0x8;        // of a document not on disk
+    static constexpr uint32_t kNameTabCaption = 0x10;       // with "**" when modified
+    static constexpr uint32_t kNameNoModifiedMark = 0x100;  // with kNameTabCaption
+    static constexpr uint32_t kNamePathOrAddress = 0x200;   // kNamePath and kNameWebAddress
+    static constexpr uint32_t kNameNoUntitled = 0x400;      // with kNamePath: an empty path stays empty
     StrStoreW& GetFileName(StrStoreW& out, uint32_t flags) const;
+    // Flag of GetQuotedName; without it the name is empty.
+    static constexpr uint32_t kQuoteName = 0x1;
     StrStoreW& GetQuotedName(StrStoreW& out, uint32_t flags) const;
-    // 0x10: the web address; other values null.
+    // What GetString gives; other values give null.
+    static constexpr uint32_t kStringWebAddress = 0x10;
     const char16_t* GetString(uint32_t what) const;
     bool HasSource() const;
     bool IsWebOnly() const;
@@ -87,10 +104,14 @@ public:
     bool HasLongLines(bool& computed, int32_t& longestLength, int32_t& longestLine);
     bool SetUnmodified(bool unmodified);
     bool IsUnmodified();
+    // Flags of UpdateTabs.
+    static constexpr uint32_t kRefreshTabs = 0x1;          // caption, hint and icon of the document's tabs
+    static constexpr uint32_t kTabsMayBeMissing = 0x2;     // with kRefreshTabs: a missing document is no error
     void UpdateTabs(uint32_t flags);
     void SetStateFlag(uint32_t bits, bool on);
-    // Takes the record over (record becomes null); unless flag 2 the code page
-    // follows the received charset.
+    // Flag of AttachWebInfo: the code page does not follow the received charset.
+    static constexpr uint32_t kKeepCodePage = 0x2;
+    // Takes the record over (record becomes null).
     void AttachWebInfo(fileinfoextraclass*& record, uint32_t flags);
     // Flags of CopyFrom. The tools' new versions also pass kCopyToolOutput, and
     // kCopyCaretNotKept for a tool that does not keep the caret's place;
@@ -103,20 +124,39 @@ public:
     };
     // Takes the other's state; its result moves over unless kCopyDropResults. 0, -2 without other.
     int CopyFrom(fileinfoclass* other, uint32_t flags);
+    // What GetInteger gives. The counts need a result (else -1).
+    static constexpr uint32_t kGetErrors = 0x1;
+    static constexpr uint32_t kGetWarnings = 0x2;
+    static constexpr uint32_t kGetEngineMessages = 0x8;                // the messages the engine reports
+    static constexpr uint32_t kGetErrorsAndWarnings = 0x1000;
+    static constexpr uint32_t kGetRetrievedErrorsAndWarnings = 0x2000; // among the messages read back
+    static constexpr uint32_t kGetInitialSortState = 0x8000;           // the results list's, from the settings
     int32_t GetInteger(uint32_t what);
+    // What GetInfo gives and SetInfo sets; other values give -1.
+    static constexpr int kInfoDocFlags = 1;          // DocFlags after a fresh XHTML check
+    static constexpr int kInfoHasResult = 3;         // 1 with a result, else 0
+    static constexpr int kInfoValidationMode = 4;    // always -1: documents keep none
     int32_t GetInfo(int what);
     void SetInfo(int32_t value, int what);
 
     // --- Type and schemes ---------------------------------------------------------------------
     // 1 HTML, 11 CSS, 13 JavaScript or -1, from the first 25 lines.
     int32_t DetectTypeFromContent() const;
-    // Appends the lines (flag 1: at most 25) to the store; -1 without editor document.
+    // Flag of GetLines: at most the first 25 lines.
+    static constexpr uint32_t kFirstLinesOnly = 0x1;
+    // Appends the lines to the store; -1 without editor document.
     int GetLines(FileStoreW& store, uint32_t flags) const;
+    // Flags of GetDocType: when type and schemes are assigned first.
+    static constexpr uint32_t kAssignWhenNoType = 0x1;         // the type is 0
+    static constexpr uint32_t kAssignWhenUnknownType = 0x2;    // the type is parserclass::kUnknownType
     int32_t GetDocType(uint32_t flags);
     void AssignScheme();
 
     // --- Engine jobs ----------------------------------------------------------------------------
     void SetupEngineJob(int32_t job) const;
+    // Flags of SetTextFromJob.
+    static constexpr uint32_t kMarkModified = 0x1;
+    static constexpr uint32_t kKeepEditorEncoding = 0x4;   // CodePage and UsesBOM are not applied first
     // Replaces the text by the output of a tool run: 0, or -1 when the output
     // could not be read (the document is left empty then).
     int SetTextFromJob(int32_t result, uint32_t flags);
@@ -148,22 +188,32 @@ public:
         kClearRefreshIfShown = 0x10, // refreshes only when the list showed this document or none
     };
     int ClearResults(uint32_t flags);
-    // Flag 8 reads the messages of the result once: 0, 3 already read, 4 no
-    // result, -1 out of memory (the messages read so far stay). Flag 0x40
-    // refreshes the XHTML bit of DocFlags.
+    // Flags of RetrieveMessages.
+    static constexpr uint32_t kRetrieve = 0x8;           // read the messages of the result, once
+    static constexpr uint32_t kRefreshXhtmlFlag = 0x40;  // the XHTML bit of DocFlags
+    // With kRetrieve: 0, 3 already read, 4 no result, -1 out of memory (the
+    // messages read so far stay).
     int RetrieveMessages(uint32_t flags);
+    // Flags of FillMessagesView, which RefreshResultsUi passes on.
+    static constexpr uint32_t kSyncLinesFirst = 0x1;     // edited lines are carried into the messages first
+    static constexpr uint32_t kForceRefill = 0x2;
+    // Flag of RefreshResultsUi: with the message page shown, the summary goes
+    // to the status bar and the first message is selected.
+    static constexpr uint32_t kSummaryAndFirstMessage = 0x10;
     // 3 while shutting down; else the messages are read and, when the results
-    // window shows its message page, the list filled (flags 1 and 2 passed on).
+    // window shows its message page, the list filled.
     int RefreshResultsUi(uint32_t flags);
     // 0 filled, 1 no result (placeholder shown), 2 already showing this
-    // document, -1 no results list or editor document. Flag 1 carries edited
-    // lines into the messages first; flag 2 forces a refill.
+    // document, -1 no results list or editor document.
     int FillMessagesView(uint32_t flags);
-    // With flag 1 a click on column 0 (type), 1 (line) or 2 (message) sets the
-    // sort state; then a sorted state sorts the list. -1 without results list.
+    // Flag of SortMessages: a click on column 0 (type), 1 (line) or 2 (message) sets the sort state.
+    static constexpr uint32_t kSortByClickedColumn = 0x1;
+    // A sorted state sorts the list. -1 without results list.
     int SortMessages(const int* column, uint32_t flags);
+    // Flag of GoToMessage: the message is only selected.
+    static constexpr uint32_t kSelectOnly = 0x1;
     // Moves the current editor view to the message: 0, -1 no message, -2 no
-    // document in the current view. Flag 1 only selects it.
+    // document in the current view.
     int GoToMessage(msginfoclass* message, uint32_t flags);
     // One bookmark per message with a place in the text: 0, -8 without editor document.
     int RebuildBookmarks();
@@ -172,19 +222,32 @@ public:
     // Line index from 0; 1, 0 when the editor component refused.
     int MarkLine(int32_t line, int32_t kind);
     int32_t GetLineMarkerKind(int32_t line) const;
-    // The 1-based line of bookmark "mark"+n, -1 when it does not exist; flag 1 also removes it.
+    // Flag of GetBookmarkLine: the bookmark is also removed.
+    static constexpr uint32_t kRemoveBookmark = 0x1;
+    // The 1-based line of bookmark "mark"+n, -1 when it does not exist.
     static int32_t GetBookmarkLine(::EditDocument* document, int32_t n, uint32_t flags);
-    // Clears every line marker; flag 1 also the highlights.
+    // Flag of ClearMarkers: the highlights go too.
+    static constexpr uint32_t kClearHighlights = 0x1;
+    // Clears every line marker.
     void ClearMarkers(uint32_t flags);
     // Carries the lines the bookmarks moved to into the messages and the engine's result: 0, -1 without result.
     int SyncMessageLines();
-    // Flag 1 copies all messages to the clipboard, with 8 the selected one only; flag 2 or no flag 1 does nothing.
+    // Flags of CopyMessagesToClipboard; without kCopyMessages nothing is copied.
+    static constexpr uint32_t kCopyMessages = 0x1;         // all messages as text
+    static constexpr uint32_t kCopyAsXml = 0x2;            // not in this build: nothing is copied
+    static constexpr uint32_t kCopySelectedMessage = 0x8;  // with kCopyMessages: the selected one only
     int CopyMessagesToClipboard(uint32_t flags);
     // The export line of a message: numbered from index + 1, or without number for index -1.
     void FormatMessage(const msginfoclass* message, StrStoreW& out, int32_t index, uint32_t flags) const;
     // The message at an index of the message list, or null.
     msginfoclass* MessageAt(uint32_t index) const;
-    // Count of a kind: 0 all, 1 errors, 2 warnings, 3 messages (type 4), 4 comments (type 3), 17 their sum.
+    // The counts MessageCount gives.
+    static constexpr int kCountAll = 0;         // the messages the engine reported
+    static constexpr int kCountErrors = 1;
+    static constexpr int kCountWarnings = 2;
+    static constexpr int kCountMessages = 3;    // type 4
+    static constexpr int kCountComments = 4;    // type 3
+    static constexpr int kCountSum = 17;        // of the four kinds
     int32_t MessageCount(int index) const;
 
     StrStoreW SaveCopyPath;
@@ -231,10 +294,13 @@ bool IsDocumentBlank(const EditDocument* document);
 // 1 when the text holds a character that is not white space, else 0.
 int HasNonSpaceChar(const char16_t* text);
 bool AllDocumentsUnmodified(const PointerArrayManagerW* documentList);
-// Flag 1 gives the editor document the parse limit of the settings.
+// Flag of SetupDocumentParseLimit: the editor document gets the parse limit of the settings.
+inline constexpr uint32_t kApplyParseLimit = 0x1;
 void SetupDocumentParseLimit(EditDocument* document, fileinfoclass* owner, uint32_t flags);
-// For every document: flags 0 assigns type and schemes, flag 1 the parse
-// limit, flag 2 the line markers (and repaints the editors after).
+// What UpdateAllDocuments updates in every document.
+inline constexpr uint32_t kUpdateSchemes = 0;        // no other flag: type and schemes
+inline constexpr uint32_t kUpdateParseLimit = 0x1;
+inline constexpr uint32_t kUpdateLineMarkers = 0x2;  // the editors are repainted after
 void UpdateAllDocuments(PointerArrayManagerW* documentList, uint32_t flags);
 
 bool DeleteFileInfoItem(void* item);

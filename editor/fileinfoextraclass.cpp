@@ -18,7 +18,7 @@ fileinfoextraclass::Downloader& InstalledDownloader()
 
 fileinfoextraclass::fileinfoextraclass()
 {
-    GetDefaultUserAgent(Agent, 1);
+    GetDefaultUserAgent(Agent, kProductAgent);
 }
 
 fileinfoextraclass::~fileinfoextraclass() = default;

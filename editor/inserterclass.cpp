@@ -41,7 +41,7 @@ const char16_t* inserterclass::DefaultFileName(int32_t type)
 
 inserterclass* inserterclass::FindByType(PointerArrayManagerW* list, int32_t type, uint32_t flags)
 {
-    if (!list || !(flags & 0x1))
+    if (!list || !(flags & kFindInserter))
         return nullptr;
     for (uint32_t i = 0; i < list->getCapacity(); ++i) {
         auto* inserter = list->itemAs<inserterclass>(i);

@@ -12,17 +12,26 @@
 class inserterclass {
 public:
     // Flags of SetPathsAndUpdateAll.
-    enum : uint32_t { kDefaultPaths = 0x01 };
+    enum : uint32_t {
+        kDefaultPaths = 0x01,
+        kShowOrHideToolbars = 0x02,    // each inserter's toolbar as the visible-inserter mask says
+        kNoToolbarUpdate = 0x08,       // overrides kShowOrHideToolbars and kHideToolbars
+        kHideToolbars = 0x10,
+        kKeepToolbarLayout = 0x20,     // a toolbar built now does not load the saved layout again
+    };
+    // Flag of FindByType; without it nothing is found.
+    static constexpr uint32_t kFindInserter = 0x1;
 
     inserterclass();
     ~inserterclass();
     inserterclass(const inserterclass&) = delete;
     inserterclass& operator=(const inserterclass&) = delete;
 
-    // The inserter with that type bit, or null (also without flag 1 or list).
+    // The inserter with that type bit, or null (also without a list).
     static inserterclass* FindByType(PointerArrayManagerW* list, int32_t type, uint32_t flags);
     // kDefaultPaths: every inserter whose configuration path is empty or a bare
-    // separator gets its default file in the user data folder.
+    // separator gets its default file in the user data folder. The toolbars
+    // come with the inserter menus; until then the other flags do nothing.
     static void SetPathsAndUpdateAll(PointerArrayManagerW* list, uint32_t flags);
 
     // The configuration file an inserter of this type has by default, or null.

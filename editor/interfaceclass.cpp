@@ -44,11 +44,11 @@ constexpr int kWideMargin = 20;
 // the closing ")". False for an entry without them.
 bool FilterPatterns(const StrStoreW& entry, StrStoreW& patterns)
 {
-    const int open = entry.find(u"(", 0x04);
+    const int open = entry.find(u"(", StrStoreW::kFindIgnoreCase);
     if (open < 0)
         return false;
     patterns.setString(entry.getString() + open + 1);
-    patterns.trim(0);
+    patterns.trim();
     return patterns.removeSuffixNoCase(u")") == 1;
 }
 
@@ -109,7 +109,7 @@ void interfaceclass::BuildFileFilter()
         FileFilter.appendString(u"|");
         FileFilter.appendString(patterns);
         ++number;
-        if (entry.find(u"Web Files", 0x04) >= 0)
+        if (entry.find(u"Web Files", StrStoreW::kFindIgnoreCase) >= 0)
             DefaultFilterIndex = number;
     }
 }

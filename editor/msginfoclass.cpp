@@ -7,7 +7,7 @@ msginfoclass::msginfoclass() = default;
 msginfoclass::~msginfoclass()
 {
     if (Owner && Owner->EditDocument && BookmarkIndex >= 0)
-        fileinfoclass::GetBookmarkLine(Owner->EditDocument.get(), BookmarkIndex, 0x1);
+        fileinfoclass::GetBookmarkLine(Owner->EditDocument.get(), BookmarkIndex, fileinfoclass::kRemoveBookmark);
 }
 
 void msginfoclass::GetText(StrStoreW& out, bool append) const

@@ -208,7 +208,7 @@ int parserclass::LoadScheme(EditDocument* document, parserclass* entry)
     try {
         collection.loadItem(item, entry->SchemePath.toQString());
     } catch (const ESchemeError&) {
-        ShowSchemeLoadError(entry, entry->IsColorScheme() ? 2 : 3);
+        ShowSchemeLoadError(entry, entry->IsColorScheme() ? kColorSchemeError : kSyntaxSchemeError);
         return -3;
     }
     return 0;
@@ -227,9 +227,9 @@ int parserclass::LoadSchemes(PointerArrayManagerW* list, EditDocument* document)
 
 void ShowSchemeLoadError(const parserclass* entry, int kind)
 {
-    if (!entry || (kind != 2 && kind != 3))
+    if (!entry || (kind != kColorSchemeError && kind != kSyntaxSchemeError))
         return;
-    const bool color = kind == 2;
+    const bool color = kind == kColorSchemeError;
     StrStoreW text(color ? u"Could not load the editor parser color scheme (filename: \""
                          : u"Could not load the editor parser syntax scheme (filename: \"");
     text.appendString(entry->SchemePath);
@@ -282,7 +282,7 @@ const char16_t* FileTypesKey()
 const char16_t* FindNameByDescription(PointerArrayManagerW* list, int how, const char16_t* description,
                                       int32_t startIndex)
 {
-    if (!list || how != 1)
+    if (!list || how != kFindByDescription)
         return nullptr;
     for (uint32_t index = uint32_t(std::max(startIndex, 0)); index < list->getCount(); ++index) {
         const parserclass* entry = list->itemAs<parserclass>(index);
@@ -299,10 +299,13 @@ int32_t FileTypeFromExtension(const char16_t* name, parserclass** entry, uint32_
     if (!name || !*name)
         return parserclass::kUnknownType;
     StrStoreW extension;
-    extension.extractExtension(name, 0x02 | 0x08 | ((flags & 0x2) ? 0x04 : 0));
+    unsigned extensionFlags = StrStoreW::kExtensionOfUrl | StrStoreW::kExtensionBeforeLanguageCode;
+    if (flags & kDropQueryAndFragment)
+        extensionFlags |= StrStoreW::kExtensionOfLastUrlSegment;
+    extension.extractExtension(name, extensionFlags);
     PointerArrayManagerW* list = prg && prg->Volatile ? prg->Volatile->FileTypes.get() : nullptr;
     if (extension.isEmpty()) {
-        if (!(flags & 0x1))
+        if (!(flags & kDefaultExtensionType))
             return parserclass::kNoExtension;
         const char16_t* defaultName = prg && prg->Config ? prg->Config->DefaultFileExtension.getString() : nullptr;
         const parserclass* byName = parserclass::Find(list, parserclass::kFindByName, 0, defaultName);
@@ -312,7 +315,7 @@ int32_t FileTypeFromExtension(const char16_t* name, parserclass** entry, uint32_
         parserclass* candidate = list->itemAs<parserclass>(index);
         if (!candidate || (candidate->ParserFlags & parserclass::kNoExtensionMatching))
             continue;
-        if (extension.findInCommaList(candidate->FileExtensions.getString(), 0x01) >= 0) {
+        if (extension.findInCommaList(candidate->FileExtensions.getString(), StrStoreW::kFindListItem) >= 0) {
             if (entry)
                 *entry = candidate;
             return candidate->FileType;

@@ -94,21 +94,27 @@ public:
 // The key of the stored file types, below the current user's root.
 const char16_t* FileTypesKey();
 
+// How FindNameByDescription finds; other values find nothing.
+inline constexpr int kFindByDescription = 1;
 // The Name of the first entry from startIndex on whose Description equals
 // description ignoring case (a null description takes the first entry); null
-// when how is not 1, nothing matches or startIndex is past the end.
+// when nothing matches or startIndex is past the end.
 const char16_t* FindNameByDescription(PointerArrayManagerW* list, int how, const char16_t* description,
                                       int32_t startIndex);
 
-// kind 2: the colour scheme's message, kind 3: the syntax scheme's; others nothing.
+// Kinds of ShowSchemeLoadError: which scheme could not be loaded; other kinds show nothing.
+inline constexpr int kColorSchemeError = 2;
+inline constexpr int kSyntaxSchemeError = 3;
 void ShowSchemeLoadError(const parserclass* entry, int kind);
 
+// Flags of FileTypeFromExtension.
+inline constexpr uint32_t kDefaultExtensionType = 0x1;   // a name without extension has the default extension's type
+inline constexpr uint32_t kDropQueryAndFragment = 0x2;   // of an address, first
 // The type of a file name by its extension, matched against the run-time
 // state's file types in order (entries with kNoExtensionMatching skipped), the
 // matching entry in *entry (when given). 7 for an empty name or no match; for
-// a name without extension 10, or with flag 1 the type of the entry named by
-// the default file extension (-1 when there is none). Flag 2 drops a query or
-// fragment of an address first.
+// a name without extension 10, or with kDefaultExtensionType the type of the
+// entry named by the default file extension (-1 when there is none).
 int32_t FileTypeFromExtension(const char16_t* name, parserclass** entry, uint32_t flags);
 
 bool DeleteFileTypeItem(void* item);

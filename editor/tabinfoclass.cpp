@@ -1,5 +1,6 @@
 #include "editor/tabinfoclass.h"
 
+#include "editor/MainFormServices.h"
 #include "editor/fileinfoclass.h"
 #include "editor/volatileclass.h"
 #include "foundation/PointerArrayManagerW.h"
@@ -89,11 +90,16 @@ int ForEachStrip(PointerArrayManagerW* bindings, const PointerArrayManagerW* doc
 void ShowDocumentInTab(QTabBar& tabs, int index, fileinfoclass& document)
 {
     StrStoreW name;
-    tabs.setTabText(index, document.GetFileName(name, 0x10).toQString());
-    tabs.setTabToolTip(index, document.GetFileName(name, 10).toQString());
+    tabs.setTabText(index, document.GetFileName(name, fileinfoclass::kNameTabCaption).toQString());
+    const uint32_t hintFlags = fileinfoclass::kNamePath | fileinfoclass::kNameWebAddress;
+    tabs.setTabToolTip(index, document.GetFileName(name, hintFlags).toQString());
     const bool modified = document.EditDocument && document.EditDocument->isModified();
     tabs.setTabIcon(index, modified ? ModifiedTabIcon() : QIcon());
 }
+
+// The bits that pass between the main window's services and the bindings unchanged.
+static_assert(tabinfoclass::kDeleteQuietly == uint32_t(MainFormServices::kSelectQuiet));
+static_assert(tabinfoclass::kMissingDocumentIsNoError == MainFormServices::kTabsMayBeMissing);
 
 } // namespace
 
@@ -140,7 +146,7 @@ int tabinfoclass::UpdateTab(PointerArrayManagerW* bindings, fileinfoclass* docum
     if (!bindings || !documents)
         return -2;
     if (!document)
-        return (flag & 0x1) ? 1 : -4;
+        return (flag & kMissingDocumentIsNoError) ? 1 : -4;
     return ForEachStrip(bindings, documents, [document](tabinfoclass& binding) {
         if (const int index = FindTabIndexOfDocument(binding.TabControl, document); index >= 0)
             ShowDocumentInTab(*binding.TabControl, index, *document);
@@ -153,11 +159,11 @@ int tabinfoclass::UpdateForFileInfoChange(PointerArrayManagerW* bindings, filein
 {
     if (!bindings || !newDocument || !oldDocument || !documents)
         return -2;
-    if (flags & 0x1) {
+    if (flags & kReplaceInList) {
         const int index = documents->indexOf(oldDocument);
         if (index < 0)
             throw Exception(u"tabinfoclass::UpdateForFileInfoChange(): index is negative, flag 1 set");
-        documents->setAt(newDocument, uint32_t(index), false, false, 1);
+        documents->setAt(newDocument, uint32_t(index), false, false, PointerArrayManagerW::kKeepDense);
     }
     const int result = ForEachStrip(bindings, documents, [&](tabinfoclass& binding) {
         QTabBar* tabs = binding.TabControl;
@@ -165,12 +171,12 @@ int tabinfoclass::UpdateForFileInfoChange(PointerArrayManagerW* bindings, filein
         if (index < 0)
             return 0;
         SetTabDocument(tabs, index, newDocument);
-        if (!(flags & 0x8) && TabWindow.SelectTab)
-            TabWindow.SelectTab(tabs, newDocument, 0x1);
+        if (!(flags & kDontSelectNew) && TabWindow.SelectTab)
+            TabWindow.SelectTab(tabs, newDocument, MainFormServices::kSelectCheckDiskOnly);
         return 0;
     });
-    if (result == 0 && (flags & 0x4))
-        newDocument->UpdateTabs(1);
+    if (result == 0 && (flags & kRefreshNewTabs))
+        newDocument->UpdateTabs(fileinfoclass::kRefreshTabs);
     return result;
 }
 
@@ -185,7 +191,7 @@ void tabinfoclass::DeleteTab(PointerArrayManagerW* bindings, fileinfoclass* docu
     };
     std::vector<Reselection> reselections;
     {
-        TabChangeSuspension suspension((flags & 0x2) != 0);
+        TabChangeSuspension suspension((flags & kKeepSelection) != 0);
         for (uint32_t b = 0; b < bindings->getCount(); ++b) {
             auto* binding = static_cast<tabinfoclass*>(bindings->getItem(b));
             if (!binding || binding->DocumentList != documents || !binding->TabControl)
@@ -205,15 +211,16 @@ void tabinfoclass::DeleteTab(PointerArrayManagerW* bindings, fileinfoclass* docu
             }
             reselections.push_back({tabs, index});
         }
-        if (flags & 0x1)
+        if (flags & kDeleteDocument)
             documents->removeAt(uint32_t(documents->indexOf(document)), false);
     }
-    if (!(flags & 0x2) && TabWindow.SelectTabWithIndex) {
+    if (!(flags & kKeepSelection) && TabWindow.SelectTabWithIndex) {
+        const int selectFlags = MainFormServices::kSelectNoFocus | int(flags & (0x4 | kDeleteQuietly));
         for (const Reselection& reselection : reselections)
             if (reselection.tabs->count() > 0)
-                TabWindow.SelectTabWithIndex(reselection.tabs, reselection.index, 0x40 | (flags & (0x4 | 0x1000)));
+                TabWindow.SelectTabWithIndex(reselection.tabs, reselection.index, selectFlags);
     }
-    if (flags & 0x1)
+    if (flags & kDeleteDocument)
         DeleteFileInfoItem(document);
 }
 
@@ -243,7 +250,7 @@ fileinfoclass* GetTabFileInfo(const QTabBar* tabs, int index)
 fileinfoclass* FindFileInfoByEditDocument(PointerArrayManagerW* documents, const EditDocument* editDocument,
                                           uint32_t flags)
 {
-    if (!(flags & 0x1) || !documents)
+    if (!(flags & kFindByEditDocument) || !documents)
         return nullptr;
     for (uint32_t index = 0; index < documents->getCount(); ++index)
         if (auto* document = static_cast<fileinfoclass*>(documents->getItem(index));

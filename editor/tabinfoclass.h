@@ -36,23 +36,29 @@ public:
     // it. 0; -2 a missing argument, -3 a binding without a strip, -5 a tab
     // that could not be added.
     static int AddNewTabNew(PointerArrayManagerW* bindings, PointerArrayManagerW* documents, fileinfoclass* document);
-    // Removes the document's tab from every strip of the list. Flag 1 also
-    // removes the document from the list and destroys it; flag 2 leaves the
-    // selection alone; flags 4 and 0x1000 go on to the selection. Throws
+    // Flags of DeleteTab. Bit 0x4 goes on to the selection as well.
+    static constexpr uint32_t kDeleteDocument = 0x1;   // also removed from the list and destroyed
+    static constexpr uint32_t kKeepSelection = 0x2;    // no tab is selected afterwards
+    static constexpr uint32_t kDeleteQuietly = 0x1000; // the selection afterwards is MainFormServices::kSelectQuiet
+    // Removes the document's tab from every strip of the list. Throws
     // Exception for a missing argument.
     static void DeleteTab(PointerArrayManagerW* bindings, fileinfoclass* document, PointerArrayManagerW* documents,
                           uint32_t flags);
 
+    // Flag of UpdateTab: a missing document answers 1 instead of -4.
+    static constexpr uint32_t kMissingDocumentIsNoError = 0x1;
     // Refreshes caption, hint and image of the document's tab in every strip:
     // no image when it is not modified, image 5 when it is. 0; -2 missing
-    // bindings or list; a missing document 1 with flag 1, else -4; -3 a
-    // binding without a strip.
+    // bindings or list; -4 a missing document; -3 a binding without a strip.
     static int UpdateTab(PointerArrayManagerW* bindings, fileinfoclass* document, PointerArrayManagerW* documents,
                          uint32_t flag);
-    // The new document takes the old one's tab in every strip and, unless
-    // flag 8, is selected. Flag 1 first puts it in the old one's place in the
-    // list (Exception when the old one is not there); flag 4 refreshes its
-    // tabs afterwards. 0; -2 a missing argument, -3 a binding without a strip.
+    // Flags of UpdateForFileInfoChange.
+    static constexpr uint32_t kReplaceInList = 0x1;    // the new document first takes the old one's place in the list
+    static constexpr uint32_t kRefreshNewTabs = 0x4;   // its tabs are refreshed afterwards
+    static constexpr uint32_t kDontSelectNew = 0x8;
+    // The new document takes the old one's tab in every strip and is selected.
+    // Exception when kReplaceInList finds the old one not in the list. 0; -2 a
+    // missing argument, -3 a binding without a strip.
     static int UpdateForFileInfoChange(PointerArrayManagerW* bindings, fileinfoclass* newDocument,
                                        fileinfoclass* oldDocument, PointerArrayManagerW* documents, uint32_t flags);
 
@@ -67,7 +73,9 @@ int FindTabIndexOfDocument(const QTabBar* tabs, const fileinfoclass* document);
 // The document of a tab (index -1: the current tab), or null for a null or
 // empty strip or an index out of range.
 fileinfoclass* GetTabFileInfo(const QTabBar* tabs, int index);
-// With flag 1, the first document of the list that holds the editor document; else null.
+// Flag of FindFileInfoByEditDocument; without it the answer is null.
+inline constexpr uint32_t kFindByEditDocument = 0x1;
+// The first document of the list that holds the editor document.
 fileinfoclass* FindFileInfoByEditDocument(PointerArrayManagerW* documents, const EditDocument* editDocument,
                                           uint32_t flags);
 // The image a tab shows for a modified document (the image list's index 5).
@@ -79,8 +87,8 @@ QTabBar* ViewTabControl(const EditView* view);
 void SetViewTabControl(EditView* view, QTabBar* tabs);
 
 // What the bindings need of the window that shows the strips: the selection
-// of a tab and the two flags that enable its tab-change handling. Set by the
-// main window while it exists.
+// of a tab (with the flags of MainFormServices::SelectTab) and the two flags
+// that enable its tab-change handling. Set by the main window while it exists.
 struct TabWindowServices {
     int (*SelectTab)(QTabBar* tabs, fileinfoclass* document, int flags) = nullptr;
     int (*SelectTabWithIndex)(QTabBar* tabs, int index, int flags) = nullptr;

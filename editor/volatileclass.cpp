@@ -124,9 +124,9 @@ void volatileclass::ClearWebInfoLists()
 const char16_t* volatileclass::EmptyPanelText(int kind)
 {
     switch (kind) {
-    case 1: return u"You must first validate the document (F6 or click here) to see the messages.";
-    case 2: return u"You must first validate the document (F6 or click here) to extract the links.";
-    case 3: return u"You must first validate the document (F6 or click here) to see the structure.";
+    case kMessagesPanel: return u"You must first validate the document (F6 or click here) to see the messages.";
+    case kLinksPanel: return u"You must first validate the document (F6 or click here) to extract the links.";
+    case kStructurePanel: return u"You must first validate the document (F6 or click here) to see the structure.";
     default: return u"";
     }
 }

@@ -41,11 +41,14 @@ public:
     volatileclass(const volatileclass&) = delete;
     volatileclass& operator=(const volatileclass&) = delete;
 
-    // Flag 1 deletes every document; other bits do nothing.
+    // kDeleteDocuments deletes every document; other bits do nothing.
     void ClearDocuments(uint32_t flags);
     // Frees the parked web objects, keeping the lists.
     void ClearWebInfoLists();
-    // The text of an empty results page: 1 messages, 2 links, 3 structure; other kinds "".
+    // The results pages whose empty text EmptyPanelText gives; other kinds give "".
+    static constexpr int kMessagesPanel = 1;
+    static constexpr int kLinksPanel = 2;
+    static constexpr int kStructurePanel = 3;
     static const char16_t* EmptyPanelText(int kind);
 
     // The printer, made on first use from the stored settings; stored
@@ -88,9 +91,10 @@ public:
     void FatalQuit();
 
     // --- Pending commands (PendingCommands.cpp) ---------------------------------------------
-    // Queues a command text: flag 1 at the front, else at the end; flag 2
-    // first removes queued entries equal to it without regard to case. A
-    // working folder (a second start's) is where the entry's relative file
+    // Flags of AddCommand; without kCommandAtFront the command goes to the end.
+    static constexpr uint32_t kCommandAtFront = 0x1;
+    static constexpr uint32_t kRemoveEqualCommands = 0x2;   // queued entries equal to it, ignoring case, go first
+    // Queues a command text. A working folder (a second start's) is where the entry's relative file
     // names are found; without one they are taken from the current folder.
     // "-Quit" also tells the user on the status bar; 0 or that call's result.
     int AddCommand(const char16_t* text, uint32_t flags, const char16_t* workingFolder = nullptr);

@@ -173,7 +173,7 @@ void FileStoreW::appendPiece(const char16_t* text, uint32_t length, unsigned fla
         workText_.setStringAndStringLength(u"", 0);
         workText_.appendString(text, int(length));
         StrStoreW* work = &workText_;
-        DecodeBasicEntities(&work, workText_.getString(), 0x07);
+        DecodeBasicEntities(&work, workText_.getString(), kDecodeAmpersand | kDecodeLessThan | kDecodeGreaterThan);
         text = workText_.getString();
         length = workText_.getLength();
     }
@@ -275,16 +275,17 @@ void FileStoreW::moveWholeTextIntoLines()
                 uint32_t end = 0;
                 const uint32_t next = NextLineStart(text, start, blockEnd, end);
                 // The block ends at a line start, so its last line break is never cut off.
-                lines_.setAt(NewLine(text + start, end - start).release(), index, false, false, 1);
+                lines_.setAt(NewLine(text + start, end - start).release(), index, false, false,
+                             PointerArrayManagerW::kKeepDense);
                 start = next;
             }
             wholeText_.truncateAndShrink(blockStarts[block]);
         }
     } catch (...) {
-        lines_.compact(1);   // the lines made so far are owned, not lost
+        lines_.compact(PointerArrayManagerW::kMakeDense);   // the lines made so far are owned, not lost
         throw;
     }
-    lines_.compact(1);
+    lines_.compact(PointerArrayManagerW::kMakeDense);
     wholeText_.setCursor(0);
 }
 
@@ -337,12 +338,12 @@ int FileStoreW::removeDuplicateLines()
         if (line->isEmpty())
             continue;
         if (!seen.insert(std::u16string_view(line->getString(), line->getLength())).second) {
-            lines_.setAt(nullptr, i, true, false, 1);
+            lines_.setAt(nullptr, i, true, false, PointerArrayManagerW::kKeepDense);
             ++removed;
         }
     }
     if (removed > 0)
-        lines_.compact(1);
+        lines_.compact(PointerArrayManagerW::kMakeDense);
     return removed;
 }
 
@@ -386,7 +387,8 @@ int32_t FileStoreW::loadFileEx(FILE* file, bool close, int32_t codePage, unsigne
     const int32_t hint = sniffHint_;
     clear();
     sniffHint_ = hint;
-    const int32_t result = loadWholeFile(file, codePage, flags & 0x7);
+    const int32_t result =
+        loadWholeFile(file, codePage, flags & (LoadRepairDoubledLineEnds | LoadNoUnicodeTest | LoadSniffContent));
     if (close)
         std::fclose(file);
     if (result != LoadSucceeded) {
@@ -651,7 +653,7 @@ char16_t FileStoreW::peekNextChar(unsigned flags) const
     uint32_t next = cursorIndex() + 1;
     if (next > length)
         return 0;
-    if (flags & 1) {
+    if (flags & PeekPastWhiteSpace) {
         while (next < length && IsSpace(text[next]))
             ++next;
     }
@@ -712,14 +714,14 @@ bool FileStoreW::startsWithAtCursor(const char16_t* text, unsigned flags)
         return false;
     const std::u16string_view view(line->getString(), line->getLength());
     size_t index = std::min<size_t>(cursorIndex(), view.size());
-    if (flags & 1) {
+    if (flags & MatchAfterWhiteSpace) {
         while (index < view.size() && IsSpace(view[index]))
             ++index;
     }
     const std::u16string_view wanted(text);
     if (view.substr(index, wanted.size()) != wanted)
         return false;
-    if (flags & 2)
+    if (flags & MatchMovePast)
         moveCursorTo(std::max(cursor_.line, 1), uint32_t(index + wanted.size()));
     return true;
 }

@@ -15,6 +15,7 @@
 #include "foundation/PointerArrayManagerW.h"
 #include "foundation/SpecificLocationW.h"
 #include "foundation/StrStoreExW.h"
+#include "foundation/TextFileDecoding.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -31,8 +32,8 @@ public:
 
     // Flags of loadFileEx and loadWholeFile.
     static constexpr unsigned LoadRepairDoubledLineEnds = 0x1;   // "\r\r\n" becomes one line break
-    static constexpr unsigned LoadNoUnicodeTest = 0x2;
-    static constexpr unsigned LoadSniffContent = 0x4;            // a declared character set decides
+    static constexpr unsigned LoadNoUnicodeTest = kChooseNoUnicodeTest;
+    static constexpr unsigned LoadSniffContent = kChooseSniffContent;   // a declared character set decides
     static constexpr unsigned LoadRetryOpen = 0x8;               // path form: five opens, 200 ms apart
 
     // Flags of adoptText and addText.
@@ -113,7 +114,9 @@ public:
     // --- Cursor operations of the markup reader -----------------------------------------------
     char16_t currentChar() const;
     const char16_t* currentPointer() const;
-    // The character after the one at the cursor (flag 1: the first such that is not white space).
+    // Flag of peekNextChar.
+    static constexpr unsigned PeekPastWhiteSpace = 0x1;   // the first following character that is not white space
+    // The character after the one at the cursor.
     char16_t peekNextChar(unsigned flags) const;
     bool atEnd() const;
     // 0 with the cursor on the next character that is not white space; 1 (unmoved) when none follows.
@@ -123,16 +126,18 @@ public:
     // Back to the start: line 1, column -1.
     void rewindCursor();
     void setCursorToPointer(const char16_t* pointer);
-    // Flag 1 skips white space on the line first; flag 2 moves past the text when it matched.
+    // Flags of startsWithAtCursor.
+    static constexpr unsigned MatchAfterWhiteSpace = 0x1;   // white space on the line is skipped first
+    static constexpr unsigned MatchMovePast = 0x2;          // the cursor moves past the text when it matched
     bool startsWithAtCursor(const char16_t* text, unsigned flags);
     bool findCharAhead(char16_t c) const;
     bool lineContainsAhead(const char16_t* text) const;
     bool readUpToChar(StrStoreExW* target, char16_t c);
-    // Reads over lines up to the character; flag 8 decodes every reference of each piece,
-    // flag 2 only &amp;, &lt; and &gt;. Returns 0.
+    // Reads over lines up to the character; AddDecodeAllReferences decodes every reference
+    // of each piece, AddDecodeBasicEntities only &amp;, &lt; and &gt;. Returns 0.
     int readUpToChar(FileStoreW* target, char16_t c, unsigned flags);
     bool readUpToString(StrStoreExW& target, const char16_t* text);
-    // 0, -1 without a target, -2 without a text, -3 when the file ends first.
+    // The same decoding flags. 0, -1 without a target, -2 without a text, -3 when the file ends first.
     int readUpToString(FileStoreW* target, const char16_t* text, unsigned flags);
     // The next token: a quoted text (which may run over lines), one of / < = >, or a name.
     void getToken(StrStoreW& token);
@@ -145,7 +150,7 @@ public:
     void setCodePage(int32_t codePage) { codePage_ = codePage; }
     bool hasBOM() const { return hasBOM_; }
     void setHasBOM(bool hasBOM) { hasBOM_ = hasBOM; }
-    // 1: the text is expected to be HTML, so a style sheet's @charset is not looked for.
+    // kExpectHtml: a style sheet's @charset is not looked for.
     int32_t getSniffHint() const { return sniffHint_; }
     void setSniffHint(int32_t hint) { sniffHint_ = hint; }
     // Characters of the last loaded text (for ANSI its bytes), -1 before a load.

@@ -3,10 +3,10 @@
 StrStoreW& GetDefaultUserAgent(StrStoreW& out, unsigned flags)
 {
     out.setString(u"");
-    if (!(flags & 0x01))
+    if (!(flags & kProductAgent))
         return out;
     out.setString(u"Markvane Zaru ");
-    if (!(flags & 0x02))
+    if (!(flags & kAgentWithoutVersion))
         out.appendString(u"11.02 ");
     out.appendString(u"(");
     out.appendString(kMakerHomePageAddress);
@@ -16,17 +16,17 @@ StrStoreW& GetDefaultUserAgent(StrStoreW& out, unsigned flags)
 
 NetworkConfigClassW::NetworkConfigClassW()
 {
-    setDefaults(0x02);
+    setDefaults(kResetToDefaults);
 }
 
 NetworkConfigClassW::~NetworkConfigClassW() = default;
 
 int NetworkConfigClassW::setDefaults(unsigned defaultFlags)
 {
-    if (defaultFlags & 0x02) {
+    if (defaultFlags & kResetToDefaults) {
         proxyPort.setString(u"80");
         flags = kDefaultFlags;
-        GetDefaultUserAgent(userAgent, 0x01);
+        GetDefaultUserAgent(userAgent, kProductAgent);
     }
     return 0;
 }

@@ -23,8 +23,10 @@ struct HttpClientSettings {
     QString proxyPassword;
 };
 
-// The product's own agent text: flag 1 "Markvane Zaru 11.02 (address)", flags
-// 1 and 2 the same without the version; without flag 1 empty. Returns out.
+// Flags of GetDefaultUserAgent.
+inline constexpr unsigned kProductAgent = 0x01;          // "Markvane Zaru 11.02 (address)"
+inline constexpr unsigned kAgentWithoutVersion = 0x02;   // with kProductAgent: the same without "11.02 "
+// The product's own agent text (empty without kProductAgent); returns out.
 StrStoreW& GetDefaultUserAgent(StrStoreW& out, unsigned flags);
 
 class NetworkConfigClassW {
@@ -34,11 +36,14 @@ public:
         kDefaultFlags = 32766, // every bit but kUseProxy: the proxy is off
     };
 
+    // Flag of setDefaults; without it nothing changes.
+    static constexpr unsigned kResetToDefaults = 0x02;
+
     NetworkConfigClassW();
     ~NetworkConfigClassW();
 
-    // Flag 2: port "80", flags kDefaultFlags and the product agent with its
-    // version. Host, user name and password are not touched. Returns 0.
+    // kResetToDefaults: port "80", flags kDefaultFlags and the product agent
+    // with its version. Host, user name and password are not touched. Returns 0.
     int setDefaults(unsigned flags);
 
     // The agent always; host, port, user name and password only when kUseProxy

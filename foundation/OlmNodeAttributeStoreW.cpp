@@ -3,7 +3,7 @@
 OlmNodeAttributeStoreW::OlmNodeAttributeStoreW(const StrStoreW& name, const StrStoreW* value)
     : StrStoreExW(name), value_(value ? std::make_unique<StrStoreExW>(*value) : nullptr)
 {
-    setFlag(value ? 0 : 1);
+    setFlag(value ? 0 : kNoValue);
 }
 
 OlmNodeAttributeStoreW::~OlmNodeAttributeStoreW() = default;

@@ -2,8 +2,8 @@
 // OlmNodeAttributeStoreW: one attribute of a markup node. The string itself
 // is the attribute's name; the value is a string of its own, absent for an
 // attribute written without one (the element name, stored as a node's first
-// attribute, is such an attribute). The flag of the string is 1 exactly when
-// there is no value.
+// attribute, is such an attribute). The flag of the string is kNoValue
+// exactly when there is no value.
 
 #include "foundation/StrStoreExW.h"
 
@@ -11,6 +11,8 @@
 
 class OlmNodeAttributeStoreW : public StrStoreExW {
 public:
+    static constexpr uint32_t kNoValue = 1;   // the string's flag
+
     // A null value gives an attribute without one.
     OlmNodeAttributeStoreW(const StrStoreW& name, const StrStoreW* value);
     ~OlmNodeAttributeStoreW();

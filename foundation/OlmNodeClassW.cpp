@@ -77,7 +77,7 @@ int OlmNodeClassW::addAttribute(const StrStoreW& name, const StrStoreW* value, u
 {
     if (!attributes_)
         attributes_ = std::make_unique<PointerArrayManagerW>(PointerArrayManagerW::deleteAs<OlmNodeAttributeStoreW>);
-    auto attribute = std::make_unique<OlmNodeAttributeStoreW>(name, (flags & 1) ? nullptr : value);
+    auto attribute = std::make_unique<OlmNodeAttributeStoreW>(name, (flags & AttributeWithoutValue) ? nullptr : value);
     attributes_->push(attribute.get());
     if (!nameAttribute_)
         nameAttribute_ = attribute.get();
@@ -104,7 +104,7 @@ void OlmNodeClassW::removeLastChild()
 
 OlmNodeClassW* OlmNodeClassW::addChild(const StrStoreW* name, unsigned flags)
 {
-    if ((flags & 1) && name) {
+    if ((flags & ChildReuseExisting) && name) {
         if (OlmNodeClassW* existing = findChild(name->getString()))
             return existing;
     }
@@ -112,7 +112,7 @@ OlmNodeClassW* OlmNodeClassW::addChild(const StrStoreW* name, unsigned flags)
     if (!child)
         return nullptr;
     if (name)
-        child->addAttribute(*name, nullptr, 1);
+        child->addAttribute(*name, nullptr, AttributeWithoutValue);
     OlmNodeClassW* added = child.get();
     appendChild(std::move(child));
     return added;
@@ -148,7 +148,7 @@ OlmNodeAttributeStoreW* OlmNodeClassW::findAttribute(const char16_t* name, int l
     if (!name || !*name || length == 0)
         return nullptr;
     const std::u16string_view wanted = length < 0 ? std::u16string_view(name) : std::u16string_view(name, size_t(length));
-    for (uint32_t i = (flags & 1) ? 1 : 0; i < getAttributeCount(); ++i) {
+    for (uint32_t i = (flags & FindSkipElementName) ? 1 : 0; i < getAttributeCount(); ++i) {
         OlmNodeAttributeStoreW* attribute = getAttribute(i);
         if (View(*attribute) == wanted)
             return attribute;
@@ -158,7 +158,7 @@ OlmNodeAttributeStoreW* OlmNodeClassW::findAttribute(const char16_t* name, int l
 
 StrStoreExW* OlmNodeClassW::getAttributeValue(const char16_t* name, int length) const
 {
-    const OlmNodeAttributeStoreW* attribute = findAttribute(name, length, 1);
+    const OlmNodeAttributeStoreW* attribute = findAttribute(name, length, FindSkipElementName);
     return attribute ? attribute->getValue() : nullptr;
 }
 
@@ -242,18 +242,18 @@ int OlmNodeClassW::readNode(FileStoreW& file, unsigned flags, int depth, StrStor
     }
     if (file.atEnd())
         return ReadEndOfFile;
-    if (file.startsWithAtCursor(u"<!--", 2)) {
+    if (file.startsWithAtCursor(u"<!--", FileStoreW::MatchMovePast)) {
         flags_ |= FlagComment;
         return readDelimited(file, u"-->", kErrorUnclosedComment,
                              u"OlmNodeClassW::loadNodeTree(): missing '-->' after '<!--'", UnclosedComment);
     }
-    if (file.startsWithAtCursor(u"<![CDATA[", 2)) {
+    if (file.startsWithAtCursor(u"<![CDATA[", FileStoreW::MatchMovePast)) {
         flags_ |= FlagCData;
         return readDelimited(file, u"]]>", kErrorUnclosedCData,
                              u"OlmNodeClassW::loadNodeTree(): missing ']]>' after '<![CDATA['", UnclosedCData);
     }
     if (file.currentChar() == u'<') {
-        if (file.peekNextChar(1) == u'/')
+        if (file.peekNextChar(FileStoreW::PeekPastWhiteSpace) == u'/')
             return ReadEndTag;
         if (depth > MaxElementDepth) {
             const std::u16string text = kPrefix + std::u16string(u"elements nested deeper than 1000 near/on line ") +
@@ -316,7 +316,7 @@ int OlmNodeClassW::readStartTag(FileStoreW& file, unsigned flags, int depth, Str
 {
     file.getToken(token);   // the "<" under the cursor
     file.getToken(token);
-    addAttribute(token, nullptr, 1);
+    addAttribute(token, nullptr, AttributeWithoutValue);
     const std::u16string elementName(View(*nameAttribute_));
     for (;;) {
         file.getToken(token);

@@ -72,16 +72,21 @@ public:
     void reset(unsigned flags);
 
     // --- Building and looking up ------------------------------------------------------------
-    // Appends an attribute (without a value for a null value or flag 1); the first one is the
-    // element name, and the node becomes an element. Returns 3.
+    // Flag of addAttribute.
+    static constexpr unsigned AttributeWithoutValue = 0x1;   // as for a null value
+    // Appends an attribute; the first one is the element name, and the node becomes an
+    // element. Returns 3.
     int addAttribute(const StrStoreW& name, const StrStoreW* value, unsigned flags);
-    // Appends a new child, an element when named; with flag 1 an existing child element of
-    // that name is returned instead. Null only when no node can be made.
+    // Flag of addChild.
+    static constexpr unsigned ChildReuseExisting = 0x1;   // an existing child element of that name is returned
+    // Appends a new child, an element when named. Null only when no node can be made.
     OlmNodeClassW* addChild(const StrStoreW* name, unsigned flags);
     // The first child element of that name (case-sensitive), or null.
     OlmNodeClassW* findChild(const char16_t* name) const;
-    // An attribute of that name (case-sensitive; length -1 measures it); flag 1 skips the
-    // element name. Null for a missing or empty name.
+    // Flag of findAttribute.
+    static constexpr unsigned FindSkipElementName = 0x1;
+    // An attribute of that name (case-sensitive; length -1 measures it). Null for a missing
+    // or empty name.
     OlmNodeAttributeStoreW* findAttribute(const char16_t* name, int length, unsigned flags) const;
     // The value of an attribute other than the name, or null when absent or without value.
     StrStoreExW* getAttributeValue(const char16_t* name, int length) const;

@@ -423,7 +423,7 @@ bool OlmRegistryExW::SetIniFile(bool on, const StrStoreW* fileName)
     }
     const bool result = ini_ != nullptr;
     if (!result)
-        ShowIniErrorOnce(2);
+        ShowIniErrorOnce(kIniCannotCreate);
     if (result)
         flags_ |= kIniMode;
     else
@@ -440,7 +440,7 @@ bool OlmRegistryExW::FlushIni(bool free)
         try {
             ini_->UpdateFile();
         } catch (const Exception&) {
-            ShowIniErrorOnce(1);
+            ShowIniErrorOnce(kIniCannotUpdate);
             saved = false;
         }
     }
@@ -503,7 +503,7 @@ void OlmRegistryExW::DeleteKeyIfEmptyIni(const QString& key)
     try {
         lines = ini_->ReadSectionValues(currentSection_);
     } catch (const Exception&) {
-        ShowIniErrorOnce(3);
+        ShowIniErrorOnce(kIniCannotRead);
     }
     const bool empty = lines.isEmpty() || (lines.size() == 1 && lines.front().isEmpty() &&
                                            !ini_->ValueExists(currentSection_, QString()));
@@ -529,7 +529,7 @@ bool OlmRegistryExW::ReadBoolIni(const QString& name, bool& value)
             return true;
         }
     } catch (const Exception&) {
-        ShowIniErrorOnce(3);
+        ShowIniErrorOnce(kIniCannotRead);
         return false;
     }
     try {
@@ -551,7 +551,7 @@ bool OlmRegistryExW::ReadIntegerIni(const QString& name, int32_t& value, uint32_
             return true;
         }
     } catch (const Exception&) {
-        ShowIniErrorOnce(3);
+        ShowIniErrorOnce(kIniCannotRead);
         return false;
     }
     if (flags & kWriteBack)
@@ -571,7 +571,7 @@ bool OlmRegistryExW::ReadStringIni(const QString& name, QString& value, uint32_t
             return true;
         }
     } catch (const Exception&) {
-        ShowIniErrorOnce(3);
+        ShowIniErrorOnce(kIniCannotRead);
         return false;
     }
     if (WantsStringWriteBack(flags, value))

@@ -115,9 +115,12 @@ public:
     // without regard to case.
     StrStoreW& MakePathPlaceholders(StrStoreW& target, const StrStoreW& source, uint32_t flags);
 
-    // Shows the box of an INI failure (1 cannot update, 2 cannot create, 3
-    // cannot read) unless it was shown since the last successful save. The
-    // already-shown bits are shared by all stores of the process.
+    // Kinds of ShowIniErrorOnce; other kinds show nothing.
+    static constexpr int kIniCannotUpdate = 1;
+    static constexpr int kIniCannotCreate = 2;
+    static constexpr int kIniCannotRead = 3;
+    // Shows the box of an INI failure unless it was shown since the last
+    // successful save. The already-shown bits are shared by all stores of the process.
     void ShowIniErrorOnce(int kind);
     // The window that owns the INI error boxes (none by default).
     static void SetIniErrorBoxOwner(void* owner);

@@ -54,18 +54,23 @@ bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix)
     return text.size() >= prefix.size() && platform::EqualsNoCaseN(text.data(), prefix.data(), prefix.size());
 }
 
-// The flag of StrStoreW::removeLastPathSegment for a separator choice: 0x01
-// for the file-path separator (flag 1 wins), 0x02 for "/", 0 for none.
+// The separator flags serve StrStoreW::removeLastPathSegment unchanged.
+static_assert(kFilePathSeparator == StrStoreW::kFilePathSegments && kUrlSeparator == StrStoreW::kUrlSegments);
+
+// The separator chosen by the flags (the file-path one wins), 0 for none.
 unsigned SeparatorFlag(unsigned flags)
 {
-    if (flags & 0x01)
-        return 0x01;
-    if (flags & 0x02)
-        return 0x02;
+    if (flags & kFilePathSeparator)
+        return kFilePathSeparator;
+    if (flags & kUrlSeparator)
+        return kUrlSeparator;
     return 0;
 }
 
-char16_t SeparatorFor(unsigned separatorFlag) { return separatorFlag == 0x01 ? platform::PathSeparator() : u'/'; }
+char16_t SeparatorFor(unsigned separatorFlag)
+{
+    return separatorFlag == kFilePathSeparator ? platform::PathSeparator() : u'/';
+}
 
 // Drive paths have a letter and ":" first; `slashToo` also accepts "/" as the third unit.
 bool StartsWithDrive(std::u16string_view text, bool needSeparator, bool slashToo)
@@ -210,19 +215,19 @@ void MakeFileReference(StrStoreW& out, const StrStoreW& base, const StrStoreW& r
     built += refText;
     if (refText.size() < 2 || refText.find(u'/', 2) == std::u16string_view::npos)
         built += u'/';
-    result = CollapseDotSegments(out, built.c_str(), 0x02);
+    result = CollapseDotSegments(out, built.c_str(), kUrlSeparator);
 }
 
 int ResolveRelativePath(StrStoreW& out, const char16_t* base, const char16_t* ref, unsigned flags)
 {
     StrStoreW reference(ref);
-    reference.trim(0);
+    reference.trim();
     const StrStoreW givenBase(base);
     const bool referenceIsFragment = View(reference).starts_with(u'#');
     StrStoreW work(base);
     if (!referenceIsFragment && work.containsChar(u'?'))
         StripQuery(work, work.getString());
-    work.trim(0);
+    work.trim();
     out.setString(u"");
 
     if (View(reference).starts_with(u"//")) {
@@ -239,13 +244,13 @@ int ResolveRelativePath(StrStoreW& out, const char16_t* base, const char16_t* re
     if (absolute) {
         work.setString(u"");
     } else {
-        if (flags & 0x10) {
+        if (flags & kKeepBaseForRelative) {
             out = givenBase;
             return 0;
         }
-        if (flags & 0x08) {
+        if (flags & kRefWithSlashes) {
             reference.replaceChar(u'/', platform::PathSeparator());
-            flags = (flags & ~0x02u) | 0x01u;
+            flags = (flags & ~kUrlSeparator) | kFilePathSeparator;
         }
     }
 
@@ -256,10 +261,10 @@ int ResolveRelativePath(StrStoreW& out, const char16_t* base, const char16_t* re
     const char16_t separatorText[] = {separator, 0};
 
     bool insertSeparator = true;
-    if (flags & 0x04) {
+    if (flags & kBaseIsDocument) {
         const bool baseEndsWithSeparator = !work.isEmpty() && View(work).ends_with(separator);
         bool keepLastSegment = baseEndsWithSeparator;
-        if ((flags & 0x20) && referenceIsFragment) {
+        if ((flags & kFragmentJoinsWholeBase) && referenceIsFragment) {
             keepLastSegment = true;
             if (!work.isEmpty())
                 insertSeparator = baseEndsWithSeparator;
@@ -269,7 +274,7 @@ int ResolveRelativePath(StrStoreW& out, const char16_t* base, const char16_t* re
     }
 
     work.removeSuffixNoCase(separatorText);
-    work.trim(0);
+    work.trim();
     if (CollapseDotSegments(work, work.getString(), separatorFlag) != 0)
         return -3;
 
@@ -338,7 +343,7 @@ void GetLastUrlSegment(StrStoreW& out, const char16_t* url, unsigned flags)
     const char16_t* slash = LastOf(url, slashSearchEnd, u'/');
     const char16_t* segmentBegin = slash ? slash + 1 : url;
 
-    if (flags & 0x02) {
+    if (flags & kDropUrlFragment) {
         if (const char16_t* hash = LastOf(segmentBegin, segmentEnd, u'#'))
             segmentEnd = hash;
     }
@@ -376,9 +381,9 @@ bool IsDrivePath(const char16_t* text, unsigned flags)
 {
     if (!IsWindowsStyle())
         return false;
-    if (flags & 0x01)
+    if (flags & kDriveAndSeparator)
         return StartsWithDrive(View(text), true, false);
-    if (flags & 0x02)
+    if (flags & kDriveLetter)
         return StartsWithDrive(View(text), false, false);
     return false;
 }
@@ -411,8 +416,8 @@ int OpenDocumentInShell(void* /*owner*/, const char16_t* document, unsigned flag
     if (!document || !*document)
         return 0;
     StrStoreW target(document);
-    target.trim(0);
-    if ((flags & 0x01) && !StartsWithNoCase(View(target), u"file://")) {
+    target.trim();
+    if ((flags & kOpenAsFileUrl) && !StartsWithNoCase(View(target), u"file://")) {
         StrStoreW url(u"file://");
         url.appendString(target);
         target = std::move(url);

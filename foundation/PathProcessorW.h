@@ -19,14 +19,25 @@
 // against. Results of 4096 units or more leave the path unchanged.
 void GetFullPath(StrStoreW& path);
 
-// Resolves ref against base. Flags: 1 the separator is the file-path one;
-// 2 the separator is "/" (1 wins); 4 base names a document, whose last segment
-// is dropped unless base ends with the separator; 8 a relative ref is written
-// with "/" for a file path (its "/" become the file-path separator and flag 1
-// applies); 0x10 a relative ref is not resolved: out is base as given; 0x20
-// (with 4) a ref that begins with "#" joins the whole base.
-// Returns 0; -1 when a ".." climbs above the base's root; -2 without a
-// separator flag; -3 when collapsing dot segments fails. On an error out is empty.
+// The separator flags of ResolveRelativePath and CollapseDotSegments
+// (kFilePathSeparator wins); they have the values of StrStoreW's
+// kFilePathSegments and kUrlSegments.
+inline constexpr unsigned kFilePathSeparator = 0x01;
+inline constexpr unsigned kUrlSeparator = 0x02;
+// The other flags of ResolveRelativePath.
+// base names a document: its last segment is dropped unless base ends with the separator.
+inline constexpr unsigned kBaseIsDocument = 0x04;
+// A relative ref is written with "/" for a file path: its "/" become the
+// file-path separator and kFilePathSeparator applies.
+inline constexpr unsigned kRefWithSlashes = 0x08;
+// A relative ref is not resolved: out is base as given.
+inline constexpr unsigned kKeepBaseForRelative = 0x10;
+// With kBaseIsDocument: a ref that begins with "#" joins the whole base.
+inline constexpr unsigned kFragmentJoinsWholeBase = 0x20;
+
+// Resolves ref against base. Returns 0; -1 when a ".." climbs above the
+// base's root; -2 without a separator flag; -3 when collapsing dot segments
+// fails. On an error out is empty.
 int ResolveRelativePath(StrStoreW& out, const char16_t* base, const char16_t* ref, unsigned flags);
 
 // The resolution of a network-path reference (one that begins with "//"):
@@ -37,10 +48,10 @@ int ResolveRelativePath(StrStoreW& out, const char16_t* base, const char16_t* re
 // (out stays empty), or the collapse's error (out empty).
 void MakeFileReference(StrStoreW& out, const StrStoreW& base, const StrStoreW& ref, int& result);
 
-// Removes "." and ".." segments that stand between separators. Flags: 1 the
-// file-path separator, 2 "/". Returns (and stores in *result when given) 0;
-// -1 without a separator flag; -2 when a ".." would climb above the first
-// segment. On an error out is empty.
+// Removes "." and ".." segments that stand between separators (flags: the
+// separator). Returns (and stores in *result when given) 0; -1 without a
+// separator flag; -2 when a ".." would climb above the first segment. On an
+// error out is empty.
 int CollapseDotSegments(StrStoreW& out, const char16_t* text, unsigned flags, int* result = nullptr);
 
 // out = the part after the last "/" or ":" (isUrl) or after the last file-path
@@ -50,7 +61,8 @@ bool GetFileNamePart(StrStoreW& out, const char16_t* path, bool isUrl);
 
 // The last path segment of a URL: before a query ("?") when there is one,
 // otherwise the text after the last "/" that is not the final unit (so
-// "s://h/dir/" gives "dir/"). Flag 2 also drops a "#" fragment from it.
+// "s://h/dir/" gives "dir/").
+inline constexpr unsigned kDropUrlFragment = 0x02;   // flag of GetLastUrlSegment: a "#" fragment goes too
 void GetLastUrlSegment(StrStoreW& out, const char16_t* url, unsigned flags);
 
 // out = url without the part from its last "#" on.
@@ -63,8 +75,10 @@ void StripQuery(StrStoreW& out, const char16_t* url);
 // "\" or the end ("C:\x" counts as having a scheme).
 bool HasScheme(const char16_t* text);
 
-// Windows style: flag 1 a letter, ":" and "\" at the start; else flag 2 a
-// letter and ":" at the start. Posix style has no drives: always false.
+// Flags of IsDrivePath (kDriveAndSeparator wins).
+inline constexpr unsigned kDriveAndSeparator = 0x01;   // a letter, ":" and "\" at the start
+inline constexpr unsigned kDriveLetter = 0x02;         // a letter and ":" at the start
+// Windows style only: Posix style has no drives, always false.
 bool IsDrivePath(const char16_t* text, unsigned flags);
 
 // A text beginning with "file:/" (ignoring case) becomes a local path: what
@@ -73,7 +87,9 @@ bool IsDrivePath(const char16_t* text, unsigned flags);
 // Percent escapes are not decoded.
 bool FileUrlToPath(StrStoreW& path);
 
-// Hands a document (a path or URL) to the desktop. Flag 1 makes it a "file://"
-// URL. Returns 1 when handed over; 0 for a null or empty document, and 0 after
-// an error box when the desktop could not take it. owner is not used here.
+// Flag of OpenDocumentInShell: a document without "file://" gets it first.
+inline constexpr unsigned kOpenAsFileUrl = 0x01;
+// Hands a document (a path or URL) to the desktop. Returns 1 when handed
+// over; 0 for a null or empty document, and 0 after an error box when the
+// desktop could not take it. owner is not used here.
 int OpenDocumentInShell(void* owner, const char16_t* document, unsigned flags);

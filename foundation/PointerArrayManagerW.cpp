@@ -78,12 +78,12 @@ int PointerArrayManagerW::indexOf(const void* item) const
 
 int PointerArrayManagerW::findFreeSlot(int flag) const
 {
-    const uint32_t slots = (flag & 1) ? usedSlots() : count_;
+    const uint32_t slots = (flag & kFreeSlotIndex) ? usedSlots() : count_;
     for (uint32_t i = 0; i < slots; ++i) {
         if (!items_[i])
-            return (flag & 1) ? int(i) : 1;
+            return (flag & kFreeSlotIndex) ? int(i) : 1;
     }
-    return (flag & 1) ? -1 : 0;
+    return (flag & kFreeSlotIndex) ? -1 : 0;
 }
 
 // --- Adding ------------------------------------------------------------------------
@@ -124,7 +124,7 @@ int PointerArrayManagerW::addToFreeSlot(void* item)
 {
     if (!sparse_)
         return push(item);
-    int index = findFreeSlot(1);
+    int index = findFreeSlot(kFreeSlotIndex);
     if (index < 0) {
         index = int(capacity_);
         updateArrayLength(capacity_ + 1);
@@ -138,7 +138,7 @@ bool PointerArrayManagerW::setAt(void* item, uint32_t index, bool deletePrevious
                                  unsigned flags)
 {
     try {
-        if (!(flags & 1))
+        if (!(flags & kKeepDense))
             sparse_ = true;
         if (index >= capacity_) {
             if (!allowGrowth || index == UINT32_MAX)
@@ -187,12 +187,12 @@ bool PointerArrayManagerW::removeItem(const void* item, KeyComparator comparator
 int PointerArrayManagerW::removeFrom(uint32_t index, unsigned flags)
 {
     const uint32_t slots = usedSlots();
-    if (!(flags & 1) || index >= slots)
+    if (!(flags & kRemoveTail) || index >= slots)
         return 0;
     try {
         int removed = 0;
         for (uint32_t i = slots; i-- > index;) {
-            if (!removeAt(i, (flags & 2) != 0))
+            if (!removeAt(i, (flags & kDeleteRemoved) != 0))
                 return -1;
             ++removed;
         }
@@ -257,7 +257,7 @@ int PointerArrayManagerW::compact(unsigned flag)
             items_[filled++] = items_[i];
     }
     std::fill(items_ + filled, items_ + capacity_, nullptr);
-    if (flag & 1) {
+    if (flag & kMakeDense) {
         sparse_ = false;
         count_ = filled;
     }

@@ -50,7 +50,9 @@ public:
     void* getItem(uint32_t index) const;
     int indexOf(const void* item) const;
     bool contains(const void* item) const { return indexOf(item) >= 0; }
-    // flag 1: index of the first null slot or -1; flag 0: 1 when a slot below count is null.
+    // Flag of findFreeSlot: the index of the first null slot or -1; without
+    // it, 1 when a slot below count is null, else 0.
+    static constexpr int kFreeSlotIndex = 1;
     int findFreeSlot(int flag) const;
 
     // --- Adding ----------------------------------------------------------------
@@ -60,9 +62,10 @@ public:
     // Without a comparator the same as push; -1 for a null item.
     int insertSorted(void* item, KeyComparator comparator);
     int addToFreeSlot(void* item);
-    // Stores an item in a slot without moving others or changing count. Unless flags bit 0
-    // is set the array becomes sparse. False for an index beyond the capacity unless
-    // allowGrowth is set.
+    // Flag of setAt: the array stays as it is; without it the array becomes sparse.
+    static constexpr unsigned kKeepDense = 0x1;
+    // Stores an item in a slot without moving others or changing count. False
+    // for an index beyond the capacity unless allowGrowth is set.
     bool setAt(void* item, uint32_t index, bool deletePrevious, bool allowGrowth, unsigned flags);
 
     // --- Removing --------------------------------------------------------------
@@ -70,13 +73,18 @@ public:
     bool removeAt(uint32_t index, bool deleteItem);
     // An item that is not there counts as removed.
     bool removeItem(const void* item, KeyComparator comparator, bool deleteItem);
-    // Needs flags bit 0; removes from the last item down to index (deleting them with bit 1).
-    // Returns the number removed, or -1 as soon as one removal fails.
+    // Flags of removeFrom, which does nothing without kRemoveTail.
+    static constexpr unsigned kRemoveTail = 0x1;
+    static constexpr unsigned kDeleteRemoved = 0x2;
+    // Removes from the last item down to index. Returns the number removed, or
+    // -1 as soon as one removal fails.
     int removeFrom(uint32_t index, unsigned flags);
     // releaseBuffer 1: deletes every item, frees the buffer and resets the array (0 when an
     // item refused); releaseBuffer 0: deletes the items and keeps buffer and mode.
     int removeAll(int releaseBuffer);
-    // Moves the items to the front in their order; flag bit 0 also makes the array dense.
+    // Flag of compact: the array also becomes dense, count the number of items.
+    static constexpr unsigned kMakeDense = 0x1;
+    // Moves the items to the front in their order.
     int compact(unsigned flag);
 
     // --- Sorting and searching ---------------------------------------------------

@@ -18,7 +18,7 @@ public:
     static constexpr uint32_t InsideDoubleQuotes = 0x2;
 
     StrStoreExW() = default;
-    // Text of a StrStoreW (flag bit 0: exact capacity); cursor and flag start at 0.
+    // Text of a StrStoreW (flags as StrStoreW's); cursor and flag start at 0.
     explicit StrStoreExW(const StrStoreW& text, unsigned flags = 0);
     explicit StrStoreExW(const char16_t* text, unsigned flags = 0);
     // Copies the text, the cursor and the flag.

@@ -271,14 +271,14 @@ StrStoreW::StrStoreW(const char16_t* text)
 
 StrStoreW::StrStoreW(const char16_t* text, unsigned flags)
 {
-    initCopy(text, platform::TextLength(text), (flags & 1) ? 1 : kDefaultCapacity,
+    initCopy(text, platform::TextLength(text), (flags & kExactCapacity) ? 1 : kDefaultCapacity,
              "StrStoreW::StrStoreW(const wchar_t *, unsigned)");
 }
 
 StrStoreW::StrStoreW(const char16_t* start, const char16_t* end, unsigned flags)
 {
     const size_t count = (start && end && end >= start) ? size_t(end - start) + 1 : 0;
-    initCopy(start, count, (flags & 1) ? 1 : kDefaultCapacity,
+    initCopy(start, count, (flags & kExactCapacity) ? 1 : kDefaultCapacity,
              "StrStoreW::StrStoreW(const wchar_t *start, const wchar_t *end, unsigned)");
     // A NUL inside the range ends the text there.
     length_ = uint32_t(platform::TextLength(data_));
@@ -320,7 +320,7 @@ StrStoreW::StrStoreW(const QString& copyfrom)
 
 StrStoreW::StrStoreW(const StrStoreW& other, unsigned flags)
 {
-    copyFrom(other, (flags & 1) != 0, "StrStoreW::StrStoreW(const StrStoreW &, unsigned)");
+    copyFrom(other, (flags & kExactCapacity) != 0, "StrStoreW::StrStoreW(const StrStoreW &, unsigned)");
 }
 
 // The moved-from string has no buffer (capacity 0, the shared empty text);
@@ -674,13 +674,13 @@ StrStoreW& StrStoreW::appendExceptionText(const Exception& exception)
 
 int StrStoreW::removeChars(int n, unsigned flags)
 {
-    if (flags & 1) {
+    if (flags & kRemoveLast) {
         if (n <= 0 || uint32_t(n) > length_)
             return 0;
         truncateTo(length_ - uint32_t(n));
         return n;
     }
-    if (flags & 2) {
+    if (flags & kRemoveLeadingSpacesAndBars) {
         uint32_t run = 0;
         while (run < length_ && (data_[run] == u' ' || data_[run] == u'|'))
             ++run;
@@ -690,7 +690,7 @@ int StrStoreW::removeChars(int n, unsigned flags)
         truncateTo(length_ - run);
         return int(run);
     }
-    if (flags & 4) {
+    if (flags & kRemoveFirst) {
         if (n < 0)
             return 0;
         if (uint32_t(n) >= length_) {
@@ -721,10 +721,10 @@ void StrStoreW::trim(int mode)
 {
     uint32_t start = 0;
     uint32_t end = length_;
-    if (mode != 2)
+    if (mode != kTrimEnd)
         while (start < end && platform::IsSpace(data_[start]))
             ++start;
-    if (mode != 1)
+    if (mode != kTrimStart)
         while (end > start && platform::IsSpace(data_[end - 1]))
             --end;
     if (start == 0 && end == length_)
@@ -826,7 +826,8 @@ int StrStoreW::convertWideCharToMultiByte(const char16_t* text, char** buffer, i
     if (!CodePages::Encode(text, units, codePage, encoded))
         throw Exception(u"StrStoreW::convertWideCharToMultiByte(): WideCharToMultiByte() failed");
     const auto needed = int64_t(encoded.size());
-    char* out = ProvideNarrowBuffer(buffer, capacity, needed + 2, (flags & 1) ? needed + 2 : needed + 1026,
+    const int64_t size = (flags & kExactBufferSize) ? needed + 2 : needed + 1026;
+    char* out = ProvideNarrowBuffer(buffer, capacity, needed + 2, size,
                                     u"StrStoreW::convertWideCharToMultiByte(): new char[] failed");
     std::memcpy(out, encoded.data(), encoded.size());
     return int(needed);
@@ -838,7 +839,8 @@ int StrStoreW::convertUnicodeToUtf8(const char16_t* text, char** buffer, int* ca
         return 0;
     const size_t units = count < 0 ? platform::TextLength(text) : size_t(count);
     const int64_t worstCase = int64_t(units) * 4 + 1;
-    char* out = ProvideNarrowBuffer(buffer, capacity, worstCase, (flags & 1) ? worstCase : worstCase + 1024,
+    const int64_t size = (flags & kExactBufferSize) ? worstCase : worstCase + 1024;
+    char* out = ProvideNarrowBuffer(buffer, capacity, worstCase, size,
                                     u"StrStoreW::convertUnicodeToUtf8(): new char[] failed");
     const size_t written = EncodeUtf8(text, units, out);
     out[written] = 0;

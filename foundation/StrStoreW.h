@@ -12,18 +12,21 @@ class QString;
 
 class StrStoreW {
 public:
+    // Flag of the constructors that take one: the capacity is length + 1, no slack.
+    static constexpr unsigned kExactCapacity = 0x1;
+
     // --- Construction -----------------------------------------------------
     StrStoreW();                                              // empty, capacity 32
     explicit StrStoreW(const char* ansiText);                 // from the ANSI code page
     explicit StrStoreW(const char16_t* text);                 // null counts as empty
-    StrStoreW(const char16_t* text, unsigned flags);          // flag bit 0: exact capacity
+    StrStoreW(const char16_t* text, unsigned flags);
     StrStoreW(const char16_t* start, const char16_t* end, unsigned flags); // inclusive range
     StrStoreW(int unused, unsigned capacity);                 // empty with a given capacity
     explicit StrStoreW(int value);                            // decimal text
     StrStoreW(const StrStoreW& other);
     explicit StrStoreW(const StrStoreW* other);               // null gives the empty string
     explicit StrStoreW(const QString& copyfrom);              // exact capacity
-    StrStoreW(const StrStoreW& other, unsigned flags);        // flag bit 0: exact capacity
+    StrStoreW(const StrStoreW& other, unsigned flags);
     StrStoreW(StrStoreW&& other) noexcept;
     ~StrStoreW();
 
@@ -67,9 +70,17 @@ public:
     StrStoreW& appendExceptionText(const Exception& exception);
 
     // --- Removing and editing in place -------------------------------------
+    // Flags of removeChars, tried in this order; the first one given acts.
+    static constexpr unsigned kRemoveLast = 0x1;                   // none when n exceeds the length
+    static constexpr unsigned kRemoveLeadingSpacesAndBars = 0x2;   // the leading run of " " and "|"
+    static constexpr unsigned kRemoveFirst = 0x4;                  // all when n reaches the length
     int removeChars(int n, unsigned flags);
     int truncateAtChar(char16_t c);
-    void trim(int mode = 0);
+    // Modes of trim: the ends white space is removed from.
+    static constexpr int kTrimBothEnds = 0;
+    static constexpr int kTrimStart = 1;
+    static constexpr int kTrimEnd = 2;
+    void trim(int mode = kTrimBothEnds);
     int replaceChar(char16_t from, char16_t to);
     int replace(const char16_t* find, const char16_t* replacement, bool caseSensitive, bool firstOnly);
 
@@ -79,29 +90,56 @@ public:
     // (allocated with new[]) while *capacity allows. Start with a null buffer and a capacity
     // of -1; without a capacity pointer every call allocates and the old buffer is not freed.
     // The UTF-8 form also writes a terminating NUL.
+    // Flag of both converters: a new buffer is made just large enough, without the 1024 bytes of slack.
+    static constexpr unsigned kExactBufferSize = 0x1;
     static int convertWideCharToMultiByte(const char16_t* text, char** buffer, int32_t codePage, int* capacity,
                                           int count, unsigned flags);
     static int convertUnicodeToUtf8(const char16_t* text, char** buffer, int* capacity, int count,
                                     unsigned flags);
 
     // --- Character references (text functions) ------------------------------
+    // Flag of decodeEntities: return the number of references decoded (else 1
+    // for a text without "&", 0 for any other).
+    static constexpr unsigned kCountDecoded = 0x10;
     int decodeEntities(unsigned flags = 0);
     // Decodes the reference after an "&": returns its code point or 0; *used receives the
     // number of units taken after the "&" through the ";".
     static char32_t decodeCharacterReference(const char16_t* afterAmpersand, int* used);
+    // Flags of encodeEntities; "&" is always encoded.
+    static constexpr unsigned kKeepAngleBrackets = 0x02;   // "<" and ">" stay as they are
+    static constexpr unsigned kKeepDoubleQuotes = 0x04;
+    static constexpr unsigned kEncodeLessThan = 0x08;      // with kKeepAngleBrackets: "<" is encoded all the same
     StrStoreW& encodeEntities(const char16_t* source, int* outCount, unsigned flags);
 
     // --- Charsets, paths, extensions, URLs ----------------------------------
     char16_t* extractCharset(const char16_t* text);
+    // Flags of extractExtension. Without a separator flag only the text's start ends the search for the ".".
+    static constexpr unsigned kExtensionOfPath = 0x01;               // a file-path separator ends the search
+    static constexpr unsigned kExtensionOfUrl = 0x02;                // "/" or "\" ends it
+    static constexpr unsigned kExtensionOfLastUrlSegment = 0x04;     // the last segment without query and fragment
+    static constexpr unsigned kExtensionBeforeLanguageCode = 0x08;   // "page.html.en" gives "html"
     StrStoreW& extractExtension(const char16_t* source, unsigned flags);
+    // Flags of removeLastPathSegment: the separator (neither: -1).
+    static constexpr unsigned kFilePathSegments = 0x01;
+    static constexpr unsigned kUrlSegments = 0x02;
     int removeLastPathSegment(unsigned flags);
+    // Flag of truncateAtLastBackslash and TruncateAtLastBackslash: cut at the
+    // separator, dropping it, instead of after it.
+    static constexpr unsigned kDropSeparator = 0x01;
     bool truncateAtLastBackslash(unsigned flags);
     int removeFragment(StrStoreW* removed);
+    // Flag of findInCommaList, which finds nothing without it.
+    static constexpr unsigned kFindListItem = 0x01;
     int findInCommaList(const char16_t* list, unsigned flags) const;
 
     // --- Searching ----------------------------------------------------------
+    // Flags of find and FindEx.
+    static constexpr unsigned kFindAtEnd = 0x02;        // only an occurrence that ends the text
+    static constexpr unsigned kFindIgnoreCase = 0x04;
     int find(const char16_t* sub, unsigned flags) const;
     bool containsChar(char16_t c) const;
+    // Flag of endsWith.
+    static constexpr unsigned kEndsWithIgnoreCase = 0x01;
     bool endsWith(const char16_t* text, unsigned flags) const;
     bool endsWithCaseSensitive(const char16_t* text) const;
     bool endsWithNoCase(const char16_t* text) const;
@@ -109,11 +147,18 @@ public:
     char16_t lastNonSpaceChar() const;
 
     // --- Command-line tokens -------------------------------------------------
+    // Flags of takeFirstToken; source is trimmed in any case.
+    static constexpr unsigned kTakeTokenOff = 0x01;       // source keeps only what follows the token
+    static constexpr unsigned kQuotedTokenParts = 0x02;   // spaces inside double quotes belong to the token
+    static constexpr unsigned kStripTokenQuotes = 0x04;
     void takeFirstToken(StrStoreW& source, unsigned flags);
     bool stripQuotes();
     int removeOptionWithValue(const char16_t* option);
 
     // --- Editing --------------------------------------------------------------
+    // Flags of collapseWhiteSpace; without kRemoveWhiteSpaceRuns a run becomes one space.
+    static constexpr unsigned kKeepQuotedWhiteSpace = 0x01;   // runs inside single or double quotes stay
+    static constexpr unsigned kRemoveWhiteSpaceRuns = 0x02;
     void collapseWhiteSpace(unsigned flags);
     int removeTags();
     int keepLettersOnly();

@@ -62,7 +62,7 @@ void AppendDecimal(StrStoreW& out, int32_t value)
     out.appendString(units, n);
 }
 
-// Units of the new text that 0x08 compares: those before its first "(", when
+// Units of the new text that AddCompareBeforeParen compares: those before its first "(", when
 // that stands at position 1 or later; otherwise the whole text (-1).
 int64_t ComparedPrefix(const StrStoreW& text, unsigned flags)
 {
@@ -91,12 +91,15 @@ QString StringValueName(int index)
 
 // --- StringArrayStoreObject -----------------------------------------------------------
 
-StringArrayStoreObject::StringArrayStoreObject(const StrStoreW& text) : text_(text, 1) {}
+StringArrayStoreObject::StringArrayStoreObject(const StrStoreW& text) : text_(text, StrStoreW::kExactCapacity) {}
 
-StringArrayStoreObject::StringArrayStoreObject(const char16_t* text) : text_(text ? text : u"", 1) {}
+StringArrayStoreObject::StringArrayStoreObject(const char16_t* text)
+    : text_(text ? text : u"", StrStoreW::kExactCapacity)
+{
+}
 
 StringArrayStoreObject::StringArrayStoreObject(const StringArrayStoreObject& other)
-    : text_(other.text_, 1),
+    : text_(other.text_, StrStoreW::kExactCapacity),
       numbers_(other.numbers_ ? std::make_unique<IntStoreW>(*other.numbers_) : nullptr)
 {
 }
@@ -157,7 +160,7 @@ bool StringArrayStoreObject::setFromEncoded(OlmRegistryExW* store, const char16_
         encoded = u"";
     const char16_t* textStart = encoded;
     if (StartsWithMarker(encoded) && !decodeNumbers(encoded, &textStart)) {
-        text_.setString(encoded + FindLast(encoded, kMarker, 0x02) + 2);
+        text_.setString(encoded + FindLast(encoded, kMarker, kFindLastCaseSensitive) + 2);
         return false;
     }
     text_.setString(textStart);
@@ -219,7 +222,7 @@ bool StringArrayStoreW::addStringEx2(const void* text, int ptrtype, int* outInde
 
     auto entry = wide ? std::make_unique<StringArrayStoreObject>(wide) : std::make_unique<StringArrayStoreObject>(*store);
     if (flags & AddTrim)
-        entry->text_.trim(0);
+        entry->text_.trim();
     int index = (flags & AddAtEnd) ? push(entry.get()) : insertAt(entry.get(), 0);
     entry.release();
 
@@ -259,7 +262,7 @@ bool StringArrayStoreW::cutToMaximum()
 {
     if (maximum_ < 0)
         return true;
-    return removeFrom(uint32_t(maximum_), 3) >= 0;
+    return removeFrom(uint32_t(maximum_), kRemoveTail | kDeleteRemoved) >= 0;
 }
 
 template <class Text>
@@ -267,11 +270,12 @@ int StringArrayStoreW::findText(const Text& text, unsigned flags) const
 {
     const TextView wanted = ViewOf(text);
     const bool caseSensitive = (flags & FindCaseSensitive) != 0;
+    const unsigned lastFlags = caseSensitive ? kFindLastCaseSensitive : 0;
     const uint32_t count = getCount();
     for (uint32_t i = 0; i < count; ++i) {
         const StrStoreW& entry = entryAt(int(i))->text_;
         const bool found = (flags & FindEntryInsideText)
-                               ? FindLast(wanted.data, entry.getString(), caseSensitive ? 0x02 : 0) >= 0
+                               ? FindLast(wanted.data, entry.getString(), lastFlags) >= 0
                                : SameText(ViewOf(entry), wanted, caseSensitive);
         if (found)
             return (flags & FindReturnIndex) ? int(i) : 1;
@@ -315,7 +319,7 @@ bool StringArrayStoreW::encodeEntry(OlmRegistryExW* store, StrStoreW& out, int i
         return false;
     entry->dropUnsetNumbers();
     StrStoreW placeholderForm;
-    const bool usePlaceholders = (flags & 1) && store;
+    const bool usePlaceholders = (flags & EncodePathPlaceholders) && store;
     if (usePlaceholders)
         store->MakePathPlaceholders(placeholderForm, entry->text_, 0);
     const StrStoreW& text = usePlaceholders ? placeholderForm : entry->text_;
@@ -337,7 +341,7 @@ bool StringArrayStoreW::encodeEntry(OlmRegistryExW* store, StrStoreW& out, int i
 
 void StringArrayStoreW::toStrings(QStringList& list, unsigned flags) const
 {
-    if (flags & 1)
+    if (flags & ToStringsClearFirst)
         list.clear();
     const uint32_t count = getCount();
     list.reserve(list.size() + qsizetype(count));
@@ -446,9 +450,10 @@ bool StringArrayStoreW::writeEntries(OlmRegistryExW& store, int count, unsigned 
 {
     bool result = true;
     StrStoreW encoded;
+    const unsigned encodeFlags = (flags & StorePathPlaceholders) ? EncodePathPlaceholders : 0;
     for (int i = 0; i < count; ++i) {
         const QString name = StringValueName(i);
-        const bool written = encodeEntry(&store, encoded, i, flags & StorePathPlaceholders)
+        const bool written = encodeEntry(&store, encoded, i, encodeFlags)
                                  ? store.WriteStringEx(name, encoded, 0)
                                  : store.DeleteValueEx(name);
         result = written && result;

@@ -117,12 +117,15 @@ public:
     // Sets number n of an existing entry, growing its list with -1; returns value.
     int32_t setNumber(int index, int n, int32_t value);
 
-    // Entry index in stored form (flag 1: text in the store's placeholder form).
-    // False, with out emptied, when there is no such entry. An entry whose numbers
-    // are all -1 loses its number list here.
+    // Flag of encodeEntry: the text in the store's placeholder form.
+    static constexpr unsigned EncodePathPlaceholders = 0x1;
+    // Entry index in stored form. False, with out emptied, when there is no such
+    // entry. An entry whose numbers are all -1 loses its number list here.
     bool encodeEntry(OlmRegistryExW* store, StrStoreW& out, int index, unsigned flags);
 
-    // Appends every entry's text in order; flag 1 clears the list first.
+    // Flag of toStrings.
+    static constexpr unsigned ToStringsClearFirst = 0x1;
+    // Appends every entry's text in order.
     void toStrings(QStringList& list, unsigned flags) const;
 
     bool equals(const StringArrayStoreW& other) const;

@@ -104,9 +104,9 @@ int FindInText(const char16_t* text, size_t n, const char16_t* sub, unsigned fla
 {
     if (!text || !sub)
         return -1;
-    const bool ignoreCase = (flags & 0x04) != 0;
+    const bool ignoreCase = (flags & StrStoreW::kFindIgnoreCase) != 0;
     const size_t m = TextLength(sub);
-    if (flags & 0x02) {
+    if (flags & StrStoreW::kFindAtEnd) {
         if (m > n || !SameUnits(text + n - m, sub, m, ignoreCase))
             return -1;
         return int(n - m);
@@ -218,8 +218,8 @@ const char16_t* const kLanguageCodes[] = {
     u"no", u"po", u"pt", u"pt-br", u"lu", u"ca", u"es", u"se", u"cz", u"ru", u"tw", u"",
 };
 
-// The "." that begins the extension of [begin, end), or null. Flag 0x01: a
-// file-path separator ends the search; 0x02: "/" or "\" ends it.
+// The "." that begins the extension of [begin, end), or null; the separator
+// flags of StrStoreW::extractExtension apply.
 const char16_t* FindExtensionDot(const char16_t* begin, const char16_t* end, unsigned flags)
 {
     const char16_t pathSeparator = platform::PathSeparator();
@@ -227,9 +227,9 @@ const char16_t* FindExtensionDot(const char16_t* begin, const char16_t* end, uns
         const char16_t c = *--p;
         if (c == u'.')
             return p;
-        if ((flags & 0x01) && c == pathSeparator)
+        if ((flags & StrStoreW::kExtensionOfPath) && c == pathSeparator)
             return nullptr;
-        if ((flags & 0x02) && (c == u'/' || c == u'\\'))
+        if ((flags & StrStoreW::kExtensionOfUrl) && (c == u'/' || c == u'\\'))
             return nullptr;
     }
     return nullptr;
@@ -358,7 +358,7 @@ char32_t StrStoreW::decodeCharacterReference(const char16_t* afterAmpersand, int
 
 int StrStoreW::decodeEntities(unsigned flags)
 {
-    const bool countResult = (flags & 0x10) != 0;
+    const bool countResult = (flags & kCountDecoded) != 0;
     char16_t* const text = data_;
     const size_t n = length_;
     const std::u16string_view view(text, n);
@@ -394,9 +394,9 @@ int StrStoreW::decodeEntities(unsigned flags)
 
 StrStoreW& StrStoreW::encodeEntities(const char16_t* source, int* outCount, unsigned flags)
 {
-    const bool encodeLess = !(flags & 0x02) || (flags & 0x08);
-    const bool encodeGreater = !(flags & 0x02);
-    const bool encodeQuote = !(flags & 0x04);
+    const bool encodeLess = !(flags & kKeepAngleBrackets) || (flags & kEncodeLessThan);
+    const bool encodeGreater = !(flags & kKeepAngleBrackets);
+    const bool encodeQuote = !(flags & kKeepDoubleQuotes);
     std::u16string built;
     int count = 0;
     for (const char16_t* p = source; p && *p; ++p) {
@@ -427,22 +427,22 @@ void DecodeBasicEntities(StrStoreW** target, const char16_t* source, unsigned fl
 {
     if (!target)
         return;
-    if (flags & 0x10) {
-        *target = new StrStoreW(source ? source : u"", 1u);
+    if (flags & kDecodeIntoNewString) {
+        *target = new StrStoreW(source ? source : u"", StrStoreW::kExactCapacity);
     } else {
         if (!*target)
             return;
         (*target)->setString(source);
     }
     StrStoreW& text = **target;
-    if (flags & 0x02)
+    if (flags & kDecodeLessThan)
         text.replace(u"&lt;", u"<", true, false);
-    if (flags & 0x04)
+    if (flags & kDecodeGreaterThan)
         text.replace(u"&gt;", u">", true, false);
-    if (flags & 0x08)
+    if (flags & kDecodeDoubleQuote)
         text.replace(u"&quot;", u"\"", true, false);
     // Last, so that an encoded reference such as "&amp;lt;" stays a reference.
-    if (flags & 0x01)
+    if (flags & kDecodeAmpersand)
         text.replace(u"&amp;", u"&", true, false);
 }
 
@@ -501,7 +501,7 @@ int32_t CharsetToCodePage(const char16_t* name)
 StrStoreW& StrStoreW::extractExtension(const char16_t* source, unsigned flags)
 {
     StrStoreW lastSegment;
-    if (flags & 0x04) {
+    if (flags & kExtensionOfLastUrlSegment) {
         GetLastUrlSegment(lastSegment, source, 0);
         StripFragment(lastSegment, lastSegment.getString());
         source = lastSegment.getString();
@@ -513,7 +513,7 @@ StrStoreW& StrStoreW::extractExtension(const char16_t* source, unsigned flags)
     const char16_t* const end = source + TextLength(source);
     const char16_t* dot = FindExtensionDot(source, end, flags);
     const char16_t* extensionEnd = end;
-    if (dot && (flags & 0x08)) {
+    if (dot && (flags & kExtensionBeforeLanguageCode)) {
         const StrStoreW extension(dot + 1, end - 1, 0);
         if (IsInStringList(extension.getString(), kLanguageCodes)) {
             if (const char16_t* previous = FindExtensionDot(source, dot, flags)) {
@@ -530,11 +530,11 @@ void AddDefaultExtension(StrStoreW& out, const char16_t* path, const char16_t* e
 {
     StrStoreW result(path);
     if (result.getLength() > 0 && result.getString()[result.getLength() - 1] == u'.')
-        result.removeChars(1, 0x01);
+        result.removeChars(1, StrStoreW::kRemoveLast);
     if (extension && *extension) {
         StrStoreW existing;
-        existing.extractExtension(result.getString(), 0x01);
-        if (existing.isEmpty() && !((flags & 0x01) && FileExists(result))) {
+        existing.extractExtension(result.getString(), StrStoreW::kExtensionOfPath);
+        if (existing.isEmpty() && !((flags & kExtendOnlyWithoutFile) && FileExists(result))) {
             result.appendString(u".");
             result.appendString(extension);
         }
@@ -545,15 +545,15 @@ void AddDefaultExtension(StrStoreW& out, const char16_t* path, const char16_t* e
 int StrStoreW::removeLastPathSegment(unsigned flags)
 {
     char16_t separator = 0;
-    if (flags & 0x01)
+    if (flags & kFilePathSegments)
         separator = platform::PathSeparator();
-    else if (flags & 0x02)
+    else if (flags & kUrlSegments)
         separator = u'/';
     else
         return -1;
 
     StrStoreW trimmed(*this);
-    trimmed.trim(0);
+    trimmed.trim();
     const char16_t* const text = trimmed.getString();
     size_t n = trimmed.getLength();
     if (n > 0 && text[n - 1] == separator)
@@ -580,7 +580,7 @@ bool TruncateAtLastBackslash(char16_t* text, unsigned flags)
     char16_t* separator = FindLastChar(text, platform::PathSeparator());
     if (!separator)
         return false;
-    if (flags & 0x01)
+    if (flags & StrStoreW::kDropSeparator)
         separator[0] = 0;
     else
         separator[1] = 0;
@@ -592,9 +592,9 @@ bool StrStoreW::truncateAtLastBackslash(unsigned flags)
     const char16_t* separator = isEmpty() ? nullptr : FindLastChar(data_, platform::PathSeparator());
     if (!separator)
         return false;
-    const uint32_t keep = uint32_t(separator - data_) + ((flags & 0x01) ? 0 : 1);
+    const uint32_t keep = uint32_t(separator - data_) + ((flags & kDropSeparator) ? 0 : 1);
     if (keep < length_)
-        removeChars(int(length_ - keep), 0x01);
+        removeChars(int(length_ - keep), kRemoveLast);
     return true;
 }
 
@@ -608,7 +608,7 @@ int StrStoreW::removeFragment(StrStoreW* removed)
     }
     const int count = int(length_ - uint32_t(hash - data_));
     StrStoreW fragment(hash);
-    removeChars(count, 0x01);
+    removeChars(count, kRemoveLast);
     if (removed)
         *removed = std::move(fragment);
     return count;
@@ -616,7 +616,7 @@ int StrStoreW::removeFragment(StrStoreW* removed)
 
 int StrStoreW::findInCommaList(const char16_t* list, unsigned flags) const
 {
-    if (!(flags & 0x01) || isEmpty() || !list)
+    if (!(flags & kFindListItem) || isEmpty() || !list)
         return -1;
     StrStoreW items(u",");
     items.appendString(list);
@@ -670,7 +670,7 @@ int FindFrom(const char16_t* text, const char16_t* sub, int start)
 
 int FindNoCase(const char16_t* text, const char16_t* sub)
 {
-    return FindEx(text, sub, 0x04);
+    return FindEx(text, sub, StrStoreW::kFindIgnoreCase);
 }
 
 int FindNoCaseA(const char* text, const char* sub)
@@ -688,7 +688,7 @@ int FindLast(const char16_t* text, const char16_t* sub, unsigned flags)
 {
     if (!text || !sub)
         return -1;
-    return SearchBackward(text, TextLength(text), sub, TextLength(sub), !(flags & 0x02));
+    return SearchBackward(text, TextLength(text), sub, TextLength(sub), !(flags & kFindLastCaseSensitive));
 }
 
 int FindCharFrom(const char16_t* text, char16_t c, int start)
@@ -770,7 +770,7 @@ bool StartsWithAnyInList(const char16_t* text, const char16_t* const* list)
 
 bool StrStoreW::endsWith(const char16_t* text, unsigned flags) const
 {
-    return TextEndsWith(data_, length_, text, (flags & 0x01) != 0);
+    return TextEndsWith(data_, length_, text, (flags & kEndsWithIgnoreCase) != 0);
 }
 
 bool StrStoreW::endsWithCaseSensitive(const char16_t* text) const
@@ -808,14 +808,14 @@ char16_t StrStoreW::lastNonSpaceChar() const
 
 void StrStoreW::takeFirstToken(StrStoreW& source, unsigned flags)
 {
-    source.trim(0);
+    source.trim();
     const char16_t* const text = source.getString();
-    const size_t tokenLength = FirstTokenLength(text, (flags & 0x02) != 0);
+    const size_t tokenLength = FirstTokenLength(text, (flags & kQuotedTokenParts) != 0);
     StrStoreW token;
     AssignCopy(token, text, text + tokenLength);
-    if (flags & 0x04)
+    if (flags & kStripTokenQuotes)
         token.stripQuotes();
-    if (flags & 0x01) {
+    if (flags & kTakeTokenOff) {
         StrStoreW rest(text + tokenLength);
         source = std::move(rest);
     }
@@ -835,7 +835,7 @@ bool StrStoreW::stripQuotes()
 
 int StrStoreW::removeOptionWithValue(const char16_t* option)
 {
-    const int at = find(option, 0x04);
+    const int at = find(option, kFindIgnoreCase);
     if (at < 0 || !*option)
         return 1;
     const char16_t* const text = data_;
@@ -872,8 +872,8 @@ int StrStoreW::removeOptionWithValue(const char16_t* option)
 
 void StrStoreW::collapseWhiteSpace(unsigned flags)
 {
-    const bool keepQuoted = (flags & 0x01) != 0;
-    const bool removeRuns = (flags & 0x02) != 0;
+    const bool keepQuoted = (flags & kKeepQuotedWhiteSpace) != 0;
+    const bool removeRuns = (flags & kRemoveWhiteSpaceRuns) != 0;
     const char16_t* const text = data_;
     const size_t n = length_;
     std::u16string built;
@@ -959,7 +959,7 @@ int StrStoreW::removeSuffixNoCase(const char16_t* suffix)
     const size_t m = TextLength(suffix);
     if (m == 0 || !endsWithNoCase(suffix))
         return 0;
-    removeChars(int(m), 0x01);
+    removeChars(int(m), kRemoveLast);
     return int(m);
 }
 

@@ -11,12 +11,18 @@
 
 // --- Character references --------------------------------------------------
 
-// Copies source into the string at *target and replaces "&lt;" (flag 0x02),
-// "&gt;" (0x04), "&quot;" (0x08) and, last, "&amp;" (0x01), case-sensitively,
-// so that "&amp;lt;" becomes "&lt;". With flag 0x10 a new string of exact
-// capacity is allocated and stored at *target; the caller owns it and any
-// string *target held before is left alone. Without 0x10 a null target does
-// nothing.
+// Flags of DecodeBasicEntities.
+inline constexpr unsigned kDecodeAmpersand = 0x01;
+inline constexpr unsigned kDecodeLessThan = 0x02;
+inline constexpr unsigned kDecodeGreaterThan = 0x04;
+inline constexpr unsigned kDecodeDoubleQuote = 0x08;
+inline constexpr unsigned kDecodeIntoNewString = 0x10;
+
+// Copies source into the string at *target and replaces the chosen references
+// case-sensitively, "&amp;" last, so that "&amp;lt;" becomes "&lt;". With
+// kDecodeIntoNewString a new string of exact capacity is allocated and stored
+// at *target; the caller owns it and any string *target held before is left
+// alone. Without it a null target does nothing.
 void DecodeBasicEntities(StrStoreW** target, const char16_t* source, unsigned flags);
 
 // Every code point of source as "&#" + decimal value + ";"; a valid surrogate
@@ -29,13 +35,16 @@ StrStoreW EncodeNumericCharRefs(const char16_t* source, int* outCount = nullptr)
 // The Windows code page of a charset name (ignoring case), or -1.
 int32_t CharsetToCodePage(const char16_t* name);
 
+// Flag of AddDefaultExtension.
+inline constexpr unsigned kExtendOnlyWithoutFile = 0x01;   // append only when no file exists at the path
+
 // out = path, with "." + extension appended when the path has no extension of
 // its own and extension is not empty; a trailing "." of path is dropped first.
-// Flag 0x01: append only when no file exists at the path. out may hold path.
+// out may hold path.
 void AddDefaultExtension(StrStoreW& out, const char16_t* path, const char16_t* extension, unsigned flags);
 
-// Cuts text in place after its last file-path separator (flag 0x01: at it,
-// dropping the separator). False when there is none or the text is empty.
+// Cuts text in place after its last file-path separator (StrStoreW::kDropSeparator:
+// at it, dropping the separator). False when there is none or the text is empty.
 bool TruncateAtLastBackslash(char16_t* text, unsigned flags);
 
 // Letters A-Z and a-z and digits stay, a space becomes "+", every other unit
@@ -44,7 +53,7 @@ StrStoreW UrlEncode(const char16_t* text);
 
 // --- Searching ---------------------------------------------------------------
 
-// Flag 0x04 ignores case; flag 0x02 matches only at the end of text.
+// The flags of StrStoreW::find (kFindIgnoreCase, kFindAtEnd).
 int FindEx(const char16_t* text, const char16_t* sub, unsigned flags);
 // Case-sensitive, from start on (a negative start counts as 0); the index
 // counts from the text's start. FindCharFrom likewise.
@@ -52,7 +61,9 @@ int FindFrom(const char16_t* text, const char16_t* sub, int start);
 int FindNoCase(const char16_t* text, const char16_t* sub);
 // Narrow texts of unknown encoding: only ASCII letters fold.
 int FindNoCaseA(const char* text, const char* sub);
-// Last occurrence, ignoring case unless flag 0x02; -1 for a null or empty text or sub.
+// Flag of FindLast.
+inline constexpr unsigned kFindLastCaseSensitive = 0x02;
+// Last occurrence, ignoring case unless kFindLastCaseSensitive; -1 for a null or empty text or sub.
 int FindLast(const char16_t* text, const char16_t* sub, unsigned flags);
 int FindCharFrom(const char16_t* text, char16_t c, int start);
 const char16_t* FindLastChar(const char16_t* text, char16_t c);

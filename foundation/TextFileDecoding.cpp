@@ -235,7 +235,7 @@ bool DetectEncodingFromContent(const char* bytes, int32_t& codePageOut, int32_t 
     if (std::strncmp(text, "<?xml", 5) == 0)
         return XmlDeclarationCharset(text, codePageOut);
     const bool looksLikeHtml = StartsWithNoCase(text, "<!DOCTYPE ") || StartsWithNoCase(text, "<html");
-    if (hint != 1 && !looksLikeHtml) {
+    if (hint != kExpectHtml && !looksLikeHtml) {
         if (std::strncmp(text, "@charset", 8) == 0)
             return QuotedCharset(text + 8, "\r\n", codePageOut);
         return false;
@@ -316,19 +316,20 @@ LoadEncoding ChooseLoadEncoding(const char* bytes, size_t size, int32_t givenCod
 {
     if (givenCodePage == kUtf8)
         return {kUtf8, false};
-    if (givenCodePage < 0 && (flags & 0x4)) {
+    if (givenCodePage < 0 && (flags & kChooseSniffContent)) {
         int32_t declared = -1;
         if (DetectEncodingFromContent(bytes, declared, hint))
             return {declared, false};
     }
     int32_t candidate = givenCodePage < 0 ? CodePages::kAnsi : givenCodePage;
-    if (!(flags & 0x2) && PassesUnicodeTest(bytes, size))
+    if (!(flags & kChooseNoUnicodeTest) && PassesUnicodeTest(bytes, size))
         candidate = kUtf16LE;
     if (candidate == kUtf16LE && StartsWith(bytes, size, "\xFE\xFF"))
         candidate = kUtf16BE;
     // A big-endian mark on text with no zero byte near its start (CJK, say)
     // escapes the Unicode test; read as ANSI it would come out as garbage.
-    if (candidate == CodePages::kAnsi && !(flags & 0x2) && size % 2 == 0 && StartsWith(bytes, size, "\xFE\xFF"))
+    if (candidate == CodePages::kAnsi && !(flags & kChooseNoUnicodeTest) && size % 2 == 0
+        && StartsWith(bytes, size, "\xFE\xFF"))
         candidate = kUtf16BE;
     if (candidate == CodePages::kAnsi && StartsWith(bytes, size, "\xEF\xBB\xBF"))
         candidate = kUtf8;

@@ -21,11 +21,15 @@ FILE* OpenTextFile(const char16_t* path, const char16_t* mode, int& error);
 
 // --- Sniffing ---------------------------------------------------------------------
 
+// The sniff hints: what the text is expected to be.
+inline constexpr int32_t kNoSniffHint = 0;
+inline constexpr int32_t kExpectHtml = 1;
+
 // True, with the code page in codePageOut, when the NUL-terminated bytes begin
 // with a byte-order mark or declare their character set: an XML declaration's
-// encoding, a style sheet's @charset rule (not with hint 1 nor for a text that
-// begins like HTML), or a meta element's charset= (with hint 1 or for a text
-// that begins like HTML). hint 1 says that the text is expected to be HTML.
+// encoding, a style sheet's @charset rule (not with kExpectHtml nor for a text
+// that begins like HTML), or a meta element's charset= (with kExpectHtml or for
+// a text that begins like HTML).
 bool DetectEncodingFromContent(const char* bytes, int32_t& codePageOut, int32_t hint);
 
 // The code page DetectEncodingFromContent finds in the first 1023 bytes of the
@@ -46,12 +50,18 @@ bool IsUtf8WithMultiByte(const char* bytes, size_t size);
 // Whether any byte is above 0x7F.
 bool HasNonAsciiByte(const char* bytes, size_t size);
 
+// Flags of ChooseLoadCodePage and ChooseLoadEncoding; FileStoreW's load flags
+// of the same names pass through unchanged.
+inline constexpr unsigned kChooseNoUnicodeTest = 0x2;
+inline constexpr unsigned kChooseSniffContent = 0x4;    // with no code page given, a declared character set decides
+
 // The code page a load decodes with (see FileStoreW::loadWholeFile): a given
-// 65001 stands; with no code page given (negative) and flag 4 a declaration
-// found by DetectEncodingFromContent stands; otherwise the given page (0 when
-// none), changed to 1200 by the Unicode test (not with flag 2 nor for an odd
-// size), 1200 to 1201 by FE FF, and 0 to 65001 by EF BB BF or by text that is
-// UTF-8 with a multi-byte sequence. The bytes are followed by a NUL.
+// 65001 stands; with no code page given (negative) and kChooseSniffContent a
+// declaration found by DetectEncodingFromContent stands; otherwise the given
+// page (0 when none), changed to 1200 by the Unicode test (not with
+// kChooseNoUnicodeTest nor for an odd size), 1200 to 1201 by FE FF, and 0 to
+// 65001 by EF BB BF or by text that is UTF-8 with a multi-byte sequence. The
+// bytes are followed by a NUL.
 int32_t ChooseLoadCodePage(const char* bytes, size_t size, int32_t givenCodePage, unsigned flags, int32_t hint);
 
 // The same without its last step, for a caller that settles it more cheaply:

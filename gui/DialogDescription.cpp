@@ -14,7 +14,7 @@ struct PlainButtonSet {
     int escapeAnswer;
 };
 
-// The buttons of the system message box by the style's low four bits. Esc
+// The buttons of the system message box by the style's button group. Esc
 // answers Cancel where there is one, OK on a box that has only OK, and
 // nothing otherwise.
 PlainButtonSet PlainButtons(uint32_t style)
@@ -24,14 +24,14 @@ PlainButtonSet PlainButtons(uint32_t style)
     const DialogButton retry{IDRETRY, QStringLiteral("&Retry")};
     const DialogButton yes{IDYES, QStringLiteral("&Yes")};
     const DialogButton no{IDNO, QStringLiteral("&No")};
-    switch (style & 0xF) {
-    case 1: return {{ok, cancel}, IDCANCEL};
-    case 2:
+    switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{ok, cancel}, IDCANCEL};
+    case MB_ABORTRETRYIGNORE:
         return {{{IDABORT, QStringLiteral("&Abort")}, retry, {IDIGNORE, QStringLiteral("&Ignore")}}, 0};
-    case 3: return {{yes, no, cancel}, IDCANCEL};
-    case 4: return {{yes, no}, 0};
-    case 5: return {{retry, cancel}, IDCANCEL};
-    case 6:
+    case MB_YESNOCANCEL: return {{yes, no, cancel}, IDCANCEL};
+    case MB_YESNO: return {{yes, no}, 0};
+    case MB_RETRYCANCEL: return {{retry, cancel}, IDCANCEL};
+    case MB_CANCELTRYCONTINUE:
         return {{cancel, {IDTRYAGAIN, QStringLiteral("&Try Again")}, {IDCONTINUE, QStringLiteral("&Continue")}},
                 IDCANCEL};
     default: return {{ok}, IDOK};
@@ -57,7 +57,7 @@ bool DialogDescription::HasButton(int id) const
 
 uint32_t IconOfStyle(uint32_t style)
 {
-    const uint32_t icon = style & 0xF0;
+    const uint32_t icon = style & MB_ICONMASK;
     return icon <= MB_ICONINFORMATION ? icon : 0;
 }
 
@@ -73,7 +73,7 @@ DialogDescription PlainDialogDescription(void* owner, const QString& text, const
     spec.buttons = std::move(set.buttons);
     spec.escapeAnswer = set.escapeAnswer;
     // MB_DEFBUTTON2..4 pick a later button; one beyond the set leaves the first.
-    const size_t defaultIndex = (style >> 8) & 0xF;
+    const size_t defaultIndex = (style & MB_DEFMASK) / MB_DEFBUTTON2;
     spec.defaultButton = defaultIndex < spec.buttons.size() ? spec.buttons[defaultIndex].id : spec.buttons[0].id;
     spec.icon = IconOfStyle(style);
     spec.foreground = (style & MB_SETFOREGROUND) != 0;

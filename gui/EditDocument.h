@@ -33,6 +33,11 @@ class EditDocument : public QObject, public TextLineSource {
     Q_OBJECT
 
 public:
+    // The line marker kinds, by the engine messages whose lines they mark; 0 is none.
+    static constexpr int kNoLineMarker = 0;
+    static constexpr int kErrorLineMarker = 1;
+    static constexpr int kWarningLineMarker = 2;
+    static constexpr int kMessageLineMarker = 3;
     // Scintilla marker and indicator numbers shared with EditView, which defines how they look.
     static constexpr int kLineMarkerKinds = 3;        // kinds 1..3 use markers 1..3
     static constexpr int kFlashMarker = 8;            // drawn over the kind markers
@@ -163,7 +168,7 @@ public:
     int32_t maxLineLengthToParse() const { return maxLineLengthToParse_; }
 
     // --- Line markers ----------------------------------------------------------------
-    // One marker kind (1..kLineMarkerKinds) per line; kind 0 removes the marker.
+    // One marker kind (1..kLineMarkerKinds) per line; kNoLineMarker removes the marker.
     void setLineMarker(int32_t line, int32_t kind);
     int32_t lineMarker(int32_t line) const;
     void clearLineMarkers();

@@ -172,9 +172,9 @@ void EditView::defineMarkers()
     send(SCI_INDICSETALPHA, EditDocument::kHighlightIndicator, 90);
     send(SCI_INDICSETUNDER, EditDocument::kHighlightIndicator, 1);
     // The line colours of engine messages: errors, warnings, messages.
-    setLineMarkerColors(1, QColor(0x80, 0, 0), Qt::white);
-    setLineMarkerColors(2, QColor(0xFF, 0xFF, 0), Qt::black);
-    setLineMarkerColors(3, QColor(0, 0, 0x80), Qt::white);
+    setLineMarkerColors(EditDocument::kErrorLineMarker, QColor(0x80, 0, 0), Qt::white);
+    setLineMarkerColors(EditDocument::kWarningLineMarker, QColor(0xFF, 0xFF, 0), Qt::black);
+    setLineMarkerColors(EditDocument::kMessageLineMarker, QColor(0, 0, 0x80), Qt::white);
     setFlashColors(QColor(0, 0x80, 0), Qt::white);
     setHighlightColor(QColor(0xFF, 0xD7, 0x00));
     setMarginMarkerMask(kBookmarkMargin, int(EditDocument::kBookmarkGlyphMarkers));

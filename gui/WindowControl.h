@@ -4,7 +4,7 @@
 // the cursor or a caption, and the destructor restores everything on every
 // way out, exceptions included.
 //
-//     WindowControl busy(1, mainWindow);
+//     WindowControl busy(WindowControl::kScreenCursor, mainWindow);
 //     busy.setScreenCursor(platform::crHourGlass);
 //     ... the work ...
 

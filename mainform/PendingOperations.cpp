@@ -115,7 +115,7 @@ bool ShutdownProgram()
     SaveSettingsToRegistry();
     if (EngineFunctions.ZOVWriteToRegistry)
         EngineFunctions.ZOVWriteToRegistry(&form, GetEngineConfigHandle(), 0);
-    state.ClearDocuments(3);
+    state.ClearDocuments(volatileclass::kDeleteDocuments | 0x2);
     return true;
 }
 
@@ -127,7 +127,7 @@ int TZOVQEForm::RefreshUI(int mask)
 {
     if (ShuttingDown())
         return 2;
-    if (mask & 0x20)
+    if (mask & kRefreshValidateMenu)
         RefreshValidateDropDown();
     return 0;
 }
@@ -159,7 +159,8 @@ int TZOVQEForm::CloseFileTab(QTabBar*, fileinfoclass* document, int flags)
     if (!(flags & kCloseWithoutAsking) && document->EditDocument && document->EditDocument->isModified())
         return 1;
     volatileclass& state = *prg->Volatile;
-    tabinfoclass::DeleteTab(state.TabBindings.get(), document, state.Documents.get(), 0x1 | (flags & kCloseQuiet));
+    tabinfoclass::DeleteTab(state.TabBindings.get(), document, state.Documents.get(),
+                            tabinfoclass::kDeleteDocument | (flags & kCloseQuiet));
     if (!(flags & kCloseLeaveStripsEmpty))
         UpdateTabControls();
     return 0;

@@ -104,7 +104,7 @@ void ApplyBatchSwitches(const StrStoreW& commandLine, volatileclass& state)
     if (commandLine.isEmpty() || (state.StateFlags & volatileclass::StateQuietStart))
         return;
     state.CommandLinePending = 1;
-    if (commandLine.find(u"-b", 0x04) < 0)
+    if (commandLine.find(u"-b", StrStoreW::kFindIgnoreCase) < 0)
         return;
     for (const char16_t* word : kBatchWords) {
         if (ContainsWord(commandLine.getString(), word)) {

@@ -76,13 +76,6 @@ class TZOVQEForm : public QMainWindow, public MainFormServices {
     Q_OBJECT
 
 public:
-    // Flags of ShowStatusMessage beyond the colours, the clear and the beep of MainFormServices.
-    enum : int {
-        kStatusStripTags = 0x20,
-        kStatusRememberNotification = 0x40,
-        kStatusShowNotification = 0x80,
-        kStatusSetCaption = 0x100,
-    };
     // Flags of UpdateStatusBar.
     enum : uint8_t {
         kBarChanged = 0x01,
@@ -193,17 +186,6 @@ public:
     // The document of the current strip's current tab; a strip without a
     // selection first selects its first tab.
     fileinfoclass* GetCurrentFileInfo() override;
-    // Flags of SelectTab.
-    enum : int {
-        kSelectCheckDiskOnly = 0x00001,
-        kSelectKeepWhenCurrent = 0x00002,
-        kSelectNoFocus = 0x00040,
-        kSelectQuiet = 0x01000,
-        kSelectStripChanged = 0x02000,
-        kSelectNested = 0x08000,
-        kSelectAsNew = 0x10000,
-        kSelectOfferReloadAll = 0x40000,
-    };
     // Makes the document the strip's selected one (null strip: the current
     // one) and shows it in the strip's view: 6 tab selection disabled, 5
     // already inside a selection (unless kSelectNested), else SelectTabWork's.

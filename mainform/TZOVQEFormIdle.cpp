@@ -92,7 +92,7 @@ void EnableItems(std::initializer_list<QAction*> items, bool enabled)
 StrStoreW QuotedName(const fileinfoclass& document)
 {
     StrStoreW name;
-    return document.GetQuotedName(name, 1);
+    return document.GetQuotedName(name, fileinfoclass::kQuoteName);
 }
 
 // The results list follows the document's line count: true when it changed,
@@ -163,11 +163,11 @@ void TZOVQEForm::ApplicationEvents1Idle()
     }
     if (!UpdateCommandStates())
         return;
-    RefreshUI(2048);
+    RefreshUI(kRefreshWindowBounds);
     fileinfoclass* document = GetCurrentFileInfo();
     if (document && ResultsPageControl->currentWidget() == MessagesSheet && LineCountChanged(*document))
         ResultsListRefreshClick();
-    inserterclass::SetPathsAndUpdateAll(state.Inserters.get(), 0x02);
+    inserterclass::SetPathsAndUpdateAll(state.Inserters.get(), inserterclass::kShowOrHideToolbars);
     interfaceclass& settings = *prg->Interface;
     bool computed = false;
     int32_t line = 0;
@@ -320,7 +320,7 @@ void TZOVQEForm::ReopenLastDocuments()
         if (auto* binding = static_cast<tabinfoclass*>(bindings.getItem(index)); binding && binding->TabControl &&
                                                                                  binding->TabControl->count() > 0)
             SelectTabWithIndex(binding->TabControl, 0, nullptr, 4);
-    RefreshUI(0x4008);
+    RefreshUI(kRefreshEditorFonts | 0x4000);
 }
 
 void TZOVQEForm::SetStartupHints()
@@ -340,7 +340,7 @@ void TZOVQEForm::LoadConfigurationStep()
         state.LoadDLLConfig();
     }
     LoadNetworkConfig(&state.ProxySettings, kUpdateCheckUserAgent);
-    RefreshUI(32);
+    RefreshUI(kRefreshValidateMenu);
     if ((prg->Config->EditorFlags40 & prgconfigclass::kEditorFlags40ReopenLastFiles) &&
         (prg->Interface->Flags2V45 & interfaceclass::kFlags2V45ValidateWhenOpened)) {
         ShowStatusMessage(u"Validating documents...", kStatusGreen);

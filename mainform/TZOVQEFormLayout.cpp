@@ -101,7 +101,7 @@ void TZOVQEForm::AddToRecentLists(const char16_t* path, int32_t number)
         settings.Reopen.setNumber(index, 0, number);
     BuildRecentFilesMenu(&settings.Reopen);
     StrStoreW folder(path);
-    if (folder.removeLastPathSegment(0x01) == 1 && !folder.isEmpty())
+    if (folder.removeLastPathSegment(StrStoreW::kFilePathSegments) == 1 && !folder.isEmpty())
         settings.ReopenFolders.addStringEx2(&folder, StringArrayStoreW::PtrStrStore, nullptr, kFrontWithoutDuplicates);
 }
 
@@ -134,7 +134,7 @@ void TZOVQEForm::SaveLastOpenFiles(int flags)
 
 void TZOVQEForm::LoadToolbarLayout(int flags)
 {
-    RefreshUI(0x8400000);
+    RefreshUI(kRefreshDockDragging | kRefreshUnlockDocks);
     // The positions belong to this machine's screens: always the registry, also in portable mode.
     TRegistry registry(KEY_READ);
     registry.SetRootKey(HKEY_CURRENT_USER);
@@ -150,12 +150,12 @@ void TZOVQEForm::LoadToolbarLayout(int flags)
         KeepFloatingOnDesktop(this);
     }
     if (!(flags & kLayoutDocksStayUnlocked))
-        RefreshUI(0x400000);
+        RefreshUI(kRefreshDockDragging);
 }
 
 void TZOVQEForm::SaveToolbarLayout(int flags)
 {
-    RefreshUI(0x8400000);
+    RefreshUI(kRefreshDockDragging | kRefreshUnlockDocks);
     TRegistry registry;
     registry.SetRootKey(HKEY_CURRENT_USER);
     if (registry.OpenKey(QString::fromUtf16(kInterfaceKey), true)) {
@@ -166,5 +166,5 @@ void TZOVQEForm::SaveToolbarLayout(int flags)
         registry.CloseKey();
     }
     if (!(flags & kLayoutDocksStayUnlocked))
-        RefreshUI(0x400000);
+        RefreshUI(kRefreshDockDragging);
 }

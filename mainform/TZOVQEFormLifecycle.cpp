@@ -109,8 +109,8 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     DisableListViewHotTrack(ResultsListView);
     SetupEditView(LMDEdit1, kEditorView);
     SetupEditView(LMDEdit2, kEditorView);
-    SetupEditView(LMDStructureEdit, 1);
-    SetupEditView(LMDStructureEdit2, 1);
+    SetupEditView(LMDStructureEdit, kStructureView);
+    SetupEditView(LMDStructureEdit2, kStructureView);
     SetupEditView(LMDResultsMessageEdit, kMessageView);
     // Message lines take their colours in the editor views once highlighting is switched on.
     ApplyLineColors(LMDEdit1);
@@ -118,10 +118,10 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     CurrentEditView = LMDEdit1;
     ConnectApplicationEvents();
     UpdateFormCaption(kCaptionLeaveAsIs);
-    SetupDocumentTabControl(LMDTabControl1, 1);
-    SetupDocumentTabControl(LMDTabControl2, 1);
-    SetTabControlStyle(ResultsPageControl, 8);
-    SetTabControlStyle(MainPageControl, 16);
+    SetupDocumentTabControl(LMDTabControl1, kNewDocumentTabStrip);
+    SetupDocumentTabControl(LMDTabControl2, kNewDocumentTabStrip);
+    SetTabControlStyle(ResultsPageControl, kRoundedTabsOnTop);
+    SetTabControlStyle(MainPageControl, kSlantedTabs);
     BindTabControls();
     BuildElementNameList(state.ElementNames);
     SetStatusText(u"Initializing syntax parsers...", 0);
@@ -130,9 +130,10 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     SetStatusText(u"Initializing other properties...", 0);
     ApplyStoredSearchSettings();
     RefreshUI(64);
-    SetupMenuToolbar(EditorMainMenuSPX, 1);
-    RefreshUI(0x8400000);
-    inserterclass::SetPathsAndUpdateAll(state.Inserters.get(), 0x22);
+    SetupMenuToolbar(EditorMainMenuSPX, kMenuBarToolbar);
+    RefreshUI(kRefreshDockDragging | kRefreshUnlockDocks);
+    inserterclass::SetPathsAndUpdateAll(state.Inserters.get(),
+                                        inserterclass::kShowOrHideToolbars | inserterclass::kKeepToolbarLayout);
     LoadToolbarLayout(kLayoutDocksStayUnlocked);
     SetStatusText(u"Updating menus...", 0);
     LoadRecentLists();
@@ -141,11 +142,11 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     WireValidationCommands();
     BuildBookmarkMenus();
     if (settings.InterfaceFlags40 & interfaceclass::kInterfaceFlags40Maximized)
-        SetFormWindowState(this, 2);
+        SetFormWindowState(this, kWindowMaximised);
     ApplyInterfaceSettings(kApplyRefreshAll | kApplyAtConstruction);
     WireOpenCommands();
     Timer1->start();
-    state.AddCommand(u"-ShowStartupTips", 2);
+    state.AddCommand(u"-ShowStartupTips", volatileclass::kRemoveEqualCommands);
     state.StateFlags &= ~volatileclass::StateConstructing;
     // A window left hidden ends through the "-Quit" that the failed load queued.
     LoadEngineAndShow();

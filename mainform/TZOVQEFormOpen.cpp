@@ -112,14 +112,14 @@ int TZOVQEForm::AddNewFileTab(AddNewFileTabParmClass* parameters)
     if (ShuttingDown())
         return kOpenShuttingDown;
     if (!parameters)
-        return ZOVError(kOpenNoDocument, u"AddNewFileTab", 1);
+        return ZOVError(kOpenNoDocument, u"AddNewFileTab", kMissingParameter);
     volatileclass& state = *prg->Volatile;
     const uint32_t flags = parameters->Flags;
     const char16_t* name = parameters->FileName;
     FocusEditorAfterOpen = !(flags & Parameters::kKeepFocus);
     const int selectFlags = (flags & Parameters::kQuiet) ? kSelectQuiet : 0;
 
-    if (name && FindEx(name, u"/~zov_", 0x04) >= 0) {
+    if (name && FindEx(name, u"/~zov_", StrStoreW::kFindIgnoreCase) >= 0) {
         StrStoreW content(u"This appears to be a Markvane temporary file.\n\nThe file is ");
         content.appendString(Quoted(name));
         content.appendString(u".");
@@ -239,8 +239,8 @@ int TZOVQEForm::SelectOpenDocument(QTabBar* tabs, fileinfoclass* document, uint3
     if (!(flags & Parameters::kQuiet)) {
         StrStoreW status(u"Already opened: ");
         StrStoreW part;
-        status.appendString(document->GetQuotedName(part, 1));
-        document->GetEncodingName(status, 11);
+        status.appendString(document->GetQuotedName(part, fileinfoclass::kQuoteName));
+        document->GetEncodingName(status, fileinfoclass::kEncodingSuffix);
         ShowStatusMessage(status.getString(), kStatusGreen);
     }
     return kOpenDone;
@@ -255,7 +255,7 @@ int TZOVQEForm::AskToOpenUnknownType(const char16_t* name)
         return 0;
     // A page the browser keeps in its cache ("page[1]") is HTML.
     const StrStoreW text(name);
-    if (text.find(u"temporary internet files", 0x04) >= 0 && text.endsWith(u"]", 0))
+    if (text.find(u"temporary internet files", StrStoreW::kFindIgnoreCase) >= 0 && text.endsWith(u"]", 0))
         return 2;
     StrStoreW content(u"The file ");
     StrStoreW fileName;
@@ -298,7 +298,7 @@ int TZOVQEForm::LoadNewDocument(std::unique_ptr<fileinfoclass>& created, Pointer
     int result = kOpenDone;
     for (;;) {
         status.setString(u"");
-        if (document.LoadFile(path, 1) == 0) {
+        if (document.LoadFile(path, fileinfoclass::kLoadFromPath) == 0) {
             if (documents.push(created.get()) < 0)
                 return ShowFunctionError(kOpenNotListed, u"AddNewFileTab", u"addPointerEx() failed");
             created.release();
@@ -310,7 +310,7 @@ int TZOVQEForm::LoadNewDocument(std::unique_ptr<fileinfoclass>& created, Pointer
                 if (!(flags & Parameters::kNotRecent))
                     AddToRecentLists(document.Path.getString(), document.CodePage);
                 status.setString(u"Opened ");
-                status.appendString(document.GetQuotedName(part, 1));
+                status.appendString(document.GetQuotedName(part, fileinfoclass::kQuoteName));
             } else {
                 document.OnDisk = 0;
                 document.AssignScheme();
@@ -320,7 +320,7 @@ int TZOVQEForm::LoadNewDocument(std::unique_ptr<fileinfoclass>& created, Pointer
                     SetFileChanged(&document);
                 status.setString(u"Opened");
             }
-            document.GetEncodingName(status, 11);
+            document.GetEncodingName(status, fileinfoclass::kEncodingSuffix);
             break;
         }
         const int answer = ShowLoadError(path, document.LastError, flags, status);
@@ -460,7 +460,7 @@ void TZOVQEForm::OpenFileDialog(QObject* sender, const char16_t* folder, int fla
     const bool withEncoding = (flags & kOpenWithEncoding) || (sender && sender == FileOpenWithEncoding) ||
                               (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
     StrStoreW fileFolder(file ? file : u"");
-    if (file && fileFolder.removeLastPathSegment(0x01) == 1 && !fileFolder.isEmpty())
+    if (file && fileFolder.removeLastPathSegment(StrStoreW::kFilePathSegments) == 1 && !fileFolder.isEmpty())
         settings.LastOpenFileFolder = fileFolder;
     else if (folder)
         settings.LastOpenFileFolder.setString(folder);
@@ -497,7 +497,8 @@ void TZOVQEForm::OpenFileDialog(QObject* sender, const char16_t* folder, int fla
     settings.LastOpenFileFolder = StrStoreW(QFileInfo(answer.files.front()).path());
     for (qsizetype index = 0; index < answer.files.size(); ++index) {
         StrStoreW name(answer.files[index]);
-        AddDefaultExtension(name, name.getString(), prg->Config->DefaultFileExtension.getString(), 0x01);
+        AddDefaultExtension(name, name.getString(), prg->Config->DefaultFileExtension.getString(),
+                            kExtendOnlyWithoutFile);
         bool created = false;
         if (!QFileInfo::exists(name.toQString())) {
             if (!OfferToCreate(name))
@@ -599,7 +600,8 @@ void TZOVQEForm::EditorPopupOpenFileClick(QObject*)
     fileinfoclass* document = GetCurrentFileInfo();
     if (document && document->OnDisk) {
         StrStoreW resolved;
-        if (ResolveRelativePath(resolved, document->Path.getString(), name.getString(), 0x5) == 0)
+        const unsigned resolveFlags = kFilePathSeparator | kBaseIsDocument;
+        if (ResolveRelativePath(resolved, document->Path.getString(), name.getString(), resolveFlags) == 0)
             name = resolved;
     }
     Parameters parameters(name.getString(), 0);

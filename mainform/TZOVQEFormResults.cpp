@@ -37,7 +37,7 @@ namespace {
 constexpr int kRepeatGuardMs = 750;
 constexpr int kResultsWindowMinimumHeight = 150;
 constexpr double kResultsWindowMostOfArea = 0.85;
-constexpr int kNoResult = -1;                   // fileinfoclass::GetInteger (8) without a result
+constexpr int kNoResult = -1;                   // fileinfoclass::GetInteger (kGetEngineMessages) without a result
 
 bool AfterStartup()
 {
@@ -235,7 +235,7 @@ int TZOVQEForm::NextMessageRow(int flags) const
 int TZOVQEForm::GoToNextMessage(QObject* sender, int flags)
 {
     fileinfoclass* document = GetCurrentFileInfo();
-    if (document && document->GetInteger(0x8) == kNoResult) {
+    if (document && document->GetInteger(fileinfoclass::kGetEngineMessages) == kNoResult) {
         ValidateIt(sender, nullptr, (flags & kStepKeepFocus) ? kValidateItKeepFocus | kValidateItCurrent : kValidateItCurrent,
                    kDocumentsOwnMode);
         return 1;
@@ -252,7 +252,7 @@ int TZOVQEForm::GoToNextMessage(QObject* sender, int flags)
     if (row < 0)
         return 0;
     if (row == ResultsListView->SelectedRow())
-        FocusResultMessage(ResultsMessages->MessageAt(row), 0x2);   // no selection change tells it
+        FocusResultMessage(ResultsMessages->MessageAt(row), kFocusFromList);   // no selection change tells it
     else
         ResultsListView->SelectRow(row);
     ResultsListView->scrollTo(ResultsMessages->index(row, 0));
@@ -272,7 +272,7 @@ void TZOVQEForm::ViewPreviousMessageClick()
     if (!AfterStartup())
         return;
     fileinfoclass* document = GetCurrentFileInfo();
-    if (document && document->GetInteger(0x8) == kNoResult) {
+    if (document && document->GetInteger(fileinfoclass::kGetEngineMessages) == kNoResult) {
         ToolsValidateClick(sender());
         return;
     }
@@ -286,7 +286,7 @@ void TZOVQEForm::ViewPreviousMessageClick()
     const int selected = ResultsListView->SelectedRow();
     const int row = selected <= 0 ? count - 1 : selected - 1;
     if (row == selected)
-        FocusResultMessage(ResultsMessages->MessageAt(row), 0x2);
+        FocusResultMessage(ResultsMessages->MessageAt(row), kFocusFromList);
     else
         ResultsListView->SelectRow(row);
     SafeSetFocus(CurrentEditView);
@@ -296,9 +296,9 @@ void TZOVQEForm::ViewPreviousMessageClick()
 
 void TZOVQEForm::FocusResultMessage(msginfoclass* message, uint32_t flags)
 {
-    if (!message && (flags & 0x10) && (flags & 0x2))
+    if (!message && (flags & kFocusSelectedWhenNull) && (flags & kFocusFromList))
         message = ResultsListView->SelectedMessage();
-    ShowResultMessage(GetCurrentFileInfo(), message, (flags & 0x8) ? 1 : 0);
+    ShowResultMessage(GetCurrentFileInfo(), message, (flags & kFocusKeepCaret) ? 1 : 0);
 }
 
 void TZOVQEForm::ShowResultMessage(fileinfoclass* document, msginfoclass* message, int keepCaret)
@@ -314,7 +314,7 @@ void TZOVQEForm::ShowResultMessage(fileinfoclass* document, msginfoclass* messag
     // The same message asked for again at once (a click that also selects) moves nothing.
     if (MessageHighlightTimer->isActive() && MessageHighlightMessage == message)
         return;
-    document->GoToMessage(message, keepCaret ? 0x1 : 0);
+    document->GoToMessage(message, keepCaret ? fileinfoclass::kSelectOnly : 0);
     MessageHighlightMessage = message;
     MessageHighlightTimer->start();
 }
@@ -331,7 +331,7 @@ void TZOVQEForm::ResultsListViewSelectItem()
         return;
     // Moving the editor gives it the focus; a user stepping through the list keeps it there.
     const bool listHadFocus = ResultsListView->hasFocus();
-    FocusResultMessage(ResultsListView->SelectedMessage(), 0x2);
+    FocusResultMessage(ResultsListView->SelectedMessage(), kFocusFromList);
     if (listHadFocus && !ResultsListView->hasFocus())
         ResultsListView->ReturnFocus();
 }
@@ -349,7 +349,7 @@ void TZOVQEForm::ResultsListViewEnter() { ResultsListView->clearSelection(); }
 void TZOVQEForm::ResultsListViewColumnClick(int column)
 {
     if (fileinfoclass* document = GetCurrentFileInfo())
-        document->SortMessages(&column, 0x1);
+        document->SortMessages(&column, fileinfoclass::kSortByClickedColumn);
 }
 
 void TZOVQEForm::MessagesPanelClick()
@@ -366,10 +366,10 @@ int TZOVQEForm::CopyResultsToClipboard(QObject*, int mode)
     if (!document)
         return -1;
     if (mode == kCopyAllMessages) {
-        document->CopyMessagesToClipboard(0x1);
+        document->CopyMessagesToClipboard(fileinfoclass::kCopyMessages);
         SafeSetFocus(CurrentEditView);
     } else if (mode == kCopySelectedMessage) {
-        document->CopyMessagesToClipboard(0x9);
+        document->CopyMessagesToClipboard(fileinfoclass::kCopyMessages | fileinfoclass::kCopySelectedMessage);
     }
     return 0;
 }
@@ -438,7 +438,7 @@ void TZOVQEForm::ResultsPageControlChange()
         return;
     if (fileinfoclass* document = GetCurrentFileInfo()) {
         AttachResultsList(document);
-        document->RefreshResultsUi(0x11);
+        document->RefreshResultsUi(fileinfoclass::kSyncLinesFirst | fileinfoclass::kSummaryAndFirstMessage);
     }
     if (prg->Interface->Flags2V45 & interfaceclass::kFlags2V45SingleClickFocus)
         SafeSetFocus(CurrentEditView);

@@ -65,7 +65,7 @@ int TZOVQEForm::SelectTabWork(QTabBar* tabs, fileinfoclass* document, int* inout
     if (!tabs)
         tabs = currentTabs;
     if (!tabs)
-        return ZOVError(-5, u"SelectTabWork", 1);
+        return ZOVError(-5, u"SelectTabWork", kMissingParameter);
     if (tabs->count() == 0)
         return 4;
     const bool isCurrentStrip = tabs == currentTabs;
@@ -136,7 +136,7 @@ int TZOVQEForm::SelectTabWithIndex(QTabBar* tabs, int index, int* inout, int fla
     if (!tabs)
         tabs = ViewTabControl(CurrentEditView);
     if (!tabs)
-        return ZOVError(-5, u"SelectTabWithIndex", 1);
+        return ZOVError(-5, u"SelectTabWithIndex", kMissingParameter);
     if (tabs->count() == 0)
         return 4;
     index = std::min(index, tabs->count() - 1);

@@ -28,9 +28,6 @@ namespace {
 
 constexpr int kModeFull = 0;
 constexpr int kEngineModeSetting = 4005;
-constexpr int kErrorsAndWarnings = 0x2000;   // fileinfoclass::GetInteger
-constexpr int kErrorCount = 1;
-constexpr int kWarningCount = 2;
 
 bool AfterStartup()
 {
@@ -65,11 +62,11 @@ struct ValidateAllCounts {
     void Add(fileinfoclass& document)
     {
         ++validated;
-        if (const int32_t found = document.GetInteger(kErrorCount); found > 0) {
+        if (const int32_t found = document.GetInteger(fileinfoclass::kGetErrors); found > 0) {
             ++withErrors;
             errors += found;
         }
-        if (const int32_t found = document.GetInteger(kWarningCount); found > 0) {
+        if (const int32_t found = document.GetInteger(fileinfoclass::kGetWarnings); found > 0) {
             ++withWarnings;
             warnings += found;
         }
@@ -124,7 +121,7 @@ void TZOVQEForm::ValidationModeItemClick(QAction* item)
 void TZOVQEForm::ValidateBigBtnPopup()
 {
     if (AfterStartup())
-        RefreshUI(0x20);
+        RefreshUI(kRefreshValidateMenu);
 }
 
 void TZOVQEForm::ToggleValidateAllResultsMessage()
@@ -156,7 +153,7 @@ void TZOVQEForm::RefreshValidateDropDown()
     ValidationModeFullItem->setShortcut(QKeySequence(Qt::ALT | Qt::Key_1));
     ValidationModeFullItem->setData(kModeFull);
     fileinfoclass* document = GetCurrentFileInfo();
-    const int storedMode = document ? document->GetInfo(4) : -1;
+    const int storedMode = document ? document->GetInfo(fileinfoclass::kInfoValidationMode) : -1;
     ValidationModeFullItem->setChecked(storedMode == 0 || storedMode == -1);
     connect(ValidationModeFullItem, &QAction::triggered, this, [this] { ValidationModeItemClick(ValidationModeFullItem); });
     dropDown->insertAction(dropDown->actions().value(0), ValidationModeFullItem);
@@ -247,15 +244,16 @@ int TZOVQEForm::ValidateIt(QObject* sender, fileinfoclass* document, int flags, 
             return 1;
         }
         AttachResultsList(current);
-        SetResultsPaneStatus(nullptr, 1);
+        SetResultsPaneStatus(nullptr, kAllResultsPanes);
         if (ValidateDocument(current, mode, options) < 0) {
-            SetResultsPaneStatus(nullptr, 3);
+            SetResultsPaneStatus(nullptr, kAllResultsPanes | kProblemOccurred);
         } else {
             if (!(prg->Interface->InterfaceFlags40 & interfaceclass::kInterfaceFlags40ResultsWindowVisible))
                 ViewResultsClick();
             UpdateResultsView(current, kResultsChanged);
-            const int first = current->GetInteger(kErrorsAndWarnings) > 0 ? kStepShowMessagePage | kStepErrorsAndWarnings
-                                                                          : kStepShowMessagePage | kStepPlain;
+            const int first = current->GetInteger(fileinfoclass::kGetRetrievedErrorsAndWarnings) > 0
+                                  ? kStepShowMessagePage | kStepErrorsAndWarnings
+                                  : kStepShowMessagePage | kStepPlain;
             GoToNextMessage(sender, first | ((flags & kValidateItKeepFocus) ? kStepKeepFocus : 0));
         }
     }
@@ -289,7 +287,7 @@ int TZOVQEForm::ValidateAll(QObject* sender, int flags)
         }
         if (document->ChangedOnDisk(0) == 1) {
             // Its tab offers to reload it; a reload puts a new version in its place.
-            SelectTab(nullptr, document, nullptr, 0x40000);
+            SelectTab(nullptr, document, nullptr, kSelectOfferReloadAll);
             document = documents.itemAs<fileinfoclass>(index);
             if (!document)
                 continue;

@@ -180,7 +180,7 @@ TEST_F(DocumentMessages, MessagesGetBookmarksAtTheirPlacesAndMarkTheirLines)
                                                          {2, 0, 0, 0, u"no line"},
                                                          {1, 1, 50, 0, u"past the line's end"},
                                                      });
-    ASSERT_EQ(document->RetrieveMessages(0x8), 0);
+    ASSERT_EQ(document->RetrieveMessages(fileinfoclass::kRetrieve), 0);
     const EditDocument& text = *document->EditDocument;
     const int32_t expectedBookmarks[] = {0, 1, 2, 3, 4, 5, -1, -1, 6};
     for (uint32_t i = 0; i < 9; ++i)
@@ -194,8 +194,8 @@ TEST_F(DocumentMessages, MessagesGetBookmarksAtTheirPlacesAndMarkTheirLines)
     const int32_t expectedKinds[] = {1, 1, 2, 0, 3};
     for (int32_t line = 0; line < 5; ++line)
         EXPECT_EQ(document->GetLineMarkerKind(line), expectedKinds[line]) << line;
-    EXPECT_EQ(document->MessageCount(3), 2) << "messages are type 4";
-    EXPECT_EQ(document->MessageCount(4), 1) << "comments are type 3";
+    EXPECT_EQ(document->MessageCount(fileinfoclass::kCountMessages), 2) << "messages are type 4";
+    EXPECT_EQ(document->MessageCount(fileinfoclass::kCountComments), 1) << "comments are type 3";
     EXPECT_EQ(document->MessageAt(3)->ImageIndex, msginfoclass::kMessageImage);
     EXPECT_EQ(document->MessageAt(4)->ImageIndex, msginfoclass::kCommentImage);
     EXPECT_EQ(Text(document->MessageAt(7)->LineText), "");
@@ -208,7 +208,7 @@ TEST_F(DocumentMessages, MessagesGetBookmarksAtTheirPlacesAndMarkTheirLines)
     // A document's messages go with it, and their bookmarks with them.
     EXPECT_EQ(document->ClearResults(fileinfoclass::kClearResult), 0);
     EXPECT_EQ(text.bookmarkCount(), 0);
-    EXPECT_EQ(document->RetrieveMessages(0x8), 4) << "no result now";
+    EXPECT_EQ(document->RetrieveMessages(fileinfoclass::kRetrieve), 4) << "no result now";
 }
 
 TEST_F(DocumentMessages, TheListFillsSortsStablyAndGivesWayToThePlaceholderWithoutResult)
@@ -253,12 +253,12 @@ TEST_F(DocumentMessages, TheListFillsSortsStablyAndGivesWayToThePlaceholderWitho
         {2, {u"Apple", u"apple", u"Banana", u"banana", u"cherry"}}, // by text without case, then by line
     };
     for (const Click& click : clicks) {
-        ASSERT_EQ(document->SortMessages(&click.column, 1), 0);
+        ASSERT_EQ(document->SortMessages(&click.column, fileinfoclass::kSortByClickedColumn), 0);
         EXPECT_EQ(Rows(), click.rows) << click.column;
     }
     EXPECT_EQ(Text(list_.MessageAt(selected.row())->Text), "cherry") << "the selection follows its message";
     // A refill keeps the chosen order.
-    ASSERT_EQ(document->FillMessagesView(0x2), 0);
+    ASSERT_EQ(document->FillMessagesView(fileinfoclass::kForceRefill), 0);
     EXPECT_EQ(Rows(), clicks[4].rows);
 }
 
@@ -270,7 +270,7 @@ TEST_F(DocumentMessages, GoingToAMessageMovesTheCaretToItsPlaceAndSpan)
                                                          {1, 4, 0, 5, u"no character"},
                                                          {1, 0, 0, 0, u"no line"},
                                                      });
-    ASSERT_EQ(document->RetrieveMessages(0x8), 0);
+    ASSERT_EQ(document->RetrieveMessages(fileinfoclass::kRetrieve), 0);
     EXPECT_EQ(document->GoToMessage(document->MessageAt(0), 0), -2) << "no document in the current view";
     EditView view;
     view.setEditDocument(document->EditDocument.get());
@@ -319,7 +319,7 @@ TEST_F(DocumentMessages, EditedLinesFlowBackIntoTheMessagesAndTheEngine)
     fileinfoclass* document = WithResult(kFiveLines, {{2, 2, 3, 2, u"moves"}, {1, 4, 1, 1, u"moves too"}});
     ASSERT_EQ(document->FillMessagesView(0), 0);
     ASSERT_TRUE(document->EditDocument->insertText(0, u"new one\r\nnew two\r\n"));
-    ASSERT_EQ(document->FillMessagesView(0x1), 0) << "the line count changed: refilled";
+    ASSERT_EQ(document->FillMessagesView(fileinfoclass::kSyncLinesFirst), 0) << "the line count changed: refilled";
     EXPECT_EQ(document->MessageAt(0)->Line, 4);
     EXPECT_EQ(document->MessageAt(1)->Line, 6);
     EXPECT_EQ(list_.data(list_.index(0, MessagesModel::kLineColumn)).toString(), QStringLiteral("4"));
@@ -332,11 +332,11 @@ TEST_F(DocumentMessages, BookmarksStopAtTheirLastNumberAndTheLimitIsToldOncePerR
 {
     std::vector<FakeMessage> many(32771, FakeMessage{1, 1, 1, 0, u"x"});
     fileinfoclass* document = WithResult(QStringLiteral("one line"), many);
-    ASSERT_EQ(document->RetrieveMessages(0x8), 0);
+    ASSERT_EQ(document->RetrieveMessages(fileinfoclass::kRetrieve), 0);
     EXPECT_EQ(document->MessageAt(32768)->BookmarkIndex, 32768);
     EXPECT_EQ(document->MessageAt(32769)->BookmarkIndex, -1);
     fileinfoclass* second = WithResult(QStringLiteral("one line"), std::vector<FakeMessage>(10002, FakeMessage{1, 1, 1, 0, u"y"}));
-    ASSERT_EQ(second->RetrieveMessages(0x8), 0);
+    ASSERT_EQ(second->RetrieveMessages(fileinfoclass::kRetrieve), 0);
     ASSERT_EQ(form_->messages.size(), 1u);
     EXPECT_EQ(form_->messages[0].title, u"Markvane: Maximum Number of Bookmarks Exceeded");
     EXPECT_EQ(form_->messages[0].flags, 0x102u);
@@ -378,25 +378,28 @@ TEST_F(DocumentMessages, MessagesAreCopiedAsANumberedExportOrOneByOne)
     document->Path.setString(u"/pages/page.html");
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(QStringLiteral("before"));
-    EXPECT_EQ(document->CopyMessagesToClipboard(0x3), 0);
+    EXPECT_EQ(document->CopyMessagesToClipboard(fileinfoclass::kCopyMessages | fileinfoclass::kCopyAsXml), 0);
     EXPECT_EQ(clipboard->text(), QStringLiteral("before")) << "flag 2 copies nothing";
 
-    EXPECT_EQ(document->CopyMessagesToClipboard(0x1), 0);
+    EXPECT_EQ(document->CopyMessagesToClipboard(fileinfoclass::kCopyMessages), 0);
     EXPECT_EQ(clipboard->text(),
               QStringLiteral("\r\nValidator message export for \"/pages/page.html\":\r\n"
                              "Generated by Markvane Zaru v11.02 (https://www.nortavel.example/)\r\n\r\n"
                              "1. Error in line 2 at character 3: first text\r\n\r\n"
                              "2. Message: second text\r\n"));
 
-    document->GoToMessage(document->MessageAt(0), 0x1);
-    EXPECT_EQ(document->CopyMessagesToClipboard(0x9), 0);
+    document->GoToMessage(document->MessageAt(0), fileinfoclass::kSelectOnly);
+    EXPECT_EQ(document->CopyMessagesToClipboard(fileinfoclass::kCopyMessages | fileinfoclass::kCopySelectedMessage),
+              0);
     EXPECT_EQ(clipboard->text(), QStringLiteral("Error in line 2 at character 3: first text\n"));
 }
 
 TEST_F(DocumentMessages, APhpResultQueuesItsTipOncePerRun)
 {
-    for (int run = 0; run < 2; ++run)
-        ASSERT_EQ(WithResult(QStringLiteral("<?php x ?>"), {}, zovengine::kResultHasPhp)->RetrieveMessages(0x8), 0);
+    for (int run = 0; run < 2; ++run) {
+        fileinfoclass* php = WithResult(QStringLiteral("<?php x ?>"), {}, zovengine::kResultHasPhp);
+        ASSERT_EQ(php->RetrieveMessages(fileinfoclass::kRetrieve), 0);
+    }
     ASSERT_EQ(prg->Volatile->CommandQueue.getCount(), 1u);
     EXPECT_EQ(Text(prg->Volatile->CommandQueue.getEntry(0)->getText()), "-IFACETIPFLAGPHPSYNTAXCHECK");
 }

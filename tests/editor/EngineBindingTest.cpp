@@ -353,7 +353,7 @@ TEST_F(EngineBinding, FailuresAndMissingLogsGoThroughTheActiveMainWindow)
     QApplication::setActiveWindow(&mainForm.window);
     ASSERT_EQ(QApplication::activeWindow(), &mainForm.window);
 
-    ReportEngineFunctionFailure(0x100);
+    ReportEngineFunctionFailure(kEngineSetFlagFailed);
     const std::filesystem::path log = root_ / "engine.log";
     EXPECT_EQ(CheckLogFileExists(nullptr, log.u16string().c_str()), 0);
     std::ofstream(log) << "logged\n";
@@ -373,7 +373,7 @@ TEST_F(EngineBinding, FailuresAndMissingLogsGoThroughTheActiveMainWindow)
 
 TEST_F(EngineBinding, NetworkSettingsComeFromTheEngineConfiguration)
 {
-    EXPECT_EQ(LoadNetworkConfig(nullptr, 1), -1);
+    EXPECT_EQ(LoadNetworkConfig(nullptr, kDefaultUserAgent), -1);
     StartInBuild();
     const int configuration = GetEngineConfigHandle();
     EngineFunctions.ZOVSetInteger(configuration, zovengine::kProxyFlags, 1);
@@ -390,7 +390,7 @@ TEST_F(EngineBinding, NetworkSettingsComeFromTheEngineConfiguration)
     EXPECT_EQ(Text(settings.proxyUserName), "ann");
     EXPECT_EQ(Text(settings.proxyPassword), "secret");
     StrStoreW agent;
-    EXPECT_EQ(Text(settings.userAgent), Text(GetDefaultUserAgent(agent, 1)));
+    EXPECT_EQ(Text(settings.userAgent), Text(GetDefaultUserAgent(agent, kProductAgent)));
     EXPECT_EQ(LoadNetworkConfig(&settings, kUpdateCheckUserAgent), 0);
     EXPECT_EQ(Text(settings.userAgent), "Markvane Update Check");
 }

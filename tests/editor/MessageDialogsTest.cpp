@@ -27,6 +27,9 @@ std::vector<int> Ids(const DialogDescription& spec)
     return ids;
 }
 
+constexpr uint32_t kYesNoQuestion = platform::MB_YESNO | platform::MB_ICONQUESTION;
+using Info = OlmTDInfo;
+
 QString Caption(const DialogDescription& spec, int id)
 {
     for (const platform::DialogButton& button : spec.buttons)
@@ -50,22 +53,28 @@ TEST(BuildTaskDialogDescription, ButtonsDefaultAndCancelRuleFollowTheStyleAndThe
         int escape;
     };
     const Case cases[] = {
-        {"OK alone may be cancelled", 0x0, 0, {}, -1, {1}, -1, 2},
-        {"OK Cancel", 0x1, 0, {}, -1, {1, 2}, -1, 2},
-        {"Retry Cancel for 2", 0x2, 0, {}, -1, {4, 2}, -1, 2},
-        {"Yes No Cancel", 0x3, 0, {}, -1, {6, 7, 2}, -1, 2},
-        {"Yes No may be cancelled", 0x24, 0, {}, -1, {6, 7}, -1, 2},
-        {"Retry Cancel for 5", 0x5, 0, {}, -1, {4, 2}, -1, 2},
-        {"Retry Cancel for 6", 0x6, 0, {}, -1, {4, 2}, -1, 2},
-        {"no common buttons: OK that Esc cannot give", 0x7, 0x1, {}, -1, {1}, -1, 0},
-        {"nothing to remove from Yes No Cancel", 0x3, 0x11, {}, -1, {6, 7, 2}, -1, 2},
-        {"Cancel added to Yes No", 0x4, 0x9, {}, -1, {6, 7, 2}, -1, 2},
-        {"save set", 0x0, 0x201, {}, -1, {100, 101, 2}, -1, 2},
-        {"save set without Cancel cannot be cancelled", 0x0, 0x601, {}, -1, {100, 101}, -1, 0},
-        {"reload set with Reload All", 0x0, 0x1c01, {}, -1, {100, 101, 102}, 100, 0},
-        {"own buttons follow the fixed set", 0x0, 0x801, {u"Keep"}, -1, {100, 101, 102, 2}, 100, 2},
-        {"own buttons replacing OK", 0x0, 0x11, {u"A", u"B"}, 101, {100, 101}, 101, 0},
-        {"a default that names no button", 0x1, 0x1, {}, 55, {1, 2}, -1, 2},
+        {"OK alone may be cancelled", platform::MB_OK, 0, {}, -1, {1}, -1, 2},
+        {"OK Cancel", platform::MB_OKCANCEL, 0, {}, -1, {1, 2}, -1, 2},
+        {"Retry Cancel for 2", platform::MB_ABORTRETRYIGNORE, 0, {}, -1, {4, 2}, -1, 2},
+        {"Yes No Cancel", platform::MB_YESNOCANCEL, 0, {}, -1, {6, 7, 2}, -1, 2},
+        {"Yes No may be cancelled", kYesNoQuestion, 0, {}, -1, {6, 7}, -1, 2},
+        {"Retry Cancel for 5", platform::MB_RETRYCANCEL, 0, {}, -1, {4, 2}, -1, 2},
+        {"Retry Cancel for 6", platform::MB_CANCELTRYCONTINUE, 0, {}, -1, {4, 2}, -1, 2},
+        {"no common buttons: OK that Esc cannot give", 0x7, Info::kHyperlinks, {}, -1, {1}, -1, 0},
+        {"nothing to remove from Yes No Cancel", platform::MB_YESNOCANCEL, Info::kHyperlinks | Info::kRemoveOk, {}, -1,
+         {6, 7, 2}, -1, 2},
+        {"Cancel added to Yes No", platform::MB_YESNO, Info::kHyperlinks | Info::kAddCancel, {}, -1, {6, 7, 2}, -1, 2},
+        {"save set", platform::MB_OK, Info::kHyperlinks | Info::kSaveButtons, {}, -1, {100, 101, 2}, -1, 2},
+        {"save set without Cancel cannot be cancelled", platform::MB_OK,
+         Info::kHyperlinks | Info::kSaveButtons | Info::kNoCancelInSet, {}, -1, {100, 101}, -1, 0},
+        {"reload set with Reload All", platform::MB_OK,
+         Info::kHyperlinks | Info::kNoCancelInSet | Info::kReloadButtons | Info::kReloadAllButton, {}, -1,
+         {100, 101, 102}, 100, 0},
+        {"own buttons follow the fixed set", platform::MB_OK, Info::kHyperlinks | Info::kReloadButtons, {u"Keep"}, -1,
+         {100, 101, 102, 2}, 100, 2},
+        {"own buttons replacing OK", platform::MB_OK, Info::kHyperlinks | Info::kRemoveOk, {u"A", u"B"}, 101,
+         {100, 101}, 101, 0},
+        {"a default that names no button", platform::MB_OKCANCEL, Info::kHyperlinks, {}, 55, {1, 2}, -1, 2},
     };
     for (const Case& c : cases) {
         OlmTDInfo info;
@@ -89,14 +98,14 @@ TEST(BuildTaskDialogDescription, FixedSetsHaveTheirCaptionsAndStayInTheRecord)
     EXPECT_EQ(Caption(spec, 100), QStringLiteral("&Reload"));
     EXPECT_EQ(Caption(spec, 101), QStringLiteral("Do&n't Reload"));
     EXPECT_EQ(Caption(spec, 102), QStringLiteral("Reload &All"));
-    EXPECT_EQ(info.displayFlags & 0x18u, 0x18u);
+    EXPECT_EQ(info.displayFlags & (Info::kAddCancel | Info::kRemoveOk), Info::kAddCancel | Info::kRemoveOk);
 
     OlmTDInfo save;
     save.displayFlags = OlmTDInfo::kSaveButtons | OlmTDInfo::kNoCancelInSet;
     const DialogDescription saveDialog = BuildTaskDialogDescription(nullptr, u"t", u"c", 0, nullptr, &save, false);
     EXPECT_EQ(Caption(saveDialog, 100), QStringLiteral("&Save"));
     EXPECT_EQ(Caption(saveDialog, 101), QStringLiteral("Do&n't Save"));
-    EXPECT_EQ(save.displayFlags & 0x18u, 0x10u);
+    EXPECT_EQ(save.displayFlags & (Info::kAddCancel | Info::kRemoveOk), Info::kRemoveOk);
 }
 
 TEST(BuildTaskDialogDescription, IconInstructionAndTextsComeFromTheArguments)
@@ -108,11 +117,11 @@ TEST(BuildTaskDialogDescription, IconInstructionAndTextsComeFromTheArguments)
         QString shownInstruction;
     };
     const Case cases[] = {
-        {0x10, u"Failed.", platform::MB_ICONERROR, QStringLiteral("Failed.")},
-        {0x24, nullptr, platform::MB_ICONQUESTION, QStringLiteral("Markvane: T")},
-        {0x30, u"", platform::MB_ICONWARNING, QStringLiteral("Markvane: T")},
-        {0x40, u"Note", platform::MB_ICONINFORMATION, QStringLiteral("Note")},
-        {0x50, u"Note", 0u, QStringLiteral("Note")},
+        {platform::MB_ICONERROR, u"Failed.", platform::MB_ICONERROR, QStringLiteral("Failed.")},
+        {kYesNoQuestion, nullptr, platform::MB_ICONQUESTION, QStringLiteral("Markvane: T")},
+        {platform::MB_ICONWARNING, u"", platform::MB_ICONWARNING, QStringLiteral("Markvane: T")},
+        {platform::MB_ICONINFORMATION, u"Note", platform::MB_ICONINFORMATION, QStringLiteral("Note")},
+        {0x50, u"Note", 0u, QStringLiteral("Note")},   // an icon value that names none
     };
     for (const Case& c : cases) {
         const DialogDescription spec =
@@ -200,7 +209,8 @@ TEST(MessageBoxTD, AnInputRecordGetsTheEnteredTextWhateverTheButton)
             EXPECT_TRUE(spec.verifyText.isEmpty());
             return platform::DialogAnswer{c.button, false, c.typed};
         });
-        EXPECT_EQ(MessageBoxTD(nullptr, u"Element:", u"Markvane: Insert", 1, nullptr, &info), c.button);
+        EXPECT_EQ(MessageBoxTD(nullptr, u"Element:", u"Markvane: Insert", platform::MB_OKCANCEL, nullptr, &info),
+                  c.button);
         EXPECT_EQ(info.inputText.toQString(), c.typed);
     }
 }
@@ -208,7 +218,7 @@ TEST(MessageBoxTD, AnInputRecordGetsTheEnteredTextWhateverTheButton)
 TEST(FunctionErrors, ReportTheFunctionAndReturnTheirCode)
 {
     DialogRecorder recorder;
-    EXPECT_EQ(ZOVError(-1, u"AddNewFileTab", 1), -1);
+    EXPECT_EQ(ZOVError(-1, u"AddNewFileTab", kMissingParameter), -1);
     EXPECT_EQ(ZOVError(-7, u"AddNewFileTab", 3), -7);
     ASSERT_EQ(recorder.dialogs().size(), 2u);
     const DialogDescription& first = recorder.dialogs()[0];
@@ -263,9 +273,10 @@ TEST(MessageBoxPlain, AFooterBecomesAParagraphOfTheText)
     OlmTDInfo info;
     info.SetFooterWarning(u"Changes will be lost.", 0);
     info.SetInstruction(u"not shown");
-    EXPECT_EQ(MessageBoxPlain(nullptr, u"Close?", u"Markvane: Close", 0x24, u"Sure?", &info), platform::IDYES);
+    EXPECT_EQ(MessageBoxPlain(nullptr, u"Close?", u"Markvane: Close", kYesNoQuestion, u"Sure?", &info),
+              platform::IDYES);
     info.SetFooterInfo(u"Just so.", 0);
-    MessageBoxPlain(nullptr, u"Close?", u"Markvane: Close", 0x24, nullptr, &info);
+    MessageBoxPlain(nullptr, u"Close?", u"Markvane: Close", kYesNoQuestion, nullptr, &info);
     ASSERT_EQ(boxes.boxes().size(), 2u);
     EXPECT_EQ(boxes.boxes()[0].text, u"Close?\n\nWARNING! Changes will be lost.");
     EXPECT_EQ(boxes.boxes()[0].style, 0x24u);

@@ -42,7 +42,7 @@ TEST(OlmFindTagClass, TagAtCursorOnTheTagInsideAnEndTagAndOnAnEarlierLine)
 {
     const Lines lines({"<div><p>text", "plain words", "</div>"});
     auto onStart = FinderAt(lines, 0, 5);
-    ASSERT_TRUE(onStart->FindTagAtCursor(0));
+    ASSERT_TRUE(onStart->FindTagAtCursor(OlmFindTagClass::kAnyTagStart));
     EXPECT_EQ(Name(*onStart), QStringLiteral("p"));
     EXPECT_EQ(onStart->TagColumn, 5);
     EXPECT_EQ(onStart->TagFlags & OlmFindTagClass::EndTagFound, 0u);
@@ -50,12 +50,12 @@ TEST(OlmFindTagClass, TagAtCursorOnTheTagInsideAnEndTagAndOnAnEarlierLine)
     EXPECT_EQ(onStart->ScanPos, 6);
 
     auto inEndTag = FinderAt(lines, 2, 3);
-    ASSERT_TRUE(inEndTag->FindTagAtCursor(0));
+    ASSERT_TRUE(inEndTag->FindTagAtCursor(OlmFindTagClass::kAnyTagStart));
     EXPECT_EQ(Name(*inEndTag), QStringLiteral("div"));
     EXPECT_NE(inEndTag->TagFlags & OlmFindTagClass::EndTagFound, 0u);
 
     auto inText = FinderAt(lines, 1, 6);
-    ASSERT_TRUE(inText->FindTagAtCursor(0));
+    ASSERT_TRUE(inText->FindTagAtCursor(OlmFindTagClass::kAnyTagStart));
     EXPECT_EQ(Name(*inText), QStringLiteral("p"));
     EXPECT_EQ(inText->CurrentLine, 0);
 }
@@ -64,7 +64,7 @@ TEST(OlmFindTagClass, ModeOneStopsAtAClosingBracketAndReturnsToTheStart)
 {
     const Lines lines({"<b>bold", "more"});
     auto finder = FinderAt(lines, 1, 2);
-    EXPECT_FALSE(finder->FindTagAtCursor(1));
+    EXPECT_FALSE(finder->FindTagAtCursor(OlmFindTagClass::kStopAtTagEnd));
     EXPECT_EQ(finder->CurrentLine, 1);
     EXPECT_EQ(finder->ScanPos, 2);
     EXPECT_EQ(QString::fromUtf16(finder->LineText.getString()), QStringLiteral("more"));
@@ -136,7 +136,7 @@ TEST(OlmFindTagClass, TagEndStartsAtTheFoundTagNotAtTheCaret)
     // The caret is after the tag: a scan from the caret would take the ">" of "</p>".
     const Lines sameLine({"<p>hello</p>"});
     auto onSameLine = FinderAt(sameLine, 0, 5);
-    ASSERT_TRUE(onSameLine->FindTagAtCursor(0));
+    ASSERT_TRUE(onSameLine->FindTagAtCursor(OlmFindTagClass::kAnyTagStart));
     ASSERT_TRUE(onSameLine->FindTagEnd());
     EXPECT_EQ(onSameLine->TagEndColumn, 2);
 
@@ -144,7 +144,7 @@ TEST(OlmFindTagClass, TagEndStartsAtTheFoundTagNotAtTheCaret)
     // tag's line would find the ">" of "<i>".
     const Lines earlierLine({"<i>a</i><p>", "xx", "</p>"});
     auto onEarlierLine = FinderAt(earlierLine, 1, 2);
-    ASSERT_TRUE(onEarlierLine->FindTagAtCursor(0));
+    ASSERT_TRUE(onEarlierLine->FindTagAtCursor(OlmFindTagClass::kAnyTagStart));
     EXPECT_EQ(Name(*onEarlierLine), QStringLiteral("p"));
     ASSERT_TRUE(onEarlierLine->FindTagEnd());
     EXPECT_EQ(onEarlierLine->CurrentLine, 0);
@@ -153,7 +153,7 @@ TEST(OlmFindTagClass, TagEndStartsAtTheFoundTagNotAtTheCaret)
     // The caret inside a quoted value that holds ">".
     const Lines quoted({"<a title=\"x > y\">"});
     auto inQuotes = FinderAt(quoted, 0, 12);
-    ASSERT_TRUE(inQuotes->FindTagAtCursor(0));
+    ASSERT_TRUE(inQuotes->FindTagAtCursor(OlmFindTagClass::kAnyTagStart));
     ASSERT_TRUE(inQuotes->FindTagEnd());
     EXPECT_EQ(inQuotes->TagEndColumn, 16);
 }
@@ -161,8 +161,8 @@ TEST(OlmFindTagClass, TagEndStartsAtTheFoundTagNotAtTheCaret)
 TEST(OlmFindTagClass, EveryScanOnAnEmptyDocumentFails)
 {
     for (const Lines& lines : {Lines({""}), Lines(QStringList())}) {
-        EXPECT_FALSE(FinderAt(lines, 0, 0)->FindTagAtCursor(0));
-        EXPECT_FALSE(FinderAt(lines, 0, 0)->FindTagAtCursor(1));
+        EXPECT_FALSE(FinderAt(lines, 0, 0)->FindTagAtCursor(OlmFindTagClass::kAnyTagStart));
+        EXPECT_FALSE(FinderAt(lines, 0, 0)->FindTagAtCursor(OlmFindTagClass::kStopAtTagEnd));
         EXPECT_FALSE(FinderAt(lines, 0, 0)->FindPreviousTag());
         EXPECT_FALSE(FinderAt(lines, 0, 0)->FindNextTag());
         EXPECT_FALSE(FinderAt(lines, 0, 0)->FindTagEnd());
@@ -178,6 +178,6 @@ TEST(OlmFindTagClass, StartsBeforeTheLineOrBeyondItsEnd)
     EXPECT_EQ(Name(*before), QStringLiteral("ul"));
     // A caret beyond the end of its line counts as the line's end.
     auto beyond = FinderAt(lines, 1, 40);
-    ASSERT_TRUE(beyond->FindTagAtCursor(0));
+    ASSERT_TRUE(beyond->FindTagAtCursor(OlmFindTagClass::kAnyTagStart));
     EXPECT_EQ(Name(*beyond), QStringLiteral("li"));
 }

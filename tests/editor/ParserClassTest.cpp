@@ -101,11 +101,11 @@ TEST_F(FileTypes, LookupsByNameTypeAndDescription)
     Entry(u"CSS")->ParserFlags &= ~parserclass::kHighlighting;
     EXPECT_EQ(std::u16string(parserclass::GetFieldText(Entry(u"CSS"), parserclass::kFieldHighlighting, 0)), u"Off");
 
-    EXPECT_EQ(std::u16string(FindNameByDescription(types_, 1, u"c++", 0)), u"CPP");
-    EXPECT_EQ(std::u16string(FindNameByDescription(types_, 1, nullptr, 2)), u"JavaScript");
-    EXPECT_EQ(FindNameByDescription(types_, 1, u"HTML", 2), nullptr);
-    EXPECT_EQ(FindNameByDescription(types_, 1, nullptr, 18), nullptr);
-    EXPECT_EQ(FindNameByDescription(types_, 2, u"HTML", 0), nullptr);
+    EXPECT_EQ(std::u16string(FindNameByDescription(types_, kFindByDescription, u"c++", 0)), u"CPP");
+    EXPECT_EQ(std::u16string(FindNameByDescription(types_, kFindByDescription, nullptr, 2)), u"JavaScript");
+    EXPECT_EQ(FindNameByDescription(types_, kFindByDescription, u"HTML", 2), nullptr);
+    EXPECT_EQ(FindNameByDescription(types_, kFindByDescription, nullptr, 18), nullptr);
+    EXPECT_EQ(FindNameByDescription(types_, 0x2, u"HTML", 0), nullptr);
 }
 
 TEST_F(FileTypes, NamesMatchTheirTypeByExtension)
@@ -122,17 +122,17 @@ TEST_F(FileTypes, NamesMatchTheirTypeByExtension)
         {u"/w/page.html.en", 0, 1},       // a language code names the real extension
         {u"/w/script.py", 0, 7},          // the Python row lists PW and PYW only
         {u"/w.d/README", 0, 10},
-        {u"/w.d/README", 1, 1},           // the default extension "html" names the HTML entry
+        {u"/w.d/README", kDefaultExtensionType, 1},   // the default extension "html" names the HTML entry
         {u"", 0, 7},
-        {u"http://h/a/style.css?v=2#top", 2, 11},
+        {u"http://h/a/style.css?v=2#top", kDropQueryAndFragment, 11},
     };
     for (const Case& c : cases) {
         parserclass* entry = nullptr;
         EXPECT_EQ(FileTypeFromExtension(c.name, &entry, c.flags), c.type) << QString::fromUtf16(c.name).toStdString();
-        EXPECT_EQ(entry != nullptr, c.type != 7 && c.type != 10 && !(c.flags & 1));
+        EXPECT_EQ(entry != nullptr, c.type != 7 && c.type != 10 && !(c.flags & kDefaultExtensionType));
     }
     prg->Config->DefaultFileExtension.setString(u"nothing");
-    EXPECT_EQ(FileTypeFromExtension(u"/w/README", nullptr, 1), -1);
+    EXPECT_EQ(FileTypeFromExtension(u"/w/README", nullptr, kDefaultExtensionType), -1);
     Entry(u"CSS")->ParserFlags |= parserclass::kNoExtensionMatching;
     EXPECT_EQ(FileTypeFromExtension(u"/w/site.css", nullptr, 0), 7);
 }

@@ -83,10 +83,10 @@ TEST_F(PendingCommands, QuitAndPauseLeaveTheRestQueued)
 TEST_F(PendingCommands, QueuingAtTheFrontWithoutDuplicatesAndTheQuitSignal)
 {
     volatileclass& state = State();
-    state.AddCommand(u"-ShowStartupTips", 2);
+    state.AddCommand(u"-ShowStartupTips", volatileclass::kRemoveEqualCommands);
     state.AddCommand(u"b.html", 0);
-    state.AddCommand(u"-showstartuptips", 2);
-    state.AddCommand(u"first.html", 1);
+    state.AddCommand(u"-showstartuptips", volatileclass::kRemoveEqualCommands);
+    state.AddCommand(u"first.html", volatileclass::kCommandAtFront);
     EXPECT_EQ(Queue(), (std::vector<std::string>{"first.html", "b.html", "-showstartuptips"}));
 
     EXPECT_EQ(state.AddCommand(u"-quit", 0), 1);

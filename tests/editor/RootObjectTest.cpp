@@ -142,7 +142,7 @@ TEST_F(RootObject, TheRunTimeStateStartsWithItsFlagsNamesAndInserters)
     }
     for (int kind : {0, 4})
         EXPECT_EQ(std::u16string(volatileclass::EmptyPanelText(kind)), u"");
-    EXPECT_EQ(std::u16string(volatileclass::EmptyPanelText(2)),
+    EXPECT_EQ(std::u16string(volatileclass::EmptyPanelText(volatileclass::kLinksPanel)),
               u"You must first validate the document (F6 or click here) to extract the links.");
 }
 

@@ -279,13 +279,13 @@ TEST_F(Settings, StoredWebCredentialsAreDeletedByType)
     const auto exists = [](const char16_t* key) { return TRegistry().KeyExists(QStringLiteral("\\") + Q(key)); };
     store();
     MakeRoot();
-    EXPECT_TRUE(DeleteOpenFromWebCredentials(nullptr, 2, 1));
+    EXPECT_TRUE(DeleteOpenFromWebCredentials(nullptr, kPasswordsOnly, kShowOutcome));
     EXPECT_TRUE(exists(users));
     EXPECT_FALSE(exists(passwords));
     EXPECT_TRUE(dialogs_.dialogs().empty());   // type 2 is silent
 
     store();
-    EXPECT_TRUE(DeleteOpenFromWebCredentials(nullptr, 1, 1));
+    EXPECT_TRUE(DeleteOpenFromWebCredentials(nullptr, kUserNamesAndPasswords, kShowOutcome));
     EXPECT_FALSE(exists(users));
     ASSERT_EQ(dialogs_.dialogs().size(), 1u);
     EXPECT_EQ(dialogs_.dialogs()[0].caption, QStringLiteral("Markvane: Success"));

@@ -123,7 +123,7 @@ TEST_F(TabBindingTest, DeletingATabSelectsTheTabThatTakesItsPlace)
         second_.setCurrentIndex(c.selected);
         fileinfoclass* keep = documents[size_t(c.selected)];
         selections_.clear();
-        tabinfoclass::DeleteTab(Bindings(), documents[size_t(c.deleted)], Documents(), 0x1);
+        tabinfoclass::DeleteTab(Bindings(), documents[size_t(c.deleted)], Documents(), tabinfoclass::kDeleteDocument);
         ASSERT_EQ(selections_.size(), 2u);
         for (const Selection& selection : selections_) {
             EXPECT_EQ(selection.index, c.selects);
@@ -137,7 +137,7 @@ TEST_F(TabBindingTest, DeletingATabSelectsTheTabThatTakesItsPlace)
     }
     // Flag 2 leaves the selection alone; a missing argument is refused.
     selections_.clear();
-    tabinfoclass::DeleteTab(Bindings(), GetTabFileInfo(&first_, 0), Documents(), 0x2);
+    tabinfoclass::DeleteTab(Bindings(), GetTabFileInfo(&first_, 0), Documents(), tabinfoclass::kKeepSelection);
     EXPECT_TRUE(selections_.empty());
     EXPECT_EQ(first_.count(), 2);
     try {
@@ -162,7 +162,7 @@ TEST_F(TabBindingTest, ARenamedOrModifiedDocumentShowsSoInBothStrips)
     document->SetUnmodified(true);
     tabinfoclass::UpdateTab(Bindings(), document, Documents(), 0);
     EXPECT_TRUE(first_.tabIcon(0).isNull());
-    EXPECT_EQ(tabinfoclass::UpdateTab(Bindings(), nullptr, Documents(), 1), 1);
+    EXPECT_EQ(tabinfoclass::UpdateTab(Bindings(), nullptr, Documents(), tabinfoclass::kMissingDocumentIsNoError), 1);
     EXPECT_EQ(tabinfoclass::UpdateTab(Bindings(), nullptr, Documents(), 0), -4);
 }
 
@@ -171,7 +171,9 @@ TEST_F(TabBindingTest, AReplacementTakesTheOldDocumentsTabAndPlace)
     fileinfoclass* other = Add("/site/other.html");
     fileinfoclass* old = Add("/site/page.html");
     auto replacement = std::make_unique<fileinfoclass>(Documents());
-    EXPECT_EQ(tabinfoclass::UpdateForFileInfoChange(Bindings(), replacement.get(), old, Documents(), 0x1), 0);
+    EXPECT_EQ(tabinfoclass::UpdateForFileInfoChange(Bindings(), replacement.get(), old, Documents(),
+                                                    tabinfoclass::kReplaceInList),
+              0);
     EXPECT_EQ(Documents()->indexOf(replacement.get()), 1);
     EXPECT_EQ(GetTabFileInfo(&second_, 1), replacement.get());
     ASSERT_EQ(selections_.size(), 2u);
@@ -180,7 +182,8 @@ TEST_F(TabBindingTest, AReplacementTakesTheOldDocumentsTabAndPlace)
     EXPECT_EQ(GetTabFileInfo(&first_, 0), other);
     replacement.release();                         // the list owns it now
     std::unique_ptr<fileinfoclass> replaced(old);  // and the old one is the test's
-    EXPECT_THROW(tabinfoclass::UpdateForFileInfoChange(Bindings(), other, replaced.get(), Documents(), 0x1),
+    EXPECT_THROW(tabinfoclass::UpdateForFileInfoChange(Bindings(), other, replaced.get(), Documents(),
+                                                       tabinfoclass::kReplaceInList),
                  Exception);
 }
 

@@ -126,8 +126,8 @@ TEST_F(ValidationRuns, AValidatedPageGivesItsMessagesReadOnceWithTypesLinesAndCo
     EXPECT_EQ(Traced("ZOVSetFlag(j").size(), 5u) << "unicode, 2002/32, 0x4000, 0x8000, 0x2000";
     EXPECT_EQ(Traced("ZOVSetStringW(j").size(), size_t(document->EditDocument->lineCount() + 1)) << "the lines and the name";
 
-    ASSERT_EQ(document->RetrieveMessages(0x8), 0);
-    EXPECT_EQ(document->RetrieveMessages(0x8), 3);
+    ASSERT_EQ(document->RetrieveMessages(fileinfoclass::kRetrieve), 0);
+    EXPECT_EQ(document->RetrieveMessages(fileinfoclass::kRetrieve), 3);
     EXPECT_EQ(Traced("ZOVGetIntegerEZ(r").size(), 1u) << "the count is read once";
 
     for (const Expected& want : {Expected{msginfoclass::kWarning, 9, 1, u"missing </div>"},
@@ -143,21 +143,21 @@ TEST_F(ValidationRuns, AValidatedPageGivesItsMessagesReadOnceWithTypesLinesAndCo
     int32_t byType[5] = {};
     for (uint32_t i = 0; i < document->Messages->getCount(); ++i)
         ++byType[document->MessageAt(i)->Type];
-    EXPECT_EQ(document->MessageCount(0), int32_t(document->Messages->getCount()));
-    EXPECT_EQ(document->MessageCount(1), byType[1]);
-    EXPECT_EQ(document->MessageCount(2), byType[2]);
-    EXPECT_EQ(document->MessageCount(3), byType[4]);
-    EXPECT_EQ(document->MessageCount(4), byType[3]);
-    EXPECT_EQ(document->MessageCount(17), byType[1] + byType[2] + byType[3] + byType[4]);
-    EXPECT_EQ(document->GetInteger(0x1), byType[1]);
-    EXPECT_EQ(document->GetInteger(0x2), byType[2]);
+    EXPECT_EQ(document->MessageCount(fileinfoclass::kCountAll), int32_t(document->Messages->getCount()));
+    EXPECT_EQ(document->MessageCount(fileinfoclass::kCountErrors), byType[1]);
+    EXPECT_EQ(document->MessageCount(fileinfoclass::kCountWarnings), byType[2]);
+    EXPECT_EQ(document->MessageCount(fileinfoclass::kCountMessages), byType[4]);
+    EXPECT_EQ(document->MessageCount(fileinfoclass::kCountComments), byType[3]);
+    EXPECT_EQ(document->MessageCount(fileinfoclass::kCountSum), byType[1] + byType[2] + byType[3] + byType[4]);
+    EXPECT_EQ(document->GetInteger(fileinfoclass::kGetErrors), byType[1]);
+    EXPECT_EQ(document->GetInteger(fileinfoclass::kGetWarnings), byType[2]);
 
     // Validating again replaces the result and frees the old one.
     const int32_t first = document->ResultHandle.get();
     ASSERT_EQ(ValidateDocument(document, kDocumentsOwnMode, 0), 0);
     EXPECT_NE(document->ResultHandle.get(), first);
     EXPECT_EQ(Traced("ZOVFreeHandle(r" + std::to_string(first) + ",").size(), 1u);
-    EXPECT_EQ(document->RetrieveMessages(0x8), 0);
+    EXPECT_EQ(document->RetrieveMessages(fileinfoclass::kRetrieve), 0);
 }
 
 TEST_F(ValidationRuns, EveryJobAndResultIsFreedOnceWhenTheResultPassesToANewVersionThatCloses)

@@ -110,7 +110,7 @@ protected:
         prg->Volatile->Documents->push(document);
         document->Path = StrStoreW(QString::fromStdString(path));
         document->OnDisk = 1;
-        EXPECT_EQ(document->LoadFile(document->Path, 1), 0);
+        EXPECT_EQ(document->LoadFile(document->Path, fileinfoclass::kLoadFromPath), 0);
         document->AssignScheme();
         return document;
     }

@@ -80,7 +80,7 @@ TEST_F(WindowHelpers, StoredPositionsComeBackAsTheyWereSaved)
     EXPECT_EQ(position.toQString(), "1,5,100,120,400,300,0,");
     form.move(150, 160);
     form.resize(500, 350);
-    EXPECT_TRUE(SaveFormPosition(position, &form, 0x1));
+    EXPECT_TRUE(SaveFormPosition(position, &form, kKeepStoredLeftTop));
     EXPECT_EQ(position.toQString(), "1,5,100,120,500,350,0,");
 
     form.setWindowState(Qt::WindowMinimized);
@@ -98,24 +98,25 @@ TEST_F(WindowHelpers, StoredPositionsComeBackAsTheyWereSaved)
 
 TEST_F(WindowHelpers, WindowStateAndBringingToFront)
 {
-    EXPECT_EQ(SetFormWindowState(nullptr, 2), -1);
+    EXPECT_EQ(SetFormWindowState(nullptr, kWindowMaximised), -1);
     QWidget form;
-    EXPECT_EQ(SetFormWindowState(&form, 2), 0);
+    EXPECT_EQ(SetFormWindowState(&form, kWindowMaximised), 0);
     EXPECT_TRUE(form.isMaximized());
     prg->Volatile->Closing = 1;
-    SetFormWindowState(&form, 0);
+    SetFormWindowState(&form, kWindowNormal);
     EXPECT_TRUE(form.isMaximized());
     prg->Volatile->Closing = 0;
-    SetFormWindowState(&form, 0);
+    SetFormWindowState(&form, kWindowNormal);
     EXPECT_FALSE(form.isMaximized());
 
-    // 0x81 neither restores the application nor activates the form; it shows, raises and focuses it.
-    EXPECT_EQ(BringToFrontSteps(0x81) & ~0x81u, 0x2Eu);
-    EXPECT_EQ(BringToFrontSteps(0x1) & ~0x1u, 0x6Eu);
-    EXPECT_EQ(BringToFrontSteps(0x91) & 0x10u, 0x10u);
-    EXPECT_EQ(BringToFrontSteps(0x4), 0x4u);
-    EXPECT_EQ(BringFormToFront(nullptr, 1), -1);
-    EXPECT_EQ(BringFormToFront(&form, 1), 0);
+    // Leaving the main window neither restores it nor activates the form; the form is shown, raised and focused.
+    constexpr uint32_t kLeaving = kFrontUsualSteps | kFrontLeaveMainWindow;
+    EXPECT_EQ(BringToFrontSteps(kLeaving) & ~kLeaving, 0x2Eu);
+    EXPECT_EQ(BringToFrontSteps(kFrontUsualSteps) & ~kFrontUsualSteps, 0x6Eu);
+    EXPECT_EQ(BringToFrontSteps(kLeaving | kFrontActivate) & kFrontActivate, kFrontActivate);
+    EXPECT_EQ(BringToFrontSteps(kFrontFocus), kFrontFocus);
+    EXPECT_EQ(BringFormToFront(nullptr, kFrontUsualSteps), -1);
+    EXPECT_EQ(BringFormToFront(&form, kFrontUsualSteps), 0);
     EXPECT_TRUE(form.isVisible());
 
     EXPECT_TRUE(SetWindowTopmost(&form, true, false));
@@ -124,7 +125,7 @@ TEST_F(WindowHelpers, WindowStateAndBringingToFront)
     SetWindowTopmost(&form, false, false);
     EXPECT_FALSE(form.windowFlags() & Qt::WindowStaysOnTopHint);
 
-    EXPECT_EQ(GetMainFormHandle(nullptr, 1), form_->Window());
+    EXPECT_EQ(GetMainFormHandle(nullptr, kMainFormHandle), form_->Window());
     EXPECT_EQ(GetMainFormHandle(nullptr, 0), nullptr);
     EnableMainForm(false);
     EXPECT_FALSE(form_->Window()->isEnabled());
@@ -196,7 +197,7 @@ TEST_F(WindowHelpers, TabStripsAndPageControls)
     QTabBar tabs;
     tabs.addTab("one");
     tabs.addTab("two");
-    SetupDocumentTabControl(&tabs, 0x1);
+    SetupDocumentTabControl(&tabs, kNewDocumentTabStrip);
     EXPECT_EQ(tabs.count(), 0);
     EXPECT_TRUE(tabs.isMovable());
     EXPECT_EQ(tabs.shape(), QTabBar::RoundedSouth);
@@ -205,14 +206,14 @@ TEST_F(WindowHelpers, TabStripsAndPageControls)
 
     QTabWidget pages;
     pages.setTabPosition(QTabWidget::South);
-    EXPECT_EQ(SetTabControlStyle(nullptr, 8), -1);
-    EXPECT_EQ(SetTabControlStyle(&pages, 0x8), 0);
+    EXPECT_EQ(SetTabControlStyle(nullptr, kRoundedTabsOnTop), -1);
+    EXPECT_EQ(SetTabControlStyle(&pages, kRoundedTabsOnTop), 0);
     EXPECT_EQ(pages.tabPosition(), QTabWidget::North);
     EXPECT_EQ(pages.tabShape(), QTabWidget::Rounded);
-    SetTabControlStyle(&pages, 0x10);
+    SetTabControlStyle(&pages, kSlantedTabs);
     EXPECT_EQ(pages.tabShape(), QTabWidget::Triangular);
-    EXPECT_EQ(SetupResultsTreeView(nullptr, 0x10, 16), 0);
-    EXPECT_EQ(SetupResultsTreeView(nullptr, 0x1, 16), -1);
+    EXPECT_EQ(SetupResultsTreeView(nullptr, kAllResultsTrees, 16), 0);
+    EXPECT_EQ(SetupResultsTreeView(nullptr, kNewResultsTree, 16), -1);
 }
 
 // --- Editor views ---------------------------------------------------------------------------------------------
@@ -264,10 +265,10 @@ TEST_F(EditorViews, GoingToALineAndCharacterCountsUtf16Units)
     };
     const Case cases[] = {{1, 4, 7 + 4}, {1, 500, 7 + 5}, {1, -3, 7}, {2, 2, 14 + 2}, {9, 0, 14 + 2}, {-1, 1, 14 + 1}};
     for (const Case& c : cases) {
-        GoToLineChar(&view_, c.line, c.character, 0x4);
+        GoToLineChar(&view_, c.line, c.character, kDontFocusView);
         EXPECT_EQ(view_.caretOffset(), c.caret) << c.line << "," << c.character;
     }
-    EXPECT_TRUE(SafeGoToLineChar(&view_, 2, 1, 0x4));
+    EXPECT_TRUE(SafeGoToLineChar(&view_, 2, 1, kDontFocusView));
     EXPECT_EQ(view_.caretOffset(), 7 + 2);
     EXPECT_FALSE(SafeGoToLineChar(nullptr, 2, 1, 0));
     const ColumnLine position = GetCursorColLine(&view_);
@@ -287,12 +288,12 @@ TEST_F(EditorViews, AJumpFlashesTheLineWhenTheOptionIsOn)
 {
     document_.loadText(u"one\ntwo");
     prg->Interface->Flags4 &= ~interfaceclass::kFlags4FlashLines;
-    GoToLineChar(&view_, 1, 1, 0x1 | 0x4);
+    GoToLineChar(&view_, 1, 1, kFlashLine | kDontFocusView);
     EXPECT_TRUE(form_->flashes.empty());
     prg->Interface->Flags4 |= interfaceclass::kFlags4FlashLines;
-    GoToLineChar(&view_, 1, 1, 0x4);
+    GoToLineChar(&view_, 1, 1, kDontFocusView);
     EXPECT_TRUE(form_->flashes.empty());
-    GoToLineChar(&view_, 1, 1, 0x1 | 0x4);
+    GoToLineChar(&view_, 1, 1, kFlashLine | kDontFocusView);
     ASSERT_EQ(form_->flashes.size(), 1u);
     EXPECT_EQ(form_->flashes[0], std::make_pair(6, prg->Config->EditorFocusLineBgColor));
 }
@@ -311,7 +312,7 @@ TEST_F(EditorViews, ViewsTakeTheirLookFromTheSettings)
     settings.InterfaceFlags40 |= interfaceclass::kInterfaceFlags40LineNumbersShown;
     settings.Flags4 |= interfaceclass::kFlags4FoldingBarShown | interfaceclass::kFlags4BookmarkBarShown;
     settings.Flags2V45 |= interfaceclass::kFlags2V45SpecialCharsShown;
-    ApplyEditViewGutterAndTabs(&view_, 0);
+    ApplyEditViewGutterAndTabs(&view_, kGutterAndTabsAll);
     EXPECT_GT(view_.marginWidth(0), 0);
     EXPECT_GT(view_.marginWidth(1), 0);
     EXPECT_GT(view_.marginWidth(2), 0);
@@ -320,7 +321,7 @@ TEST_F(EditorViews, ViewsTakeTheirLookFromTheSettings)
     settings.InterfaceFlags40 &= ~interfaceclass::kInterfaceFlags40LineNumbersShown;
     settings.Flags4 &= ~(interfaceclass::kFlags4FoldingBarShown | interfaceclass::kFlags4BookmarkBarShown);
     settings.Flags2V45 &= ~interfaceclass::kFlags2V45SpecialCharsShown;
-    ApplyEditViewGutterAndTabs(&view_, 0);
+    ApplyEditViewGutterAndTabs(&view_, kGutterAndTabsAll);
     EXPECT_EQ(view_.marginWidth(0), 0);
     EXPECT_EQ(view_.marginWidth(2), 0);
     EXPECT_EQ(view_.whitespaceVisibility(), QsciScintilla::WsInvisible);
@@ -351,7 +352,7 @@ TEST_F(EditorViews, AttachingADocumentChoosesTheScrollBarsBySize)
 TEST_F(EditorViews, DocumentsReportTheirModifiedStateToTheMainWindow)
 {
     EditDocument document;
-    SetupEditDocument(&document, 0x40);
+    SetupEditDocument(&document, kReportModifiedChanges);
     EXPECT_EQ(document.syntaxSchemes().count(), form_->master.syntaxSchemes().count());
     document.setText(u"x");
     document.setModified(false);

@@ -40,7 +40,8 @@ protected:
         document->CodePage = codePage;
         document->Path = Path(File(name));
         document->OnDisk = 1;
-        EXPECT_EQ(document->LoadFile(document->Path, 1), 0) << document->LastError.toQString().toStdString();
+        EXPECT_EQ(document->LoadFile(document->Path, fileinfoclass::kLoadFromPath), 0)
+            << document->LastError.toQString().toStdString();
         return document;
     }
 };
@@ -219,7 +220,7 @@ TEST_F(Documents, LoadingAMissingFileFails)
     EXPECT_EQ(fileinfoclass::LoadDocument(Path(File("missing.txt")), nullptr, -1, error), -2);
     EXPECT_EQ(fileinfoclass::LoadDocument(Path(files_.string()), document->EditDocument.get(), -1, error), -1);
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(document->LoadFile(Path(File("missing.txt")), 1), -1);
+    EXPECT_EQ(document->LoadFile(Path(File("missing.txt")), fileinfoclass::kLoadFromPath), -1);
     EXPECT_EQ(document->LoadFile(Path(File("missing.txt")), 0), 0);
 }
 
@@ -241,10 +242,10 @@ TEST_F(Documents, ChangesOnDiskAreSeenBySizeTimeOrAbsence)
     std::filesystem::remove(File("watched.txt"));
     EXPECT_EQ(document->ChangedOnDisk(0), 2);
     EXPECT_FALSE(document->EditDocument->isModified());
-    EXPECT_EQ(document->ChangedOnDisk(1), 2);
+    EXPECT_EQ(document->ChangedOnDisk(fileinfoclass::kMissingMarksModified), 2);
     EXPECT_EQ(document->DiskTimeKnown, 0);
     EXPECT_TRUE(document->EditDocument->isModified());
-    EXPECT_EQ(document->ChangedOnDisk(1), 0);
+    EXPECT_EQ(document->ChangedOnDisk(fileinfoclass::kMissingMarksModified), 0);
 
     document->OnDisk = 0;
     EXPECT_EQ(document->ChangedOnDisk(0), 0);
@@ -314,7 +315,7 @@ TEST_F(Documents, NamesForEveryUse)
     auto* origin = new fileinfoextraclass;
     origin->URL.setString(u"http://example.test/folder/a-very-long-page-name-of-thirty.html");
     fileinfoextraclass* record = origin;
-    web->AttachWebInfo(record, 2);
+    web->AttachWebInfo(record, fileinfoclass::kKeepCodePage);
 
     struct Case {
         fileinfoclass* document;
@@ -342,28 +343,32 @@ TEST_F(Documents, NamesForEveryUse)
 
     // The modified mark belongs to the tab caption alone.
     onDisk->EditDocument->setText(u"changed");
-    EXPECT_EQ(onDisk->GetFileName(name, 0x10).toQString(), "name.html**");
-    EXPECT_EQ(onDisk->GetFileName(name, 0x110).toQString(), "name.html");
-    EXPECT_EQ(onDisk->GetFileName(name, 0x102).toQString(), path);
-    EXPECT_EQ(onDisk->GetFileName(name, 0x402).toQString(), path);
+    EXPECT_EQ(onDisk->GetFileName(name, fileinfoclass::kNameTabCaption).toQString(), "name.html**");
+    constexpr uint32_t kNoMark = fileinfoclass::kNameNoModifiedMark;
+    EXPECT_EQ(onDisk->GetFileName(name, fileinfoclass::kNameTabCaption | kNoMark).toQString(), "name.html");
+    EXPECT_EQ(onDisk->GetFileName(name, fileinfoclass::kNamePath | kNoMark).toQString(), path);
+    EXPECT_EQ(onDisk->GetFileName(name, fileinfoclass::kNamePath | fileinfoclass::kNameNoUntitled).toQString(), path);
 
-    EXPECT_EQ(onDisk->GetQuotedName(name, 1).toQString(), "\"name.html\"");
-    EXPECT_EQ(web->GetQuotedName(name, 1).toQString(), "\"...-page-name-of-thirty.html\" [" + origin->URL.toQString() + "]");
+    EXPECT_EQ(onDisk->GetQuotedName(name, fileinfoclass::kQuoteName).toQString(), "\"name.html\"");
+    EXPECT_EQ(web->GetQuotedName(name, fileinfoclass::kQuoteName).toQString(),
+              "\"...-page-name-of-thirty.html\" [" + origin->URL.toQString() + "]");
     EXPECT_EQ(web->GetQuotedName(name, 0).toQString(), "");
     EXPECT_TRUE(web->IsWebOnly());
     EXPECT_TRUE(web->HasSource());
     EXPECT_FALSE(untitled->HasSource());
-    EXPECT_EQ(QString::fromUtf16(web->GetString(0x10)), origin->URL.toQString());
+    EXPECT_EQ(QString::fromUtf16(web->GetString(fileinfoclass::kStringWebAddress)), origin->URL.toQString());
 }
 
 TEST_F(Documents, TheEncodingIsNamedFromTheEncodingList)
 {
     auto document = Opened("enc.txt", "\xEF\xBB\xBFx");
     StrStoreW name(u"Opened");
-    EXPECT_EQ(document->GetEncodingName(name, 0x0B).toQString(), "Opened [Unicode (UTF-8)].");
+    EXPECT_EQ(document->GetEncodingName(name, fileinfoclass::kEncodingSuffix).toQString(), "Opened [Unicode (UTF-8)].");
     document->CodePage = 99999;
-    EXPECT_EQ(document->GetEncodingName(name, 0x09).toQString(), ".");
-    EXPECT_EQ(document->GetEncodingName(name, 0x04).toQString(), "Unicode (UTF-8)");
+    EXPECT_EQ(document->GetEncodingName(name, fileinfoclass::kEncodingInBrackets | fileinfoclass::kEncodingFullStop)
+                  .toQString(),
+              ".");
+    EXPECT_EQ(document->GetEncodingName(name, fileinfoclass::kEncodingOfLoadedPage).toQString(), "Unicode (UTF-8)");
 }
 
 TEST_F(Documents, ModifiedStateRefreshesTheTabsOnlyWhenItChanges)
@@ -413,7 +418,7 @@ TEST_F(Documents, TypesComeFromTheNameTheMimeTypeOrTheContent)
         origin->URL.setString(u"http://example.test/x");
         origin->MimeType.setString(m.mimeType);
         fileinfoextraclass* record = origin;
-        web->AttachWebInfo(record, 2);
+        web->AttachWebInfo(record, fileinfoclass::kKeepCodePage);
         web->AssignScheme();
         EXPECT_EQ(web->DocType, m.type) << QString::fromUtf16(m.mimeType).toStdString();
     }
@@ -426,7 +431,8 @@ TEST_F(Documents, TypesComeFromTheNameTheMimeTypeOrTheContent)
                              Content{u"@media print { }", 11}, Content{u"just words", 7}}) {
         auto untitled = NewDocument();
         untitled->EditDocument->loadText(c.text);
-        EXPECT_EQ(untitled->GetDocType(1), c.type) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(untitled->GetDocType(fileinfoclass::kAssignWhenNoType), c.type)
+            << QString::fromUtf16(c.text).toStdString();
     }
     auto unknown = NewDocument();
     unknown->EditDocument->loadText(u"words");
@@ -471,11 +477,11 @@ TEST_F(Documents, PropertiesOfTheText)
     auto document = NewDocument();
     document->EditDocument->loadText(u"<?xml version=\"1.0\"?>\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0\">\n<p>");
     EXPECT_TRUE(fileinfoclass::IsXhtml(document->EditDocument.get()));
-    EXPECT_EQ(document->GetInfo(1), 1);
+    EXPECT_EQ(document->GetInfo(fileinfoclass::kInfoDocFlags), 1);
     document->EditDocument->loadText(u"a\nb\n<!DOCTYPE xhtml>");
-    EXPECT_EQ(document->GetInfo(1), 0);
-    EXPECT_EQ(document->GetInfo(3), 0);
-    EXPECT_EQ(document->GetInfo(4), -1);
+    EXPECT_EQ(document->GetInfo(fileinfoclass::kInfoDocFlags), 0);
+    EXPECT_EQ(document->GetInfo(fileinfoclass::kInfoHasResult), 0);
+    EXPECT_EQ(document->GetInfo(fileinfoclass::kInfoValidationMode), -1);
 
     EXPECT_TRUE(IsDocumentBlank(nullptr));
     document->EditDocument->loadText(u" \t\n\n  ");
@@ -499,12 +505,12 @@ TEST_F(Documents, PropertiesOfTheText)
 TEST_F(Documents, ABadGetIntegerRequestIsReported)
 {
     auto document = NewDocument();
-    EXPECT_EQ(document->GetInteger(0x1), -1);
-    EXPECT_EQ(document->GetInteger(3), -1);
+    EXPECT_EQ(document->GetInteger(fileinfoclass::kGetErrors), -1);
+    EXPECT_EQ(document->GetInteger(3), -1);   // no such selector
     ASSERT_EQ(dialogs_.dialogs().size(), 1u);
     EXPECT_EQ(dialogs_.dialogs()[0].content, "Error in call to fileinfoclass::GetInteger(); bad getwhat value 3.");
     prg->Interface->Flags2V45 |= interfaceclass::kFlags2V45SortMessagesByType;
-    EXPECT_EQ(document->GetInteger(0x8000), 7);
+    EXPECT_EQ(document->GetInteger(fileinfoclass::kGetInitialSortState), 7);
 }
 
 // --- Engine jobs ------------------------------------------------------------------------------------------------
@@ -570,14 +576,14 @@ TEST_F(Documents, AToolsOutputReplacesTheTextAndTheResultGoesWithTheDocument)
     FakeEngine engine;
     auto document = Opened("tool.html", "<p>");
     document->CodePage = 1252;
-    EXPECT_EQ(document->SetTextFromJob(9, 0x1), 0);
+    EXPECT_EQ(document->SetTextFromJob(9, fileinfoclass::kMarkModified), 0);
     EXPECT_EQ(document->EditDocument->text(), QStringLiteral("<P>\r\ncaf\u00e9"));
     EXPECT_EQ(document->EditDocument->codePage(), 1252);
     EXPECT_TRUE(document->EditDocument->isModified());
     EXPECT_FALSE(document->EditDocument->canUndo());
 
     document->ResultHandle.Reset(12);
-    EXPECT_EQ(document->GetInteger(0x1000), 10);
+    EXPECT_EQ(document->GetInteger(fileinfoclass::kGetErrorsAndWarnings), 10);
     EXPECT_TRUE(document->IsValidationCandidate());
     document.reset();
     EXPECT_EQ(FakeEngine::calls, std::vector<std::string>{"free 12"});
@@ -594,7 +600,7 @@ TEST_F(Documents, AtMostThreeOlderVersionsStayAndUndoRedoKeepsTheObjects)
     for (int change = 1; change <= 4; ++change) {
         auto* next = new fileinfoclass(nullptr);
         next->KeepLastMajorChange(current, (u"tool " + std::u16string(1, char16_t(u'0' + change))).c_str());
-        list->setAt(next, uint32_t(list->indexOf(current)), false, false, 1);
+        list->setAt(next, uint32_t(list->indexOf(current)), false, false, PointerArrayManagerW::kKeepDense);
         versions.push_back(next);
         current = next;
     }
@@ -610,7 +616,7 @@ TEST_F(Documents, AtMostThreeOlderVersionsStayAndUndoRedoKeepsTheObjects)
     // Undo: the older version takes the newer one's place and owns it.
     fileinfoclass* older = current->PreviousVersion.get();
     older->UndoLastMajorChange(current);
-    list->setAt(older, uint32_t(list->indexOf(current)), false, false, 1);
+    list->setAt(older, uint32_t(list->indexOf(current)), false, false, PointerArrayManagerW::kKeepDense);
     EXPECT_EQ(older->NextVersion.get(), current);
     EXPECT_EQ(current->PreviousVersion.get(), nullptr);
     EXPECT_EQ(current->ChangeLabel.toQString(), "tool 4");
@@ -618,7 +624,7 @@ TEST_F(Documents, AtMostThreeOlderVersionsStayAndUndoRedoKeepsTheObjects)
 
     // Redo gives back the same object.
     current->KeepLastMajorChange(older, nullptr);
-    list->setAt(current, uint32_t(list->indexOf(older)), false, false, 1);
+    list->setAt(current, uint32_t(list->indexOf(older)), false, false, PointerArrayManagerW::kKeepDense);
     EXPECT_EQ(current->PreviousVersion.get(), older);
     EXPECT_EQ(older->NextVersion.get(), nullptr);
     EXPECT_EQ(older->ChangeLabel.toQString(), "tool 4");
@@ -636,7 +642,7 @@ TEST_F(Documents, ACopyTakesTheStateAndTheResultButNoWebOrigin)
     original->ResultHandle.Reset(7);
     auto* origin = new fileinfoextraclass;
     fileinfoextraclass* record = origin;
-    original->AttachWebInfo(record, 2);
+    original->AttachWebInfo(record, fileinfoclass::kKeepCodePage);
 
     auto copy = NewDocument();
     EXPECT_EQ(copy->CopyFrom(nullptr, 0), -2);

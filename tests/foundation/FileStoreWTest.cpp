@@ -142,7 +142,8 @@ TEST_F(FileStoreWTest, DetectsTheEncodingOfALoad)
          F::LoadSniffContent, 0, 0, -1, {u"<?xml version='1.0' encoding='windows-1252'?>", u"\u00E9"}, true},
         {"@charset", "@charset \"iso-8859-1\";\nb{}\xE9\n", -1, F::LoadSniffContent, 0, 28591, -1,
          {u"@charset \"iso-8859-1\";", u"b{}\u00E9"}},
-        {"@charset is not looked for in HTML", "@charset \"iso-8859-1\";\n", -1, F::LoadSniffContent, 1, 0, -1,
+        {"@charset is not looked for in HTML", "@charset \"iso-8859-1\";\n", -1, F::LoadSniffContent, kExpectHtml, 0,
+         -1,
          {u"@charset \"iso-8859-1\";"}},
         {"meta charset in a page", "<!DOCTYPE html>\n<meta content=\"text/html; charset=utf-8\">\n", -1,
          F::LoadSniffContent, 0, 65001, 0, {u"<!DOCTYPE html>", u"<meta content=\"text/html; charset=utf-8\">"}},
@@ -184,7 +185,7 @@ TEST(FileStoreWSniffing, FindsDeclaredCharacterSets)
         {"\xFF\xFE", 0, 1200},
         {"\xFE\xFF", 0, 1201},
         {" \r\n<?xml version=\"1.0\" ENCODING=\"Shift_JIS\"?><a/>", 0, 932},
-        {"<?xml version=\"1.0\" encoding=\"utf-16le\"?>", 1, 1200},
+        {"<?xml version=\"1.0\" encoding=\"utf-16le\"?>", kExpectHtml, 1200},
         {"<?xml version=\"1.0\" encoding=\"utf-8\"", 0, -1},        // no "?>"
         {"<?xml version=\"1.0\">?> encoding=\"utf-8\"", 0, -1},     // another ">" closes it first
         {"<?xml version=\"1.0\"\n encoding=\"utf-8\"?>", 0, -1},    // the declaration must stay on its line
@@ -193,13 +194,13 @@ TEST(FileStoreWSniffing, FindsDeclaredCharacterSets)
         {"@charset \"utf-8\";", 0, 65001},
         {"@charset utf-8;", 0, -1},
         {"@charset \"utf-8\n\";", 0, -1},
-        {"@charset \"utf-8\";", 1, -1},
+        {"@charset \"utf-8\";", kExpectHtml, -1},
         {"<html><meta http-equiv=x content=\"text/html; charset=iso-8859-2\">", 0, 28592},
         {"<!DOCTYPE html><meta charset=  windows-1251>", 0, 1251},
         {"<html><meta charset=shift_jis>", 0, 932},
         {"<!doctypehtml><meta charset=utf-8>", 0, -1},
-        {"x<meta charset=utf-8>", 1, 65001},
-        {"  <meta charset=utf-8>", 1, -1},   // not at the very start
+        {"x<meta charset=utf-8>", kExpectHtml, 65001},
+        {"  <meta charset=utf-8>", kExpectHtml, -1},   // not at the very start
         {"<html><meta charset=\"utf-8\">", 0, -1},
         {"", 0, -1},
     };
@@ -334,7 +335,7 @@ TEST_F(FileStoreWTest, LoadFailuresAreRecorded)
 TEST_F(FileStoreWTest, LoadingKeepsOnlyTheSniffHintAndSetsTheFileName)
 {
     FileStoreW store;
-    store.setSniffHint(1);
+    store.setSniffHint(kExpectHtml);
     store.addText(StrStoreW(u"old"), 0);
     const std::u16string path = file("new.txt", "a\nb\n");
     ASSERT_EQ(store.loadFileEx(path.c_str(), u"rb", -1, 0), FileStoreW::LoadSucceeded);
@@ -601,7 +602,7 @@ TEST(FileStoreWCursor, ReadsUpToCharactersAndTexts)
     EXPECT_TRUE(store.readUpToChar(&text, u'<'));
     EXPECT_EQ(std::u16string(text.getString()), u"ab");
     EXPECT_EQ(store.currentChar(), u'<');
-    EXPECT_TRUE(store.startsWithAtCursor(u"<cd", 2));
+    EXPECT_TRUE(store.startsWithAtCursor(u"<cd", FileStoreW::MatchMovePast));
     EXPECT_TRUE(store.lineContainsAhead(u"->"));
     EXPECT_FALSE(store.lineContainsAhead(u"-->"));   // it starts at the cursor
     EXPECT_TRUE(store.readUpToString(text, u"-->"));
@@ -627,7 +628,7 @@ TEST(FileStoreWCursor, ReadsUpToCharactersAndTexts)
     FileStoreW blanks;
     Fill(blanks, {u"a  ", u"   ", u"\tb  "});
     blanks.setCursor(1, 2);
-    EXPECT_EQ(blanks.peekNextChar(1), 0);
+    EXPECT_EQ(blanks.peekNextChar(FileStoreW::PeekPastWhiteSpace), 0);
     EXPECT_EQ(blanks.skipWhiteSpace(), 0);
     EXPECT_EQ(blanks.getCursor().line, 3);
     EXPECT_EQ(blanks.currentChar(), u'b');

@@ -192,7 +192,7 @@ TEST_F(IniModeTest, FileIsWrittenOnlyWhenSomethingChanged)
     auto store = IniStore();
     ASSERT_TRUE(store->OpenKeyEx(kKey, false));
     int32_t value = 0;
-    store->ReadIntegerEx(QStringLiteral("A"), value, 1);
+    store->ReadIntegerEx(QStringLiteral("A"), value, OlmRegistryExW::kWriteBack);
     EXPECT_TRUE(store->CloseAll());
     EXPECT_EQ(IniText(), original);
 
@@ -229,7 +229,8 @@ TEST_F(IniModeTest, LineBreaksAreRefusedInTheFileButKeptInTheRegistry)
     EXPECT_FALSE(store->WriteStringEx(QStringLiteral("v"), stored, 0));
     EXPECT_FALSE(store->WriteStringEx(QStringLiteral("v"), u"cr\r", 0));
     StrStoreW fallback(u"de\nfault");
-    EXPECT_FALSE(store->ReadStringEx(QStringLiteral("w"), fallback, 1)); // its write-back is refused too
+    // Its write-back is refused too.
+    EXPECT_FALSE(store->ReadStringEx(QStringLiteral("w"), fallback, OlmRegistryExW::kWriteBack));
     EXPECT_EQ(store->UnsavedWrites(), writes);
     EXPECT_TRUE(store->CloseAll());
     EXPECT_EQ(IniText(), "[HCU_Software\\Test]\nv=old\n\n");
@@ -249,14 +250,15 @@ TEST_F(IniModeTest, ErrorBoxesShowOnceUntilASuccessfulSave)
     auto store = IniStore();
     struct Box { int kind; const char16_t* before; const char16_t* caption; };
     const Box kinds[] = {
-        {1, u"Cannot update ", u"Error - Cannot Update INI File"},
-        {2, u"Cannot create needed object for ", u"Error - Cannot Create Object"},
-        {3, u"An exception occurred trying to read from ", u"Error - Cannot Read from Object"},
+        {OlmRegistryExW::kIniCannotUpdate, u"Cannot update ", u"Error - Cannot Update INI File"},
+        {OlmRegistryExW::kIniCannotCreate, u"Cannot create needed object for ", u"Error - Cannot Create Object"},
+        {OlmRegistryExW::kIniCannotRead, u"An exception occurred trying to read from ",
+         u"Error - Cannot Read from Object"},
     };
     for (int round = 0; round < 2; ++round)
         for (const Box& box : kinds)
             store->ShowIniErrorOnce(box.kind);
-    store->ShowIniErrorOnce(0);
+    store->ShowIniErrorOnce(0);   // no such kind
     store->ShowIniErrorOnce(4);
     ASSERT_EQ(boxes_.boxes().size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
@@ -268,7 +270,7 @@ TEST_F(IniModeTest, ErrorBoxesShowOnceUntilASuccessfulSave)
 
     // The bits belong to the process, not to one store.
     OlmRegistryExW other(false);
-    other.ShowIniErrorOnce(1);
+    other.ShowIniErrorOnce(OlmRegistryExW::kIniCannotUpdate);
     EXPECT_EQ(boxes_.boxes().size(), 3u);
 
     // A successful save clears them.
@@ -363,14 +365,16 @@ TEST_F(IniModeTest, PathPlaceholdersFollowThePathStyle)
 
         // Through the file: written in placeholder form with flag 4, read back expanded.
         ASSERT_TRUE(store->OpenKeyEx(kKey, true));
-        EXPECT_TRUE(store->WriteStringEx(QStringLiteral("Path"), c.path, 4));
+        EXPECT_TRUE(store->WriteStringEx(QStringLiteral("Path"), c.path, OlmRegistryExW::kPathPlaceholders));
         StrStoreW raw, read;
         EXPECT_TRUE(store->ReadStringEx(QStringLiteral("Path"), raw, 0));
-        EXPECT_TRUE(store->ReadStringEx(QStringLiteral("Path"), read, 4));
+        EXPECT_TRUE(store->ReadStringEx(QStringLiteral("Path"), read, OlmRegistryExW::kPathPlaceholders));
         EXPECT_EQ(raw.toQString(), QString::fromUtf16(c.stored));
         EXPECT_EQ(read.toQString(), QString::fromUtf16(c.readBack));
         StrStoreW defaulted(c.path);
-        EXPECT_TRUE(store->ReadStringEx(QStringLiteral("Missing"), defaulted, 5)); // the write-back too
+        // The write-back too.
+        const uint32_t readFlags = OlmRegistryExW::kWriteBack | OlmRegistryExW::kPathPlaceholders;
+        EXPECT_TRUE(store->ReadStringEx(QStringLiteral("Missing"), defaulted, readFlags));
         EXPECT_TRUE(store->ReadStringEx(QStringLiteral("Missing"), raw, 0));
         EXPECT_EQ(raw.toQString(), QString::fromUtf16(c.stored));
         EXPECT_TRUE(store->DeleteValueEx(QStringLiteral("Missing")));

@@ -18,14 +18,14 @@ HttpClientSettings FilledSettings()
 
 } // namespace
 
-TEST(GetDefaultUserAgent, VersionOnlyWithoutFlag2)
+TEST(GetDefaultUserAgent, VersionOnlyWithoutTheFlagThatDropsIt)
 {
     struct Case { unsigned flags; std::u16string agent; };
     const Case cases[] = {
-        {1, kAgentWithVersion},
-        {3, u"Markvane Zaru (" + std::u16string(kMakerHomePageAddress) + u")"},
+        {kProductAgent, kAgentWithVersion},
+        {kProductAgent | kAgentWithoutVersion, u"Markvane Zaru (" + std::u16string(kMakerHomePageAddress) + u")"},
         {0, u""},
-        {2, u""},
+        {kAgentWithoutVersion, u""},
     };
     for (const Case& c : cases) {
         StrStoreW out(u"old");
@@ -85,7 +85,7 @@ TEST(NetworkConfigClassW, SetDefaultsKeepsHostAndCredentials)
     EXPECT_EQ(Text(config.proxyPort), u"3128");
     EXPECT_EQ(Text(config.userAgent), u"mine");
 
-    EXPECT_EQ(config.setDefaults(2), 0);
+    EXPECT_EQ(config.setDefaults(NetworkConfigClassW::kResetToDefaults), 0);
     EXPECT_EQ(config.flags, 32766u);
     EXPECT_EQ(Text(config.proxyPort), u"80");
     EXPECT_EQ(Text(config.userAgent), kAgentWithVersion);

@@ -128,7 +128,7 @@ TEST(OlmNodeClassW, BuildsAndLooksUpElementsAndAttributes)
     const StrStoreW tag(u"tag");
     OlmNodeClassW* first = root.addChild(&tag, 0);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(root.addChild(&tag, 1), first);
+    EXPECT_EQ(root.addChild(&tag, OlmNodeClassW::ChildReuseExisting), first);
     OlmNodeClassW* second = root.addChild(&tag, 0);
     EXPECT_NE(second, first);
     EXPECT_EQ(root.addChild(nullptr, 0)->isElement(), false);
@@ -139,14 +139,14 @@ TEST(OlmNodeClassW, BuildsAndLooksUpElementsAndAttributes)
 
     const StrStoreW value(u"v");
     EXPECT_EQ(first->addAttribute(StrStoreW(u"caption"), &value, 0), 3);
-    first->addAttribute(StrStoreW(u"flag"), &value, 1);
+    first->addAttribute(StrStoreW(u"flag"), &value, OlmNodeClassW::AttributeWithoutValue);
     EXPECT_EQ(std::u16string(first->getName()), u"tag");
     EXPECT_EQ(first->getKind(), OlmNodeClassW::KindElement);
     ASSERT_NE(first->getAttributeValue(u"caption", 7), nullptr);
     EXPECT_EQ(std::u16string(first->getAttributeValue(u"caption", -1)->getString()), u"v");
     EXPECT_EQ(first->getAttributeValue(u"captionX", 7), first->getAttributeValue(u"caption", 7));
     EXPECT_EQ(first->getAttributeValue(u"flag", -1), nullptr);   // present, but without a value
-    EXPECT_EQ(first->findAttribute(u"flag", -1, 0)->getFlag(), 1u);
+    EXPECT_EQ(first->findAttribute(u"flag", -1, 0)->getFlag(), OlmNodeAttributeStoreW::kNoValue);
     EXPECT_EQ(first->getAttributeValue(u"tag", -1), nullptr);     // the name is skipped
     EXPECT_NE(first->findAttribute(u"tag", -1, 0), nullptr);
     EXPECT_EQ(first->findAttribute(u"", -1, 0), nullptr);
@@ -211,8 +211,8 @@ TEST(OlmNodeClassW, AFileThatCannotBeLoadedGivesMinus100)
 {
     QTemporaryDir dir;
     OlmNodeClassW root;
-    EXPECT_EQ(root.loadNodeTreeFromFile(dir.filePath("missing.txt").toStdU16String().c_str(), 2),
-              OlmNodeClassW::CannotLoadFile);
+    const std::u16string missing = dir.filePath("missing.txt").toStdU16String();
+    EXPECT_EQ(root.loadNodeTreeFromFile(missing.c_str(), OlmNodeClassW::LoadAsChildren), OlmNodeClassW::CannotLoadFile);
     EXPECT_EQ(root.getChildCount(), 0u);
 }
 

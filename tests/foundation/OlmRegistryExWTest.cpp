@@ -169,7 +169,7 @@ TEST_F(OlmRegistryExWTest, StringBufferIsCutAndTerminated)
     // No room at all: nothing is read or written, before or after the buffer.
     for (int chars : {0, -1, INT32_MIN}) {
         std::fill(std::begin(buffer), std::end(buffer), u'x');
-        EXPECT_FALSE(store.ReadStringEx(QStringLiteral("UserText"), buffer + 4, chars, 1));
+        EXPECT_FALSE(store.ReadStringEx(QStringLiteral("UserText"), buffer + 4, chars, OlmRegistryExW::kWriteBack));
         EXPECT_EQ(std::u16string(buffer, 8), u"xxxxxxxx");
     }
     EXPECT_FALSE(store.ReadStringEx(QStringLiteral("UserText"), nullptr, 8, 0));
@@ -195,7 +195,7 @@ TEST_F(OlmRegistryExWTest, MissingKeyOpensAndReadsStillFallBack)
     bool flag = false;
     EXPECT_TRUE(store.ReadBoolEx(QStringLiteral("DefBool"), flag));
     StrStoreW text(u"d");
-    EXPECT_FALSE(store.ReadStringEx(QStringLiteral("DefText"), text, 1));
+    EXPECT_FALSE(store.ReadStringEx(QStringLiteral("DefText"), text, OlmRegistryExW::kWriteBack));
     EXPECT_EQ(text.toQString(), QStringLiteral("d"));
     EXPECT_TRUE(store.CloseAll());
     TRegistry check;
@@ -274,10 +274,11 @@ TEST_F(OlmRegistryExWTest, ReadOnlyHiveMakesWritesFailButNotReads)
     // The full-access open is refused, yet reported as done.
     EXPECT_TRUE(store.OpenKeyEx(kKey, true));
     StrStoreW text(u"d");
-    EXPECT_FALSE(store.ReadStringEx(QStringLiteral("Missing"), text, 1));
+    EXPECT_FALSE(store.ReadStringEx(QStringLiteral("Missing"), text, OlmRegistryExW::kWriteBack));
     EXPECT_TRUE(store.ReadStringEx(QStringLiteral("Missing"), text, 0));
     int32_t number = 3;
-    EXPECT_TRUE(store.ReadIntegerEx(QStringLiteral("Missing"), number, 1)); // its write-back result is not used
+    // Its write-back result is not used.
+    EXPECT_TRUE(store.ReadIntegerEx(QStringLiteral("Missing"), number, OlmRegistryExW::kWriteBack));
     bool flag = true;
     EXPECT_TRUE(store.ReadBoolEx(QStringLiteral("Missing"), flag));
     EXPECT_FALSE(store.WriteStringEx(QStringLiteral("New"), QStringLiteral("x"), 0));

@@ -50,6 +50,10 @@ struct ResolveCase {
     const char16_t* resolved;
 };
 
+// The flags of the usual resolutions: against a document's file path, and against a page's address.
+constexpr unsigned kFileDocument = kFilePathSeparator | kBaseIsDocument;
+constexpr unsigned kUrlDocument = kUrlSeparator | kBaseIsDocument;
+
 void ExpectResolves(const ResolveCase* begin, const ResolveCase* end)
 {
     for (const ResolveCase* c = begin; c != end; ++c) {
@@ -66,18 +70,18 @@ TEST(ResolveRelativePath, FilePathsInWindowsStyle)
 {
     ScopedPathStyle style(PathStyle::Windows);
     const ResolveCase cases[] = {
-        {u"C:\\site\\page.html", u"images\\a.gif", 5, 0, u"C:\\site\\images\\a.gif"},
-        {u"C:\\site\\page.html", u"..\\a.gif", 5, 0, u"C:\\a.gif"},
-        {u"C:\\site\\page.html", u"..\\..\\a.gif", 5, -1, u""},
-        {u"C:\\site\\page.html", u"\\a.gif", 5, 0, u"C:\\a.gif"},
-        {u"C:\\site\\page.html", u"D:\\x.htm", 5, 0, u"D:\\x.htm"},
-        {u"C:\\site\\page.html", u"a/b.htm", 12, 0, u"C:\\site\\a\\b.htm"},
-        {u"C:\\site\\page.html", u".\\..\\.\\a.gif", 5, 0, u"C:\\a.gif"},
-        {u" C:\\site\\sub\\..\\page.html ", u"  a.gif ", 5, 0, u"C:\\site\\a.gif"},
-        {u"C:\\site\\", u"a.gif", 5, 0, u"C:\\site\\a.gif"},
-        {u"C:\\site", u"a.gif", 1, 0, u"C:\\site\\a.gif"},
-        {u"C:\\site\\page.html", u"//server/share/a.htm", 5, 0, u"file://server/share/a.htm"},
-        {u"C:\\site\\page.html", u"images\\a.gif", 4, -2, u""},
+        {u"C:\\site\\page.html", u"images\\a.gif", kFileDocument, 0, u"C:\\site\\images\\a.gif"},
+        {u"C:\\site\\page.html", u"..\\a.gif", kFileDocument, 0, u"C:\\a.gif"},
+        {u"C:\\site\\page.html", u"..\\..\\a.gif", kFileDocument, -1, u""},
+        {u"C:\\site\\page.html", u"\\a.gif", kFileDocument, 0, u"C:\\a.gif"},
+        {u"C:\\site\\page.html", u"D:\\x.htm", kFileDocument, 0, u"D:\\x.htm"},
+        {u"C:\\site\\page.html", u"a/b.htm", kBaseIsDocument | kRefWithSlashes, 0, u"C:\\site\\a\\b.htm"},
+        {u"C:\\site\\page.html", u".\\..\\.\\a.gif", kFileDocument, 0, u"C:\\a.gif"},
+        {u" C:\\site\\sub\\..\\page.html ", u"  a.gif ", kFileDocument, 0, u"C:\\site\\a.gif"},
+        {u"C:\\site\\", u"a.gif", kFileDocument, 0, u"C:\\site\\a.gif"},
+        {u"C:\\site", u"a.gif", kFilePathSeparator, 0, u"C:\\site\\a.gif"},
+        {u"C:\\site\\page.html", u"//server/share/a.htm", kFileDocument, 0, u"file://server/share/a.htm"},
+        {u"C:\\site\\page.html", u"images\\a.gif", kBaseIsDocument, -2, u""},
         {u"C:\\site\\page.html", u"images\\a.gif", 0, -2, u""},
     };
     ExpectResolves(std::begin(cases), std::end(cases));
@@ -86,14 +90,14 @@ TEST(ResolveRelativePath, FilePathsInWindowsStyle)
 TEST(ResolveRelativePath, FilePathsInPosixStyle)
 {
     const ResolveCase cases[] = {
-        {u"/site/page.html", u"images/a.gif", 5, 0, u"/site/images/a.gif"},
-        {u"/site/page.html", u"../a.gif", 5, 0, u"/a.gif"},
-        {u"/site/page.html", u"../../a.gif", 5, -1, u""},
-        {u"/site/page.html", u"/a.gif", 5, 0, u"/a.gif"},
-        {u"/site/page.html", u"a/b.htm", 12, 0, u"/site/a/b.htm"},
-        {u"/site/sub/../page.html", u"./a.gif", 5, 0, u"/site/a.gif"},
-        {u"/site/page.html", u"//server/share/a.htm", 5, 0, u"file://server/share/a.htm"},
-        {u"/site/page.html", u"s://h/x.htm", 5, 0, u"s://h/x.htm"},
+        {u"/site/page.html", u"images/a.gif", kFileDocument, 0, u"/site/images/a.gif"},
+        {u"/site/page.html", u"../a.gif", kFileDocument, 0, u"/a.gif"},
+        {u"/site/page.html", u"../../a.gif", kFileDocument, -1, u""},
+        {u"/site/page.html", u"/a.gif", kFileDocument, 0, u"/a.gif"},
+        {u"/site/page.html", u"a/b.htm", kBaseIsDocument | kRefWithSlashes, 0, u"/site/a/b.htm"},
+        {u"/site/sub/../page.html", u"./a.gif", kFileDocument, 0, u"/site/a.gif"},
+        {u"/site/page.html", u"//server/share/a.htm", kFileDocument, 0, u"file://server/share/a.htm"},
+        {u"/site/page.html", u"s://h/x.htm", kFileDocument, 0, u"s://h/x.htm"},
     };
     ExpectResolves(std::begin(cases), std::end(cases));
 }
@@ -101,20 +105,20 @@ TEST(ResolveRelativePath, FilePathsInPosixStyle)
 TEST(ResolveRelativePath, Urls)
 {
     const ResolveCase cases[] = {
-        {u"s://h/dir/a.html?x=1", u"b.html", 6, 0, u"s://h/dir/b.html"},
-        {u"s://h/dir/a.html?x=1", u"/b.html", 6, 0, u"s://h/b.html"},
-        {u"s://h/dir/", u"b.html", 6, 0, u"s://h/dir/b.html"},
-        {u"s://h/dir/a.html?x=1", u"#top", 0x26, 0, u"s://h/dir/a.html?x=1#top"},
-        {u"s://h/dir/", u"#top", 0x26, 0, u"s://h/dir/#top"},
-        {u"s://h/dir/a.html", u"//o/x", 6, 0, u"s://o/x"},
-        {u"s://h/dir/a.html", u"//o", 6, 0, u"s://o/"},
-        {u"s://h/dir/a.html", u"../../b.html", 6, -1, u""},
-        {u"s://h/a/b/c.html", u"../x/./y.html", 6, 0, u"s://h/a/x/y.html"},
-        {u"s://h/dir/a.html", u"t://k/p/../q.html", 6, 0, u"t://k/q.html"},
-        {u"s://h/../x/a.html", u"b.html", 6, -3, u""},
-        // A relative reference is left alone with 0x10: the base comes back exactly as given.
-        {u" s://h/a.html?q=1 ", u"b.html", 0x16, 0, u" s://h/a.html?q=1 "},
-        {u"s://h/a.html", u"t://k/b.html", 0x16, 0, u"t://k/b.html"},
+        {u"s://h/dir/a.html?x=1", u"b.html", kUrlDocument, 0, u"s://h/dir/b.html"},
+        {u"s://h/dir/a.html?x=1", u"/b.html", kUrlDocument, 0, u"s://h/b.html"},
+        {u"s://h/dir/", u"b.html", kUrlDocument, 0, u"s://h/dir/b.html"},
+        {u"s://h/dir/a.html?x=1", u"#top", kUrlDocument | kFragmentJoinsWholeBase, 0, u"s://h/dir/a.html?x=1#top"},
+        {u"s://h/dir/", u"#top", kUrlDocument | kFragmentJoinsWholeBase, 0, u"s://h/dir/#top"},
+        {u"s://h/dir/a.html", u"//o/x", kUrlDocument, 0, u"s://o/x"},
+        {u"s://h/dir/a.html", u"//o", kUrlDocument, 0, u"s://o/"},
+        {u"s://h/dir/a.html", u"../../b.html", kUrlDocument, -1, u""},
+        {u"s://h/a/b/c.html", u"../x/./y.html", kUrlDocument, 0, u"s://h/a/x/y.html"},
+        {u"s://h/dir/a.html", u"t://k/p/../q.html", kUrlDocument, 0, u"t://k/q.html"},
+        {u"s://h/../x/a.html", u"b.html", kUrlDocument, -3, u""},
+        // A relative reference is left alone with kKeepBaseForRelative: the base comes back exactly as given.
+        {u" s://h/a.html?q=1 ", u"b.html", kUrlDocument | kKeepBaseForRelative, 0, u" s://h/a.html?q=1 "},
+        {u"s://h/a.html", u"t://k/b.html", kUrlDocument | kKeepBaseForRelative, 0, u"t://k/b.html"},
     };
     ExpectResolves(std::begin(cases), std::end(cases));
 }
@@ -141,7 +145,7 @@ TEST(MakeFileReference, TakesTheBasesSchemeOrFile)
 TEST(ResolveRelativePath, OutMayHoldTheBase)
 {
     StrStoreW text(u"s://h/dir/a.html");
-    EXPECT_EQ(ResolveRelativePath(text, text.getString(), u"b.html", 6), 0);
+    EXPECT_EQ(ResolveRelativePath(text, text.getString(), u"b.html", kUrlDocument), 0);
     EXPECT_EQ(Text(text), u"s://h/dir/b.html");
 }
 
@@ -149,13 +153,13 @@ TEST(CollapseDotSegments, RemovesInnerDotSegments)
 {
     struct Case { const char16_t* text; unsigned flags; int result; const char16_t* collapsed; };
     const Case cases[] = {
-        {u"a/./b/../c", 2, 0, u"a/c"},
-        {u"a/../../c", 2, -2, u""},
-        {u"/a/b/../../c", 2, 0, u"/c"},
-        {u"./a/b/..", 2, 0, u"./a/b/.."},     // dot segments without a separator on both sides stay
-        {u"s://h/../x", 2, -2, u""},          // the host part is never climbed over
-        {u"s://h/a/b/../c", 2, 0, u"s://h/a/c"},
-        {u"/a/./b/../c", 1, 0, u"/a/c"},
+        {u"a/./b/../c", kUrlSeparator, 0, u"a/c"},
+        {u"a/../../c", kUrlSeparator, -2, u""},
+        {u"/a/b/../../c", kUrlSeparator, 0, u"/c"},
+        {u"./a/b/..", kUrlSeparator, 0, u"./a/b/.."},     // dot segments without a separator on both sides stay
+        {u"s://h/../x", kUrlSeparator, -2, u""},          // the host part is never climbed over
+        {u"s://h/a/b/../c", kUrlSeparator, 0, u"s://h/a/c"},
+        {u"/a/./b/../c", kFilePathSeparator, 0, u"/a/c"},
         {u"a/./b", 0, -1, u""},
     };
     for (const Case& c : cases) {
@@ -167,7 +171,7 @@ TEST(CollapseDotSegments, RemovesInnerDotSegments)
     }
     ScopedPathStyle style(PathStyle::Windows);
     StrStoreW out(u"C:\\a\\.\\b\\..\\c");
-    EXPECT_EQ(CollapseDotSegments(out, out.getString(), 1), 0);
+    EXPECT_EQ(CollapseDotSegments(out, out.getString(), kFilePathSeparator), 0);
     EXPECT_EQ(Text(out), u"C:\\a\\c");
 }
 
@@ -267,14 +271,16 @@ TEST(IsDrivePath, OnlyWindowsStyleHasDrives)
         ScopedPathStyle style(PathStyle::Windows);
         struct Case { const char16_t* text; unsigned flags; bool drive; };
         const Case cases[] = {
-            {u"C:\\x", 1, true}, {u"C:x", 1, false},  {u"C:x", 2, true},  {u"1:\\x", 1, false},
-            {u"C:\\x", 0, false}, {u"", 1, false},    {nullptr, 2, false},
+            {u"C:\\x", kDriveAndSeparator, true},   {u"C:x", kDriveAndSeparator, false},
+            {u"C:x", kDriveLetter, true},           {u"1:\\x", kDriveAndSeparator, false},
+            {u"C:\\x", 0, false},                   {u"", kDriveAndSeparator, false},
+            {nullptr, kDriveLetter, false},
         };
         for (const Case& c : cases)
             EXPECT_EQ(IsDrivePath(c.text, c.flags), c.drive) << Show(c.text) << " flags " << c.flags;
     }
-    EXPECT_FALSE(IsDrivePath(u"C:\\x", 1));
-    EXPECT_FALSE(IsDrivePath(u"/home/x", 1));
+    EXPECT_FALSE(IsDrivePath(u"C:\\x", kDriveAndSeparator));
+    EXPECT_FALSE(IsDrivePath(u"/home/x", kDriveAndSeparator));
 }
 
 TEST(FileUrlToPath, LocalPathsInBothStyles)
@@ -302,8 +308,8 @@ TEST(OpenDocumentInShell, HandsTheTrimmedDocumentOver)
     struct Case { const char16_t* document; unsigned flags; const char16_t* handed; };
     const Case cases[] = {
         {u"  s://h/a.html ", 0, u"s://h/a.html"},
-        {u"/home/u/a.htm", 1, u"file:///home/u/a.htm"},
-        {u"FILE:///home/u/a.htm", 1, u"FILE:///home/u/a.htm"},
+        {u"/home/u/a.htm", kOpenAsFileUrl, u"file:///home/u/a.htm"},
+        {u"FILE:///home/u/a.htm", kOpenAsFileUrl, u"FILE:///home/u/a.htm"},
     };
     for (const Case& c : cases) {
         ShellOpenRecorder shell(true);
@@ -318,7 +324,7 @@ TEST(OpenDocumentInShell, EmptyDocumentAsksNobody)
 {
     ShellOpenRecorder shell(true);
     MessageBoxRecorder boxes;
-    EXPECT_EQ(OpenDocumentInShell(nullptr, u"", 1), 0);
+    EXPECT_EQ(OpenDocumentInShell(nullptr, u"", kOpenAsFileUrl), 0);
     EXPECT_EQ(OpenDocumentInShell(nullptr, nullptr, 0), 0);
     EXPECT_TRUE(shell.documents().empty());
     EXPECT_TRUE(boxes.boxes().empty());
@@ -347,10 +353,10 @@ TEST(GetLastUrlSegment, QueryOrLastSlashDecides)
         {u"s://h/dir/page.php?id=3", 0, u"page.php"},
         {u"s://h/dir/page.php?u=/a/b", 0, u"b"},            // the last "?" or "/" decides
         {u"s://h/dir/", 0, u"dir/"},
-        {u"s://h/p.html#s", 0x02, u"p.html"},
+        {u"s://h/p.html#s", kDropUrlFragment, u"p.html"},
         {u"s://h/p.html#s", 0, u"p.html#s"},
-        {u"s://h/p.html#a#b", 0x02, u"p.html#a"},
-        {u"s://h/p.php#top?x", 0x02, u"p.php"},
+        {u"s://h/p.html#a#b", kDropUrlFragment, u"p.html#a"},
+        {u"s://h/p.php#top?x", kDropUrlFragment, u"p.php"},
         {u"?q", 0, u""},
         {u"page.html", 0, u"page.html"},
         {u"/", 0, u"/"},

@@ -259,14 +259,14 @@ TEST_F(PointerArrayManagerWTest, SetAtMakesTheArraySparse)
     EXPECT_EQ(array.getItem(5), &items[0]);
     EXPECT_EQ(array.indexOf(&items[0]), 5);
     EXPECT_TRUE(array.contains(&items[0]));
-    EXPECT_EQ(array.findFreeSlot(1), 0);
+    EXPECT_EQ(array.findFreeSlot(PointerArrayManagerW::kFreeSlotIndex), 0);
     EXPECT_EQ(array.findFreeSlot(0), 0);   // no slot below the count
 
     EXPECT_EQ(array.addToFreeSlot(&items[1]), 0);
     EXPECT_EQ(array.push(&items[2]), 0);   // push ignores sparse mode and overwrites slot 0
     EXPECT_EQ(array.getCount(), 1u);
 
-    EXPECT_EQ(array.compact(1), 1);
+    EXPECT_EQ(array.compact(PointerArrayManagerW::kMakeDense), 1);
     EXPECT_FALSE(array.isSparse());
     EXPECT_EQ(array.getCount(), 2u);
     EXPECT_EQ(array.getItem(0), &items[2]);
@@ -275,7 +275,7 @@ TEST_F(PointerArrayManagerWTest, SetAtMakesTheArraySparse)
 
     PointerArrayManagerW dense;
     dense.push(&items[0]);
-    EXPECT_TRUE(dense.setAt(&items[1], 3, false, false, 1));
+    EXPECT_TRUE(dense.setAt(&items[1], 3, false, false, PointerArrayManagerW::kKeepDense));
     EXPECT_FALSE(dense.isSparse());
     EXPECT_EQ(dense.getItem(3), nullptr);   // beyond the count of a dense array
     EXPECT_FALSE(dense.contains(&items[1]));
@@ -354,7 +354,7 @@ TEST_F(PointerArrayManagerWTest, RemoveFromDeletesFromTheEndDown)
     Item items[] = {{0}, {1}, {2}};
     for (Item& item : items)
         shared.push(&item);
-    EXPECT_EQ(shared.removeFrom(1, 1), 2);   // without bit 1 nothing is deleted
+    EXPECT_EQ(shared.removeFrom(1, PointerArrayManagerW::kRemoveTail), 2);   // without bit 1 nothing is deleted
     EXPECT_EQ(shared.getCount(), 1u);
 }
 
@@ -396,7 +396,7 @@ TEST_F(PointerArrayManagerWTest, AlternateDeleteCallbackServesAllButReuse)
     array.setDeleteItemAlt(DeleteItemAlt);
     PushNew(array, {1, 2, 3, 4});
     array.removeAt(0, true);
-    array.setAt(new Item{5}, 0, true, false, 1);   // replaces item 2
+    array.setAt(new Item{5}, 0, true, false, PointerArrayManagerW::kKeepDense);   // replaces item 2
     EXPECT_EQ(g_deletedAlt, (std::vector<int>{1, 2}));
     array.removeAll(0);
     EXPECT_EQ(g_deleted, (std::vector<int>{5, 3, 4}));
@@ -415,9 +415,10 @@ TEST_F(PointerArrayManagerWTest, DeleteCallbackExceptionsAreWrapped)
               u"*** An exception occurred (20110411121). Exception: cannot. ***");
     EXPECT_EQ(ThrownText([&] { array.removeAt(0, true); }),
               u"*** An exception occurred (20110411127). Exception: cannot. ***");
-    EXPECT_EQ(ThrownText([&] { array.setAt(&item, 0, true, false, 1); }).substr(0, 41),
+    EXPECT_EQ(ThrownText([&] { array.setAt(&item, 0, true, false, PointerArrayManagerW::kKeepDense); }).substr(0, 41),
               u"*** An exception occurred (20110411129). ");
-    EXPECT_EQ(ThrownText([&] { array.removeFrom(0, 3); }).substr(0, 41),
+    constexpr unsigned kCutAndDelete = PointerArrayManagerW::kRemoveTail | PointerArrayManagerW::kDeleteRemoved;
+    EXPECT_EQ(ThrownText([&] { array.removeFrom(0, kCutAndDelete); }).substr(0, 41),
               u"*** An exception occurred (20110411122). ");
     array.removeAt(0, false);
 }
@@ -438,7 +439,7 @@ TEST_F(PointerArrayManagerWTest, AssignmentSharesOrCopiesTheItems)
 
     PointerArrayManagerW owning(DeleteItem, CopyItem);
     PushNew(owning, {7, 8, 9});
-    owning.setAt(nullptr, 1, true, false, 1);   // a null slot stays null in the copy
+    owning.setAt(nullptr, 1, true, false, PointerArrayManagerW::kKeepDense);   // a null slot stays null in the copy
     PointerArrayManagerW target(DeleteItem);
     PushNew(target, {100});
     target = owning;
@@ -489,12 +490,12 @@ TEST_F(PointerArrayManagerWTest, FreeSlotQueries)
 {
     Item item{1};
     PointerArrayManagerW array;
-    EXPECT_EQ(array.findFreeSlot(1), -1);
+    EXPECT_EQ(array.findFreeSlot(PointerArrayManagerW::kFreeSlotIndex), -1);
     EXPECT_EQ(array.findFreeSlot(0), 0);
     array.push(&item);
     array.push(nullptr);
     array.push(&item);
-    EXPECT_EQ(array.findFreeSlot(1), 1);
+    EXPECT_EQ(array.findFreeSlot(PointerArrayManagerW::kFreeSlotIndex), 1);
     EXPECT_EQ(array.findFreeSlot(0), 1);
     EXPECT_EQ(array.indexOf(&item), 0);
     EXPECT_EQ(array.indexOf(nullptr), 1);

@@ -55,12 +55,12 @@ TEST(StrStoreWConstruction, CapacitiesOfEachConstructor)
         {"wide short", StrStoreW(u"abc"), u"abc", 32},
         {"wide long", StrStoreW(text40), text40, 41},
         {"wide null", StrStoreW(static_cast<const char16_t*>(nullptr)), u"", 32},
-        {"wide exact", StrStoreW(u"abc", 1u), u"abc", 4},
+        {"wide exact", StrStoreW(u"abc", StrStoreW::kExactCapacity), u"abc", 4},
         {"wide flag 0", StrStoreW(u"abc", 0u), u"abc", 32},
         {"range with NUL", StrStoreW(range, range + 4, 0u), u"ab", 32},
-        {"range exact keeps range size", StrStoreW(range, range + 4, 1u), u"ab", 6},
+        {"range exact keeps range size", StrStoreW(range, range + 4, StrStoreW::kExactCapacity), u"ab", 6},
         {"range end before start", StrStoreW(range + 3, range + 1, 0u), u"", 32},
-        {"range single", StrStoreW(range + 1, range + 1, 1u), u"b", 2},
+        {"range single", StrStoreW(range + 1, range + 1, StrStoreW::kExactCapacity), u"b", 2},
         {"capacity", StrStoreW(0, 100u), u"", 100},
         {"capacity 0 is 1", StrStoreW(0, 0u), u"", 1},
         {"int", StrStoreW(-2147483647 - 1), u"-2147483648", 32},
@@ -92,7 +92,7 @@ TEST(StrStoreWConstruction, CopiesAreTightOnlyWhenLessThanHalfUsed)
         {"16 of 32", StrStoreW(sixteen), 32},
         {"20 of 32", StrStoreW(twenty), 32},
         {"pointer", StrStoreW(&twenty), 32},
-        {"flag 1 exact", StrStoreW(twenty, 1u), 21},
+        {"flag 1 exact", StrStoreW(twenty, StrStoreW::kExactCapacity), 21},
         {"flag 0", StrStoreW(ten, 0u), 11},
     };
     for (const Case& c : cases) {
@@ -100,7 +100,7 @@ TEST(StrStoreWConstruction, CopiesAreTightOnlyWhenLessThanHalfUsed)
         EXPECT_EQ(c.copy.getCapacity(), c.capacity);
         ExpectSound(c.copy);
     }
-    EXPECT_EQ(Text(StrStoreW(twenty, 1u)), u"0123456789abcdefghij");
+    EXPECT_EQ(Text(StrStoreW(twenty, StrStoreW::kExactCapacity)), u"0123456789abcdefghij");
 }
 
 TEST(StrStoreWConstruction, MovedFromStringIsAUsableEmptyString)
@@ -117,9 +117,9 @@ TEST(StrStoreWConstruction, MovedFromStringIsAUsableEmptyString)
     // Every kind of use still works on it.
     StrStoreW copy(source);
     EXPECT_EQ(copy.getCapacity(), 0u);
-    EXPECT_EQ(StrStoreW(source, 1u).getCapacity(), 1u);
+    EXPECT_EQ(StrStoreW(source, StrStoreW::kExactCapacity).getCapacity(), 1u);
     source.trim();
-    EXPECT_EQ(source.removeChars(3, 4), 0);
+    EXPECT_EQ(source.removeChars(3, StrStoreW::kRemoveFirst), 0);
     EXPECT_EQ(source.replace(u"a", u"b", true, false), 0);
     EXPECT_EQ(StrStoreW::equalsNoCase(source, copy), 1);
     source.appendString(u"xy");
@@ -546,21 +546,24 @@ TEST(StrStoreWEdit, RemoveChars)
         int result;
         std::u16string expected;
     };
+    constexpr unsigned kLast = StrStoreW::kRemoveLast;
+    constexpr unsigned kLeading = StrStoreW::kRemoveLeadingSpacesAndBars;
+    constexpr unsigned kFirst = StrStoreW::kRemoveFirst;
     const Case cases[] = {
-        {u"abcdef", 2, 1, 2, u"abcd"},
-        {u"ab", 2, 1, 2, u""},
-        {u"ab", 3, 1, 0, u"ab"},
-        {u"ab", 0, 1, 0, u"ab"},
-        {u"ab", -1, 1, 0, u"ab"},
-        {u" | |x y", 0, 2, 4, u"x y"},
-        {u"\tx", 0, 2, 0, u"\tx"}, // only spaces and '|'
-        {u" | ", 0, 2, 0, u" | "},   // nothing but the run: unchanged
-        {u"abc", 1, 4, 1, u"bc"},
-        {u"abc", 5, 4, 3, u""},
-        {u"abc", 3, 4, 3, u""},
-        {u"abc", 1, 8, 0, u"abc"},
-        {u"abc", 1, 1 | 4, 1, u"ab"},      // flag 1 first
-        {u"  abc", 1, 2 | 4, 2, u"abc"},   // then flag 2
+        {u"abcdef", 2, kLast, 2, u"abcd"},
+        {u"ab", 2, kLast, 2, u""},
+        {u"ab", 3, kLast, 0, u"ab"},
+        {u"ab", 0, kLast, 0, u"ab"},
+        {u"ab", -1, kLast, 0, u"ab"},
+        {u" | |x y", 0, kLeading, 4, u"x y"},
+        {u"\tx", 0, kLeading, 0, u"\tx"}, // only spaces and '|'
+        {u" | ", 0, kLeading, 0, u" | "},   // nothing but the run: unchanged
+        {u"abc", 1, kFirst, 1, u"bc"},
+        {u"abc", 5, kFirst, 3, u""},
+        {u"abc", 3, kFirst, 3, u""},
+        {u"abc", 1, 0x8, 0, u"abc"},       // no removal flag
+        {u"abc", 1, kLast | kFirst, 1, u"ab"},      // kLast first
+        {u"  abc", 1, kLeading | kFirst, 2, u"abc"},   // then kLeading
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "n " << c.n << " flags " << c.flags);
@@ -578,11 +581,14 @@ TEST(StrStoreWEdit, TrimModes)
         int mode;
         std::u16string expected;
     };
+    constexpr int kBoth = StrStoreW::kTrimBothEnds;
+    constexpr int kStart = StrStoreW::kTrimStart;
+    constexpr int kEnd = StrStoreW::kTrimEnd;
     const Case cases[] = {
-        {u"  a ", 0, u"a"},     {u"  a ", 1, u"a "},          {u"  a ", 2, u"  a"},
-        {u"   ", 0, u""},       {u"   ", 1, u""},             {u"   ", 2, u""},
-        {u"a b", 0, u"a b"},    {u"\t\r\n\u00a0\u3000x\u2028", 0, u"x"},
-        {u"", 0, u""},
+        {u"  a ", kBoth, u"a"},     {u"  a ", kStart, u"a "},          {u"  a ", kEnd, u"  a"},
+        {u"   ", kBoth, u""},       {u"   ", kStart, u""},             {u"   ", kEnd, u""},
+        {u"a b", kBoth, u"a b"},    {u"\t\r\n\u00a0\u3000x\u2028", kBoth, u"x"},
+        {u"", kBoth, u""},
     };
     for (const Case& c : cases) {
         StrStoreW s(c.text);
@@ -704,6 +710,7 @@ TEST(StrStoreWConvert, GetStringAReusesTheCachedCopy)
 
 TEST(StrStoreWConvert, WideCharToMultiByteBufferProtocol)
 {
+    constexpr unsigned kExact = StrStoreW::kExactBufferSize;
     char* buffer = nullptr;
     int capacity = -1;
     EXPECT_EQ(StrStoreW::convertWideCharToMultiByte(u"abc", &buffer, 1252, &capacity, -1, 0), 3);
@@ -718,17 +725,17 @@ TEST(StrStoreWConvert, WideCharToMultiByteBufferProtocol)
 
     // Too small: replaced (the old one is freed; ASan reports a leak otherwise).
     const std::u16string longText(2000, u'z');
-    EXPECT_EQ(StrStoreW::convertWideCharToMultiByte(longText.c_str(), &buffer, 1252, &capacity, -1, 1), 2000);
+    EXPECT_EQ(StrStoreW::convertWideCharToMultiByte(longText.c_str(), &buffer, 1252, &capacity, -1, kExact), 2000);
     EXPECT_EQ(capacity, 2002);
     EXPECT_EQ(std::string(buffer, 2000), std::string(2000, 'z'));
     // needed + 2 is the reuse limit.
     char* const exact = buffer;
-    EXPECT_EQ(StrStoreW::convertWideCharToMultiByte(longText.c_str(), &buffer, 1252, &capacity, 2000, 1), 2000);
+    EXPECT_EQ(StrStoreW::convertWideCharToMultiByte(longText.c_str(), &buffer, 1252, &capacity, 2000, kExact), 2000);
     EXPECT_EQ(buffer, exact);
     EXPECT_EQ(StrStoreW::convertWideCharToMultiByte(longText.c_str(), &buffer, 65001, &capacity, -1, 0), 2000);
     EXPECT_EQ(buffer, exact);
     const std::u16string longer(2001, u'z');
-    StrStoreW::convertWideCharToMultiByte(longer.c_str(), &buffer, 1252, &capacity, -1, 1);
+    StrStoreW::convertWideCharToMultiByte(longer.c_str(), &buffer, 1252, &capacity, -1, kExact);
     EXPECT_NE(buffer, nullptr);
     EXPECT_EQ(capacity, 2003);
 
@@ -740,6 +747,7 @@ TEST(StrStoreWConvert, WideCharToMultiByteBufferProtocol)
 
 TEST(StrStoreWConvert, UnicodeToUtf8)
 {
+    constexpr unsigned kExact = StrStoreW::kExactBufferSize;
     char* buffer = nullptr;
     int capacity = -1;
     const char16_t text[] = u"a\u00e9\u20ac\U0001F600";
@@ -748,12 +756,12 @@ TEST(StrStoreWConvert, UnicodeToUtf8)
     EXPECT_EQ(capacity, 5 * 4 + 1025);
 
     char* const first = buffer;
-    EXPECT_EQ(StrStoreW::convertUnicodeToUtf8(u"\xD800x", &buffer, &capacity, 2, 1), 4); // lone surrogate
+    EXPECT_EQ(StrStoreW::convertUnicodeToUtf8(u"\xD800x", &buffer, &capacity, 2, kExact), 4); // lone surrogate
     EXPECT_EQ(buffer, first);
     EXPECT_STREQ(buffer, "\xEF\xBF\xBDx");
 
     const std::u16string longText(400, u'\u00e9');
-    EXPECT_EQ(StrStoreW::convertUnicodeToUtf8(longText.c_str(), &buffer, &capacity, -1, 1), 800);
+    EXPECT_EQ(StrStoreW::convertUnicodeToUtf8(longText.c_str(), &buffer, &capacity, -1, kExact), 800);
     EXPECT_EQ(capacity, 400 * 4 + 1);
     EXPECT_EQ(std::strlen(buffer), 800u);
 

@@ -41,7 +41,8 @@ StringArrayStoreW ListOf(const Texts& texts, int32_t maximum = StringArrayStoreW
 {
     StringArrayStoreW list(maximum);
     for (const std::u16string& text : texts)
-        list.addStringEx2(text.c_str(), StringArrayStoreW::PtrWideText, nullptr, 0x20 | 0x40 | 0x200);
+        list.addStringEx2(text.c_str(), StringArrayStoreW::PtrWideText, nullptr,
+                         StringArrayStoreW::AddAtEnd | StringArrayStoreW::AddNoCut | StringArrayStoreW::AddEmptyText);
     return list;
 }
 
@@ -63,33 +64,48 @@ struct AddCase {
     Texts after;
 };
 
+using List = StringArrayStoreW;
+
 const AddCase kAddCases[] = {
     {"front insertion cuts the oldest", {u"B", u"A"}, 2, u"C", 0, true, 0, {u"C", u"B"}},
-    {"flag 1 is the default front insertion", {u"a"}, 20, u"b", 0x01, true, 0, {u"b", u"a"}},
-    {"appending to a full list cuts the new entry", {u"A", u"B"}, 2, u"C", 0x20, true, -1, {u"A", u"B"}},
-    {"no cut keeps the list over its maximum", {u"A", u"B"}, 2, u"C", 0x60, true, 2, {u"A", u"B", u"C"}},
-    {"unbounded list is never cut", {u"A", u"B"}, -1, u"C", 0x20, true, 2, {u"A", u"B", u"C"}},
+    {"AddAtFront is the default front insertion", {u"a"}, 20, u"b", List::AddAtFront, true, 0, {u"b", u"a"}},
+    {"appending to a full list cuts the new entry", {u"A", u"B"}, 2, u"C", List::AddAtEnd, true, -1, {u"A", u"B"}},
+    {"no cut keeps the list over its maximum", {u"A", u"B"}, 2, u"C", List::AddAtEnd | List::AddNoCut, true, 2,
+     {u"A", u"B", u"C"}},
+    {"unbounded list is never cut", {u"A", u"B"}, -1, u"C", List::AddAtEnd, true, 2, {u"A", u"B", u"C"}},
     {"maximum 0 keeps nothing", {}, 0, u"a", 0, true, -1, {}},
-    {"present entry with 0x80 ignoring case", {u"abc", u"x"}, 20, u"ABC", 0x80, false, -1, {u"abc", u"x"}},
-    {"0x80 with 0x04 sees other case as new", {u"abc"}, 20, u"ABC", 0x84, true, 0, {u"ABC", u"abc"}},
-    {"0x02 moves an entry to the front", {u"a", u"b", u"c"}, 20, u"c", 0x02, true, 0, {u"c", u"a", u"b"}},
-    {"0x02 ignores case", {u"a", u"B"}, 20, u"b", 0x02, true, 0, {u"b", u"a"}},
-    {"0x02 with 0x04 respects case", {u"a", u"B"}, 20, u"b", 0x06, true, 0, {u"b", u"a", u"B"}},
-    {"0x02 removes every equal entry", {u"x", u"X", u"y", u"x"}, 20, u"x", 0x02, true, 0, {u"x", u"y"}},
-    {"appended index drops for removed entries before it", {u"x", u"a", u"X", u"y"}, 20, u"x", 0x22, true, 2,
-     {u"a", u"y", u"x"}},
-    {"0x08 compares up to the first paren", {u"page (2)"}, 20, u"Page (1)", 0x0a, true, 0, {u"Page (1)"}},
-    {"0x10 takes the replaced spelling", {u"page (2)"}, 20, u"Page (1)", 0x1a, true, 0, {u"page (2)"}},
-    {"0x10 on whole texts", {u"ABC", u"d"}, 20, u"abc", 0x12, true, 0, {u"ABC", u"d"}},
-    {"0x08 with a shorter entry", {u"Page"}, 20, u"Page (1)", 0x0a, true, 0, {u"Page (1)", u"Page"}},
-    {"0x08 with a paren at position 0 compares whole", {u"(a)"}, 20, u"(b)", 0x0a, true, 0, {u"(b)", u"(a)"}},
-    {"0x08 without 0x02 does nothing", {u"page (2)"}, 20, u"Page (1)", 0x08, true, 0, {u"Page (1)", u"page (2)"}},
+    {"present entry with AddUnlessPresent ignoring case", {u"abc", u"x"}, 20, u"ABC", List::AddUnlessPresent, false, -1,
+     {u"abc", u"x"}},
+    {"AddUnlessPresent with AddCaseSensitive sees other case as new", {u"abc"}, 20, u"ABC",
+     List::AddCaseSensitive | List::AddUnlessPresent, true, 0, {u"ABC", u"abc"}},
+    {"AddRemoveEqual moves an entry to the front", {u"a", u"b", u"c"}, 20, u"c", List::AddRemoveEqual, true, 0,
+     {u"c", u"a", u"b"}},
+    {"AddRemoveEqual ignores case", {u"a", u"B"}, 20, u"b", List::AddRemoveEqual, true, 0, {u"b", u"a"}},
+    {"AddRemoveEqual with AddCaseSensitive respects case", {u"a", u"B"}, 20, u"b",
+     List::AddRemoveEqual | List::AddCaseSensitive, true, 0, {u"b", u"a", u"B"}},
+    {"AddRemoveEqual removes every equal entry", {u"x", u"X", u"y", u"x"}, 20, u"x", List::AddRemoveEqual, true, 0,
+     {u"x", u"y"}},
+    {"appended index drops for removed entries before it", {u"x", u"a", u"X", u"y"}, 20, u"x",
+     List::AddRemoveEqual | List::AddAtEnd, true, 2, {u"a", u"y", u"x"}},
+    {"AddCompareBeforeParen compares up to the first paren", {u"page (2)"}, 20, u"Page (1)",
+     List::AddRemoveEqual | List::AddCompareBeforeParen, true, 0, {u"Page (1)"}},
+    {"AddKeepOldSpelling takes the replaced spelling", {u"page (2)"}, 20, u"Page (1)",
+     List::AddRemoveEqual | List::AddCompareBeforeParen | List::AddKeepOldSpelling, true, 0, {u"page (2)"}},
+    {"AddKeepOldSpelling on whole texts", {u"ABC", u"d"}, 20, u"abc", List::AddRemoveEqual | List::AddKeepOldSpelling,
+     true, 0, {u"ABC", u"d"}},
+    {"AddCompareBeforeParen with a shorter entry", {u"Page"}, 20, u"Page (1)",
+     List::AddRemoveEqual | List::AddCompareBeforeParen, true, 0, {u"Page (1)", u"Page"}},
+    {"AddCompareBeforeParen with a paren at position 0 compares whole", {u"(a)"}, 20, u"(b)",
+     List::AddRemoveEqual | List::AddCompareBeforeParen, true, 0, {u"(b)", u"(a)"}},
+    {"AddCompareBeforeParen without AddRemoveEqual does nothing", {u"page (2)"}, 20, u"Page (1)",
+     List::AddCompareBeforeParen, true, 0, {u"Page (1)", u"page (2)"}},
     {"empty text is refused", {u"a"}, 20, u"", 0, false, -1, {u"a"}},
-    {"empty text answers with 0x100", {u"a"}, 20, u"", 0x100, true, -1, {u"a"}},
-    {"empty text added with 0x200", {u"a"}, 20, u"", 0x200, true, 0, {u"", u"a"}},
-    {"0x400 trims", {u"a"}, 20, u" \tb  ", 0x400, true, 0, {u"b", u"a"}},
-    {"0x400 trims after the empty test", {u"a"}, 20, u"   ", 0x400, true, 0, {u"", u"a"}},
-    {"0x400 trims before removing equal entries", {u"b", u"c"}, 20, u" b ", 0x402, true, 0, {u"b", u"c"}},
+    {"empty text answers with AddEmptyIsSuccess", {u"a"}, 20, u"", List::AddEmptyIsSuccess, true, -1, {u"a"}},
+    {"empty text added with AddEmptyText", {u"a"}, 20, u"", List::AddEmptyText, true, 0, {u"", u"a"}},
+    {"AddTrim trims", {u"a"}, 20, u" \tb  ", List::AddTrim, true, 0, {u"b", u"a"}},
+    {"AddTrim trims after the empty test", {u"a"}, 20, u"   ", List::AddTrim, true, 0, {u"", u"a"}},
+    {"AddTrim trims before removing equal entries", {u"b", u"c"}, 20, u" b ", List::AddRemoveEqual | List::AddTrim,
+     true, 0, {u"b", u"c"}},
 };
 
 class AddStringTest : public testing::TestWithParam<AddCase> {};
@@ -144,7 +160,7 @@ TEST(StringArrayStoreW, AddRejectsBadPtrtypeAndNullText)
     EXPECT_THROW(list.addStringEx2(u"a", 0, nullptr, 0), Exception);
     for (int ptrtype : {StringArrayStoreW::PtrWideText, StringArrayStoreW::PtrStrStore}) {
         outIndex = 5;
-        EXPECT_FALSE(list.addStringEx2(nullptr, ptrtype, &outIndex, 0x300));
+        EXPECT_FALSE(list.addStringEx2(nullptr, ptrtype, &outIndex, List::AddEmptyIsSuccess | List::AddEmptyText));
         EXPECT_EQ(outIndex, -1);
     }
     EXPECT_EQ(list.getCount(), 0u);
@@ -163,26 +179,26 @@ TEST(StringArrayStoreW, FindStringFlags)
     const StringArrayStoreW list = ListOf({u"Alpha", u"beta", u"alpha"});
     const FindCase cases[] = {
         {u"alpha", 0, 1},
-        {u"alpha", 4, 0},
-        {u"alpha", 5, 2},
-        {u"ALPHA", 5, -1},
-        {u"BETA", 4, 1},
-        {u"alph", 4, -1},
+        {u"alpha", List::FindReturnIndex, 0},
+        {u"alpha", List::FindCaseSensitive | List::FindReturnIndex, 2},
+        {u"ALPHA", List::FindCaseSensitive | List::FindReturnIndex, -1},
+        {u"BETA", List::FindReturnIndex, 1},
+        {u"alph", List::FindReturnIndex, -1},
         {u"alphas", 0, 0},
         {u"gamma", 0, 0},
-        {u"xxBETAyy", 6, 1},
-        {u"xxBETAyy", 7, -1},
-        {u"an alpha, beta here", 7, 1},
-        {u"an alpha here", 7, 2},
-        {u"an ALPHA here", 6, 0},
-        {u"", 4, -1},
+        {u"xxBETAyy", List::FindEntryInsideText | List::FindReturnIndex, 1},
+        {u"xxBETAyy", List::FindCaseSensitive | List::FindEntryInsideText | List::FindReturnIndex, -1},
+        {u"an alpha, beta here", List::FindCaseSensitive | List::FindEntryInsideText | List::FindReturnIndex, 1},
+        {u"an alpha here", List::FindCaseSensitive | List::FindEntryInsideText | List::FindReturnIndex, 2},
+        {u"an ALPHA here", List::FindEntryInsideText | List::FindReturnIndex, 0},
+        {u"", List::FindReturnIndex, -1},
     };
     for (const FindCase& c : cases) {
         SCOPED_TRACE(Utf8(c.text) + " flags " + std::to_string(c.flags));
         EXPECT_EQ(list.findString(c.text.c_str(), c.flags), c.expected);
         EXPECT_EQ(list.findString(StrStoreW(c.text.c_str()), c.flags), c.expected);
     }
-    EXPECT_EQ(list.findString(static_cast<const char16_t*>(nullptr), 4), -1);
+    EXPECT_EQ(list.findString(static_cast<const char16_t*>(nullptr), List::FindReturnIndex), -1);
 }
 
 // --- Numbers -----------------------------------------------------------------------------
@@ -324,7 +340,7 @@ TEST(StringArrayStoreW, ToStringsAppendsOrReplaces)
     QStringList strings{QStringLiteral("kept")};
     list.toStrings(strings, 0);
     EXPECT_EQ(strings, (QStringList{"kept", "one", "two"}));
-    list.toStrings(strings, 1);
+    list.toStrings(strings, List::ToStringsClearFirst);
     EXPECT_EQ(strings, (QStringList{"one", "two"}));
 }
 
@@ -477,7 +493,7 @@ TEST_F(StringArrayStoreWRegistry, EntriesRoundTripExactly)
     StringArrayStoreW list(-1);
     for (const std::u16string& text : {std::u16string(u"::not numbers"), std::u16string(u"::2,5,7::x"),
                                        std::u16string(5000, u'p') + u"/\u00e9\u4e2d.htm", std::u16string(u"a::b")})
-        list.addStringEx2(text.c_str(), StringArrayStoreW::PtrWideText, nullptr, 0x20);
+        list.addStringEx2(text.c_str(), StringArrayStoreW::PtrWideText, nullptr, StringArrayStoreW::AddAtEnd);
     list.setNumber(2, 0, 65001);
     list.setNumber(3, 1, 3);
     list.setVersion(9);

@@ -84,7 +84,7 @@ TEST(DecodeEntities, DecodesNamedAndNumericReferences)
     };
     for (const Case& c : cases) {
         StrStoreW s(c.in);
-        EXPECT_EQ(s.decodeEntities(0x10), c.count) << Show(c.in);
+        EXPECT_EQ(s.decodeEntities(StrStoreW::kCountDecoded), c.count) << Show(c.in);
         EXPECT_EQ(Text(s), Text(c.out)) << Show(c.in);
     }
 }
@@ -92,7 +92,7 @@ TEST(DecodeEntities, DecodesNamedAndNumericReferences)
 TEST(DecodeEntities, LoneSurrogateValuesStillDecodeToOneUnit)
 {
     StrStoreW s(u"&#xD800;");
-    EXPECT_EQ(s.decodeEntities(0x10), 1);
+    EXPECT_EQ(s.decodeEntities(StrStoreW::kCountDecoded), 1);
     ASSERT_EQ(s.getLength(), 1u);
     EXPECT_EQ(s.getString()[0], char16_t(0xD800));
 }
@@ -106,9 +106,9 @@ TEST(DecodeEntities, ResultWithoutCountFlagTellsWhetherAnAmpersandOccurs)
     EXPECT_EQ(decoded.decodeEntities(), 0);
     EXPECT_EQ(Text(decoded), u"<");
     StrStoreW undecoded(u"a & b");
-    EXPECT_EQ(undecoded.decodeEntities(0x01 | 0x02), 0);
+    EXPECT_EQ(undecoded.decodeEntities(0x01 | 0x02), 0); // bits without a meaning
     StrStoreW empty;
-    EXPECT_EQ(empty.decodeEntities(0x10), 0);
+    EXPECT_EQ(empty.decodeEntities(StrStoreW::kCountDecoded), 0);
 }
 
 TEST(DecodeEntities, CharacterReferenceReportsCodePointAndUnitsUsed)
@@ -130,12 +130,13 @@ TEST(DecodeEntities, CharacterReferenceReportsCodePointAndUnitsUsed)
 TEST(DecodeBasicEntities, ReplacesTheChosenReferencesAmpLast)
 {
     struct Case { const char16_t* in; unsigned flags; const char16_t* out; };
+    constexpr unsigned kAll = kDecodeAmpersand | kDecodeLessThan | kDecodeGreaterThan | kDecodeDoubleQuote;
     const Case cases[] = {
-        {u"&amp;lt;", 0x03, u"&lt;"},
-        {u"&lt;", 0x03, u"<"},
-        {u"&lt;&gt;&quot;&amp;", 0x0F, u"<>\"&"},
-        {u"&lt;&gt;&quot;&amp;", 0x04, u"&lt;>&quot;&amp;"},
-        {u"&LT;&Amp;", 0x0F, u"&LT;&Amp;"},
+        {u"&amp;lt;", kDecodeAmpersand | kDecodeLessThan, u"&lt;"},
+        {u"&lt;", kDecodeAmpersand | kDecodeLessThan, u"<"},
+        {u"&lt;&gt;&quot;&amp;", kAll, u"<>\"&"},
+        {u"&lt;&gt;&quot;&amp;", kDecodeGreaterThan, u"&lt;>&quot;&amp;"},
+        {u"&LT;&Amp;", kAll, u"&LT;&Amp;"},
     };
     for (const Case& c : cases) {
         StrStoreW s;
@@ -149,27 +150,27 @@ TEST(DecodeBasicEntities, ReplacesTheChosenReferencesAmpLast)
 TEST(DecodeBasicEntities, FlagNewAllocatesAnExactCopyAndNullTargetIsIgnored)
 {
     StrStoreW* target = nullptr;
-    DecodeBasicEntities(&target, u"a&amp;b", 0x01);
+    DecodeBasicEntities(&target, u"a&amp;b", kDecodeAmpersand);
     EXPECT_EQ(target, nullptr);
 
-    DecodeBasicEntities(&target, u"a&amp;b", 0x10 | 0x01);
+    DecodeBasicEntities(&target, u"a&amp;b", kDecodeAmpersand | kDecodeIntoNewString);
     ASSERT_NE(target, nullptr);
     const std::unique_ptr<StrStoreW> owned(target);
     EXPECT_EQ(Text(*owned), u"a&b");
     EXPECT_EQ(owned->getCapacity(), 8u); // the source's length + 1
 
-    DecodeBasicEntities(nullptr, u"x", 0x10); // nowhere to store: nothing happens
+    DecodeBasicEntities(nullptr, u"x", kDecodeIntoNewString); // nowhere to store: nothing happens
 }
 
 TEST(EncodeEntities, FlagsChooseTheEncodedCharacters)
 {
     struct Case { unsigned flags; const char16_t* out; int count; };
     const Case cases[] = {
-        {0x00, u"a&lt;b&gt;&amp;&quot;", 4},
-        {0x02, u"a<b>&amp;&quot;", 2},
-        {0x02 | 0x08, u"a&lt;b>&amp;&quot;", 3},
-        {0x04, u"a&lt;b&gt;&amp;\"", 3},
-        {0x02 | 0x04, u"a<b>&amp;\"", 1},
+        {0, u"a&lt;b&gt;&amp;&quot;", 4},
+        {StrStoreW::kKeepAngleBrackets, u"a<b>&amp;&quot;", 2},
+        {StrStoreW::kKeepAngleBrackets | StrStoreW::kEncodeLessThan, u"a&lt;b>&amp;&quot;", 3},
+        {StrStoreW::kKeepDoubleQuotes, u"a&lt;b&gt;&amp;\"", 3},
+        {StrStoreW::kKeepAngleBrackets | StrStoreW::kKeepDoubleQuotes, u"a<b>&amp;\"", 1},
     };
     for (const Case& c : cases) {
         StrStoreW s;
@@ -251,21 +252,25 @@ struct ExtensionCase {
     unsigned flags;
     const char16_t* out;
 };
+constexpr unsigned kPath = StrStoreW::kExtensionOfPath;
+constexpr unsigned kUrl = StrStoreW::kExtensionOfUrl;
+constexpr unsigned kLastSegment = StrStoreW::kExtensionOfLastUrlSegment;
+constexpr unsigned kBeforeLanguage = StrStoreW::kExtensionBeforeLanguageCode;
 
 TEST(ExtractExtension, WindowsStylePaths)
 {
     const ScopedPathStyle style(PathStyle::Windows);
     const ExtensionCase cases[] = {
-        {u"C:\\dir.x\\page.html.en", 0x01 | 0x08, u"html"},
-        {u"C:\\dir.x\\page.html.en", 0x01, u"en"},
-        {u"C:\\dir.x\\readme", 0x01, u""},
-        {u"C:\\dir.x\\page.en", 0x01 | 0x08, u"en"},   // page has no extension before the code
-        {u"C:\\dir.x\\page.html.PT-BR", 0x01 | 0x08, u"html"},
-        {u"C:\\dir.x\\page.html.xx", 0x01 | 0x08, u"xx"},
-        {u"C:\\dir.x\\page.", 0x01, u""},
+        {u"C:\\dir.x\\page.html.en", kPath | kBeforeLanguage, u"html"},
+        {u"C:\\dir.x\\page.html.en", kPath, u"en"},
+        {u"C:\\dir.x\\readme", kPath, u""},
+        {u"C:\\dir.x\\page.en", kPath | kBeforeLanguage, u"en"},   // page has no extension before the code
+        {u"C:\\dir.x\\page.html.PT-BR", kPath | kBeforeLanguage, u"html"},
+        {u"C:\\dir.x\\page.html.xx", kPath | kBeforeLanguage, u"xx"},
+        {u"C:\\dir.x\\page.", kPath, u""},
         {u"C:\\dir.x\\readme", 0, u"x\\readme"},      // only the start ends the search
-        {u"a/b.c\\d", 0x02, u""},
-        {u"a.b/c", 0x01, u"b/c"},                       // "/" does not separate Windows paths
+        {u"a/b.c\\d", kUrl, u""},
+        {u"a.b/c", kPath, u"b/c"},                       // "/" does not separate Windows paths
     };
     for (const ExtensionCase& c : cases) {
         StrStoreW s(u"old");
@@ -278,13 +283,13 @@ TEST(ExtractExtension, PosixStylePathsAndUrls)
 {
     const ScopedPathStyle style(PathStyle::Posix);
     const ExtensionCase cases[] = {
-        {u"/home/u.x/readme", 0x01, u""},
-        {u"/home/u/page.html.de", 0x01 | 0x08, u"html"},
-        {u"/home/u/a.tar\\b", 0x01, u"tar\\b"},        // "\" is an ordinary character here
-        {u"s://h/dir.x/page.php?id=1.2#p.q", 0x02 | 0x04, u"php"},
-        {u"s://h/dir.x/p.html#s.t", 0x02 | 0x04, u"html"},
-        {u"s://h/dir.x/", 0x02 | 0x04, u""},
-        {u"s://h/dir.x/index.html.fr?x", 0x02 | 0x04 | 0x08, u"html"},
+        {u"/home/u.x/readme", kPath, u""},
+        {u"/home/u/page.html.de", kPath | kBeforeLanguage, u"html"},
+        {u"/home/u/a.tar\\b", kPath, u"tar\\b"},        // "\" is an ordinary character here
+        {u"s://h/dir.x/page.php?id=1.2#p.q", kUrl | kLastSegment, u"php"},
+        {u"s://h/dir.x/p.html#s.t", kUrl | kLastSegment, u"html"},
+        {u"s://h/dir.x/", kUrl | kLastSegment, u""},
+        {u"s://h/dir.x/index.html.fr?x", kUrl | kLastSegment | kBeforeLanguage, u"html"},
     };
     for (const ExtensionCase& c : cases) {
         StrStoreW s;
@@ -292,7 +297,7 @@ TEST(ExtractExtension, PosixStylePathsAndUrls)
         EXPECT_EQ(Text(s), Text(c.out)) << Show(c.in) << " flags " << c.flags;
     }
     StrStoreW own(u"/a/b.txt");
-    own.extractExtension(own.getString(), 0x01);
+    own.extractExtension(own.getString(), kPath);
     EXPECT_EQ(Text(own), u"txt");
 }
 
@@ -331,33 +336,35 @@ TEST(AddDefaultExtension, FlagExistingKeepsThePathOfAnExistingFile)
     const StrStoreW missingPath(dir.path() + QStringLiteral("/missing"));
 
     StrStoreW out;
-    AddDefaultExtension(out, existingPath.getString(), u"htm", 0x01);
+    AddDefaultExtension(out, existingPath.getString(), u"htm", kExtendOnlyWithoutFile);
     EXPECT_EQ(Text(out), Text(existingPath));
     AddDefaultExtension(out, existingPath.getString(), u"htm", 0);
     EXPECT_EQ(Text(out), Text(existingPath) + u".htm");
-    AddDefaultExtension(out, missingPath.getString(), u"htm", 0x01);
+    AddDefaultExtension(out, missingPath.getString(), u"htm", kExtendOnlyWithoutFile);
     EXPECT_EQ(Text(out), Text(missingPath) + u".htm");
 }
 
 TEST(RemoveLastPathSegment, CutsTheLastSegmentButNeverTheSchemeSlashes)
 {
     struct Case { PathStyle style; const char16_t* in; unsigned flags; int result; const char16_t* out; };
+    constexpr unsigned kFile = StrStoreW::kFilePathSegments;
+    constexpr unsigned kUrl = StrStoreW::kUrlSegments;
     const Case cases[] = {
-        {PathStyle::Posix, u"s://h/a/b/", 0x02, 1, u"s://h/a"},
-        {PathStyle::Posix, u"s://h", 0x02, 0, u"s://h"},
-        {PathStyle::Posix, u"s://h/", 0x02, 0, u"s://h/"},
-        {PathStyle::Posix, u"s://", 0x02, 0, u"s://"},
-        {PathStyle::Posix, u" s://h/a \t", 0x02, 1, u"s://h"},
-        {PathStyle::Posix, u"//h/a", 0x02, 1, u"//h"},
-        {PathStyle::Posix, u"a", 0x02, 0, u"a"},
+        {PathStyle::Posix, u"s://h/a/b/", kUrl, 1, u"s://h/a"},
+        {PathStyle::Posix, u"s://h", kUrl, 0, u"s://h"},
+        {PathStyle::Posix, u"s://h/", kUrl, 0, u"s://h/"},
+        {PathStyle::Posix, u"s://", kUrl, 0, u"s://"},
+        {PathStyle::Posix, u" s://h/a \t", kUrl, 1, u"s://h"},
+        {PathStyle::Posix, u"//h/a", kUrl, 1, u"//h"},
+        {PathStyle::Posix, u"a", kUrl, 0, u"a"},
         {PathStyle::Posix, u"s://h/a", 0, -1, u"s://h/a"},
-        {PathStyle::Windows, u"C:\\site\\page.html", 0x01, 1, u"C:\\site"},
-        {PathStyle::Windows, u"C:\\site\\", 0x01, 1, u"C:"},
-        {PathStyle::Windows, u"C:", 0x01, 0, u"C:"},
-        {PathStyle::Windows, u"a/b", 0x01, 0, u"a/b"},
-        {PathStyle::Windows, u"C:\\a\\b", 0x01 | 0x02, 1, u"C:\\a"},   // flag 0x01 wins
-        {PathStyle::Posix, u"/home/u", 0x01, 1, u"/home"},
-        {PathStyle::Posix, u"/home", 0x01, 1, u""},
+        {PathStyle::Windows, u"C:\\site\\page.html", kFile, 1, u"C:\\site"},
+        {PathStyle::Windows, u"C:\\site\\", kFile, 1, u"C:"},
+        {PathStyle::Windows, u"C:", kFile, 0, u"C:"},
+        {PathStyle::Windows, u"a/b", kFile, 0, u"a/b"},
+        {PathStyle::Windows, u"C:\\a\\b", kFile | kUrl, 1, u"C:\\a"},   // the file-path separator wins
+        {PathStyle::Posix, u"/home/u", kFile, 1, u"/home"},
+        {PathStyle::Posix, u"/home", kFile, 1, u""},
     };
     for (const Case& c : cases) {
         const ScopedPathStyle style(c.style);
@@ -372,11 +379,11 @@ TEST(TruncateAtLastBackslash, CutsAfterOrAtTheLastSeparator)
     struct Case { PathStyle style; const char16_t* in; unsigned flags; bool result; const char16_t* out; };
     const Case cases[] = {
         {PathStyle::Windows, u"C:\\a\\b.txt", 0, true, u"C:\\a\\"},
-        {PathStyle::Windows, u"C:\\a\\b.txt", 0x01, true, u"C:\\a"},
+        {PathStyle::Windows, u"C:\\a\\b.txt", StrStoreW::kDropSeparator, true, u"C:\\a"},
         {PathStyle::Windows, u"a/b", 0, false, u"a/b"},
         {PathStyle::Windows, u"", 0, false, u""},
         {PathStyle::Posix, u"/a/b", 0, true, u"/a/"},
-        {PathStyle::Posix, u"/a/b", 0x01, true, u"/a"},
+        {PathStyle::Posix, u"/a/b", StrStoreW::kDropSeparator, true, u"/a"},
         {PathStyle::Posix, u"a\\b", 0, false, u"a\\b"},
     };
     for (const Case& c : cases) {
@@ -407,13 +414,14 @@ TEST(RemoveFragment, RemovesFromTheLastHash)
     EXPECT_EQ(plain.removeFragment(nullptr), 0);
 }
 
-TEST(FindInCommaList, FindsWholeItemsIgnoringCaseWithFlagOne)
+TEST(FindInCommaList, FindsWholeItemsIgnoringCaseWithTheItemFlag)
 {
     struct Case { const char16_t* item; const char16_t* list; unsigned flags; int result; };
+    constexpr unsigned kItem = StrStoreW::kFindListItem;
     const Case cases[] = {
-        {u"b", u"a,B,c", 0x01, 2},  {u"a", u"a,B,c", 0x01, 0},  {u"C", u"a,B,c", 0x01, 4},
-        {u"b", u"a,B,c", 0, -1},    {u"a", u"ab,ca", 0x01, -1}, {u"", u"a,,b", 0x01, -1},
-        {u"a", nullptr, 0x01, -1},
+        {u"b", u"a,B,c", kItem, 2},  {u"a", u"a,B,c", kItem, 0},  {u"C", u"a,B,c", kItem, 4},
+        {u"b", u"a,B,c", 0, -1},    {u"a", u"ab,ca", kItem, -1}, {u"", u"a,,b", kItem, -1},
+        {u"a", nullptr, kItem, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(StrStoreW(c.item).findInCommaList(c.list, c.flags), c.result) << Show(c.item) << Show(c.list);
@@ -441,10 +449,12 @@ TEST(UrlEncode, KeepsAsciiLettersAndDigitsAndEncodesTheRest)
 TEST(Searching, FindExAndMemberFind)
 {
     struct Case { const char16_t* text; const char16_t* sub; unsigned flags; int result; };
+    constexpr unsigned kAtEnd = StrStoreW::kFindAtEnd;
+    constexpr unsigned kIgnoreCase = StrStoreW::kFindIgnoreCase;
     const Case cases[] = {
-        {u"abcABC", u"BC", 0, 4},     {u"abcABC", u"BC", 0x04, 1},   {u"abcABC", u"x", 0x04, -1},
-        {u"abcABC", u"abc", 0x02, -1}, {u"abcABC", u"abc", 0x06, 3}, {u"abcABC", u"ABC", 0x02, 3},
-        {u"ab", u"abc", 0x02, -1},    {u"\u00C9t\u00C9", u"\u00E9T", 0x04, 0},
+        {u"abcABC", u"BC", 0, 4},     {u"abcABC", u"BC", kIgnoreCase, 1},   {u"abcABC", u"x", kIgnoreCase, -1},
+        {u"abcABC", u"abc", kAtEnd, -1}, {u"abcABC", u"abc", kAtEnd | kIgnoreCase, 3}, {u"abcABC", u"ABC", kAtEnd, 3},
+        {u"ab", u"abc", kAtEnd, -1},    {u"\u00C9t\u00C9", u"\u00E9T", kIgnoreCase, 0},
         {u"abc", nullptr, 0, -1},
     };
     for (const Case& c : cases) {
@@ -482,11 +492,11 @@ TEST(Searching, ForwardSearches)
     EXPECT_FALSE(StrStoreW(u"ab").containsChar(u'#'));
 }
 
-TEST(Searching, FindLastIgnoresCaseUnlessFlagTwo)
+TEST(Searching, FindLastIgnoresCaseUnlessCaseSensitive)
 {
     struct Case { const char16_t* text; const char16_t* sub; unsigned flags; int result; };
     const Case cases[] = {
-        {u"abcABCx", u"abc", 0, 3},     {u"abcABCx", u"abc", 0x02, 0}, {u"abcABCx", u"x", 0, 6},
+        {u"abcABCx", u"abc", 0, 3},     {u"abcABCx", u"abc", kFindLastCaseSensitive, 0}, {u"abcABCx", u"x", 0, 6},
         {u"abc", u"abcd", 0, -1},       {u"", u"a", 0, -1},             {u"abc", u"", 0, -1},
         {nullptr, u"a", 0, -1},         {u"abc", nullptr, 0, -1},
     };
@@ -531,10 +541,10 @@ TEST(Searching, StringListsAndEndings)
     EXPECT_FALSE(IsInStringList(nullptr, list));
 
     const StrStoreW s(u"Page.HTML");
-    EXPECT_TRUE(s.endsWith(u".html", 0x01));
+    EXPECT_TRUE(s.endsWith(u".html", StrStoreW::kEndsWithIgnoreCase));
     EXPECT_FALSE(s.endsWith(u".html", 0));
     EXPECT_TRUE(s.endsWith(u".HTML", 0));
-    EXPECT_FALSE(s.endsWith(nullptr, 0x01));
+    EXPECT_FALSE(s.endsWith(nullptr, StrStoreW::kEndsWithIgnoreCase));
     EXPECT_TRUE(s.endsWithCaseSensitive(u"HTML"));
     EXPECT_FALSE(s.endsWithCaseSensitive(u"html"));
     EXPECT_TRUE(s.endsWithNoCase(u"html"));
@@ -554,17 +564,20 @@ TEST(Searching, StringListsAndEndings)
 TEST(TakeFirstToken, FlagsControlQuotesAndTheRest)
 {
     struct Case { const char16_t* source; unsigned flags; const char16_t* token; const char16_t* rest; };
+    constexpr unsigned kTakeOff = StrStoreW::kTakeTokenOff;
+    constexpr unsigned kQuotedParts = StrStoreW::kQuotedTokenParts;
+    constexpr unsigned kStripQuotes = StrStoreW::kStripTokenQuotes;
     const Case cases[] = {
-        {u"  prog -a b ", 0x01, u"prog", u" -a b"},
+        {u"  prog -a b ", kTakeOff, u"prog", u" -a b"},
         {u"  prog -a b ", 0, u"prog", u"prog -a b"},      // source only trimmed
-        {u"\"C:\\My Files\\x.exe\" -a", 0x01, u"\"C:\\My", u" Files\\x.exe\" -a"},
-        {u"\"C:\\My Files\\x.exe\" -a", 0x03, u"\"C:\\My Files\\x.exe\"", u" -a"},
-        {u"\"C:\\My Files\\x.exe\" -a", 0x07, u"C:\\My Files\\x.exe", u" -a"},
-        {u"-f\"a b\"c d", 0x03, u"-f\"a b\"", u"c d"},     // the token ends at its closing quote
-        {u"\"a\tb\" c", 0x03, u"\"a", u"\tb\" c"},         // only spaces inside the quotes
-        {u"\"open ended", 0x03, u"\"open ended", u""},
-        {u"single", 0x01, u"single", u""},
-        {u"", 0x01, u"", u""},
+        {u"\"C:\\My Files\\x.exe\" -a", kTakeOff, u"\"C:\\My", u" Files\\x.exe\" -a"},
+        {u"\"C:\\My Files\\x.exe\" -a", kTakeOff | kQuotedParts, u"\"C:\\My Files\\x.exe\"", u" -a"},
+        {u"\"C:\\My Files\\x.exe\" -a", kTakeOff | kQuotedParts | kStripQuotes, u"C:\\My Files\\x.exe", u" -a"},
+        {u"-f\"a b\"c d", kTakeOff | kQuotedParts, u"-f\"a b\"", u"c d"},     // the token ends at its closing quote
+        {u"\"a\tb\" c", kTakeOff | kQuotedParts, u"\"a", u"\tb\" c"},         // only spaces inside the quotes
+        {u"\"open ended", kTakeOff | kQuotedParts, u"\"open ended", u""},
+        {u"single", kTakeOff, u"single", u""},
+        {u"", kTakeOff, u"", u""},
     };
     for (const Case& c : cases) {
         StrStoreW source(c.source);
@@ -618,12 +631,14 @@ TEST(RemoveOptionWithValue, RemovesOptionValueAndSeparatingSpace)
 TEST(CollapseWhiteSpace, RunsBecomeOneSpaceOrNothing)
 {
     struct Case { const char16_t* in; unsigned flags; const char16_t* out; };
+    constexpr unsigned kKeepQuoted = StrStoreW::kKeepQuotedWhiteSpace;
+    constexpr unsigned kRemoveRuns = StrStoreW::kRemoveWhiteSpaceRuns;
     const Case cases[] = {
         {u" a \t\n b  ", 0, u" a b "},
-        {u" a \t\n b  ", 0x02, u"ab"},
-        {u"a  \"b  c\"  'd  e'  f", 0x01, u"a \"b  c\" 'd  e' f"},
-        {u"a  \"b  c\"  'd  e'  f", 0x03, u"a\"b  c\"'d  e'f"},
-        {u"a  \"b  c", 0x01, u"a \"b  c"},              // an unclosed quote runs to the end
+        {u" a \t\n b  ", kRemoveRuns, u"ab"},
+        {u"a  \"b  c\"  'd  e'  f", kKeepQuoted, u"a \"b  c\" 'd  e' f"},
+        {u"a  \"b  c\"  'd  e'  f", kKeepQuoted | kRemoveRuns, u"a\"b  c\"'d  e'f"},
+        {u"a  \"b  c", kKeepQuoted, u"a \"b  c"},              // an unclosed quote runs to the end
         {u"a  \"b  c\"", 0, u"a \"b c\""},
         {u"x\u3000\u00A0y", 0, u"x y"},
     };

@@ -95,26 +95,30 @@ TEST(EditDocumentState, AnUndoGroupIsOneUndoStep)
 
 TEST(EditDocumentMarkers, OneMarkerKindPerLineFollowingItsLine)
 {
+    constexpr int kNone = EditDocument::kNoLineMarker;
+    constexpr int kError = EditDocument::kErrorLineMarker;
+    constexpr int kWarning = EditDocument::kWarningLineMarker;
+    constexpr int kMessage = EditDocument::kMessageLineMarker;
     EditDocument document;
     document.loadText(u"a\nb\nc\n");
-    document.setLineMarker(1, 2);
-    EXPECT_EQ(document.lineMarker(1), 2);
-    document.setLineMarker(1, 1);
-    EXPECT_EQ(document.lineMarker(1), 1) << "a new kind replaces the old one";
-    document.setLineMarker(2, 3);
+    document.setLineMarker(1, kWarning);
+    EXPECT_EQ(document.lineMarker(1), kWarning);
+    document.setLineMarker(1, kError);
+    EXPECT_EQ(document.lineMarker(1), kError) << "a new kind replaces the old one";
+    document.setLineMarker(2, kMessage);
     document.setLineFlash(2, true);
-    EXPECT_EQ(document.lineMarker(2), 3) << "the flash is not a marker kind";
-    document.setLineMarker(99, 1);
-    EXPECT_EQ(document.lineMarker(99), 0);
+    EXPECT_EQ(document.lineMarker(2), kMessage) << "the flash is not a marker kind";
+    document.setLineMarker(99, kError);
+    EXPECT_EQ(document.lineMarker(99), kNone);
 
     ASSERT_TRUE(document.insertText(0, u"new first line\n"));
-    EXPECT_EQ(document.lineMarker(1), 0);
-    EXPECT_EQ(document.lineMarker(2), 1);
-    EXPECT_EQ(document.lineMarker(3), 3);
-    document.setLineMarker(2, 0);
-    EXPECT_EQ(document.lineMarker(2), 0);
+    EXPECT_EQ(document.lineMarker(1), kNone);
+    EXPECT_EQ(document.lineMarker(2), kError);
+    EXPECT_EQ(document.lineMarker(3), kMessage);
+    document.setLineMarker(2, kNone);
+    EXPECT_EQ(document.lineMarker(2), kNone);
     document.clearLineMarkers();
-    EXPECT_EQ(document.lineMarker(3), 0);
+    EXPECT_EQ(document.lineMarker(3), kNone);
 }
 
 TEST(EditDocumentMarkers, AMarkedLinesTextColourCoversTextTypedIntoIt)
@@ -123,7 +127,7 @@ TEST(EditDocumentMarkers, AMarkedLinesTextColourCoversTextTypedIntoIt)
     document.loadText(u"first\nsecond\nthird");
     EditView view;
     view.setEditDocument(&document);
-    document.setLineMarker(1, 1);
+    document.setLineMarker(1, EditDocument::kErrorLineMarker);
     auto coloured = [&](int32_t offset) {
         const long indicators = view.SendScintilla(QsciScintillaBase::SCI_INDICATORALLONFOR, PositionOf(document, offset));
         return (indicators & (1L << (EditDocument::kTextColorIndicatorBase + 1))) != 0;

@@ -88,7 +88,7 @@ protected:
     QString Suffix(const fileinfoclass* document) const
     {
         StrStoreW suffix;
-        return document->GetEncodingName(suffix, 11).toQString();
+        return document->GetEncodingName(suffix, fileinfoclass::kEncodingSuffix).toQString();
     }
 
     std::filesystem::path files_;
@@ -364,7 +364,8 @@ TEST_F(OpeningDocumentsTest, FileNewAddsAnUntitledDocumentAndEveryStripKeepsOne)
 
     // With every document gone, each strip gets a placeholder again.
     for (fileinfoclass* document : {fresh, State().Documents->itemAs<fileinfoclass>(0)})
-        tabinfoclass::DeleteTab(State().TabBindings.get(), document, State().Documents.get(), 0x3);
+        tabinfoclass::DeleteTab(State().TabBindings.get(), document, State().Documents.get(),
+                                tabinfoclass::kDeleteDocument | tabinfoclass::kKeepSelection);
     ASSERT_EQ(window.LMDTabControl1->count(), 0);
     EXPECT_EQ(window.UpdateTabControls(), 0);
     ASSERT_EQ(DocumentCount(), 1u);

@@ -56,7 +56,8 @@ protected:
         RunIdleCalls(2);
         while (State().Documents->getCount() > 0)
             tabinfoclass::DeleteTab(State().TabBindings.get(), State().Documents->itemAs<fileinfoclass>(0),
-                                    State().Documents.get(), 0x3);
+                                    State().Documents.get(),
+                                    tabinfoclass::kDeleteDocument | tabinfoclass::kKeepSelection);
         return window;
     }
 
@@ -281,7 +282,7 @@ TEST_F(ResultsWindowTest, TheRepeatGuardIgnoresTheSameMessageAtOnceButForgetsItW
     ASSERT_EQ(CaretAt(), (Caret{4, 8}));
     msginfoclass* first = window.ResultsMessages->MessageAt(0);
     window.LMDEdit1->setCaretOffset(0);
-    window.FocusResultMessage(first, 0x2);
+    window.FocusResultMessage(first, MainFormServices::kFocusFromList);
     EXPECT_EQ(CaretAt(), (Caret{1, 1}));
 
     // Refilled with the same messages, the list's first row moves the editor again at once.
