@@ -41,17 +41,22 @@ public:
         kStatusSetCaption = 0x100,
     };
     // Mask bits of RefreshUI, each a part of the window brought in line with
-    // the settings. Bit 0x4000 (with kRefreshEditorFonts) is passed on to the
-    // editor views' look as its bit 0x2.
+    // the settings. Callers also pass bits that refresh nothing; they are
+    // named after those callers so that every call reads as words.
     enum : uint32_t {
-        kRefreshAll = 0x1,   // every part below but the two menus, 0x4000 and kRefreshRepaintEditors
+        kRefreshAll = 0x1,   // every part below but the two menus, kRefreshEditorFontsBit2 and kRefreshRepaintEditors
         kRefreshWrapRuler = 0x2,
         kRefreshParseLimit = 0x4,              // of every document
         kRefreshEditorFonts = 0x8,             // font and colours of the editor views and the message view
+        kRefreshAfterOpen = 0x10,              // passed by the open routine; refreshes nothing
         kRefreshValidateMenu = 0x20,           // the mode items of the Validate drop-down
+        kRefreshAtConstruction = 0x40,         // passed by the window's constructor; refreshes nothing
         kRefreshLineMarkers = 0x80,            // message-line highlighting, the line markers, the toolbar checks
         kRefreshWindowBounds = 0x800,          // the window's normal bounds are stored
         kRefreshTemplateMenu = 0x2000,         // the New-from-template submenu, once
+        // With kRefreshEditorFonts: the editor views' look is applied with its
+        // bit 0x2 as well, which the look does not read.
+        kRefreshEditorFontsBit2 = 0x4000,
         kRefreshTagShortcuts = 0x40000,        // Ctrl+B and Ctrl+I of the Tags menu
         kRefreshMenuVisibility = 0x80000,      // the Drag-and-Drop and Tags menus
         kRefreshDocumentTabStrips = 0x100000,
@@ -67,6 +72,7 @@ public:
     enum : int {
         kSelectCheckDiskOnly = 0x00001,     // a change on disk is reported (result 1), nothing asked or reloaded
         kSelectKeepWhenCurrent = 0x00002,   // a document already selected only brings the editors to the front (2)
+        kSelectReopening = 0x00004,         // passed when the last run's documents come back; has no effect
         kSelectNoFocus = 0x00040,           // neither the focus nor the editors page moves
         kSelectQuiet = 0x01000,             // no status-bar document part and no results summary
         kSelectStripChanged = 0x02000,      // the strip has changed its selected tab itself

@@ -66,7 +66,7 @@ volatileclass::volatileclass()
 
 volatileclass::~volatileclass()
 {
-    ClearDocuments(0x2);
+    ClearDocuments(kAtTeardown);
     TabBindings.reset();
     Documents.reset();
     FileTypes.reset();

@@ -34,7 +34,10 @@ public:
         StateFatalQuit = 0x100,
     };
     // ClearDocuments flags.
-    enum : uint32_t { kDeleteDocuments = 0x1 };
+    enum : uint32_t {
+        kDeleteDocuments = 0x1,
+        kAtTeardown = 0x2,   // passed by the destructor and the shutdown; deletes nothing by itself
+    };
 
     volatileclass();
     ~volatileclass();

@@ -115,7 +115,7 @@ bool ShutdownProgram()
     SaveSettingsToRegistry();
     if (EngineFunctions.ZOVWriteToRegistry)
         EngineFunctions.ZOVWriteToRegistry(&form, GetEngineConfigHandle(), 0);
-    state.ClearDocuments(volatileclass::kDeleteDocuments | 0x2);
+    state.ClearDocuments(volatileclass::kDeleteDocuments | volatileclass::kAtTeardown);
     return true;
 }
 

@@ -47,15 +47,10 @@ platform::FileDialogAnswer ExecuteEncodingDialogForOpen(platform::FileDialogDesc
 std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget* owner);
 // fileinfoextraclass::GetFileType: the file type of a downloaded document; 7 (unknown) until built.
 int32_t DownloadedFileType(const fileinfoextraclass& origin);
-// Flags of CheckFileTimes.
-enum : int {
-    kFileTimesReportOnly = 0x1,         // a change gives 1; nothing is asked, reloaded or recorded
-    kFileTimesOfferReloadAll = 0x2,     // the question offers "Reload All"; the answer goes to the in/out word
-    kFileTimesReloadAllAtOnce = 0x4,    // the question offers "Reload All", which reloads the others at once
-};
 // Bits of CheckFileTimes's in/out word.
 enum : int { kReloadAllChosen = 0x1 };
-// TZOVQEForm::CheckFileTimes with its in/out word: 1 when the document changed on disk.
+// TZOVQEForm::CheckFileTimes with its in/out word (flags: MainFormServices::kFileTimes...): 1 when the
+// document changed on disk.
 int CheckFileTimes(int flags, int* inout);
 
 // --- Closing -------------------------------------------------------------------------------------

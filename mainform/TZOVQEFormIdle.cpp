@@ -319,8 +319,8 @@ void TZOVQEForm::ReopenLastDocuments()
     for (uint32_t index = 0; index < bindings.getCount(); ++index)
         if (auto* binding = static_cast<tabinfoclass*>(bindings.getItem(index)); binding && binding->TabControl &&
                                                                                  binding->TabControl->count() > 0)
-            SelectTabWithIndex(binding->TabControl, 0, nullptr, 4);
-    RefreshUI(kRefreshEditorFonts | 0x4000);
+            SelectTabWithIndex(binding->TabControl, 0, nullptr, kSelectReopening);
+    RefreshUI(kRefreshEditorFonts | kRefreshEditorFontsBit2);
 }
 
 void TZOVQEForm::SetStartupHints()

@@ -129,7 +129,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     parserclass::LoadSchemes(state.FileTypes.get(), MasterDocument.get());
     SetStatusText(u"Initializing other properties...", 0);
     ApplyStoredSearchSettings();
-    RefreshUI(64);
+    RefreshUI(kRefreshAtConstruction);
     SetupMenuToolbar(EditorMainMenuSPX, kMenuBarToolbar);
     RefreshUI(kRefreshDockDragging | kRefreshUnlockDocks);
     inserterclass::SetPathsAndUpdateAll(state.Inserters.get(),

@@ -190,7 +190,7 @@ int TZOVQEForm::AddNewFileTab(AddNewFileTabParmClass* parameters)
     if (!(flags & Parameters::kDontSelect) && SelectTab(tabs, document, nullptr, selectFlags) < 0)
         return kOpenNotSelected;
     ReplacePlaceholder(tabs, documents, flags);
-    RefreshUI(0x10);
+    RefreshUI(kRefreshAfterOpen);
     const bool validateNow = !(flags & Parameters::kNoValidation) &&
                              (prg->Interface->Flags2V45 & interfaceclass::kFlags2V45ValidateWhenOpened) &&
                              documents.contains(document) && document->IsValidationCandidate();

@@ -32,6 +32,10 @@
 #include <QTabWidget>
 #include <QTimer>
 
+// UpdateResultsView hands its flags on to the document's refresh of the list unchanged.
+static_assert(TZOVQEForm::kResultsSyncLines == fileinfoclass::kSyncLinesFirst);
+static_assert(TZOVQEForm::kResultsRefill == fileinfoclass::kForceRefill);
+
 namespace {
 
 constexpr int kRepeatGuardMs = 750;

@@ -120,8 +120,8 @@ int TZOVQEForm::SelectTabWork(QTabBar* tabs, fileinfoclass* document, int* inout
     }
     int result = 0;
     int reloadAll = inout ? (*inout & pending::kReloadAllChosen) : 0;
-    const int diskFlags = ((flags & kSelectCheckDiskOnly) ? pending::kFileTimesReportOnly : 0) |
-                          ((flags & kSelectOfferReloadAll) ? pending::kFileTimesOfferReloadAll : 0);
+    const int diskFlags = ((flags & kSelectCheckDiskOnly) ? kFileTimesReportOnly : 0) |
+                          ((flags & kSelectOfferReloadAll) ? kFileTimesOfferReloadAll : 0);
     if (pending::CheckFileTimes(diskFlags, &reloadAll) == 1)
         result = 1;
     if (inout)
