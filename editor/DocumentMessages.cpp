@@ -240,7 +240,7 @@ int fileinfoclass::ClearResults(uint32_t flags)
             ResultHandle.Release();
         else
             ResultHandle.Free();
-        DocFlags &= ~0x2u;
+        DocFlags &= ~DocResultMark;
     }
     if ((flags & kClearRefresh) && !((flags & kClearRefreshIfShown) && listShowedOther))
         RefreshResultsUi(refresh & kClearRefreshAll);

@@ -6,6 +6,7 @@
 #include "editor/EngineResults.h"
 #include "editor/MainFormServices.h"
 #include "editor/fileinfoclass.h"
+#include "editor/parserclass.h"
 #include "editor/prgclass.h"
 #include "editor/tabinfoclass.h"
 #include "editor/toolsclass.h"
@@ -61,8 +62,8 @@ int JobKindOf(fileinfoclass* document, int mode)
         return zovengine::kValidateSpecial;
     const uint32_t assignFirst = fileinfoclass::kAssignWhenNoType | fileinfoclass::kAssignWhenUnknownType;
     switch (document ? document->GetDocType(assignFirst) : 0) {
-    case 11: return zovengine::kValidateCss;
-    case 13: return zovengine::kValidateJavaScript;
+    case parserclass::kCss: return zovengine::kValidateCss;
+    case parserclass::kJavaScript: return zovengine::kValidateJavaScript;
     default: return zovengine::kValidateHtml;
     }
 }

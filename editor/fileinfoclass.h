@@ -28,7 +28,8 @@ public:
     // State bits.
     enum : uint32_t { StateReplaceable = 0x1 };
     // DocFlags bits.
-    enum : uint32_t { DocXhtml = 0x1 };
+    // DocResultMark goes with the attached result: clearing the result clears it.
+    enum : uint32_t { DocXhtml = 0x1, DocResultMark = 0x2 };
     // SaveFile modes.
     enum : int { kSaveInPlace = 0, kSaveCopy = 2 };
 

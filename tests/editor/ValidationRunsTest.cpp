@@ -175,8 +175,8 @@ TEST_F(ValidationRuns, EveryJobAndResultIsFreedOnceWhenTheResultPassesToANewVers
     form_->current = version;
     EXPECT_EQ(version->ResultHandle.get(), result);
     EXPECT_EQ(document->ResultHandle.get(), -1);
-    ASSERT_EQ(version->RetrieveMessages(0x8), 0);
-    EXPECT_GT(version->MessageCount(0), 0) << "the result still answers";
+    ASSERT_EQ(version->RetrieveMessages(fileinfoclass::kRetrieve), 0);
+    EXPECT_GT(version->MessageCount(fileinfoclass::kCountAll), 0) << "the result still answers";
 
     // Closing the newest version takes the older one with it.
     prg->Volatile->ClearDocuments(volatileclass::kDeleteDocuments);
