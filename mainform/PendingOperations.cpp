@@ -48,7 +48,6 @@ platform::FileDialogAnswer ExecuteEncodingDialogForOpen(platform::FileDialogDesc
 
 std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget*) { return nullptr; }
 int32_t DownloadedFileType(const fileinfoextraclass&) { return parserclass::kUnknownType; }
-int CheckFileTimes(int, int*) { return 0; }
 
 bool ExitProgram()
 {
@@ -141,31 +140,6 @@ int TZOVQEForm::ApplyInterfaceSettings(int)
     return 0;
 }
 void TZOVQEForm::ShowDragDropWindow() {}
-int TZOVQEForm::BuildRecentFilesMenu(StringArrayStoreW*) { return 1; }
-void TZOVQEForm::ClearPathSubmenu(QMenu* submenu)
-{
-    if (submenu)
-        submenu->clear();
-}
-// Until closing is built, only a document that loses nothing by it closes:
-// one that is not modified, or any with kCloseWithoutAsking; a modified one
-// stays open as if the user had cancelled the save question.
-int TZOVQEForm::CloseFileTab(QTabBar*, fileinfoclass* document, int flags)
-{
-    if (ShuttingDown())
-        return 2;
-    if (!document)
-        return ShowFunctionError(-2, u"CloseFileTab", u"ficptr is NULL");
-    if (!(flags & kCloseWithoutAsking) && document->EditDocument && document->EditDocument->isModified())
-        return 1;
-    volatileclass& state = *prg->Volatile;
-    tabinfoclass::DeleteTab(state.TabBindings.get(), document, state.Documents.get(),
-                            tabinfoclass::kDeleteDocument | (flags & kCloseQuiet));
-    if (!(flags & kCloseLeaveStripsEmpty))
-        UpdateTabControls();
-    return 0;
-}
-int TZOVQEForm::CloseALLFiles(int) { return 0; }
 bool TZOVQEForm::CheckWritableView(EditView*& view, int) { return view && view->isEditable(); }
 bool TZOVQEForm::CanSpellCheck(EditView*, int, int*) { return false; }
 void TZOVQEForm::EnableDynamicHelp() {}

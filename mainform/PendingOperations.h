@@ -47,11 +47,6 @@ platform::FileDialogAnswer ExecuteEncodingDialogForOpen(platform::FileDialogDesc
 std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget* owner);
 // fileinfoextraclass::GetFileType: the file type of a downloaded document; 7 (unknown) until built.
 int32_t DownloadedFileType(const fileinfoextraclass& origin);
-// Bits of CheckFileTimes's in/out word.
-enum : int { kReloadAllChosen = 0x1 };
-// TZOVQEForm::CheckFileTimes with its in/out word (flags: MainFormServices::kFileTimes...): 1 when the
-// document changed on disk.
-int CheckFileTimes(int flags, int* inout);
 
 // --- Closing -------------------------------------------------------------------------------------
 // ExitProgram: true when the program may close (the close query of the main window).

@@ -12,6 +12,11 @@
 //   TZOVQEFormIdle.cpp       idle processing, deferred start-up and timers
 //   TZOVQEFormLayout.cpp     recent lists, open documents, toolbar layout
 //   TZOVQEFormTabs.cpp       the current tab strip and document, tab selection
+//   TZOVQEFormClose.cpp      tab navigation, closing documents with the save question
+//   TZOVQEFormRecent.cpp     the recent-files and recent-folders menus
+//   TZOVQEFormSave.cpp       saving documents
+//   TZOVQEFormReload.cpp     reloading, changes on disk, the external viewer
+//   TZOVQEFormGoToLine.cpp   Go to Line/Char
 //   TZOVQEFormOpen.cpp       opening documents in tabs, New and Open
 //   TZOVQEFormValidate.cpp   the validation commands and the Validate drop-down
 //   TZOVQEFormResults.cpp    the results window: message list, stepping, copying
@@ -193,7 +198,7 @@ public:
     // 0 done, 1 the document changed on disk (kSelectCheckDiskOnly), 2 already
     // current (kSelectKeepWhenCurrent), 3 shutting down, 4 empty strip, 6
     // tab selection disabled, negative after a report. *inout (when given)
-    // carries a "Reload All" answer in and out (pending::kReloadAllChosen).
+    // carries a "Reload All" answer in and out (kReloadAllChosen).
     int SelectTabWork(QTabBar* tabs, fileinfoclass* document, int* inout, int flags);
     // The document of the tab at index (at or past the end: the last; negative:
     // the selected one): as SelectTab, 4 for an empty strip.
@@ -245,28 +250,7 @@ public:
     // Opens the file that the current view's selection names.
     void EditorPopupOpenFileClick(QObject* sender);
 
-    // --- Menu items -------------------------------------------------------------------------
-    // Enables an item whose command is built; an item not yet wired stays disabled.
-    static void SetItemEnabled(QAction* item, bool enabled);
-    // Connects an item to its command and lets it be enabled from now on.
-    template <class Slot>
-    void WireItem(QAction* item, Slot slot);
-    static bool IsWired(const QAction* item);
-
-    // --- Operations of other parts, not built yet (PendingOperations.cpp) ---------------------
-    int RefreshUI(int mask);
-    // Flags of ApplyInterfaceSettings.
-    enum : int {
-        kApplyKeepBounds = 0x01,          // the window bounds are not stored first
-        kApplyRefreshAll = 0x02,          // ends with a full RefreshUI
-        kApplyViewSettingsOnly = 0x04,    // the editor views and the toolbar check marks only
-        kApplyAtConstruction = 0x08,      // passed by the constructor; tested nowhere
-        kApplyKeepScheme = 0x10,          // the current document's scheme is not assigned again
-    };
-    int ApplyInterfaceSettings(int flags);
-    void ShowDragDropWindow();
-    int BuildRecentFilesMenu(StringArrayStoreW* list);
-    void ClearPathSubmenu(QMenu* submenu);
+    // --- Tab navigation and closing documents (TZOVQEFormClose.cpp) ---------------------------
     // Flags of CloseFileTab.
     enum : int {
         kCloseOfferCancel = 0x00001,        // the save question has a Cancel button
@@ -289,6 +273,126 @@ public:
         kCloseAllAskOnly = 0x10,            // ask and save; every document stays open
     };
     int CloseALLFiles(int flags);
+    // The document of the tab at index (-1 the selected one) closed as CloseFileTab does.
+    int CloseFileTabWithIndex(QTabBar* tabs, int index, int flags);
+    // Flags of CloseAllTabFiles.
+    enum : int {
+        kCloseTabsNoPlaceholder = 0x01,   // no placeholder afterwards (kCloseLeaveStripsEmpty for each)
+        kCloseTabsIgnored = 0x02,         // passed by some callers; has no effect
+        kCloseTabsWithoutAsking = 0x04,
+        kCloseTabsAskOnly = 0x10,
+    };
+    // 0 all closed, 1 cancelled, -3 a close failed, 2 shutting down, -1 / -2 reports.
+    int CloseAllTabFiles(QTabBar* tabs, int flags);
+    void FileCloseClick(QObject* sender);
+    void FileCloseAllClick(QObject* sender);
+    void ViewNextDocumentClick(QObject* sender);
+    void ViewPreviousDocumentClick(QObject* sender);
+    void FirstTabBtnClick(QObject* sender);
+    void LastTabBtnClick(QObject* sender);
+    // A mouse press on a tab strip: the middle button closes the tab under the pointer.
+    void TabControlMouseDown(QTabBar* tabs, Qt::MouseButton button, const QPoint& position);
+
+    // --- Recent files and folders (TZOVQEFormRecent.cpp) ----------------------------------------
+    // 1 built, 0 when a menu item could not be made.
+    int BuildRecentFilesMenu(StringArrayStoreW* list);
+    void BuildRecentFoldersMenu();
+    void BuildSaveToRecentFolderMenu();
+    void ClearPathSubmenu(QMenu* submenu);
+    void RecentFileItemClick(QAction* item);
+    void ClearRecentFilesClick();
+    void RecentFolderOpenItemClick(QAction* item);
+    void RecentFolderSaveItemClick(QAction* item);
+    void ClearRecentFoldersClick();
+
+    // --- Saving documents (TZOVQEFormSave.cpp) --------------------------------------------------
+    // Flags of SaveFileTab.
+    enum : int {
+        kSaveAs = 0x01,               // the file dialog (always for a document not on disk)
+        kSaveWhenNeeded = 0x02,       // a file on disk that is not modified is skipped
+        kSaveNoDiskQuestion = 0x04,   // no question about changes made on disk
+        kSaveSkipReadOnly = 0x08,
+        kSaveCopyBackup = 0x10,       // a copy/backup: the document keeps its path and state
+        kSaveCopyStep = 0x20,         // writes the copy to the path chosen for it
+        kSaveWithEncoding = 0x40,     // the encoding dialog
+    };
+    // Results of SaveFileTab.
+    enum : int {
+        kSaveDone = 0,                // saved, or nothing to do
+        kSaveCancelled = 1,
+        kSaveNoDocument = -1,
+        kSaveTabNotUpdated = -2,
+        kSaveNoStrip = -3,
+        kSaveNoBinding = -4,
+        kSaveShuttingDown = -5,
+        kSaveFailed = -6,
+        kSaveNoTab = -7,
+    };
+    // target: a folder to save into (Save As into a recent folder), or null.
+    int SaveFileTab(QTabBar* tabs, fileinfoclass* document, int flags, const char16_t* target);
+    int SaveFileTabWithIndex(QTabBar* tabs, int index, int flags, const char16_t* target);
+    // 0, 1 cancelled, -3 a save failed, -4 shutting down, -1 / -2 reports.
+    int SaveAllTabFiles(QTabBar* tabs);
+    // 0, 1 cancelled, -1 a save failed, -3 shutting down, -2 report.
+    int SaveALLFiles();
+    // 0, or -3 / -2 after a report.
+    int UpdateTab(QTabBar* tabs, fileinfoclass* document);
+    void FileSaveClick(QObject* sender);
+    void FileSaveAsClick(QObject* sender);
+    void FileSaveCopyClick(QObject* sender);
+    void FileSaveAllClick(QObject* sender);
+
+    // --- Reloading and changes on disk (TZOVQEFormReload.cpp) -----------------------------------
+    // Bits of CheckFileTimes's in/out word.
+    enum : int { kReloadAllChosen = 0x1 };
+    // Flags: MainFormServices::kFileTimes... 0 nothing to do or done, 1 changed
+    // on disk (report only), 2 a reload did not take place, 3 shutting down.
+    int CheckFileTimes(int flags, int* inout);
+    int CheckFileTimes(int flags) override { return CheckFileTimes(flags, nullptr); }
+    // Flag of ReloadFile.
+    enum : int { kReloadOfferCancel = 0x1 };
+    // Results of ReloadFile.
+    enum : int {
+        kReloadDone = 0,          // also after a reload error, which has been shown
+        kReloadNoDocument = 1,
+        kReloadNoSource = 2,
+        kReloadDeclined = 3,
+        kReloadCancelled = 4,
+    };
+    int ReloadFile(fileinfoclass* document, int flags);
+    // Flags of ReloadAllDocuments.
+    enum : int {
+        kReloadAllChangedOnly = 0x1,    // only documents changed on disk
+        kReloadAllCountOneMore = 0x2,   // the caller has just reloaded one
+    };
+    void ReloadAllDocuments(QObject* sender, int flags);
+    void FileReloadClick(QObject* sender);
+    void FileReloadAllClick(QObject* sender);
+    void ViewExternalBtnClick(QObject* sender);
+
+    // --- Go to line (TZOVQEFormGoToLine.cpp) ----------------------------------------------------
+    void EditGoToLineClick(QObject* sender);
+
+    // --- Menu items -------------------------------------------------------------------------
+    // Enables an item whose command is built; an item not yet wired stays disabled.
+    static void SetItemEnabled(QAction* item, bool enabled);
+    // Connects an item to its command and lets it be enabled from now on.
+    template <class Slot>
+    void WireItem(QAction* item, Slot slot);
+    static bool IsWired(const QAction* item);
+
+    // --- Operations of other parts, not built yet (PendingOperations.cpp) ---------------------
+    int RefreshUI(int mask);
+    // Flags of ApplyInterfaceSettings.
+    enum : int {
+        kApplyKeepBounds = 0x01,          // the window bounds are not stored first
+        kApplyRefreshAll = 0x02,          // ends with a full RefreshUI
+        kApplyViewSettingsOnly = 0x04,    // the editor views and the toolbar check marks only
+        kApplyAtConstruction = 0x08,      // passed by the constructor; tested nowhere
+        kApplyKeepScheme = 0x10,          // the current document's scheme is not assigned again
+    };
+    int ApplyInterfaceSettings(int flags);
+    void ShowDragDropWindow();
     // Flags of CheckWritableView.
     enum : int { kWritableKeepFocus = 0x1 };   // a read-only view gives way to the current one without the focus
     bool CheckWritableView(EditView*& view, int flags);

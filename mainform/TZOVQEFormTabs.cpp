@@ -119,13 +119,13 @@ int TZOVQEForm::SelectTabWork(QTabBar* tabs, fileinfoclass* document, int* inout
             ShowResultsSummary(0);
     }
     int result = 0;
-    int reloadAll = inout ? (*inout & pending::kReloadAllChosen) : 0;
+    int reloadAll = inout ? (*inout & kReloadAllChosen) : 0;
     const int diskFlags = ((flags & kSelectCheckDiskOnly) ? kFileTimesReportOnly : 0) |
                           ((flags & kSelectOfferReloadAll) ? kFileTimesOfferReloadAll : 0);
-    if (pending::CheckFileTimes(diskFlags, &reloadAll) == 1)
+    if (CheckFileTimes(diskFlags, &reloadAll) == 1)
         result = 1;
     if (inout)
-        *inout = (*inout & ~pending::kReloadAllChosen) | (reloadAll & pending::kReloadAllChosen);
+        *inout = (*inout & ~kReloadAllChosen) | (reloadAll & kReloadAllChosen);
     return result;
 }
 
