@@ -46,6 +46,13 @@ platform::FileDialogAnswer ExecuteEncodingDialogForOpen(platform::FileDialogDesc
     return platform::RunFileDialog(openDialog);
 }
 
+platform::FileDialogAnswer ExecuteEncodingDialogForSave(platform::FileDialogDescription saveDialog)
+{
+    saveDialog.kind = platform::FileDialogKind::Save;
+    saveDialog.chooseEncoding = true;
+    return platform::RunFileDialog(saveDialog);
+}
+
 std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget*) { return nullptr; }
 int32_t DownloadedFileType(const fileinfoextraclass&) { return parserclass::kUnknownType; }
 

@@ -43,6 +43,10 @@ StrStoreW CurrentSearchText(EditView* view);
 // Until it is built the open dialog alone answers, through the file-dialog
 // seam, and the encoding stays the one offered.
 platform::FileDialogAnswer ExecuteEncodingDialogForOpen(platform::FileDialogDescription openDialog);
+// TFileEncodingDlg::ExecuteForSave: the encoding dialog in save mode, its path
+// field holding saveDialog.fileName and its choice offered from codePage and
+// signature; answers with the path (files[0]), the code page and the signature.
+platform::FileDialogAnswer ExecuteEncodingDialogForSave(platform::FileDialogDescription saveDialog);
 // TOpenFromWebForm in mode 2, shown modally: the new web record on OK, else null.
 std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget* owner);
 // fileinfoextraclass::GetFileType: the file type of a downloaded document; 7 (unknown) until built.
