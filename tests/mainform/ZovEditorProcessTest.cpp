@@ -1,123 +1,12 @@
 // The editor started as the user starts it: a process of its own, with
 // private folders, every dialog answered and logged by the dialog script.
 
+#include "ZovEditorProcess.h"
+
 #include "platform/Registry.h"
-#include "platform/RegistryTestSupport.h"
 
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 
-#include <gtest/gtest.h>
-
-namespace {
-
-const QString kProductKey = QStringLiteral("Software\\Nortavel\\Markvane Zaru v6");
-
-struct ProcessRun {
-    int exitCode = -1;
-    QString standardError;
-};
-
-class ZovEditorProcess : public RegistryFolders {
-protected:
-    // Runs the program to its end. With stopWhenRunning the system asks it to
-    // end (SIGTERM) once its settings are on disk, as a logout would.
-    ProcessRun Start(const QString& program = QStringLiteral(ZOVEDITOR_PATH), const QStringList& arguments = {},
-                     bool stopWhenRunning = false, const QProcessEnvironment& extra = {},
-                     const QString& workingDirectory = {})
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        const auto folder = [&](const char* name) {
-            const std::filesystem::path path = root_ / name;
-            std::filesystem::create_directories(path);
-            std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-            return QString::fromStdString(path.string());
-        };
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder("config"));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), folder("data"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder("runtime"));
-        environment.insert(QStringLiteral("ZOV_DIALOG_LOG"), LogFile());
-        environment.remove(QStringLiteral("ZOV_DIALOG_SCRIPT"));
-        for (const QString& name : extra.keys())
-            environment.insert(name, extra.value(name));
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(workingDirectory);
-        process.start(program, arguments);
-        if (stopWhenRunning) {
-            for (int waited = 0; waited < 30000 && !std::filesystem::exists(UserHive()); waited += 20)
-                if (process.waitForFinished(20))
-                    break;
-            process.terminate();
-        }
-        EXPECT_TRUE(process.waitForFinished(90000));
-        ProcessRun run;
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.standardError = QString::fromUtf8(process.readAllStandardError());
-        Restart();   // read the hives as the program left them
-        return run;
-    }
-
-    // Runs the program with the driver pressing keys and recording the window
-    // step by step; returns one observation per recorded step.
-    std::vector<QJsonObject> Drive(const QStringList& arguments, const QString& workingDirectory,
-                                   const QStringList& steps, const QString& dialogScript = {})
-    {
-        const std::filesystem::path stepsFile = root_ / "driver-steps.txt";
-        const std::filesystem::path report = root_ / "driver-report.jsonl";
-        WriteText(stepsFile, (steps.join(QLatin1Char('\n')) + QLatin1Char('\n')).toStdString());
-        QProcessEnvironment extra;
-        extra.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(ZOV_TEST_PLUGIN_DIR));
-        extra.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("zovdriver"));
-        extra.insert(QStringLiteral("ZOV_DRIVER_STEPS"), QString::fromStdString(stepsFile.string()));
-        extra.insert(QStringLiteral("ZOV_DRIVER_REPORT"), QString::fromStdString(report.string()));
-        if (!dialogScript.isEmpty()) {
-            const std::filesystem::path script = root_ / "dialogs.txt";
-            WriteText(script, dialogScript.toStdString());
-            extra.insert(QStringLiteral("ZOV_DIALOG_SCRIPT"), QString::fromStdString(script.string()));
-        }
-        const ProcessRun run = Start(QStringLiteral(ZOVEDITOR_PATH), arguments, false, extra, workingDirectory);
-        EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
-        std::vector<QJsonObject> observed;
-        QFile file(QString::fromStdString(report.string()));
-        if (file.open(QIODevice::ReadOnly))
-            for (const QByteArray& line : file.readAll().split('\n'))
-                if (!line.isEmpty())
-                    observed.push_back(QJsonDocument::fromJson(line).object());
-        if (!observed.empty() && observed.back()[QStringLiteral("label")] == QStringLiteral("timeout"))
-            ADD_FAILURE() << "the driver gave up waiting: "
-                          << QJsonDocument(observed.back()).toJson(QJsonDocument::Compact).toStdString();
-        return observed;
-    }
-
-    QString LogFile() const { return QString::fromStdString((root_ / "dialogs.jsonl").string()); }
-
-    std::vector<QJsonObject> LoggedDialogs() const
-    {
-        std::vector<QJsonObject> dialogs;
-        QFile log(LogFile());
-        if (!log.open(QIODevice::ReadOnly))
-            return dialogs;
-        for (const QByteArray& line : log.readAll().split('\n'))
-            if (!line.isEmpty())
-                dialogs.push_back(QJsonDocument::fromJson(line).object());
-        return dialogs;
-    }
-
-    static std::optional<int32_t> Integer(const QString& key, const QString& name)
-    {
-        TRegistry registry;
-        if (!registry.OpenKeyReadOnly(key) || !registry.ValueExists(name))
-            return std::nullopt;
-        return registry.ReadInteger(name);
-    }
-};
-
-} // namespace
 
 TEST_F(ZovEditorProcess, TheFirstStartCreatesTheSettingsAndEndsWithZero)
 {
@@ -166,25 +55,6 @@ TEST_F(ZovEditorProcess, APortableCopyKeepsItsSettingsBesideItself)
     EXPECT_FALSE(std::filesystem::exists(UserHive()));
 }
 
-namespace {
-
-// A copy of the fixture site in the test's own folder, so the run may write
-// beside the documents without touching the sources.
-QString CopySite(const std::filesystem::path& root)
-{
-    const std::filesystem::path site = root / "site";
-    std::filesystem::create_directories(site);
-    std::filesystem::copy(std::filesystem::path(ZOV_TEST_DATA) / "site", site,
-                          std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
-    return QString::fromStdString(site.string());
-}
-
-QJsonArray ResultRows(const QJsonObject& observed)
-{
-    return observed[QStringLiteral("lists")][QStringLiteral("ResultsListView")][QStringLiteral("rows")].toArray();
-}
-
-} // namespace
 
 TEST_F(ZovEditorProcess, APageNamedOnTheCommandLineOpensValidatesAndLeadsToItsMessages)
 {

@@ -8,10 +8,16 @@
 // Steps, one per line:
 //   wait-status <text>   until the status bar's text contains <text>
 //   wait-tab <text>      until a document tab's text contains <text>
+//   wait-caption <text>  until the window's caption contains <text>
 //   sleep <ms>           lets the program run on its own for a while
 //   key <sequence>       a key press (QKeySequence syntax, e.g. F6, Ctrl+F6)
+//   type <text>          types the text into the focused editor view, key by key
 //   trigger <name>       clicks the command of that object name once it is enabled
-//   record <label>       caption, status text, tabs, caret and every list view
+//   click-item <text>    clicks the first enabled command whose caption contains <text>
+//   run <command>        runs a shell command to its end, as another program would
+//   activate             another window takes the focus and gives it back
+//   close-window         closes the main window as its close box does
+//   record <label>       caption, status texts, tabs, caret, text and every list view
 //   grab <file>          saves a picture of the window as the file (PNG)
 //   quit                 asks the program to end as the system would (SIGTERM)
 
@@ -26,6 +32,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMainWindow>
+#include <QProcess>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -39,6 +46,7 @@ namespace {
 constexpr int kPollMs = 20;
 constexpr int kStepTimeoutMs = 30000;
 constexpr int kRowsRecorded = 200;
+constexpr int kTextRecorded = 2000;
 
 class EditorDriver : public QObject {
 public:
@@ -73,8 +81,18 @@ private:
             }
             if (verb == QLatin1String("key"))
                 PressKey(window, argument);
+            else if (verb == QLatin1String("type"))
+                TypeText(window, argument);
             else if (verb == QLatin1String("trigger"))
                 Command(window, argument)->trigger();
+            else if (verb == QLatin1String("click-item"))
+                CommandCaptioned(window, argument)->trigger();
+            else if (verb == QLatin1String("run"))
+                QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), argument});
+            else if (verb == QLatin1String("activate"))
+                Reactivate(window);
+            else if (verb == QLatin1String("close-window"))
+                window->close();
             else if (verb == QLatin1String("record"))
                 Report(Observe(window, argument));
             else if (verb == QLatin1String("grab"))
@@ -83,7 +101,7 @@ private:
                 Quit();
             ++next_;
             waited_ = 0;
-            if (verb == QLatin1String("key") || verb == QLatin1String("trigger"))
+            if (verb != QLatin1String("record") && verb != QLatin1String("sleep") && !verb.startsWith(u"wait-"))
                 return;   // let the program settle before the next step
         }
     }
@@ -96,11 +114,43 @@ private:
             return StatusText(window).contains(argument);
         if (verb == QLatin1String("wait-tab"))
             return TabTexts(window).join(QLatin1Char('\n')).contains(argument);
+        if (verb == QLatin1String("wait-caption"))
+            return window->windowTitle().contains(argument);
         if (verb == QLatin1String("trigger")) {
             const QAction* command = Command(window, argument);
             return command && command->isEnabled();
         }
+        if (verb == QLatin1String("click-item"))
+            return CommandCaptioned(window, argument) != nullptr;
         return true;
+    }
+
+    static QAction* CommandCaptioned(QMainWindow* window, const QString& text)
+    {
+        for (QAction* command : window->findChildren<QAction*>())
+            if (command->isEnabled() && command->text().contains(text))
+                return command;
+        return nullptr;
+    }
+
+    static void TypeText(QMainWindow* window, const QString& text)
+    {
+        window->activateWindow();
+        if (QsciScintilla* editor = CurrentEditor(window))
+            QTest::keyClicks(editor, text);
+    }
+
+    // The program sees its window lose the focus to another and get it back.
+    static void Reactivate(QMainWindow* window)
+    {
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("Another program"));
+        other.show();
+        other.activateWindow();
+        QApplication::processEvents();
+        other.close();
+        window->activateWindow();
+        QApplication::processEvents();
     }
 
     static QAction* Command(QMainWindow* window, const QString& name)
@@ -125,11 +175,13 @@ private:
         return nullptr;
     }
 
-    static QString StatusText(QMainWindow* window)
+    static QString LabelText(QMainWindow* window, const char* name)
     {
-        const auto* label = window->findChild<QLabel*>(QStringLiteral("StatusTextStatusBarLabel"));
+        const auto* label = window->findChild<QLabel*>(QLatin1String(name));
         return label ? label->text() : QString();
     }
+
+    static QString StatusText(QMainWindow* window) { return LabelText(window, "StatusTextStatusBarLabel"); }
 
     static void PressKey(QMainWindow* window, const QString& sequence)
     {
@@ -153,7 +205,11 @@ private:
 
     static QJsonObject Observe(QMainWindow* window, const QString& label)
     {
-        QJsonObject observed{{"label", label}, {"caption", window->windowTitle()}, {"status", StatusText(window)}};
+        QJsonObject observed{{"label", label},
+                             {"caption", window->windowTitle()},
+                             {"status", StatusText(window)},
+                             {"modified", LabelText(window, "DocModifiedStatusBarLabel")},
+                             {"location", LabelText(window, "DocLocationStatusBarLabel")}};
         observed["tabs"] = QJsonArray::fromStringList(TabTexts(window));
         if (const auto* tabs = window->findChild<QTabBar*>(QStringLiteral("LMDTabControl1")))
             observed["currentTab"] = tabs->currentIndex();
@@ -163,6 +219,7 @@ private:
             editor->getCursorPosition(&line, &index);
             observed["caretLine"] = line + 1;
             observed["caretColumn"] = index + 1;
+            observed["text"] = editor->text().left(kTextRecorded);
         }
         QJsonObject lists;
         for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
