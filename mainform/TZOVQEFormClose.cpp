@@ -17,8 +17,11 @@
 
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTabBar>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
