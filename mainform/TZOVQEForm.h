@@ -264,6 +264,19 @@ public:
         kCloseOfferSaveAll = 0x08000,
         kCloseAskOnly = 0x10000,            // ask and save; the document stays open
     };
+    // Results of CloseFileTab.
+    enum : int {
+        kCloseDone = 0,            // closed, or with kCloseAskOnly asked (and saved) and left open
+        kCloseCancelled = 1,       // the question or the save was cancelled
+        kCloseShuttingDown = 2,
+        kCloseSavedAll = 3,        // "Save All" was chosen and the document saved
+        kCloseNoStrip = -1,
+        kCloseNoDocument = -2,
+        kCloseSaveFailed = -3,
+        kCloseNoTab = -7,
+    };
+    // Closes the document (asking about its changes as the flags say): its
+    // tabs go from every strip and it is deleted; a neighbour takes its place.
     int CloseFileTab(QTabBar* tabs, fileinfoclass* document, int flags);
     // Flags of CloseALLFiles.
     enum : int {
@@ -290,8 +303,11 @@ public:
     void ViewPreviousDocumentClick(QObject* sender);
     void FirstTabBtnClick(QObject* sender);
     void LastTabBtnClick(QObject* sender);
-    // A mouse press on a tab strip: the middle button closes the tab under the pointer.
+    // A mouse press on a tab strip: the middle button closes the tab under the
+    // pointer, other buttons but the left select it; beside every tab nothing happens.
     void TabControlMouseDown(QTabBar* tabs, Qt::MouseButton button, const QPoint& position);
+    // The focus entered an editor view: it becomes the current one and its strip's tab is selected again.
+    void LMDEditEnter(EditView* sender);
 
     // --- Recent files and folders (TZOVQEFormRecent.cpp) ----------------------------------------
     // 1 built, 0 when a menu item could not be made.
@@ -622,6 +638,16 @@ private:
     void ReplacePlaceholder(QTabBar* tabs, PointerArrayManagerW& documents, uint32_t flags);
     // Asks whether to create the missing file and creates it: false when the user declined.
     bool OfferToCreate(const StrStoreW& path);
+    // Tabs, closing and the recent lists (TZOVQEFormClose.cpp, TZOVQEFormRecent.cpp).
+    void WireClosingCommands();
+    // The tab strips' mouse presses; true when the press was taken.
+    bool TabStripEventFilter(QObject* watched, QEvent* event);
+    // The save question of CloseFileTab: the button that closed it.
+    int AskToSaveChanges(QTabBar* tabs, fileinfoclass* document, int flags, int selectFlags);
+    // The message window: the text of the message last chosen in the document, or nothing.
+    void ShowSelectedMessageText(fileinfoclass* document);
+    // A recent-folders submenu, rebuilt from the list sorted ignoring case.
+    void BuildFolderMenu(QMenu* submenu, const char16_t* hintStart, void (TZOVQEForm::*handler)(QAction*));
     // Constructor steps (TZOVQEFormLifecycle.cpp).
     void Unregister();
     void ConnectApplicationEvents();

@@ -3,18 +3,205 @@
 
 #include "mainform/TZOVQEForm.h"
 
-#include <QMenu>
+#include "editor/AddNewFileTabParmClass.h"
+#include "editor/MessageDialogs.h"
+#include "editor/interfaceclass.h"
+#include "editor/prgclass.h"
+#include "editor/tabinfoclass.h"
+#include "foundation/StringArrayStoreW.h"
+#include "mainform/ProgramState.h"
+#include "platform/SystemMessageBox.h"
 
-int TZOVQEForm::BuildRecentFilesMenu(StringArrayStoreW*) { return 1; }
-void TZOVQEForm::BuildRecentFoldersMenu() {}
-void TZOVQEForm::BuildSaveToRecentFolderMenu() {}
-void TZOVQEForm::ClearPathSubmenu(QMenu* submenu)
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kRecentItemsShown = 15;
+// The Open button's drop-down keeps its link to the recent folders and the separator below it.
+constexpr int kFixedOpenButtonItems = 2;
+constexpr uint32_t kClearQuestionStyle = platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_SETFOREGROUND;
+
+QIcon ClearListIcon() { return QApplication::style()->standardIcon(QStyle::SP_DialogResetButton); }
+
+// A path shown as a caption: "&" stands for itself, not for a mnemonic.
+QString PathCaption(const QString& path)
 {
-    if (submenu)
-        submenu->clear();
+    QString caption = path;
+    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
-void TZOVQEForm::RecentFileItemClick(QAction*) {}
-void TZOVQEForm::ClearRecentFilesClick() {}
-void TZOVQEForm::RecentFolderOpenItemClick(QAction*) {}
-void TZOVQEForm::RecentFolderSaveItemClick(QAction*) {}
-void TZOVQEForm::ClearRecentFoldersClick() {}
+
+void SetHint(QAction* item, const QString& hint)
+{
+    item->setStatusTip(hint);
+    item->setToolTip(hint);
+}
+
+QString QuotedHint(const char16_t* start, const QString& path)
+{
+    return QString::fromUtf16(start) + QLatin1Char('"') + path + QStringLiteral("\".");
+}
+
+// Removes the menu's items from index first on. The item being clicked may be
+// among them, so they go once its click is over.
+void RemoveItemsFrom(QMenu* menu, int first)
+{
+    if (!menu)
+        return;
+    const QList<QAction*> items = menu->actions();
+    for (qsizetype index = items.size() - 1; index >= first; --index) {
+        QAction* item = items[index];
+        menu->removeAction(item);
+        if (item->parent() == menu)
+            item->deleteLater();
+    }
+}
+
+// True for Yes to the question whether to clear a list; the status says what happened.
+bool ConfirmClearList(TZOVQEForm& form, const char16_t* content)
+{
+    if (MessageBoxTD(&form, content, u"Markvane: Clear List?", kClearQuestionStyle, u"Are you sure?", nullptr) ==
+        platform::IDYES)
+        return true;
+    form.ShowStatusMessage(u"Clear cancelled.", TZOVQEForm::kStatusGreen);
+    return false;
+}
+
+} // namespace
+
+// --- Recent files -----------------------------------------------------------------------------------
+
+int TZOVQEForm::BuildRecentFilesMenu(StringArrayStoreW* list)
+{
+    QMenu* dropDown = FileOpenBtn ? FileOpenBtn->menu() : nullptr;
+    RemoveItemsFrom(FileRecentFiles, 0);
+    RemoveItemsFrom(dropDown, kFixedOpenButtonItems);
+    const int count = list ? std::min(int(list->getCount()), kRecentItemsShown) : 0;
+    for (int index = 0; index < count; ++index) {
+        const StringArrayStoreObject* entry = list->getEntry(index);
+        if (!entry)
+            continue;
+        const QString path = entry->getText().toQString();
+        for (QMenu* menu : {FileRecentFiles, dropDown}) {
+            if (!menu)
+                continue;
+            auto* item = new QAction(PathCaption(path), menu);
+            SetHint(item, QuotedHint(u"Open ", path));
+            item->setData(index);
+            connect(item, &QAction::triggered, this, [this, item] { RecentFileItemClick(item); });
+            menu->addAction(item);
+        }
+    }
+    if (count == 0)
+        return 1;
+    for (QMenu* menu : {FileRecentFiles, dropDown}) {
+        if (!menu)
+            continue;
+        auto* separator = new QAction(menu);
+        separator->setSeparator(true);
+        menu->addAction(separator);
+        auto* clear = new QAction(ClearListIcon(), QStringLiteral("Clear Recent Files List"), menu);
+        if (menu == dropDown)
+            SetHint(clear, QStringLiteral("Clear all entries in the recent files list."));
+        connect(clear, &QAction::triggered, this, &TZOVQEForm::ClearRecentFilesClick);
+        menu->addAction(clear);
+    }
+    return 1;
+}
+
+void TZOVQEForm::RecentFileItemClick(QAction* item)
+{
+    if (!item || ShuttingDown())
+        return;
+    const StringArrayStoreW& list = prg->Interface->Reopen;
+    const int index = item->data().toInt();
+    const StringArrayStoreObject* entry = list.getEntry(index);
+    if (!entry)
+        return;
+    // Opening changes the list (and this menu): take what the entry holds first.
+    const StrStoreW path = entry->getText();
+    const int32_t codePage = std::max(list.getNumber(index, 0), int32_t(-1));
+    if (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) {
+        OpenFileDialog(item, nullptr, kOpenWithEncoding | kOpenFromRecentList, codePage, path.getString());
+        return;
+    }
+    AddNewFileTabParmClass parameters(path.getString(), AddNewFileTabParmClass::kFromRecentList, codePage);
+    AddNewFileTab(&parameters);
+}
+
+void TZOVQEForm::ClearRecentFilesClick()
+{
+    if (ShuttingDown() ||
+        !ConfirmClearList(*this, u"Are you sure you want to clear the recent files list?"))
+        return;
+    prg->Interface->Reopen.removeAll(0);
+    BuildRecentFilesMenu(&prg->Interface->Reopen);
+    ShowStatusMessage(u"Recent files list cleared.", kStatusGreen);
+}
+
+// --- Recent folders ---------------------------------------------------------------------------------
+
+void TZOVQEForm::ClearPathSubmenu(QMenu* submenu) { RemoveItemsFrom(submenu, 0); }
+
+void TZOVQEForm::BuildFolderMenu(QMenu* submenu, const char16_t* hintStart, void (TZOVQEForm::*handler)(QAction*))
+{
+    if (!submenu || ShuttingDown())
+        return;
+    QStringList folders;
+    prg->Interface->ReopenFolders.toStrings(folders, StringArrayStoreW::ToStringsClearFirst);
+    std::stable_sort(folders.begin(), folders.end(), [](const QString& left, const QString& right) {
+        return left.compare(right, Qt::CaseInsensitive) < 0;
+    });
+    ClearPathSubmenu(submenu);
+    for (qsizetype index = 0; index < std::min<qsizetype>(folders.size(), kRecentItemsShown); ++index) {
+        auto* item = new QAction(PathCaption(folders[index]), submenu);
+        SetHint(item, QuotedHint(hintStart, folders[index]));
+        item->setData(folders[index]);
+        connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
+        submenu->addAction(item);
+    }
+    if (folders.isEmpty())
+        return;
+    submenu->addSeparator();
+    QAction* clear = submenu->addAction(ClearListIcon(), QStringLiteral("Clear Recent Folders List"));
+    SetHint(clear, QStringLiteral("Clear all entries in the recent folders list."));
+    connect(clear, &QAction::triggered, this, &TZOVQEForm::ClearRecentFoldersClick);
+}
+
+void TZOVQEForm::BuildRecentFoldersMenu()
+{
+    BuildFolderMenu(FileOpenFromRecentFolder, u"Open from folder ", &TZOVQEForm::RecentFolderOpenItemClick);
+}
+
+void TZOVQEForm::BuildSaveToRecentFolderMenu()
+{
+    BuildFolderMenu(FileSaveAsToRecentFolder, u"Save to folder ", &TZOVQEForm::RecentFolderSaveItemClick);
+}
+
+void TZOVQEForm::RecentFolderOpenItemClick(QAction* item)
+{
+    if (!item || ShuttingDown())
+        return;
+    const StrStoreW folder(item->data().toString());
+    OpenFileDialog(item, folder.getString(), 0, 0, nullptr);
+}
+
+void TZOVQEForm::RecentFolderSaveItemClick(QAction* item)
+{
+    if (!item || ShuttingDown())
+        return;
+    const StrStoreW folder(item->data().toString());
+    SaveFileTabWithIndex(ViewTabControl(CurrentEditView), -1, kSaveAs, folder.getString());
+}
+
+void TZOVQEForm::ClearRecentFoldersClick()
+{
+    if (ShuttingDown() || !ConfirmClearList(*this, u"Are you sure you want to clear the recent folder list?"))
+        return;
+    prg->Interface->ReopenFolders.removeAll(0);
+    ShowStatusMessage(u"Recent folder list cleared.", kStatusGreen);
+}

@@ -143,6 +143,8 @@ void TZOVQEForm::ConnectResultsWindow()
 
 bool TZOVQEForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (TabStripEventFilter(watched, event))
+        return true;
     if (watched == MessagesPanel && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         MessagesPanelClick();

@@ -4,12 +4,15 @@
 
 #include "mainform/TZOVQEForm.h"
 
+#include "editor/DocumentMessages.h"
 #include "editor/EditorSetup.h"
 #include "editor/FlashLineClass.h"
 #include "editor/FocusHelpers.h"
 #include "editor/MessageDialogs.h"
 #include "editor/fileinfoclass.h"
+#include "editor/msginfoclass.h"
 #include "editor/tabinfoclass.h"
+#include "foundation/PointerArrayManagerW.h"
 #include "mainform/PendingOperations.h"
 #include "mainform/ProgramState.h"
 #include "gui/EditDocument.h"
@@ -91,15 +94,14 @@ int TZOVQEForm::SelectTabWork(QTabBar* tabs, fileinfoclass* document, int* inout
         AttachEditDocument(view, document->EditDocument.get());
     }
     bool newlySelected = false;
-    if (!(flags & kSelectStripChanged)) {
-        // Selecting a tab also scrolls it into view.
-        if (tabs->currentIndex() != index) {
-            tabs->setCurrentIndex(index);
-            newlySelected = true;
-        }
-        if (isCurrentStrip)
-            UpdateFirstLastTabButtons(tabs);
+    // Selecting a tab also scrolls it into view.
+    if (!(flags & kSelectStripChanged) && tabs->currentIndex() != index) {
+        tabs->setCurrentIndex(index);
+        newlySelected = true;
     }
+    // A strip that changed by itself moved its selection as well.
+    if (isCurrentStrip)
+        UpdateFirstLastTabButtons(tabs);
     if (flags & kSelectAsNew)
         newlySelected = true;
     const EditDocument* text = document->EditDocument.get();
@@ -115,6 +117,7 @@ int TZOVQEForm::SelectTabWork(QTabBar* tabs, fileinfoclass* document, int* inout
     if (isCurrentStrip && newlySelected) {
         UpdateCaption(tabs, nullptr);
         UpdateResultsView(document, 0);
+        ShowSelectedMessageText(document);
         if (!(flags & kSelectQuiet))
             ShowResultsSummary(0);
     }
@@ -153,12 +156,12 @@ void TZOVQEForm::TabControlChange(QTabBar* tabs)
         SafeSetFocus(binding->EditView);
 }
 
-// A tab counts as visible while the strip shows some of it.
+// A hidden tab is skipped; one scrolled out of sight still counts.
 int TZOVQEForm::FindFirstVisibleTab(QTabBar* tabs)
 {
     const int last = tabs->count() - 1;
     for (int index = 0; index < last; ++index)
-        if (tabs->rect().intersects(tabs->tabRect(index)))
+        if (tabs->isTabVisible(index))
             return index;
     return last;
 }
@@ -166,7 +169,7 @@ int TZOVQEForm::FindFirstVisibleTab(QTabBar* tabs)
 int TZOVQEForm::FindLastVisibleTab(QTabBar* tabs)
 {
     for (int index = tabs->count() - 1; index > 0; --index)
-        if (tabs->rect().intersects(tabs->tabRect(index)))
+        if (tabs->isTabVisible(index))
             return index;
     return 0;
 }
@@ -180,4 +183,27 @@ void TZOVQEForm::UpdateFirstLastTabButtons(QTabBar* tabs)
     const int selected = tabs->currentIndex();
     SetItemEnabled(FirstTabBtn, selected > 0 && selected > FindFirstVisibleTab(tabs));
     SetItemEnabled(LastTabBtn, tabs->count() > 1 && selected < FindLastVisibleTab(tabs));
+}
+
+void TZOVQEForm::LMDEditEnter(EditView* sender)
+{
+    if (ShuttingDown() || (sender != LMDEdit1 && sender != LMDEdit2))
+        return;
+    if (sender != CurrentEditView) {
+        CurrentEditView = sender;
+        ShowResultsSummary(0);
+    }
+    // The view's own strip may show another tab than the one the view was left with.
+    if (!TabSwitching)
+        SelectTabWithIndex(ViewTabControl(sender), -1, nullptr, 0);
+    UpdateStatusBar(kBarPosition | kBarCurrentDocument, 0, 0);
+}
+
+void TZOVQEForm::ShowSelectedMessageText(fileinfoclass* document)
+{
+    // The list is filled again for another document without a selection; the
+    // message window must not go on showing the last document's message.
+    msginfoclass* message = document->SelectedMessage;
+    const bool belongs = message && document->Messages && document->Messages->contains(message);
+    ShowMessageLineText(belongs ? message->Text.getString() : nullptr);
 }
