@@ -670,6 +670,18 @@ private:
     void SetStartupHints();
     // False when there is no editor view to take the state from.
     bool UpdateCommandStates();
+    // Saving (TZOVQEFormSave.cpp).
+    void WireSaveCommands();
+    // Refreshes the document's tabs unless the save was a copy, and tells of a cancel; the result.
+    int EndSave(QTabBar* tabs, fileinfoclass* document, int flags, int result);
+    int WriteCopy(fileinfoclass& document);
+    int WriteToOwnPath(QTabBar* tabs, fileinfoclass& document);
+    // The file dialog until a name is accepted, then the write under it.
+    int SaveAsDialog(QTabBar* tabs, fileinfoclass& document, int flags, const char16_t* target);
+    // What AcceptSaveName answers beside kSaveDone (take the name) and kSaveCancelled.
+    static constexpr int kSaveAgain = 2;   // show the dialog again
+    // The refusal of a name another open document has, and the overwrite question.
+    int AcceptSaveName(const fileinfoclass& document, const StrStoreW& path, bool copy);
     // Status (TZOVQEFormStatus.cpp).
     uint32_t Ticks() const;
     void SetStatusColour(int flags);

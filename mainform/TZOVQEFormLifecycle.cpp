@@ -146,6 +146,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     ApplyInterfaceSettings(kApplyRefreshAll | kApplyAtConstruction);
     WireOpenCommands();
     WireClosingCommands();
+    WireSaveCommands();
     Timer1->start();
     state.AddCommand(u"-ShowStartupTips", volatileclass::kRemoveEqualCommands);
     state.StateFlags &= ~volatileclass::StateConstructing;

@@ -1,14 +1,486 @@
 // Saving documents: Save, Save with Encoding, Save As, Save As into a recent
-// folder, Save Copy/Backup, Save All and the save offered on closing.
+// folder, Save Copy/Backup, Save All and the save offered on closing. Every
+// one of them goes through SaveFileTab.
 
 #include "mainform/TZOVQEForm.h"
 
-int TZOVQEForm::SaveFileTab(QTabBar*, fileinfoclass*, int, const char16_t*) { return kSaveCancelled; }
-int TZOVQEForm::SaveFileTabWithIndex(QTabBar*, int, int, const char16_t*) { return kSaveCancelled; }
-int TZOVQEForm::SaveAllTabFiles(QTabBar*) { return 1; }
-int TZOVQEForm::SaveALLFiles() { return 1; }
-int TZOVQEForm::UpdateTab(QTabBar*, fileinfoclass*) { return 0; }
-void TZOVQEForm::FileSaveClick(QObject*) {}
-void TZOVQEForm::FileSaveAsClick(QObject*) {}
-void TZOVQEForm::FileSaveCopyClick(QObject*) {}
-void TZOVQEForm::FileSaveAllClick(QObject*) {}
+#include "editor/MessageDialogs.h"
+#include "editor/OlmTDInfo.h"
+#include "editor/fileinfoclass.h"
+#include "editor/interfaceclass.h"
+#include "editor/prgclass.h"
+#include "editor/prgconfigclass.h"
+#include "editor/tabinfoclass.h"
+#include "editor/volatileclass.h"
+#include "foundation/PathProcessorW.h"
+#include "foundation/PointerArrayManagerW.h"
+#include "foundation/StringFunctions.h"
+#include "mainform/PendingOperations.h"
+#include "mainform/ProgramState.h"
+#include "gui/EditDocument.h"
+#include "gui/FileDialogService.h"
+#include "gui/WindowControl.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTabBar>
+
+#include <string>
+
+namespace {
+
+// The answer of the changed-on-disk question that goes on with the save.
+constexpr int kSaveAnyway = platform::kFirstCustomButton;
+
+StrStoreW Quoted(const StrStoreW& text)
+{
+    StrStoreW quoted(u"\"");
+    quoted.appendString(text);
+    quoted.appendString(u"\"");
+    return quoted;
+}
+
+StrStoreW ShortName(const fileinfoclass& document)
+{
+    StrStoreW name;
+    return document.GetFileName(name, fileinfoclass::kNameFile);
+}
+
+// File names differ by letter case here: the same file is the same absolute, clean path.
+bool SamePath(StrStoreW first, StrStoreW second)
+{
+    if (first.isEmpty() || second.isEmpty())
+        return false;
+    GetFullPath(first);
+    GetFullPath(second);
+    return first.getLength() == second.getLength() &&
+           std::char_traits<char16_t>::compare(first.getString(), second.getString(), first.getLength()) == 0;
+}
+
+// The open document with that path, leaving out one (null: none left out).
+fileinfoclass* FindOpenDocument(const StrStoreW& path, const fileinfoclass* leftOut)
+{
+    const PointerArrayManagerW& documents = *prg->Volatile->Documents;
+    for (uint32_t index = 0; index < documents.getCount(); ++index) {
+        auto* document = static_cast<fileinfoclass*>(documents.getItem(index));
+        if (document && document != leftOut && SamePath(document->Path, path))
+            return document;
+    }
+    return nullptr;
+}
+
+// What a Save As changes in the document before its write: put back when the
+// write fails, so that the document keeps the name and file it had.
+struct SavedIdentity {
+    explicit SavedIdentity(const fileinfoclass& document)
+        : path(document.Path), onDisk(document.OnDisk), diskTime(document.DiskTime),
+          diskTimeKnown(document.DiskTimeKnown), diskSize(document.DiskSize), codePage(document.CodePage),
+          usesBom(document.UsesBOM), loadedCodePage(document.LoadedCodePage), loadedUsesBom(document.LoadedUsesBOM),
+          copyPath(document.SaveCopyPath)
+    {
+    }
+    void RestoreTo(fileinfoclass& document) const
+    {
+        document.Path = path;
+        document.OnDisk = onDisk;
+        document.DiskTime = diskTime;
+        document.DiskTimeKnown = diskTimeKnown;
+        document.DiskSize = diskSize;
+        document.CodePage = codePage;
+        document.UsesBOM = usesBom;
+        document.LoadedCodePage = loadedCodePage;
+        document.LoadedUsesBOM = loadedUsesBom;
+        document.SaveCopyPath = copyPath;
+    }
+
+    StrStoreW path;
+    uint32_t onDisk;
+    platform::FILETIME diskTime;
+    uint8_t diskTimeKnown;
+    uint32_t diskSize;
+    int32_t codePage;
+    uint8_t usesBom;
+    int32_t loadedCodePage;
+    uint8_t loadedUsesBom;
+    StrStoreW copyPath;
+};
+
+// The busy cursor gives way to the arrow while the user answers a dialog.
+class DialogCursor {
+public:
+    DialogCursor() { platform::SetScreenCursor(platform::crDefault); }
+    ~DialogCursor() { platform::SetScreenCursor(saved_); }
+    DialogCursor(const DialogCursor&) = delete;
+    DialogCursor& operator=(const DialogCursor&) = delete;
+
+private:
+    const int16_t saved_ = platform::ScreenCursor();
+};
+
+// The Save As dialog (or the encoding dialog) for the document.
+platform::FileDialogDescription SaveDialogFor(QWidget* owner, const fileinfoclass& document, bool copy,
+                                              const char16_t* target, bool withEncoding)
+{
+    const interfaceclass& settings = *prg->Interface;
+    platform::FileDialogDescription spec;
+    spec.kind = platform::FileDialogKind::Save;
+    spec.owner = owner;
+    spec.filter = settings.FileFilter.toQString();
+    spec.filterIndex = settings.DefaultFilterIndex;
+    if (withEncoding)
+        spec.caption = copy ? QStringLiteral("Save Copy/Backup with Encoding") : QStringLiteral("Save File with Encoding");
+    else
+        spec.caption = copy ? QStringLiteral("Save Copy/Backup As") : QStringLiteral("Save As");
+    if (document.OnDisk) {
+        const QFileInfo own(document.Path.toQString());
+        spec.folder = target ? QString::fromUtf16(target) : own.path();
+        spec.fileName = own.fileName();
+    } else {
+        spec.folder = settings.LastSaveFileFolder.toQString();
+    }
+    // The encoding dialog shows one path field: the whole path, or the folder alone.
+    if (withEncoding)
+        spec.fileName = spec.fileName.isEmpty() ? spec.folder : QDir(spec.folder).filePath(spec.fileName);
+    spec.chooseEncoding = withEncoding;
+    spec.codePage = copy ? document.LoadedCodePage : document.CodePage;
+    spec.signature = (copy ? document.LoadedUsesBOM : document.UsesBOM) != 0;
+    return spec;
+}
+
+// Whether the user wants the file written over the changes made to it on disk.
+bool ConfirmOverwriteChangesOnDisk(QWidget* owner, const fileinfoclass& document)
+{
+    StrStoreW content;
+    document.GetQuotedName(content, fileinfoclass::kQuoteName);
+    content.appendString(u" has changed on disk. Are you sure that you want to save this file and overwrite the "
+                         u"changes on disk?");
+    OlmTDInfo info;
+    info.displayFlags |= OlmTDInfo::kSaveButtons | OlmTDInfo::kNoCancelInSet;
+    return MessageBoxTD(owner, content.getString(), u"Markvane: Overwrite Changes?",
+                        platform::MB_SETFOREGROUND | platform::MB_ICONQUESTION, u"Overwrite changes on disk?",
+                        &info) == kSaveAnyway;
+}
+
+} // namespace
+
+// --- Saving one document ------------------------------------------------------------------------------
+
+int TZOVQEForm::SaveFileTab(QTabBar* tabs, fileinfoclass* document, int flags, const char16_t* target)
+{
+    if (ShuttingDown())
+        return kSaveShuttingDown;
+    if (!tabs)
+        tabs = ViewTabControl(CurrentEditView);
+    if (!tabs)
+        return ShowFunctionError(kSaveNoStrip, u"SaveFileTab", u"cannot get TabControl");
+    if (!document)
+        document = GetTabFileInfo(tabs, -1);
+    if (!document)
+        return ShowFunctionError(kSaveNoDocument, u"SaveFileTab", u"ficptr is NULL, bad index?");
+
+    // The copy step writes what the first step chose; it asks nothing.
+    const bool withEncoding = !(flags & kSaveCopyStep) &&
+                              ((flags & kSaveWithEncoding) ||
+                               (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier));
+    if (withEncoding)
+        flags |= kSaveWithEncoding | kSaveAs;
+    if (flags & kSaveCopyBackup)
+        flags |= kSaveAs;
+    if (target)
+        prg->Interface->LastSaveFileFolder.setString(target);
+
+    WindowControl busy(WindowControl::kScreenCursor, this);
+    busy.setScreenCursor(platform::crHourGlass);
+
+    if (!tabinfoclass::BindingOf(tabs))
+        return ShowFunctionError(kSaveNoBinding, u"SaveFileTab", u"tabinfo is NULL");
+    if (FindTabIndexOfDocument(tabs, document) < 0)
+        return ShowFunctionError(kSaveNoTab, u"SaveFileTab", u"tabindex<0");
+
+    const EditDocument* text = document->EditDocument.get();
+    const bool skipped = ((flags & kSaveWhenNeeded) && document->OnDisk && text && !text->isModified()) ||
+                         ((flags & kSaveSkipReadOnly) && text && text->isReadOnly());
+    int result = kSaveDone;
+    if (!skipped) {
+        if (!(flags & kSaveNoDiskQuestion) && document->ChangedOnDisk(0) == 1) {
+            const DialogCursor arrow;
+            if (!ConfirmOverwriteChangesOnDisk(this, *document))
+                return EndSave(tabs, document, flags, kSaveCancelled);
+        }
+        if (flags & kSaveCopyStep)
+            result = WriteCopy(*document);
+        else if (document->OnDisk && !(flags & kSaveAs))
+            result = WriteToOwnPath(tabs, *document);
+        else
+            result = SaveAsDialog(tabs, *document, flags, target);
+    }
+    return EndSave(tabs, document, flags, result);
+}
+
+int TZOVQEForm::EndSave(QTabBar* tabs, fileinfoclass* document, int flags, int result)
+{
+    if (!(flags & (kSaveCopyBackup | kSaveCopyStep)) && UpdateTab(tabs, document) < 0)
+        return kSaveTabNotUpdated;
+    if (result == kSaveCancelled)
+        ShowStatusMessage(u"Save cancelled.", kStatusGreen);
+    return result;
+}
+
+int TZOVQEForm::WriteCopy(fileinfoclass& document)
+{
+    // A copy that cannot be written is reported by the writer, whose box says why.
+    if (document.SaveFile(document.SaveCopyPath, document.LoadedCodePage, document.LoadedUsesBOM != 0,
+                          fileinfoclass::kSaveCopy) != 0)
+        return kSaveFailed;
+    StrStoreW status(u"Saved copy to ");
+    status.appendString(Quoted(document.SaveCopyPath));
+    document.GetEncodingName(status, fileinfoclass::kEncodingSuffix | fileinfoclass::kEncodingOfLoadedPage);
+    ShowStatusMessage(status.getString(), kStatusGreen);
+    return kSaveDone;
+}
+
+int TZOVQEForm::WriteToOwnPath(QTabBar* tabs, fileinfoclass& document)
+{
+    if (document.SaveToOwnPath() != 0) {
+        SetFileChanged(&document);
+        StrStoreW content(u"Error saving ");
+        StrStoreW name;
+        content.appendString(document.GetQuotedName(name, fileinfoclass::kQuoteName));
+        content.appendString(u".");
+        if (!document.LastError.isEmpty()) {
+            content.appendString(u"\n\nMore info: ");
+            content.appendString(document.LastError);
+        }
+        OlmTDInfo info;
+        info.SetFooterInfo(u"Check the path, filename, and disk access rights (is the file read-only?, is it in use "
+                           u"by another process?).",
+                           0);
+        const DialogCursor arrow;
+        ShowMessageBox(content.getString(), u"Markvane: Error", &info, u"Can't save document.", kStopIcon);
+        return kSaveFailed;
+    }
+    SetFileSaved(&document);
+    document.SetStateFlag(fileinfoclass::StateReplaceable, false);
+    StrStoreW status(u"Saved ");
+    status.appendString(Quoted(ShortName(document)));
+    document.GetEncodingName(status, fileinfoclass::kEncodingSuffix);
+    ShowStatusMessage(status.getString(), kStatusGreen);
+    UpdateCaption(tabs, &document);
+    return kSaveDone;
+}
+
+int TZOVQEForm::SaveAsDialog(QTabBar* tabs, fileinfoclass& document, int flags, const char16_t* target)
+{
+    SelectTab(tabs, &document, nullptr, kSelectKeepWhenCurrent);
+    const bool withEncoding = flags & kSaveWithEncoding;
+    const bool copy = flags & kSaveCopyBackup;
+    const platform::FileDialogDescription spec = SaveDialogFor(this, document, copy, target, withEncoding);
+    interfaceclass& settings = *prg->Interface;
+    platform::FileDialogAnswer answer;
+    StrStoreW path;
+    for (;;) {
+        {
+            const DialogCursor arrow;
+            answer = withEncoding ? pending::ExecuteEncodingDialogForSave(spec) : platform::RunFileDialog(spec);
+        }
+        if (!answer.accepted)
+            return kSaveCancelled;
+        path.setString(answer.files.isEmpty() ? u"" : StrStoreW(answer.files.front()).getString());
+        settings.DefaultFilterIndex = answer.filterIndex;
+        if (path.isEmpty())
+            continue;
+        GetFullPath(path);
+        AddDefaultExtension(path, path.getString(), prg->Config->DefaultFileExtension.getString(),
+                            kExtendOnlyWithoutFile);
+        const DialogCursor arrow;
+        const int accepted = AcceptSaveName(document, path, copy);
+        if (accepted == kSaveCancelled)
+            return kSaveCancelled;
+        if (accepted == kSaveDone)
+            break;
+    }
+    // The encoding dialog's choice replaces the pair it offered.
+    const int32_t codePage = withEncoding ? answer.codePage : (copy ? document.LoadedCodePage : document.CodePage);
+    const bool signature =
+        withEncoding ? answer.signature : (copy ? document.LoadedUsesBOM : document.UsesBOM) != 0;
+    const SavedIdentity before(document);
+    if (copy) {
+        document.SaveCopyPath = path;
+        document.LoadedCodePage = codePage;
+        document.LoadedUsesBOM = signature ? 1 : 0;
+        const int copyFlags = (flags & ~(kSaveAs | kSaveCopyBackup | kSaveWithEncoding)) | kSaveNoDiskQuestion |
+                              kSaveCopyStep;
+        const int result = SaveFileTab(tabs, &document, copyFlags, target);
+        if (result == kSaveFailed)
+            before.RestoreTo(document);
+        return result;
+    }
+    document.Path = path;
+    document.OnDisk = 1;
+    document.CodePage = codePage;
+    document.UsesBOM = signature ? 1 : 0;
+    settings.LastSaveFileFolder.setString(StrStoreW(QFileInfo(path.toQString()).path()).getString());
+    const int result = WriteToOwnPath(tabs, document);
+    if (result != kSaveDone) {
+        // Nothing was written there: the document keeps its old name and file.
+        before.RestoreTo(document);
+        return result;
+    }
+    AddToRecentLists(document.Path.getString(), document.CodePage);
+    document.AssignScheme();
+    return result;
+}
+
+int TZOVQEForm::AcceptSaveName(const fileinfoclass& document, const StrStoreW& path, bool copy)
+{
+    // A copy may not go over the document's own file either.
+    if (FindOpenDocument(path, copy ? nullptr : &document)) {
+        StrStoreW content(u"Cannot save");
+        if (copy)
+            content.appendString(u" copy/backup");
+        content.appendString(u" as ");
+        content.appendString(Quoted(path));
+        content.appendString(u" because that document is open in the editor.");
+        OlmTDInfo info;
+        info.displayFlags |= OlmTDInfo::kAddCancel;
+        info.SetFooterInfo(u"Please choose another filename or first close the open document with the same filename.",
+                           0);
+        const int answer = ShowMessageBox(content.getString(), u"Markvane: Cannot Save", &info,
+                                          u"Can't save document.", kStopIcon | kReturnButton);
+        return answer == platform::IDCANCEL ? kSaveCancelled : kSaveAgain;
+    }
+    if (!QFileInfo::exists(path.toQString()) || SamePath(path, document.Path))
+        return kSaveDone;
+    StrStoreW content(u"Document ");
+    content.appendString(Quoted(path));
+    content.appendString(u" already exists. Overwrite?");
+    OlmTDInfo info;
+    info.displayFlags |= OlmTDInfo::kAddCancel;
+    info.SetFooterWarning(u"If overwritten, then the contents of the overwritten file will be lost.", 0);
+    switch (ShowMessageBox(content.getString(), u"Markvane: Document Already Exists", &info, u"Overwrite document?",
+                           kYesNoQuestion)) {
+    case platform::IDYES:
+        return kSaveDone;
+    case platform::IDNO:
+        return kSaveAgain;
+    default:
+        return kSaveCancelled;
+    }
+}
+
+int TZOVQEForm::SaveFileTabWithIndex(QTabBar* tabs, int index, int flags, const char16_t* target)
+{
+    if (ShuttingDown())
+        return kSaveShuttingDown;
+    if (!tabs)
+        tabs = ViewTabControl(CurrentEditView);
+    if (!tabs)
+        return ShowFunctionError(kSaveNoStrip, u"SaveFileTab", u"cannot get TabControl");
+    fileinfoclass* document = GetTabFileInfo(tabs, index);
+    if (!document)
+        return ShowFunctionError(kSaveNoDocument, u"SaveFileTab", u"ficptr is NULL, bad index?");
+    return SaveFileTab(tabs, document, flags, target);
+}
+
+int TZOVQEForm::UpdateTab(QTabBar* tabs, fileinfoclass* document)
+{
+    const tabinfoclass* binding = tabinfoclass::BindingOf(tabs);
+    if (!binding)
+        return ShowFunctionError(-3, u"UpdateTab", u"tabinfo is NULL");
+    if (tabinfoclass::UpdateTab(prg->Volatile->TabBindings.get(), document, binding->DocumentList, 0) < 0)
+        return ShowFunctionError(-2, u"UpdateTab", u"UpdateTabName() failed");
+    return 0;
+}
+
+// --- Saving all documents -------------------------------------------------------------------------------
+
+int TZOVQEForm::SaveAllTabFiles(QTabBar* tabs)
+{
+    if (ShuttingDown())
+        return -4;
+    const tabinfoclass* binding = tabinfoclass::BindingOf(tabs);
+    if (!binding)
+        return ShowFunctionError(-1, u"SaveAllTabFiles", u"tabinfo is NULL");
+    if (!binding->DocumentList)
+        return ShowFunctionError(-2, u"SaveAllTabFiles", u"filearray is NULL");
+    const PointerArrayManagerW& documents = *binding->DocumentList;
+    // By the list, not by tab index: tabs may have been dragged into another order.
+    for (uint32_t index = 0; index < documents.getCount(); ++index) {
+        auto* document = static_cast<fileinfoclass*>(documents.getItem(index));
+        const int result = SaveFileTab(tabs, document, kSaveWhenNeeded | kSaveSkipReadOnly, nullptr);
+        if (result == kSaveCancelled)
+            return 1;
+        if (result < 0)
+            return -3;
+    }
+    return 0;
+}
+
+int TZOVQEForm::SaveALLFiles()
+{
+    if (ShuttingDown())
+        return -3;
+    WindowControl busy(WindowControl::kScreenCursor, this);
+    busy.setScreenCursor(platform::crHourGlass);
+    const PointerArrayManagerW* bindings = prg->Volatile->TabBindings.get();
+    if (!bindings || bindings->getCount() == 0)
+        return ShowFunctionError(-2, u"SaveALLFiles", u"tabinfoarray is NULL");
+    QTabBar* currentTabs = ViewTabControl(CurrentEditView);
+    fileinfoclass* current = currentTabs ? GetTabFileInfo(currentTabs, -1) : nullptr;
+    int result = 0;
+    for (uint32_t index = 0; index < bindings->getCount() && result == 0; ++index) {
+        const auto* binding = static_cast<const tabinfoclass*>(bindings->getItem(index));
+        const int saved = binding ? SaveAllTabFiles(binding->TabControl) : 0;
+        if (saved < 0)
+            result = -1;
+        else if (saved == 1)
+            result = 1;
+    }
+    if (current && !ShuttingDown() && prg->Volatile->Documents->contains(current))
+        SelectTab(currentTabs, current, nullptr, kSelectKeepWhenCurrent);
+    return result;
+}
+
+// --- Commands ----------------------------------------------------------------------------------------------
+
+void TZOVQEForm::WireSaveCommands()
+{
+    WireItem(FileSave, [this] { FileSaveClick(FileSave); });
+    WireItem(FileSaveBtn, [this] { FileSaveClick(FileSaveBtn); });
+    WireItem(EditorPopupSave, [this] { FileSaveClick(EditorPopupSave); });
+    WireItem(FileSaveWithEncoding, [this] { FileSaveClick(FileSaveWithEncoding); });
+    WireItem(FileSaveAs, [this] { FileSaveAsClick(FileSaveAs); });
+    WireItem(FileSaveCopy, [this] { FileSaveCopyClick(FileSaveCopy); });
+    WireItem(FileSaveAll, [this] { FileSaveAllClick(FileSaveAll); });
+    WireItem(FileSaveAllBtn, [this] { FileSaveAllClick(FileSaveAllBtn); });
+}
+
+void TZOVQEForm::FileSaveClick(QObject* sender)
+{
+    if (ShuttingDown() || !prg->Volatile->StartupFinished)
+        return;
+    const int flags = (sender && sender == FileSaveWithEncoding) ? kSaveWithEncoding : 0;
+    SaveFileTabWithIndex(nullptr, -1, flags, nullptr);
+}
+
+void TZOVQEForm::FileSaveAsClick(QObject*)
+{
+    if (ShuttingDown() || !prg->Volatile->StartupFinished)
+        return;
+    SaveFileTabWithIndex(nullptr, -1, kSaveAs, nullptr);
+}
+
+void TZOVQEForm::FileSaveCopyClick(QObject*)
+{
+    if (ShuttingDown() || !prg->Volatile->StartupFinished)
+        return;
+    SaveFileTabWithIndex(nullptr, -1, kSaveCopyBackup, nullptr);
+}
+
+void TZOVQEForm::FileSaveAllClick(QObject*)
+{
+    if (ShuttingDown() || !prg->Volatile->StartupFinished)
+        return;
+    SaveALLFiles();
+}

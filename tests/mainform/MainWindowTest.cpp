@@ -113,7 +113,7 @@ TEST_F(MainWindowTest, CommandsThatAreNotBuiltStayDisabledAndKeepTheirShortCutsA
 {
     TZOVQEForm& window = Open();
     RunIdleCalls(3);
-    EXPECT_FALSE(window.FileSave->isEnabled());
+    EXPECT_FALSE(window.FilePrint->isEnabled());
     EXPECT_FALSE(window.EditPaste->isEnabled());   // the idle refresh does not enable what is not wired
     EXPECT_EQ(window.FileSave->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     EXPECT_EQ(window.TagsEntitiesAmpersand->shortcut(), QKeySequence(QStringLiteral("Shift+Alt+7")));
