@@ -155,7 +155,5 @@ void TZOVQEForm::UpdateDynamicHelpCaption() {}
 void TZOVQEForm::QuickUpdateCheck() {}
 void TZOVQEForm::QueueUpdateCheckPrompt() {}
 void TZOVQEForm::UpdateToolbarChecks() {}
-void TZOVQEForm::ApplicationActivate() {}
 void TZOVQEForm::EditorPopupMenuPopup() {}
 bool TZOVQEForm::FormCloseQuery() { return pending::ExitProgram(); }
-void TZOVQEForm::DocChanged(EditDocument&) {}

@@ -361,8 +361,14 @@ public:
     // --- Reloading and changes on disk (TZOVQEFormReload.cpp) -----------------------------------
     // Bits of CheckFileTimes's in/out word.
     enum : int { kReloadAllChosen = 0x1 };
-    // Flags: MainFormServices::kFileTimes... 0 nothing to do or done, 1 changed
-    // on disk (report only), 2 a reload did not take place, 3 shutting down.
+    // Results of CheckFileTimes.
+    enum : int {
+        kDiskCheckDone = 0,          // nothing to do, or done
+        kDiskCheckChanged = 1,       // changed on disk (report only)
+        kDiskCheckNotReloaded = 2,   // a reload was attempted and did not take place
+        kDiskCheckShuttingDown = 3,
+    };
+    // Compares the current document with its file. Flags: MainFormServices::kFileTimes...
     int CheckFileTimes(int flags, int* inout);
     int CheckFileTimes(int flags) override { return CheckFileTimes(flags, nullptr); }
     // Flag of ReloadFile.
@@ -385,6 +391,11 @@ public:
     void FileReloadClick(QObject* sender);
     void FileReloadAllClick(QObject* sender);
     void ViewExternalBtnClick(QObject* sender);
+    // The application came to the front: the current document is compared with its file at the next idle call.
+    void ApplicationActivate();
+    // The editor views' status changes (EditView::StatusChange bits): the caret
+    // position and the insert mode of the current view on the status bar.
+    void LMDEditStatusChanged(EditView* view, uint32_t changes);
 
     // --- Go to line (TZOVQEFormGoToLine.cpp) ----------------------------------------------------
     void EditGoToLineClick(QObject* sender);
@@ -426,7 +437,6 @@ public:
     void QuickUpdateCheck();
     void QueueUpdateCheckPrompt();
     void UpdateToolbarChecks();
-    void ApplicationActivate();
     void EditorPopupMenuPopup();
     // The close query: the close goes on exactly when this is true.
     bool FormCloseQuery();
@@ -682,6 +692,18 @@ private:
     static constexpr int kSaveAgain = 2;   // show the dialog again
     // The refusal of a name another open document has, and the overwrite question.
     int AcceptSaveName(const fileinfoclass& document, const StrStoreW& path, bool copy);
+    // Reloading and changes on disk (TZOVQEFormReload.cpp).
+    void WireReloadCommands();
+    // The "Reload Document?" question of a document changed on disk: a ReloadAnswer.
+    int AskReloadChangedDocument(fileinfoclass* document, int flags);
+    void WarnDocumentGone(fileinfoclass* document);
+    // ReloadFile; reloaded tells whether the text now is the source's.
+    int ReloadFileWork(fileinfoclass* document, int flags, bool& reloaded);
+    // Saves the document first when it must be and may be: whether it was saved.
+    bool SaveBeforeViewing(QObject* sender, fileinfoclass* document);
+    // Set while a disk check or a reload asks or loads, so that a check from a
+    // nested event loop (activation, a synchronous download) does not ask again.
+    bool reloadRunning_ = false;
     // Status (TZOVQEFormStatus.cpp).
     uint32_t Ticks() const;
     void SetStatusColour(int flags);
