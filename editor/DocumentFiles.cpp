@@ -30,6 +30,8 @@ constexpr size_t kHeadBytes = 1023;
 constexpr size_t kPieceBytes = size_t(1) << 20;
 // Offsets into a document are 32-bit counts of UTF-16 units.
 constexpr int64_t kMaxDocumentBytes = int64_t(1) << 30;
+// What a decoder gives for a byte that is no character of its page.
+constexpr char16_t kReplacementCharacter = 0xFFFD;
 
 struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
@@ -126,17 +128,28 @@ bool DecodesInPieces(int32_t codePage)
            || CodePages::IsSingleByte(codePage);
 }
 
-// Watches a text that is read as UTF-8 only as long as all of it is valid.
-struct Utf8Watch {
+// Follows a text read in a code page, to stop the reading at the first piece
+// in which a byte is no character of that page.
+struct DecodeWatch {
+    int32_t codePage;
     bool valid = true;
-    bool multiByte = false;
+    bool multiByte = false;   // UTF-8: a character of more than one byte was seen
 
-    void look(const char* bytes, size_t size)
+    void look(const char* bytes, size_t size, const char16_t* units, size_t count)
     {
-        if (IsUtf8WithMultiByte(bytes, size))
-            multiByte = true;
-        else if (HasNonAsciiByte(bytes, size))
-            valid = false;
+        if (codePage == CodePages::kUtf8) {
+            // The bytes tell at once, and tell apart ASCII from UTF-8 proper.
+            if (IsUtf8WithMultiByte(bytes, size))
+                multiByte = true;
+            else if (HasNonAsciiByte(bytes, size))
+                valid = false;
+            return;
+        }
+        // A byte that is no character decodes to U+FFFD; the text may hold one of its own.
+        if (std::find(units, units + count, kReplacementCharacter) == units + count)
+            return;
+        std::string again;
+        valid = CodePages::Encode(units, count, codePage, again) && again == std::string_view(bytes, size);
     }
 };
 
@@ -144,18 +157,18 @@ class FileDecoder {
 public:
     FileDecoder(FILE* file, EditDocument::Loader& loader) : file_(file), loader_(loader) {}
 
-    // Decodes the rest of the file. With a watch, reading stops at the first
-    // piece that is not valid UTF-8.
-    void decode(int32_t codePage, int64_t remaining, Utf8Watch* watch)
+    // Decodes the rest of the file. With a watch, reading stops before the
+    // first piece that the watch finds not valid.
+    void decode(int32_t codePage, int64_t remaining, DecodeWatch* watch)
     {
         if (DecodesInPieces(codePage))
             decodeInPieces(codePage, watch);
         else
-            decodeWhole(codePage, remaining);
+            decodeWhole(codePage, remaining, watch);
     }
 
 private:
-    void decodeInPieces(int32_t codePage, Utf8Watch* watch)
+    void decodeInPieces(int32_t codePage, DecodeWatch* watch)
     {
         std::vector<char> piece(kPieceBytes + 4);
         std::vector<char16_t> units(CodePages::MaxDecodedUnits(piece.size(), codePage));
@@ -167,12 +180,8 @@ private:
             const size_t available = carried + got;
             const bool atEnd = got == 0;
             const size_t take = atEnd ? available : available - IncompleteTail(piece.data(), available, codePage);
-            if (watch) {
-                watch->look(piece.data(), take);
-                if (!watch->valid)
-                    return;
-            }
-            append(piece.data(), take, codePage, units.data());
+            if (!append(piece.data(), take, codePage, units.data(), watch))
+                return;
             carried = available - take;
             std::memmove(piece.data(), piece.data() + take, carried);
             if (atEnd)
@@ -180,21 +189,28 @@ private:
         }
     }
 
-    void decodeWhole(int32_t codePage, int64_t remaining)
+    void decodeWhole(int32_t codePage, int64_t remaining, DecodeWatch* watch)
     {
         std::string bytes(size_t(remaining), '\0');
         const size_t got = std::fread(bytes.data(), 1, bytes.size(), file_);
         if (std::ferror(file_))
             ThrowReadError(errno);
         std::vector<char16_t> units(CodePages::MaxDecodedUnits(got, codePage));
-        append(bytes.data(), got, codePage, units.data());
+        append(bytes.data(), got, codePage, units.data(), watch);
     }
 
-    void append(const char* bytes, size_t size, int32_t codePage, char16_t* units)
+    // False when the watch stops the reading.
+    bool append(const char* bytes, size_t size, int32_t codePage, char16_t* units, DecodeWatch* watch)
     {
         const int64_t count = CodePages::Decode(bytes, size, codePage, units);
+        if (watch) {
+            watch->look(bytes, size, units, size_t(std::max<int64_t>(count, 0)));
+            if (!watch->valid)
+                return false;
+        }
         if (count > 0)
             loader_.append(QStringView(units, qsizetype(count)));
+        return true;
     }
 
     FILE* file_;
@@ -222,6 +238,31 @@ void SeekTo(FILE* file, int64_t offset)
         ThrowReadError(errno);
 }
 
+// Reads the whole file in the watch's code page, stopping before the first
+// piece the watch refuses; whether all of it was read.
+bool DecodeWatched(FILE* file, EditDocument& document, int64_t size, DecodeWatch& watch)
+{
+    SeekTo(file, 0);
+    EditDocument::Loader loader(document, size);
+    FileDecoder(file, loader).decode(watch.codePage, size, &watch);
+    return watch.valid;
+}
+
+// A declaration read from the text byte by byte cannot be right about a page
+// of two- or four-byte units; nor is one of use that cannot be read here.
+bool CanReadDeclaration(int32_t codePage)
+{
+    switch (codePage) {
+    case CodePages::kUtf16LE:
+    case CodePages::kUtf16BE:
+    case CodePages::kUtf32LE:
+    case CodePages::kUtf32BE:
+        return false;
+    default:
+        return CodePages::IsSupported(codePage);
+    }
+}
+
 // Gives the temporary file the owner of the file it replaces (which only a
 // privileged user can do; for everyone else the owner is theirs anyway).
 void KeepOwner(const QString& path, int fd)
@@ -236,18 +277,19 @@ void KeepOwner(const QString& path, int fd)
 
 EncodingChoice ChooseDocumentEncoding(const char* head, size_t headSize, int64_t fileSize, int32_t defaultCodePage)
 {
+    const EncodingChoice marked = MarkedEncoding(head, headSize, fileSize);
     if (defaultCodePage > 0) {
         if (const size_t own = StrippedMarkLength(defaultCodePage, head, headSize))
             return {defaultCodePage, false, own};
-        const EncodingChoice marked = MarkedEncoding(head, headSize, fileSize);
         return marked.codePage >= 0 ? marked : EncodingChoice{defaultCodePage, false, 0};
     }
-    const EncodingChoice marked = MarkedEncoding(head, headSize, fileSize);
-    if (marked.codePage == CodePages::kUtf32LE || marked.codePage == CodePages::kUtf32BE)
+    if (marked.codePage >= 0)
         return marked;
-    const unsigned sniff = defaultCodePage < 0 ? kChooseSniffContent : 0;
-    const LoadEncoding chosen = ChooseLoadEncoding(head, size_t(fileSize), defaultCodePage, sniff, kNoSniffHint);
-    return {chosen.codePage, chosen.utf8IfValid, StrippedMarkLength(chosen.codePage, head, headSize)};
+    int32_t declared = -1;
+    if (defaultCodePage < 0 && DetectDeclaredCharset(head, declared) && CanReadDeclaration(declared))
+        return {declared, false, 0, true};
+    const LoadEncoding chosen = ChooseLoadEncoding(head, size_t(fileSize), CodePages::kAnsi, 0, kNoSniffHint);
+    return {chosen.codePage, chosen.utf8IfValid, 0};
 }
 
 FileEncoding LoadDocumentText(EditDocument& document, const QString& path, int32_t defaultCodePage)
@@ -259,23 +301,26 @@ FileEncoding LoadDocumentText(EditDocument& document, const QString& path, int32
     const size_t headSize = std::fread(head.data(), 1, head.size() - 1, file.get());
     if (std::ferror(file.get()))
         ThrowReadError(errno);
-    const EncodingChoice choice = ChooseDocumentEncoding(head.data(), headSize, size, defaultCodePage);
+    EncodingChoice choice = ChooseDocumentEncoding(head.data(), headSize, size, defaultCodePage);
     const int32_t ansi = CodePages::Resolve(CodePages::kAnsi);
 
+    if (choice.declared) {
+        DecodeWatch watch{choice.codePage};
+        if (DecodeWatched(file.get(), document, size, watch))
+            return {choice.codePage, false};
+        // A text that is not in the set it declares is read as though it declared
+        // nothing, so that saving it gives back every byte.
+        const bool notUtf8 = choice.codePage == CodePages::kUtf8;
+        choice = ChooseDocumentEncoding(head.data(), headSize, size, CodePages::kAnsi);
+        if (notUtf8)
+            choice.utf8IfValid = false;
+    }
     if (choice.utf8IfValid) {
-        // Read as UTF-8 while it is valid; the rare file that is not is read again as ANSI.
-        Utf8Watch watch;
-        {
-            SeekTo(file.get(), 0);
-            EditDocument::Loader loader(document, size);
-            FileDecoder(file.get(), loader).decode(CodePages::kUtf8, size, &watch);
-        }
-        if (watch.valid)
+        DecodeWatch watch{CodePages::kUtf8};
+        if (DecodeWatched(file.get(), document, size, watch))
             return {watch.multiByte ? CodePages::kUtf8 : ansi, false};
-        SeekTo(file.get(), 0);
-        EditDocument::Loader loader(document, size);
-        FileDecoder(file.get(), loader).decode(ansi, size, nullptr);
-        return {ansi, false};
+        // The rare file that is not valid UTF-8 is read again as ANSI.
+        choice = {CodePages::kAnsi, false, 0};
     }
 
     int32_t codePage = CodePages::Resolve(choice.codePage);

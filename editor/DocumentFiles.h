@@ -2,9 +2,10 @@
 // How a document's text comes from a file and goes back to one.
 //
 // Loading finds the code page from the file's first bytes (byte-order marks,
-// the Unicode test, a declared character set, UTF-8 as this system writes
-// it) and decodes the file in pieces straight into the editor document, so a
-// large file is never held as a whole text beside the document's own copy.
+// a declared character set that the bytes bear out, the Unicode test, UTF-8
+// as this system writes it) and decodes the file in pieces straight into the
+// editor document, so a large file is never held as a whole text beside the
+// document's own copy.
 //
 // Saving writes the document's lines in a code page with a chosen line break
 // into a temporary file beside the target, forces it to disk and renames it
@@ -24,16 +25,21 @@ struct FileEncoding {
     bool usesBom = false;
 };
 
-// The code page to decode a file with. defaultCodePage -1 detects (a
-// declared character set included), 0 detects without reading declarations,
-// and a page above 0 is taken unless the file begins with a byte-order mark.
-// head holds the file's first bytes (all of them, or at least 1023) followed
-// by a NUL. codePage 0 is the ANSI page; utf8IfValid: the file is UTF-8
-// when all of it is valid UTF-8 with a multi-byte character, else ANSI.
+// The code page to decode a file with. A byte-order mark decides first. Then
+// defaultCodePage -1 detects: the character set the text declares (an XML
+// declaration, a style sheet's @charset, a meta element), else the Unicode
+// test, else UTF-8 or ANSI; 0 detects without reading declarations; a page
+// above 0 is taken as it is. head holds the file's first bytes (all of them,
+// or at least 1023) followed by a NUL. codePage 0 is the ANSI page;
+// utf8IfValid: the file is UTF-8 when all of it is valid UTF-8 with a
+// multi-byte character, else ANSI; declared: the page is the text's own
+// word for itself, to be taken only when every byte reads as a character of
+// it (else the file is read as though it declared nothing).
 struct EncodingChoice {
     int32_t codePage = 0;
     bool utf8IfValid = false;
     size_t markLength = 0; // bytes of the byte-order mark to skip
+    bool declared = false;
 };
 EncodingChoice ChooseDocumentEncoding(const char* head, size_t headSize, int64_t fileSize, int32_t defaultCodePage);
 

@@ -128,6 +128,121 @@ bool MetaCharset(const char* text, int32_t& codePageOut)
     return LookUpCharset(p, size_t(end - p), codePageOut);
 }
 
+// --- Declarations of a web document ---------------------------------------------------------
+
+const char* SkipSpace(const char* p)
+{
+    while (*p && std::isspace(Byte(p)))
+        ++p;
+    return p;
+}
+
+bool IsCharsetNameChar(char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '-' || c == '_'; }
+
+// The name at p, after white space and an opening quote of either kind.
+bool CharsetNameAt(const char* p, const char* end, int32_t& codePageOut)
+{
+    while (p < end && std::isspace(Byte(p)))
+        ++p;
+    if (p < end && (*p == '"' || *p == '\''))
+        ++p;
+    const char* name = p;
+    while (p < end && IsCharsetNameChar(*p))
+        ++p;
+    return LookUpCharset(name, size_t(p - name), codePageOut);
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ToLowerAscii(x) == ToLowerAscii(y); });
+}
+
+// encoding="name" or encoding='name' inside the declaration that ends at the first "?>".
+bool XmlEncoding(const char* text, int32_t& codePageOut)
+{
+    const char* close = std::strstr(text, "?>");
+    if (!close)
+        return false;
+    const std::string declaration(text, close);
+    const int at = FindNoCaseA(declaration.c_str(), "encoding");
+    if (at < 0)
+        return false;
+    const char* p = SkipSpace(declaration.c_str() + at + 8);
+    if (*p != '=')
+        return false;
+    p = SkipSpace(p + 1);
+    const char quote = *p;
+    if (quote != '"' && quote != '\'')
+        return false;
+    const char* name = ++p;
+    while (*p && *p != quote)
+        ++p;
+    return *p == quote && LookUpCharset(name, size_t(p - name), codePageOut);
+}
+
+struct TagAttribute {
+    std::string_view name;
+    std::string_view value;
+};
+
+// The attribute at p inside a tag, p moved past it; false at the tag's end.
+bool NextAttribute(const char*& p, TagAttribute& attribute)
+{
+    while (*p && (std::isspace(Byte(p)) || *p == '/'))
+        ++p;
+    if (*p == 0 || *p == '>')
+        return false;
+    const char* name = p;
+    while (*p && !std::isspace(Byte(p)) && *p != '=' && *p != '>' && *p != '/')
+        ++p;
+    attribute = {std::string_view(name, size_t(p - name)), {}};
+    const char* q = SkipSpace(p);
+    if (*q != '=')
+        return true;
+    q = SkipSpace(q + 1);
+    const char* value = q;
+    if (*q == '"' || *q == '\'') {
+        const char quote = *q;
+        value = ++q;
+        while (*q && *q != quote)
+            ++q;
+        attribute.value = std::string_view(value, size_t(q - value));
+        p = *q ? q + 1 : q;
+        return true;
+    }
+    while (*q && !std::isspace(Byte(q)) && *q != '>')
+        ++q;
+    attribute.value = std::string_view(value, size_t(q - value));
+    p = q;
+    return true;
+}
+
+// A meta element's charset attribute, or the charset= part of its content attribute.
+bool MetaElementCharset(const char* attributes, int32_t& codePageOut)
+{
+    const char* p = attributes;
+    TagAttribute attribute;
+    while (NextAttribute(p, attribute)) {
+        const char* value = attribute.value.data();
+        const char* const end = value + attribute.value.size();
+        if (EqualsNoCase(attribute.name, "charset") && CharsetNameAt(value, end, codePageOut))
+            return true;
+        if (!EqualsNoCase(attribute.name, "content"))
+            continue;
+        const std::string content(attribute.value);
+        const int at = FindNoCaseA(content.c_str(), "charset");
+        if (at < 0)
+            continue;
+        const char* after = value + at + 7;
+        while (after < end && std::isspace(Byte(after)))
+            ++after;
+        if (after < end && *after == '=' && CharsetNameAt(after + 1, end, codePageOut))
+            return true;
+    }
+    return false;
+}
+
 inline bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 // Length of the well-formed sequence at p (lead byte >= 0x80), or 0.
@@ -241,6 +356,28 @@ bool DetectEncodingFromContent(const char* bytes, int32_t& codePageOut, int32_t 
         return false;
     }
     return MetaCharset(text, codePageOut);
+}
+
+bool DetectDeclaredCharset(const char* bytes, int32_t& codePageOut)
+{
+    if (!bytes)
+        return false;
+    const char* text = SkipSpace(bytes);
+    if (std::strncmp(text, "<?xml", 5) == 0 && XmlEncoding(text, codePageOut))
+        return true;
+    if (std::strncmp(text, "@charset", 8) == 0)
+        return QuotedCharset(text + 8, "\r\n", codePageOut);
+    for (const char* p = std::strchr(text, '<'); p; p = std::strchr(p + 1, '<')) {
+        if (std::strncmp(p, "<!--", 4) == 0) {
+            p = std::strstr(p + 4, "-->");
+            if (!p)
+                return false;
+        } else if (StartsWithNoCase(p, "<meta") && (std::isspace(Byte(p + 5)) || p[5] == '/') &&
+                   MetaElementCharset(p + 5, codePageOut)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int32_t DetectFileEncoding(const char16_t* path, int32_t hint)

@@ -32,6 +32,15 @@ inline constexpr int32_t kExpectHtml = 1;
 // a text that begins like HTML).
 bool DetectEncodingFromContent(const char* bytes, int32_t& codePageOut, int32_t hint);
 
+// The character set a web document declares in its NUL-terminated first bytes,
+// read the way the page's own readers read it: the encoding of a leading XML
+// declaration (either quote), a leading style-sheet @charset rule, or else the
+// first meta element whose charset attribute (quoted or not) or content
+// attribute (its charset= part) names a known set, wherever the element
+// stands; a commented-out element does not count. True with the code page in
+// codePageOut. Byte-order marks are not looked at.
+bool DetectDeclaredCharset(const char* bytes, int32_t& codePageOut);
+
 // The code page DetectEncodingFromContent finds in the first 1023 bytes of the
 // file, or -1 for a missing or empty path, a file that cannot be opened and a
 // file that declares nothing.

@@ -50,6 +50,8 @@ constexpr uint32_t kQuestionStyle = platform::MB_YESNO | platform::MB_ICONQUESTI
 constexpr uint32_t kLoadErrorStyle = platform::MB_ICONQUESTION | platform::MB_SETFOREGROUND;
 constexpr int kTryAgain = 100;
 constexpr int kRemoveFromList = 101;
+// The code page of a block that leaves it to the file: marks, declarations, content.
+constexpr int32_t kDetectCodePage = -1;
 // The flags of the block that opens a finished download of a web address:
 // an untitled copy of the download's type, with its web record, not modified.
 constexpr uint32_t kDownloadedByAddress = Parameters::kLoadAsUntitled | Parameters::kTypeHtml |
@@ -449,7 +451,7 @@ void TZOVQEForm::FileNewClick(QObject*)
     AddNewFileTab(&parameters);
 }
 
-void TZOVQEForm::FileOpenClick(QObject* sender) { OpenFileDialog(sender, nullptr, 0, 0, nullptr); }
+void TZOVQEForm::FileOpenClick(QObject* sender) { OpenFileDialog(sender, nullptr, 0, kDetectCodePage, nullptr); }
 
 void TZOVQEForm::OpenFileDialog(QObject* sender, const char16_t* folder, int flags, int32_t codePage,
                                 const char16_t* file)
@@ -486,6 +488,10 @@ void TZOVQEForm::OpenFileDialog(QObject* sender, const char16_t* folder, int fla
         codePage = answer.codePage;
     } else {
         answer = platform::RunFileDialog(spec);
+        // The plain dialog chooses no encoding: a file gets the code page that
+        // every other way of opening it gives, whichever way it came in.
+        if (codePage <= 0)
+            codePage = kDetectCodePage;
     }
     if (!answer.accepted || answer.files.isEmpty())
         return;

@@ -114,6 +114,47 @@ TEST_F(Documents, DetectionFindsMarksUtf32AndUtf8AndFallsBackToAnsi)
     EXPECT_EQ(marked->CodePage, CodePages::kUtf16LE);
 }
 
+// A page's own declaration decides when every byte reads as a character of
+// it; otherwise the page reads as though it declared nothing, and saving it
+// unchanged gives back every byte.
+TEST_F(Documents, ADeclaredCharsetStandsWhenTheBytesBearItOut)
+{
+    const int32_t ansi = CodePages::Resolve(0);
+    const std::string late(3 << 20, 'a');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int32_t codePage;
+    };
+    const Case cases[] = {
+        {"ascii.html", "<!DOCTYPE html>\r\n<meta charset=\"utf-8\"><p>plain</p>", CodePages::kUtf8},
+        {"latin1.html", "<html><meta http-equiv=Content-Type content='text/html; charset=ISO-8859-1'>caf\xE9", 28591},
+        {"commented.html", "<!-- <meta charset=\"utf-8\"> --><p>caf\xE9", ansi},
+        {"xml.html", "<?xml version='1.0' encoding='windows-1250'?><p>\x9A", 1250},
+        {"style.css", "@charset \"iso-8859-15\";\r\np { content: \"\xA4\" }", 28605},
+        {"not-utf8.html", "<html><meta charset=utf-8><p>caf\xE9", ansi},
+        {"late-not-utf8.html", "<html><meta charset=utf-8>" + late + "\xE9", ansi},
+        {"not-ascii.html", "<meta charset=us-ascii><p>caf\xC3\xA9", CodePages::kUtf8},
+        {"sjis.html", "<meta charset=shift_jis><p>\x93\xFA\x96\x7B", 932},
+        {"not-sjis.html", "<meta charset=shift_jis><p>\x81\x20\xE9", ansi},
+        {"wide.html", "<html><meta charset=utf-16><p>plain", ansi},
+        {"marked.html", "\xEF\xBB\xBF<meta charset=iso-8859-1><p>caf\xC3\xA9", CodePages::kUtf8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto document = Opened(c.name, c.bytes);
+        EXPECT_EQ(document->CodePage, c.codePage);
+        EXPECT_FALSE(document->EditDocument->isModified());
+        ASSERT_EQ(document->SaveToOwnPath(), 0);
+        EXPECT_EQ(Read(File(c.name)), c.bytes);
+    }
+    // Typed into the ASCII page, a character is written in the set the page declares.
+    auto page = Opened("typed.html", "<meta charset=\"utf-8\"><p></p>");
+    ASSERT_TRUE(page->EditDocument->insertText(25, u"\u00E9"));
+    ASSERT_EQ(page->SaveToOwnPath(), 0);
+    EXPECT_EQ(Read(File("typed.html")), "<meta charset=\"utf-8\"><p>\xC3\xA9</p>");
+}
+
 TEST_F(Documents, SavingWritesTheConfiguredLineBreaks)
 {
     struct Case {

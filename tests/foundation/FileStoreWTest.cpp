@@ -213,6 +213,41 @@ TEST(FileStoreWSniffing, FindsDeclaredCharacterSets)
     }
 }
 
+// A web document's own declaration, in the forms pages write it.
+TEST(FileStoreWSniffing, ReadsTheCharacterSetAWebDocumentDeclares)
+{
+    struct Case {
+        const char* text;
+        int32_t codePage;   // -1: nothing found
+    };
+    const Case cases[] = {
+        {"<!DOCTYPE html><html><head><meta charset=\"utf-8\">", 65001},
+        {"<head>\n<META CHARSET = 'ISO-8859-1' />", 28591},
+        {"<?php x(); ?><meta content='text/html;charset = windows-1251' http-equiv=content-type>", 1251},
+        {"<meta name=\"viewport\" content=\"width=1\"><meta charset=\"klingon\"><meta charset=utf-8>", 65001},
+        {"<!-- <meta charset=\"utf-8\"> --><p>", -1},
+        {"<!-- unclosed <meta charset=utf-8>", -1},
+        {"<metadata charset=utf-8>", -1},
+        {"<meta charset=\"<?php echo $set; ?>\">", -1},
+        {"text that says charset=utf-8", -1},
+        {"  <?xml version='1.0' encoding = 'Shift_JIS'?><a/>", 932},
+        {"<?xml version=\"1.0\"?>\n<html><meta charset=iso-8859-2>", 28592},
+        {"@charset \"iso-8859-15\";", 28605},
+        {"\xEF\xBB\xBF<meta charset=utf-8>", 65001},
+        {"", -1},
+    };
+    for (const Case& c : cases) {
+        int32_t codePage = -1;
+        EXPECT_EQ(DetectDeclaredCharset(c.text, codePage), c.codePage >= 0) << c.text;
+        if (c.codePage >= 0) {
+            EXPECT_EQ(codePage, c.codePage) << c.text;
+        }
+    }
+    int32_t untouched = 7;
+    EXPECT_FALSE(DetectDeclaredCharset(nullptr, untouched));
+    EXPECT_EQ(untouched, 7);
+}
+
 TEST_F(FileStoreWTest, DetectFileEncodingReadsTheHeadOfAFile)
 {
     EXPECT_EQ(DetectFileEncoding(file("page.htm", "<html><meta charset=windows-1250>").c_str(), 0), 1250);

@@ -159,4 +159,5 @@ void FuzzTextFileLoad(const uint8_t* data, size_t size)
     const std::string text(reinterpret_cast<const char*>(data), size);
     int32_t declared = -1;
     DetectEncodingFromContent(text.c_str(), declared, hint);
+    DetectDeclaredCharset(text.c_str(), declared);
 }
