@@ -145,6 +145,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
         SetFormWindowState(this, kWindowMaximised);
     ApplyInterfaceSettings(kApplyRefreshAll | kApplyAtConstruction);
     WireOpenCommands();
+    WireGoToLineCommands();
     Timer1->start();
     state.AddCommand(u"-ShowStartupTips", volatileclass::kRemoveEqualCommands);
     state.StateFlags &= ~volatileclass::StateConstructing;
