@@ -44,6 +44,7 @@ QString KindName(DialogKind kind)
     case DialogKind::Task: return QStringLiteral("task");
     case DialogKind::Input: return QStringLiteral("input");
     case DialogKind::Plain: return QStringLiteral("plain");
+    case DialogKind::Form: return QStringLiteral("form");
     }
     return {};
 }
@@ -85,6 +86,8 @@ DialogAnswer UnchosenAnswer(const DialogDescription& spec)
     DialogAnswer answer;
     answer.verifyChecked = spec.verifyChecked;
     answer.inputText = spec.inputText;
+    for (const DialogField& field : spec.fields)
+        answer.fieldTexts << field.text;
     if (spec.defaultButton >= 0 && spec.HasButton(spec.defaultButton))
         answer.button = spec.defaultButton;
     else if (spec.escapeAnswer != 0)
@@ -122,6 +125,17 @@ QByteArray DialogLogLine(const DialogDescription& spec, const DialogAnswer& answ
     if (spec.kind == DialogKind::Input) {
         line.insert(QStringLiteral("inputType"), spec.inputType);
         line.insert(QStringLiteral("inputText"), answer.inputText);
+    }
+    if (spec.kind == DialogKind::Form) {
+        QJsonArray fields;
+        for (size_t index = 0; index < spec.fields.size(); ++index) {
+            const qsizetype answered = qsizetype(index);
+            fields.append(QJsonObject{{QStringLiteral("label"), spec.fields[index].label},
+                                      {QStringLiteral("text"), answered < answer.fieldTexts.size()
+                                                                   ? answer.fieldTexts[answered]
+                                                                   : spec.fields[index].text}});
+        }
+        line.insert(QStringLiteral("fields"), fields);
     }
     return QJsonDocument(line).toJson(QJsonDocument::Compact);
 }

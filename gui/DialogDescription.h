@@ -10,6 +10,7 @@
 #include "platform/SystemMessageBox.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +24,7 @@ enum class DialogKind {
     Task,   // a task dialog: instruction, content, footer, details, buttons of its own
     Input,  // a task dialog with one input field
     Plain,  // the plain system message box
+    Form,   // a window of the caller's own with labelled text fields, shown by its caller
 };
 
 inline constexpr int kFirstCustomButton = 100;
@@ -51,6 +53,13 @@ struct DialogButton {
     bool operator==(const DialogButton&) const = default;
 };
 
+// A labelled text field of a form.
+struct DialogField {
+    QString label;   // "&" marks the mnemonic
+    QString text;    // what the field holds when the form opens
+    bool operator==(const DialogField&) const = default;
+};
+
 struct DialogDescription {
     DialogKind kind = DialogKind::Task;
     // The window the dialog belongs to (a QWidget), or null for none.
@@ -77,6 +86,7 @@ struct DialogDescription {
     bool progressBar = false;    // a busy progress bar
     int inputType = kNoInput;
     QString inputText;
+    std::vector<DialogField> fields;   // a form's fields, in the order shown
     bool foreground = false;     // bring the dialog to the front
     uint32_t style = 0;          // the message-box style of a plain box
 
@@ -92,6 +102,7 @@ struct DialogAnswer {
     int button = 0;
     bool verifyChecked = false;
     QString inputText;
+    QStringList fieldTexts{};   // a form's fields as answered, in the order of its fields
 };
 
 // The icon of a message-box style: its icon bits when they name one of the
@@ -104,7 +115,7 @@ DialogDescription PlainDialogDescription(void* owner, const QString& text, const
 
 // The answer a dialog gets when nobody chooses: its default button when it
 // names one, else what Esc answers, else its first button (0 without any).
-// The verification box and the input keep their initial state.
+// The verification box, the input and a form's fields keep their initial state.
 DialogAnswer UnchosenAnswer(const DialogDescription& spec);
 
 // One line of JSON describing a dialog and its answer (no line break).

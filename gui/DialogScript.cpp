@@ -3,13 +3,15 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
 // The dialog script, one rule per line; the first rule that matches a dialog
 // answers it:
 //
-//     <field>~<pattern> => <button id> [verify=0|1] [input=<text>]
+//     <field>~<pattern> => <button id> [verify=0|1] [input=<text>] [fields=<text>|<text>...]
 //
 // <field>    caption, instruction, text (the dialog's content) or any (one
 //            of the three).
@@ -19,6 +21,10 @@ namespace {
 //            7 No, 100 and up the dialog's own buttons in the order shown.
 // verify=    the final state of the dialog's verification box.
 // input=     the text of the input field; it takes the rest of the line.
+// fields=    the texts of a form's fields in their order, separated by "|";
+//            it takes the rest of the line (with input= the later of the two
+//            ends the line, the earlier ends where it begins). Fields left
+//            out keep their text.
 //
 // Empty lines and lines beginning with "#" are skipped. A dialog that no
 // rule matches gets its default button, else what Esc answers, else its
@@ -28,6 +34,7 @@ namespace {
 //     caption~Turning Portable Mode Off => 1
 //     instruction~Run another instance? => 7
 //     any~element name => 1 input=div
+//     caption~Go To Line => 1 fields=120|7
 //
 // File dialogs (open, save, and the encoding chosen with them) have rules of
 // their own, matched against the dialog's caption:
@@ -59,14 +66,37 @@ std::optional<DialogScript::Field> FieldNamed(const QString& name)
     return std::nullopt;
 }
 
-// Reads "<id> [verify=0|1] [input=...]" into the rule; an empty result when it is well formed.
+// Takes "<key><value>" that begins at `at` off the end of rest; none when at is -1.
+std::optional<QString> TakeTrailingValue(QString& rest, QStringView key, qsizetype at)
+{
+    if (at < 0)
+        return std::nullopt;
+    QString value = rest.mid(at + key.size());
+    rest.truncate(at);
+    // The blank before the key belongs to neither value.
+    while (rest.endsWith(u' '))
+        rest.chop(1);
+    return value;
+}
+
+// Reads "<id> [verify=0|1] [input=...] [fields=...]" into the rule; an empty result when it is well formed.
 QString ParseAnswer(QString rest, DialogScript::Rule& rule)
 {
-    const qsizetype inputAt = rest.indexOf(QStringLiteral("input="));
-    if (inputAt >= 0) {
-        rule.input = rest.mid(inputAt + 6);
-        rest.truncate(inputAt);
+    static constexpr QStringView kInput = u"input=";
+    static constexpr QStringView kFields = u"fields=";
+    const qsizetype inputAt = rest.indexOf(kInput);
+    const qsizetype fieldsAt = rest.indexOf(kFields);
+    // The later value takes the rest of the line; the earlier one ends where it begins.
+    std::optional<QString> fields;
+    if (fieldsAt > inputAt) {
+        fields = TakeTrailingValue(rest, kFields, fieldsAt);
+        rule.input = TakeTrailingValue(rest, kInput, inputAt);
+    } else {
+        rule.input = TakeTrailingValue(rest, kInput, inputAt);
+        fields = TakeTrailingValue(rest, kFields, fieldsAt);
     }
+    if (fields)
+        rule.fields = fields->split(u'|');
     const QStringList words = rest.split(u' ', Qt::SkipEmptyParts);
     bool isNumber = false;
     rule.answer = words.isEmpty() ? 0 : words.front().toInt(&isNumber);
@@ -199,6 +229,9 @@ std::optional<DialogAnswer> DialogScript::Answer(const DialogDescription& spec) 
             answer.verifyChecked = *rule.verify;
         if (rule.input)
             answer.inputText = *rule.input;
+        if (rule.fields)
+            for (qsizetype index = 0; index < std::min(rule.fields->size(), answer.fieldTexts.size()); ++index)
+                answer.fieldTexts[index] = rule.fields->at(index);
         return answer;
     }
     return std::nullopt;

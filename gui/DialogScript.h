@@ -25,6 +25,7 @@ public:
         int answer = 0;
         std::optional<bool> verify;
         std::optional<QString> input;
+        std::optional<QStringList> fields;   // a form's fields, in order
         // File rules.
         QStringList files;
         std::optional<int32_t> codePage;

@@ -29,6 +29,12 @@ DialogAnswer ShowDialog(const DialogDescription& spec)
         std::fprintf(stderr, "%s: %s\n", spec.caption.toUtf8().constData(), spec.content.toUtf8().constData());
         return UnchosenAnswer(spec);
     }
+    // A form is a window of its caller's own: without the caller's window it is cancelled.
+    if (spec.kind == DialogKind::Form) {
+        DialogAnswer cancelled = UnchosenAnswer(spec);
+        cancelled.button = spec.escapeAnswer;
+        return cancelled;
+    }
     QWidget* owner = static_cast<QWidget*>(spec.owner);
     TaskDialog dialog(spec, owner ? owner->window() : nullptr);
     dialog.exec();

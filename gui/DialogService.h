@@ -24,7 +24,8 @@ DialogResponder SetDialogResponder(DialogResponder responder);
 // Answers the dialog as described above. Empty when the dialog could not be created.
 std::optional<DialogAnswer> RunDialog(const DialogDescription& spec);
 // The same for a window of the caller's own, described by spec: in step 3
-// `show` runs it and returns the user's answer.
+// `show` runs it and returns the user's answer. A form (DialogKind::Form)
+// always comes with its show; without one it gets what Esc answers.
 std::optional<DialogAnswer> RunDialog(const DialogDescription& spec, const std::function<DialogAnswer()>& show);
 
 // From now on the plain system message boxes of the foundation and the

@@ -40,19 +40,6 @@ void HideEditionItems(uint32_t) {}
 
 StrStoreW CurrentSearchText(EditView*) { return StrStoreW(); }
 
-platform::FileDialogAnswer ExecuteEncodingDialogForOpen(platform::FileDialogDescription openDialog)
-{
-    openDialog.chooseEncoding = true;
-    return platform::RunFileDialog(openDialog);
-}
-
-platform::FileDialogAnswer ExecuteEncodingDialogForSave(platform::FileDialogDescription saveDialog)
-{
-    saveDialog.kind = platform::FileDialogKind::Save;
-    saveDialog.chooseEncoding = true;
-    return platform::RunFileDialog(saveDialog);
-}
-
 std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget*) { return nullptr; }
 int32_t DownloadedFileType(const fileinfoextraclass&) { return parserclass::kUnknownType; }
 

@@ -6,7 +6,7 @@
 // TZOVQEForm, defined in PendingOperations.cpp; the rest are here.
 
 #include "foundation/StrStoreW.h"
-#include "gui/FileDialogDescription.h"
+#include "mainform/SecondaryWindows.h"
 
 #include <cstdint>
 #include <memory>
@@ -38,15 +38,9 @@ void HideEditionItems(uint32_t flags);
 StrStoreW CurrentSearchText(EditView* view);
 
 // --- Opening documents ----------------------------------------------------------------------------
-// TFileEncodingDlg::ExecuteForOpen: the encoding dialog around the open
-// dialog, answering with the files and the chosen code page (-1 detects).
-// Until it is built the open dialog alone answers, through the file-dialog
-// seam, and the encoding stays the one offered.
-platform::FileDialogAnswer ExecuteEncodingDialogForOpen(platform::FileDialogDescription openDialog);
-// TFileEncodingDlg::ExecuteForSave: the encoding dialog in save mode, its path
-// field holding saveDialog.fileName and its choice offered from codePage and
-// signature; answers with the path (files[0]), the code page and the signature.
-platform::FileDialogAnswer ExecuteEncodingDialogForSave(platform::FileDialogDescription saveDialog);
+// The encoding dialog is built (SecondaryWindows.h); its callers keep reaching it here.
+using ::ExecuteEncodingDialogForOpen;
+using ::ExecuteEncodingDialogForSave;
 // TOpenFromWebForm in mode 2, shown modally: the new web record on OK, else null.
 std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget* owner);
 // fileinfoextraclass::GetFileType: the file type of a downloaded document; 7 (unknown) until built.

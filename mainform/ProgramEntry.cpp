@@ -7,6 +7,7 @@
 #include "editor/prgclass.h"
 #include "editor/volatileclass.h"
 #include "foundation/StringFunctions.h"
+#include "mainform/SecondaryWindows.h"
 #include "mainform/TZOVQEForm.h"
 #include "mainform/TerminationSignals.h"
 #include "mainform/ZovApplication.h"
@@ -45,9 +46,6 @@ void RequestQuit()
 // The main window sets ZOVQEForm as the first act of its construction; it
 // shows itself once the engine library is usable.
 std::unique_ptr<TZOVQEForm> CreateMainForm() { return std::make_unique<TZOVQEForm>(); }
-// NOT YET BUILT: the encoding dialog comes with the secondary windows.
-void CreateFileEncodingDialog() {}
-
 // Steps from the interface flags to the event loop; returns the exit code.
 int StartUp(ZovApplication& application, std::unique_ptr<TZOVQEForm>& mainForm)
 {
@@ -63,7 +61,7 @@ int StartUp(ZovApplication& application, std::unique_ptr<TZOVQEForm>& mainForm)
         return exitCode;
     EncodingDescriptions = ValidEncodingDescriptions();
     mainForm = CreateMainForm();
-    CreateFileEncodingDialog();
+    CreateFileEncodingDlg();
     StartupPostCreate(nullptr, nullptr, CommandLine, 0, stop);
     SetStatusText(u"Running...", 0);
     // The start-up benchmark times the start from outside the process.
@@ -146,6 +144,7 @@ int RunProgram(int argc, char** argv)
     EncodingDescriptions.clear();
     // The main window takes the run-time state with it.
     mainForm.reset();
+    DestroyFileEncodingDlg();
     delete prg;
     prg = nullptr;
     return exitCode;

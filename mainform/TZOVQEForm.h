@@ -635,6 +635,8 @@ private:
                               const char* tabsName);
     // Opening (TZOVQEFormOpen.cpp).
     void WireOpenCommands();
+    // Go to line (TZOVQEFormGoToLine.cpp).
+    void WireGoToLineCommands();
     int DownloadIntoNewTab(QTabBar* tabs, const char16_t* address);
     int SelectOpenDocument(QTabBar* tabs, fileinfoclass* document, uint32_t flags, int selectFlags);
     // 0 open it, 1 the user declined, 2 open it as HTML without asking.

@@ -131,3 +131,45 @@ TEST(DialogDescription, TheLogLineHoldsTheTextsButtonsAndAnswer)
     EXPECT_TRUE(object[QStringLiteral("verifyChecked")].toBool());
     EXPECT_TRUE(object[QStringLiteral("matched")].toBool());
 }
+
+TEST(DialogScript, AFormRuleFillsTheFieldsInOrderAndTheLogLineShowsThem)
+{
+    QStringList errors;
+    const DialogScript script = DialogScript::Parse(QStringLiteral("caption~Go To => 1 fields=12|7|extra\n"
+                                                                   "caption~Half => 1 fields=3\n"
+                                                                   "caption~Both => 1 fields=a|b input=x y\n"),
+                                                    &errors);
+    EXPECT_TRUE(errors.isEmpty());
+    DialogDescription form;
+    form.kind = DialogKind::Form;
+    form.fields = {{QStringLiteral("&Line:"), QStringLiteral("1")}, {QStringLiteral("&Char:"), QStringLiteral("4")}};
+    struct Case {
+        const char* caption;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {"Go To Line", {QStringLiteral("12"), QStringLiteral("7")}},
+        {"Half", {QStringLiteral("3"), QStringLiteral("4")}},   // a field left out keeps its text
+        {"Both", {QStringLiteral("a"), QStringLiteral("b")}},   // the later value ends the earlier
+        {"Other", {}},
+    };
+    for (const Case& c : cases) {
+        form.caption = QString::fromLatin1(c.caption);
+        const std::optional<DialogAnswer> answer = script.Answer(form);
+        ASSERT_EQ(answer.has_value(), !c.texts.isEmpty()) << c.caption;
+        if (answer) {
+            EXPECT_EQ(answer->fieldTexts, c.texts) << c.caption;
+        }
+    }
+    form.caption = QStringLiteral("Both");
+    EXPECT_EQ(script.Answer(form)->inputText, QStringLiteral("x y"));
+    EXPECT_EQ(UnchosenAnswer(form).fieldTexts, (QStringList{QStringLiteral("1"), QStringLiteral("4")}));
+
+    const QJsonObject line =
+        QJsonDocument::fromJson(DialogLogLine(form, *script.Answer(form), QStringLiteral("script"), true)).object();
+    EXPECT_EQ(line[QStringLiteral("kind")].toString(), QStringLiteral("form"));
+    const QJsonArray fields = line[QStringLiteral("fields")].toArray();
+    ASSERT_EQ(fields.size(), 2);
+    EXPECT_EQ(fields[0].toObject()[QStringLiteral("label")].toString(), QStringLiteral("&Line:"));
+    EXPECT_EQ(fields[1].toObject()[QStringLiteral("text")].toString(), QStringLiteral("b"));
+}

@@ -1,0 +1,70 @@
+#include "forms/FormsInstall.h"
+
+#include "editor/WindowPlacement.h"
+#include "forms/TFileEncodingDlg.h"
+#include "forms/TGoToLineForm.h"
+#include "mainform/SecondaryWindows.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+
+// A dialog kept from an earlier use comes back over the middle of its owner.
+void CentreOn(QWidget& dialog, QWidget* owner)
+{
+    if (!owner)
+        return;
+    dialog.adjustSize();
+    QRect frame = dialog.frameGeometry();
+    frame.moveCenter(owner->window()->frameGeometry().center());
+    dialog.move(frame.topLeft());
+}
+
+platform::FileDialogAnswer ShowEncodingDialog(QWidget* owner, const platform::FileDialogDescription& spec)
+{
+    if (!owner) {
+        TFileEncodingDlg dialog(nullptr);
+        return dialog.Run(spec);
+    }
+    TFileEncodingDlg& dialog = EncodingDialogOf(*owner);
+    CentreOn(dialog, owner);
+    return dialog.Run(spec);
+}
+
+platform::DialogAnswer ShowGoToLineForm(QWidget* owner, const platform::DialogDescription& spec)
+{
+    TGoToLineForm form(owner ? owner->window() : nullptr);
+    form.PrepareRun(spec);
+    CentreOn(form, owner);
+    KeepFormOnDesktop(&form);
+    return form.RunAnswer(spec, form.exec() == QDialog::Accepted);
+}
+
+std::unique_ptr<QWidget> CreateProgramEncodingDialog()
+{
+    auto dialog = std::make_unique<TFileEncodingDlg>(nullptr);
+    FileEncodingDlg = dialog.get();
+    return dialog;
+}
+
+} // namespace
+
+TFileEncodingDlg& EncodingDialogOf(QWidget& owner)
+{
+    QWidget* window = owner.window();
+    if (auto* kept = window->findChild<TFileEncodingDlg*>(QString(), Qt::FindDirectChildrenOnly))
+        return *kept;
+    // Owned by the window from now on.
+    return *new TFileEncodingDlg(window);
+}
+
+void InstallForms()
+{
+    SecondaryWindowTable table;
+    table.encodingDialog = ShowEncodingDialog;
+    table.goToLineForm = ShowGoToLineForm;
+    table.createFileEncodingDlg = CreateProgramEncodingDialog;
+    InstallSecondaryWindows(std::move(table));
+}

@@ -1,0 +1,88 @@
+#include "forms/TGoToLineForm.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+namespace {
+
+QLineEdit* DigitsEdit(QWidget* parent, const char* name)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    return edit;
+}
+
+} // namespace
+
+TGoToLineForm::TGoToLineForm(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("GoToLineForm"));
+    setWindowTitle(QStringLiteral("Go To Line"));
+    GoToLineEdit = DigitsEdit(this, "GoToLineEdit");
+    GoToLineLabel = new QLabel(QStringLiteral("Go to &line (1-1000):"), this);
+    GoToLineLabel->setObjectName(QStringLiteral("GoToLineLabel"));
+    GoToLineLabel->setBuddy(GoToLineEdit);
+    GoToCharEdit = DigitsEdit(this, "GoToCharEdit");
+    GoToCharLabel = new QLabel(QStringLiteral("Go to &char position:"), this);
+    GoToCharLabel->setObjectName(QStringLiteral("GoToCharLabel"));
+    GoToCharLabel->setBuddy(GoToCharEdit);
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setDefault(true);
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn->setAutoDefault(false);
+
+    auto* fields = new QFormLayout;
+    fields->addRow(GoToLineLabel, GoToLineEdit);
+    fields->addRow(GoToCharLabel, GoToCharEdit);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    // A dialog border: the size follows the labels, which the caller rewrites.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    GoToLineEdit->setMinimumWidth(64);
+}
+
+void TGoToLineForm::PrepareRun(const platform::DialogDescription& spec)
+{
+    setWindowTitle(spec.caption);
+    const std::pair<QLabel*, QLineEdit*> rows[] = {{GoToLineLabel, GoToLineEdit}, {GoToCharLabel, GoToCharEdit}};
+    for (size_t index = 0; index < std::min(spec.fields.size(), std::size(rows)); ++index) {
+        rows[index].first->setText(spec.fields[index].label);
+        rows[index].second->setText(spec.fields[index].text);
+    }
+}
+
+platform::DialogAnswer TGoToLineForm::RunAnswer(const platform::DialogDescription& spec, bool accepted) const
+{
+    platform::DialogAnswer answer = platform::UnchosenAnswer(spec);
+    answer.button = accepted ? platform::IDOK : platform::IDCANCEL;
+    answer.fieldTexts = {GoToLineEdit->text(), GoToCharEdit->text()};
+    return answer;
+}
+
+platform::DialogAnswer TGoToLineForm::Run(const platform::DialogDescription& spec)
+{
+    PrepareRun(spec);
+    return RunAnswer(spec, exec() == QDialog::Accepted);
+}

@@ -1,0 +1,66 @@
+#include "mainform/SecondaryWindows.h"
+
+#include "gui/DialogService.h"
+#include "gui/FileDialogService.h"
+
+#include <QWidget>
+
+#include <utility>
+
+namespace {
+
+SecondaryWindowTable& Table()
+{
+    static SecondaryWindowTable table;
+    return table;
+}
+
+std::unique_ptr<QWidget>& ProgramEncodingDialog()
+{
+    static std::unique_ptr<QWidget> dialog;
+    return dialog;
+}
+
+// Without the encoding dialog the plain file dialog answers, with the encoding offered.
+platform::FileDialogAnswer RunEncodingDialog(const platform::FileDialogDescription& spec)
+{
+    const auto& show = Table().encodingDialog;
+    if (!show)
+        return platform::RunFileDialog(spec);
+    return platform::RunFileDialog(spec, [&] { return show(static_cast<QWidget*>(spec.owner), spec); });
+}
+
+} // namespace
+
+void InstallSecondaryWindows(SecondaryWindowTable table) { Table() = std::move(table); }
+
+platform::FileDialogAnswer ExecuteEncodingDialogForOpen(platform::FileDialogDescription openDialog)
+{
+    openDialog.kind = platform::FileDialogKind::Open;
+    openDialog.chooseEncoding = true;
+    return RunEncodingDialog(openDialog);
+}
+
+platform::FileDialogAnswer ExecuteEncodingDialogForSave(platform::FileDialogDescription saveDialog)
+{
+    saveDialog.kind = platform::FileDialogKind::Save;
+    saveDialog.chooseEncoding = true;
+    return RunEncodingDialog(saveDialog);
+}
+
+std::optional<platform::DialogAnswer> RunGoToLineForm(const platform::DialogDescription& spec)
+{
+    // Without the form the dialog service cancels it.
+    const auto& show = Table().goToLineForm;
+    if (!show)
+        return platform::RunDialog(spec);
+    return platform::RunDialog(spec, [&] { return show(static_cast<QWidget*>(spec.owner), spec); });
+}
+
+void CreateFileEncodingDlg()
+{
+    if (const auto& create = Table().createFileEncodingDlg)
+        ProgramEncodingDialog() = create();
+}
+
+void DestroyFileEncodingDlg() { ProgramEncodingDialog().reset(); }

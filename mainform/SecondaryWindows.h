@@ -1,0 +1,52 @@
+#pragma once
+// The windows that stand above the main window (the encoding dialog around
+// the open and save dialogs, the go-to-line form, the program entry's own
+// encoding dialog). The main window cannot name them; it reaches them through
+// this table, which the program installs before it starts. Every call still
+// goes through the dialog seam, so responders and the dialog script answer
+// them as they answer any dialog. Where an entry is missing (the main
+// window's own tests) the plain file dialog stands in for the encoding
+// dialog, and a form is cancelled.
+
+#include "gui/DialogDescription.h"
+#include "gui/FileDialogDescription.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+struct SecondaryWindowTable {
+    // Shows owner's encoding dialog in the mode of spec.kind (open or save),
+    // with spec's caption, and returns the user's answer: for opening the
+    // files and the code page (-1 detects), for saving the path (files[0]),
+    // the code page and the signature.
+    std::function<platform::FileDialogAnswer(QWidget* owner, const platform::FileDialogDescription& spec)>
+        encodingDialog;
+    // Shows the go-to-line form with the labels and texts of spec's two
+    // fields and returns the user's answer.
+    std::function<platform::DialogAnswer(QWidget* owner, const platform::DialogDescription& spec)> goToLineForm;
+    // Makes the program entry's encoding dialog, which no command uses.
+    std::function<std::unique_ptr<QWidget>()> createFileEncodingDlg;
+};
+
+void InstallSecondaryWindows(SecondaryWindowTable table);
+
+// The encoding dialog around the open dialog described by openDialog (its
+// caption is the encoding dialog's): the chosen files and code page, -1 for
+// "Unicode (autodetect)".
+platform::FileDialogAnswer ExecuteEncodingDialogForOpen(platform::FileDialogDescription openDialog);
+// The encoding dialog in save mode, its path field holding the name that
+// saveDialog offers (fileName in folder, or folder alone without a name),
+// its choice offered from codePage and signature: the path (files[0]), the
+// code page and the signature.
+platform::FileDialogAnswer ExecuteEncodingDialogForSave(platform::FileDialogDescription saveDialog);
+// The go-to-line form described by spec (a form of two fields). Empty when
+// the dialog could not be made.
+std::optional<platform::DialogAnswer> RunGoToLineForm(const platform::DialogDescription& spec);
+
+// The program entry's encoding dialog: made after the main window, gone
+// before the application object.
+void CreateFileEncodingDlg();
+void DestroyFileEncodingDlg();

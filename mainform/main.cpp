@@ -1,3 +1,0 @@
-#include "mainform/ProgramEntry.h"
-
-int main(int argc, char** argv) { return RunProgram(argc, argv); }
