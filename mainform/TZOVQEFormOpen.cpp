@@ -442,6 +442,7 @@ void TZOVQEForm::WireOpenCommands()
     WireItem(FileNewBtn, [this] { FileNewClick(FileNewBtn); });
     WireItem(FileOpen, [this] { FileOpenClick(FileOpen); });
     WireItem(FileOpenBtn, [this] { FileOpenClick(FileOpenBtn); });
+    WireItem(FileOpenWithEncoding, [this] { FileOpenClick(FileOpenWithEncoding); });
     WireItem(EditorPopupOpenFile, [this] { EditorPopupOpenFileClick(EditorPopupOpenFile); });
 }
 

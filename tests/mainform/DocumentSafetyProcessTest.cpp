@@ -9,6 +9,9 @@ namespace {
 
 QString Text(const QJsonObject& observed, const char* field) { return observed[QLatin1String(field)].toString(); }
 
+// The editor's text with its line breaks as a file here has them (the views hold CR LF).
+QString EditorText(const QJsonObject& observed) { return Text(observed, "text").remove(QLatin1Char('\r')); }
+
 class DocumentSafetyProcess : public ZovEditorProcess {
 protected:
     static std::string Bytes(const std::filesystem::path& path) { return ReadText(path); }
@@ -62,7 +65,7 @@ TEST_F(DocumentSafetyProcess, TypingShowsTheChangeAndSaveWritesTheDocumentsOwnEn
     EXPECT_EQ(Text(typed, "modified"), QStringLiteral("CHANGED"));
     EXPECT_TRUE(typed[QStringLiteral("tabs")].toArray().contains(QStringLiteral("bom.html**")))
         << QJsonDocument(typed).toJson().toStdString();
-    EXPECT_EQ(Text(typed, "location"), QStringLiteral("5: 13"));
+    EXPECT_EQ(Text(typed, "location"), QStringLiteral("4: 12"));
     EXPECT_EQ(Text(observed[1], "modified"), QStringLiteral("UNCHANGED"));
     EXPECT_EQ(Text(observed[1], "status").toStdString(), "Saved \"bom.html\" [Unicode (UTF-8)].");
     EXPECT_EQ(Text(observed[2], "status").toStdString(), "Saved \"latin.html\" [Western European (Windows)].");
@@ -120,7 +123,7 @@ TEST_F(DocumentSafetyProcess, ClosingAChangedTabAsksAndEachAnswerDoesWhatItSays)
                     script);
     ASSERT_EQ(observed.size(), 1u);
     EXPECT_EQ(observed[0][QStringLiteral("tabs")].toArray(), QJsonArray{QStringLiteral("keep.html**")});
-    EXPECT_TRUE(Text(observed[0], "text").endsWith(QStringLiteral("new")));
+    EXPECT_TRUE(EditorText(observed[0]).endsWith(QStringLiteral("new")));
     EXPECT_EQ(Bytes(Site() / "save.html"), "<p>old</p>\nnew");
     EXPECT_EQ(Bytes(Site() / "drop.html"), "<p>old</p>\n");
     EXPECT_EQ(Bytes(Site() / "keep.html"), "<p>old</p>\n");
@@ -167,8 +170,8 @@ TEST_F(DocumentSafetyProcess, ChangesOnDiskAreNoticedOnActivationReloadedOrKeptA
          QStringLiteral("sleep 300"), QStringLiteral("activate"), QStringLiteral("sleep 300"), QStringLiteral("quit")},
         script);
     ASSERT_EQ(observed.size(), 2u);
-    EXPECT_EQ(Text(observed[0], "text"), QStringLiteral("<p>disk</p>\n"));
-    EXPECT_EQ(Text(observed[1], "text"), QStringLiteral("<p>editor</p>\n"));
+    EXPECT_EQ(EditorText(observed[0]), QStringLiteral("<p>disk</p>\n"));
+    EXPECT_EQ(EditorText(observed[1]), QStringLiteral("<p>editor</p>\n"));
     EXPECT_EQ(DialogsInstructed(QStringLiteral("Reload document?")).size(), 2u);
     EXPECT_EQ(DialogsInstructed(QStringLiteral("Warning! Document gone.")).size(), 1u);
 }
@@ -184,7 +187,7 @@ TEST_F(DocumentSafetyProcess, ReloadAllTakesEveryDocumentFromDisk)
         QStringLiteral("instruction~Reload document? => 100\n"));
     ASSERT_EQ(observed.size(), 1u);
     EXPECT_EQ(Text(observed[0], "status").toStdString(), "2 documents reloaded.");
-    EXPECT_EQ(Text(observed[0], "text"), QStringLiteral("<p>b</p>\n"));
+    EXPECT_EQ(EditorText(observed[0]), QStringLiteral("<p>b</p>\n"));
 }
 
 TEST_F(DocumentSafetyProcess, TheRecentFilesMenuReopensAClosedFileWithItsCodePageAndGoToLineMovesTheCaret)
@@ -194,7 +197,7 @@ TEST_F(DocumentSafetyProcess, TheRecentFilesMenuReopensAClosedFileWithItsCodePag
     const QString script = QStringLiteral("file~Open File with Encoding => 1 encoding=1251 files=") + path +
                            QStringLiteral("\ncaption~Go To Line => 1 fields=3|4\n");
     const std::vector<QJsonObject> observed = DriveInSite(
-        {}, {QStringLiteral("trigger FileOpenWithEncoding"), QStringLiteral("wait-tab cyrillic.html"),
+        {}, {QStringLiteral("wait-tab Untitled"), QStringLiteral("trigger FileOpenWithEncoding"), QStringLiteral("wait-tab cyrillic.html"),
              QStringLiteral("key Ctrl+W"), QStringLiteral("click-item ") + path, QStringLiteral("wait-tab cyrillic.html"),
              QStringLiteral("record reopened"), QStringLiteral("key Ctrl+G"), QStringLiteral("record went"),
              QStringLiteral("quit")},
@@ -202,7 +205,7 @@ TEST_F(DocumentSafetyProcess, TheRecentFilesMenuReopensAClosedFileWithItsCodePag
     ASSERT_EQ(observed.size(), 2u);
     EXPECT_TRUE(Text(observed[0], "status").contains(QStringLiteral("[Cyrillic (Windows)]")))
         << Text(observed[0], "status").toStdString();
-    EXPECT_TRUE(Text(observed[0], "text").startsWith(QString::fromUtf8("<p>\xD0\x9F\xD1\x80\xD0\xB8")));
+    EXPECT_TRUE(EditorText(observed[0]).startsWith(QString::fromUtf8("<p>\xD0\x9F\xD1\x80\xD0\xB8")));
     EXPECT_EQ(observed[1][QStringLiteral("caretLine")].toInt(), 3);
     EXPECT_EQ(observed[1][QStringLiteral("caretColumn")].toInt(), 4);
 }

@@ -19,6 +19,7 @@
 //   close-window         closes the main window as its close box does
 //   record <label>       caption, status texts, tabs, caret, text and every list view
 //   grab <file>          saves a picture of the window as the file (PNG)
+//   grab-dialog <file>   the same of the dialog on top (waits until one is shown)
 //   quit                 asks the program to end as the system would (SIGTERM)
 
 #include <QAbstractItemView>
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QGenericPlugin>
 #include <QJsonArray>
+#include <QKeyEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeySequence>
@@ -97,6 +99,8 @@ private:
                 Report(Observe(window, argument));
             else if (verb == QLatin1String("grab"))
                 window->grab().save(argument, "PNG");
+            else if (verb == QLatin1String("grab-dialog"))
+                QApplication::activeModalWidget()->grab().save(argument, "PNG");
             else if (verb == QLatin1String("quit"))
                 Quit();
             ++next_;
@@ -114,6 +118,8 @@ private:
             return StatusText(window).contains(argument);
         if (verb == QLatin1String("wait-tab"))
             return TabTexts(window).join(QLatin1Char('\n')).contains(argument);
+        if (verb == QLatin1String("grab-dialog"))
+            return QApplication::activeModalWidget() != nullptr;
         if (verb == QLatin1String("wait-caption"))
             return window->windowTitle().contains(argument);
         if (verb == QLatin1String("trigger")) {
@@ -136,8 +142,16 @@ private:
     static void TypeText(QMainWindow* window, const QString& text)
     {
         window->activateWindow();
-        if (QsciScintilla* editor = CurrentEditor(window))
-            QTest::keyClicks(editor, text);
+        QsciScintilla* editor = CurrentEditor(window);
+        if (!editor)
+            return;
+        // Key events that carry their text, as an input method delivers any character.
+        for (const QChar character : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+            QApplication::sendEvent(editor, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(character));
+            QApplication::sendEvent(editor, &release);
+        }
     }
 
     // The program sees its window lose the focus to another and get it back.
