@@ -81,33 +81,45 @@ private:
                 Quit();
                 return;
             }
-            if (verb == QLatin1String("key"))
-                PressKey(window, argument);
-            else if (verb == QLatin1String("type"))
-                TypeText(window, argument);
-            else if (verb == QLatin1String("trigger"))
-                Command(window, argument)->trigger();
-            else if (verb == QLatin1String("click-item"))
-                CommandCaptioned(window, argument)->trigger();
-            else if (verb == QLatin1String("run"))
-                QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), argument});
-            else if (verb == QLatin1String("activate"))
-                Reactivate(window);
-            else if (verb == QLatin1String("close-window"))
-                window->close();
-            else if (verb == QLatin1String("record"))
-                Report(Observe(window, argument));
-            else if (verb == QLatin1String("grab"))
-                window->grab().save(argument, "PNG");
-            else if (verb == QLatin1String("grab-dialog"))
-                QApplication::activeModalWidget()->grab().save(argument, "PNG");
-            else if (verb == QLatin1String("quit"))
-                Quit();
+            // A step may open a modal dialog whose event loop polls again: that poll goes on with the next step.
             ++next_;
             waited_ = 0;
-            if (verb != QLatin1String("record") && verb != QLatin1String("sleep") && !verb.startsWith(u"wait-"))
-                return;   // let the program settle before the next step
+            if (verb == QLatin1String("record")) {
+                Report(Observe(window, argument));
+                continue;
+            }
+            if (verb == QLatin1String("sleep") || verb.startsWith(u"wait-"))
+                continue;
+            // Run from the event loop, not from this timer: a step that opens a modal
+            // dialog must leave the timer free to go on with the steps inside it.
+            QMetaObject::invokeMethod(
+                this, [this, window, verb, argument] { Perform(window, verb, argument); }, Qt::QueuedConnection);
+            return;   // let the program settle before the next step
         }
+    }
+
+    void Perform(QMainWindow* window, const QString& verb, const QString& argument)
+    {
+        if (verb == QLatin1String("key"))
+            PressKey(window, argument);
+        else if (verb == QLatin1String("type"))
+            TypeText(window, argument);
+        else if (verb == QLatin1String("trigger"))
+            Command(window, argument)->trigger();
+        else if (verb == QLatin1String("click-item"))
+            CommandCaptioned(window, argument)->trigger();
+        else if (verb == QLatin1String("run"))
+            QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), argument});
+        else if (verb == QLatin1String("activate"))
+            Reactivate(window);
+        else if (verb == QLatin1String("close-window"))
+            window->close();
+        else if (verb == QLatin1String("grab"))
+            window->grab().save(argument, "PNG");
+        else if (verb == QLatin1String("grab-dialog"))
+            QApplication::activeModalWidget()->grab().save(argument, "PNG");
+        else if (verb == QLatin1String("quit"))
+            Quit();
     }
 
     bool Ready(QMainWindow* window, const QString& verb, const QString& argument) const
