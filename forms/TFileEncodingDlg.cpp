@@ -1,5 +1,7 @@
 #include "forms/TFileEncodingDlg.h"
 
+#include "gui/DialogButtons.h"
+
 #include "editor/EncodingDescriptions.h"
 #include "gui/FileDialogService.h"
 #include "platform/CodePages.h"
@@ -133,12 +135,9 @@ void TFileEncodingDlg::BuildComponents()
     Label2->setBuddy(cbEncodings);
     cbPreamble = new QCheckBox(QStringLiteral("&Use encoding signature"), this);
     cbPreamble->setObjectName(QStringLiteral("cbPreamble"));
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setAutoDefault(false);
+    const DialogButtons dialogButtons = makeDialogButtons(this);
+    OKBtn = dialogButtons.ok;
+    CancelBtn = dialogButtons.cancel;
     TipPanel = new QLabel(QStringLiteral("TIP: To use this dialog, hold 'Shift' while selecting most Open/Save commands."),
                           this);
     TipPanel->setObjectName(QStringLiteral("TipPanel"));
@@ -148,8 +147,6 @@ void TFileEncodingDlg::BuildComponents()
     LayOutComponents();
     connect(btnBrowse, &QPushButton::clicked, this, [this] { btnBrowseClick(); });
     connect(cbEncodings, &QComboBox::currentIndexChanged, this, [this] { cbEncodingsChange(); });
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFileEncodingDlg::LayOutComponents()

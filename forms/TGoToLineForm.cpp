@@ -1,5 +1,7 @@
 #include "forms/TGoToLineForm.h"
 
+#include "gui/DialogButtons.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,12 +40,9 @@ TGoToLineForm::TGoToLineForm(QWidget* owner)
     GoToCharLabel = new QLabel(QStringLiteral("Go to &char position:"), this);
     GoToCharLabel->setObjectName(QStringLiteral("GoToCharLabel"));
     GoToCharLabel->setBuddy(GoToCharEdit);
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setAutoDefault(false);
+    const DialogButtons dialogButtons = makeDialogButtons(this);
+    OKBtn = dialogButtons.ok;
+    CancelBtn = dialogButtons.cancel;
 
     auto* fields = new QFormLayout;
     fields->addRow(GoToLineLabel, GoToLineEdit);
@@ -56,8 +55,6 @@ TGoToLineForm::TGoToLineForm(QWidget* owner)
     layout->addLayout(fields);
     layout->addStretch(1);
     layout->addLayout(buttons);
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     // A dialog border: the size follows the labels, which the caller rewrites.
     layout->setSizeConstraint(QLayout::SetFixedSize);
     GoToLineEdit->setMinimumWidth(64);

@@ -28,17 +28,6 @@ constexpr int kDontReload = platform::kFirstCustomButton + 1;
 constexpr int kReloadAll = platform::kFirstCustomButton + 2;
 constexpr int kDontSave = platform::kFirstCustomButton + 1;
 
-// Answers each dialog with the next button of a list (then its unchosen answer).
-DialogRecorder::Chooser Buttons(std::vector<int> buttons)
-{
-    return [buttons = std::move(buttons), next = size_t(0)](const platform::DialogDescription& spec) mutable {
-        platform::DialogAnswer answer = platform::UnchosenAnswer(spec);
-        if (next < buttons.size())
-            answer.button = buttons[next++];
-        return answer;
-    };
-}
-
 QStringList Captions(const DialogRecorder& dialogs)
 {
     QStringList captions;

@@ -89,16 +89,6 @@ protected:
     std::vector<fileinfoclass*> documents_;
 };
 
-// Answers each message dialog with the next button of a list (then Cancel).
-DialogRecorder::Chooser Buttons(std::vector<int> buttons)
-{
-    return [buttons = std::move(buttons), next = size_t(0)](const platform::DialogDescription& spec) mutable {
-        platform::DialogAnswer answer = platform::UnchosenAnswer(spec);
-        answer.button = next < buttons.size() ? buttons[next++] : platform::IDCANCEL;
-        return answer;
-    };
-}
-
 } // namespace
 
 TEST_F(ClosingDocumentsTest, NextAndPreviousWrapAndFirstAndLastGoToTheEnds)

@@ -94,16 +94,6 @@ protected:
     std::filesystem::path files_;
 };
 
-// Answers each message dialog with the next button of a list (then Cancel).
-DialogRecorder::Chooser Buttons(std::vector<int> buttons)
-{
-    return [buttons = std::move(buttons), next = size_t(0)](const platform::DialogDescription& spec) mutable {
-        platform::DialogAnswer answer = platform::UnchosenAnswer(spec);
-        answer.button = next < buttons.size() ? buttons[next++] : platform::IDCANCEL;
-        return answer;
-    };
-}
-
 FileDialogRecorder::Chooser Choose(QStringList files, int32_t codePage = -1)
 {
     return [files = std::move(files), codePage](const platform::FileDialogDescription& spec) {

@@ -112,16 +112,6 @@ FileDialogRecorder::Chooser ChooseInTurn(QStringList paths, int32_t codePage = -
     };
 }
 
-// Answers the message dialogs with the buttons in turn, then Cancel.
-DialogRecorder::Chooser Buttons(std::vector<int> buttons)
-{
-    return [buttons = std::move(buttons), next = size_t(0)](const platform::DialogDescription& spec) mutable {
-        platform::DialogAnswer answer = platform::UnchosenAnswer(spec);
-        answer.button = next < buttons.size() ? buttons[next++] : platform::IDCANCEL;
-        return answer;
-    };
-}
-
 } // namespace
 
 TEST_F(SavingDocumentsTest, SaveWritesTheDocumentInItsEncodingWithTheConfiguredLineBreaks)

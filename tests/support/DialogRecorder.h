@@ -6,6 +6,8 @@
 #include "gui/DialogService.h"
 #include "support/ResponderRecorder.h"
 
+#include <vector>
+
 class DialogRecorder
     : public ResponderRecorder<platform::DialogDescription, platform::DialogAnswer, &platform::SetDialogResponder> {
 public:
@@ -21,3 +23,13 @@ public:
 
     explicit DialogRecorder(Chooser chooser) : ResponderRecorder(std::move(chooser)) {}
 };
+
+// Answers the dialogs with the buttons in turn, then with Cancel.
+inline DialogRecorder::Chooser Buttons(std::vector<int> buttons)
+{
+    return [buttons = std::move(buttons), next = size_t(0)](const platform::DialogDescription& spec) mutable {
+        platform::DialogAnswer answer = platform::UnchosenAnswer(spec);
+        answer.button = next < buttons.size() ? buttons[next++] : platform::IDCANCEL;
+        return answer;
+    };
+}
