@@ -6,7 +6,6 @@
 // TZOVQEForm, defined in PendingOperations.cpp; the rest are here.
 
 #include "foundation/StrStoreW.h"
-#include "mainform/SecondaryWindows.h"
 
 #include <cstdint>
 #include <memory>
@@ -38,9 +37,6 @@ void HideEditionItems(uint32_t flags);
 StrStoreW CurrentSearchText(EditView* view);
 
 // --- Opening documents ----------------------------------------------------------------------------
-// The encoding dialog is built (SecondaryWindows.h); its callers keep reaching it here.
-using ::ExecuteEncodingDialogForOpen;
-using ::ExecuteEncodingDialogForSave;
 // TOpenFromWebForm in mode 2, shown modally: the new web record on OK, else null.
 std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget* owner);
 // fileinfoextraclass::GetFileType: the file type of a downloaded document; 7 (unknown) until built.

@@ -25,6 +25,7 @@
 #include "foundation/StringFunctions.h"
 #include "mainform/PendingOperations.h"
 #include "mainform/ProgramState.h"
+#include "mainform/SecondaryWindows.h"
 #include "platform/CharClass.h"
 #include "platform/Exception.h"
 #include "platform/SystemMessageBox.h"
@@ -485,7 +486,7 @@ void TZOVQEForm::OpenFileDialog(QObject* sender, const char16_t* folder, int fla
     platform::FileDialogAnswer answer;
     if (withEncoding) {
         spec.caption = QStringLiteral("Open File with Encoding");
-        answer = pending::ExecuteEncodingDialogForOpen(spec);
+        answer = ExecuteEncodingDialogForOpen(spec);
         codePage = answer.codePage;
     } else {
         answer = platform::RunFileDialog(spec);

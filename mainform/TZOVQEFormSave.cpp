@@ -17,6 +17,7 @@
 #include "foundation/StringFunctions.h"
 #include "mainform/PendingOperations.h"
 #include "mainform/ProgramState.h"
+#include "mainform/SecondaryWindows.h"
 #include "gui/EditDocument.h"
 #include "gui/FileDialogService.h"
 #include "gui/WindowControl.h"
@@ -282,7 +283,7 @@ int TZOVQEForm::SaveAsDialog(QTabBar* tabs, fileinfoclass& document, int flags, 
     for (;;) {
         {
             const DialogCursor arrow;
-            answer = withEncoding ? pending::ExecuteEncodingDialogForSave(spec) : platform::RunFileDialog(spec);
+            answer = withEncoding ? ExecuteEncodingDialogForSave(spec) : platform::RunFileDialog(spec);
         }
         if (!answer.accepted)
             return kSaveCancelled;
