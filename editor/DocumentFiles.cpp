@@ -2,12 +2,12 @@
 
 #include "foundation/TextFileDecoding.h"
 #include "foundation/TextFileEncoding.h"
+#include "platform/AtomicFile.h"
 #include "platform/CodePages.h"
 #include "platform/Exception.h"
 #include "gui/EditDocument.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -222,16 +222,6 @@ void SeekTo(FILE* file, int64_t offset)
         ThrowReadError(errno);
 }
 
-// Gives the temporary file the owner of the file it replaces (which only a
-// privileged user can do; for everyone else the owner is theirs anyway).
-void KeepOwner(const QString& path, int fd)
-{
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) == 0 && ::fchown(fd, status.st_uid, status.st_gid) != 0) {
-        // Not ours to give away: the file keeps the writer as its owner.
-    }
-}
-
 } // namespace
 
 EncodingChoice ChooseDocumentEncoding(const char* head, size_t headSize, int64_t fileSize, int32_t defaultCodePage)
@@ -293,20 +283,27 @@ void SaveDocumentText(const EditDocument& document, const QString& path, int32_t
 {
     if (!CodePages::IsSupported(codePage))
         throw Exception(u"The code page " + QString::number(codePage).toStdU16String() + u" cannot be written here.");
-    QSaveFile save(path);
-    if (path.isEmpty() || !save.open(QIODevice::WriteOnly))
-        ThrowWriteError(save.errorString());
-    KeepOwner(path, save.handle());
-    const int fd = ::dup(save.handle());
-    FilePointer file(fd >= 0 ? ::fdopen(fd, "wb") : nullptr);
+    try {
+        platform::AtomicFile target(QFile::encodeName(path).toStdString());
+        WriteDocumentText(document, target, codePage, mark, lineBreak);
+        target.Commit();
+    } catch (const platform::AtomicFileError& error) {
+        ThrowWriteError(QString::fromStdU16String(error.Message()));
+    }
+}
+
+void WriteDocumentText(const EditDocument& document, platform::AtomicFile& target, int32_t codePage, bool mark,
+                       QStringView lineBreak)
+{
+    // The stream has a descriptor of its own, so closing it leaves the file's open.
+    const int own = ::dup(target.Descriptor());
+    FilePointer file(own >= 0 ? ::fdopen(own, "wb") : nullptr);
     if (!file) {
         const int error = errno;
-        if (fd >= 0)
-            ::close(fd);
-        save.cancelWriting();
+        if (own >= 0)
+            ::close(own);
         ThrowWriteError(QString::fromLocal8Bit(std::strerror(error)));
     }
-
     EncodedTextWriter writer(file.get(), codePage);
     if (mark)
         writer.writeMark();
@@ -317,14 +314,6 @@ void SaveDocumentText(const EditDocument& document, const QString& path, int32_t
             writer.writeEncoded(lineBreakBytes);
         writer.writeText(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
     });
-    int error = writer.finish() ? 0 : writer.error();
-    if (error == 0 && ::fsync(::fileno(file.get())) != 0)
-        error = errno;
-    file.reset();
-    if (error != 0) {
-        save.cancelWriting();
-        ThrowWriteError(QString::fromLocal8Bit(std::strerror(error)));
-    }
-    if (!save.commit())
-        ThrowWriteError(save.errorString());
+    if (!writer.finish())
+        ThrowWriteError(QString::fromLocal8Bit(std::strerror(writer.error())));
 }
