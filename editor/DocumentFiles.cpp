@@ -28,6 +28,8 @@ namespace {
 constexpr size_t kHeadBytes = 1023;
 // Bytes read and decoded at a time.
 constexpr size_t kPieceBytes = size_t(1) << 20;
+// Bytes of UTF-8 written at a time.
+constexpr size_t kWritePieceBytes = size_t(1) << 20;
 // Offsets into a document are 32-bit counts of UTF-16 units.
 constexpr int64_t kMaxDocumentBytes = int64_t(1) << 30;
 
@@ -222,6 +224,41 @@ void SeekTo(FILE* file, int64_t offset)
         ThrowReadError(errno);
 }
 
+// Writes UTF-8 text with each line break (CR LF, CR or LF, as the document
+// divides its lines) replaced by lineBreak, in large pieces.
+void WriteUtf8Lines(QByteArrayView text, const std::string& lineBreak, bool mark, platform::AtomicFile& target)
+{
+    std::string piece;
+    piece.reserve(kWritePieceBytes + lineBreak.size());
+    if (mark)
+        piece.append(CodePageMark(CodePages::kUtf8));
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const char* lineFeed = nullptr; // the next LF at or after `at`, or end; found again once passed
+    while (at < end) {
+        if (!lineFeed || lineFeed < at) {
+            lineFeed = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+            if (!lineFeed)
+                lineFeed = end;
+        }
+        const char* lineEnd = lineFeed;
+        const char* next = lineFeed < end ? lineFeed + 1 : end;
+        if (const auto* cr = static_cast<const char*>(std::memchr(at, '\r', size_t(lineFeed - at)))) {
+            lineEnd = cr;
+            next = cr + 1 == lineFeed && lineFeed < end ? lineFeed + 1 : cr + 1;
+        }
+        piece.append(at, size_t(lineEnd - at));
+        if (lineEnd < end)
+            piece.append(lineBreak);
+        at = next;
+        if (piece.size() >= kWritePieceBytes) {
+            target.Write(piece.data(), piece.size());
+            piece.clear();
+        }
+    }
+    target.Write(piece.data(), piece.size());
+}
+
 } // namespace
 
 EncodingChoice ChooseDocumentEncoding(const char* head, size_t headSize, int64_t fileSize, int32_t defaultCodePage)
@@ -295,6 +332,16 @@ void SaveDocumentText(const EditDocument& document, const QString& path, int32_t
 void WriteDocumentText(const EditDocument& document, platform::AtomicFile& target, int32_t codePage, bool mark,
                        QStringView lineBreak)
 {
+    if (codePage == CodePages::kUtf8) {
+        // The document holds its text as UTF-8 already: it goes out as it is,
+        // only the line breaks change, unless something in it is not valid
+        // UTF-8 (then decoding line by line decides what it becomes).
+        const QByteArrayView text = document.utf8Text();
+        if (CodePages::IsValidUtf8(text.data(), size_t(text.size()))) {
+            WriteUtf8Lines(text, lineBreak.toUtf8().toStdString(), mark, target);
+            return;
+        }
+    }
     // The stream has a descriptor of its own, so closing it leaves the file's open.
     const int own = ::dup(target.Descriptor());
     FilePointer file(own >= 0 ? ::fdopen(own, "wb") : nullptr);

@@ -138,6 +138,9 @@ AtomicFile::AtomicFile(const std::string& path, mode_t mode, uint32_t flags)
         throw AtomicFileError(EISDIR);
     if (hasOld && !S_ISREG(old.st_mode))
         throw AtomicFileError(EINVAL, u"not a regular file");
+    // The rename would replace a file we may not write: it stays as it is.
+    if (hasOld && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
+        throw AtomicFileError(errno);
     // An old file's permissions are set once the temporary is ours alone.
     OpenTemporary(hasOld ? 0600 : mode, flags);
     KeepAttributes(hasOld ? &old : nullptr, mode, flags);

@@ -54,7 +54,7 @@ public:
     // Makes the temporary for the file `path` names. `mode`: the permissions of
     // a new file, less the umask; an existing file keeps its own. Throws
     // AtomicFileError: the folder cannot take the file (missing, not writable,
-    // not a folder), or the target is no regular file.
+    // not a folder), or the target is no regular file or one we may not write.
     explicit AtomicFile(const std::string& path, mode_t mode = 0666, uint32_t flags = 0);
     // Without a Commit, the temporary goes and the target stays as it was.
     ~AtomicFile();

@@ -135,6 +135,27 @@ TEST_F(Documents, SavingWritesTheConfiguredLineBreaks)
     }
 }
 
+// UTF-8 goes out straight from the document's own bytes: the same bytes as
+// decoding and encoding every line, whatever breaks divide the lines.
+TEST_F(Documents, UnicodeTextIsSavedAsItsLinesWhateverTheBreaks)
+{
+    EditDocument document;
+    const QString text = QString::fromUtf16(u"\uFEFFstart\r\nb\nc\rd\r\r\n\U0001F600\uFFFF caf\u00E9\n")
+                         + QString(1500000, u'x') + QStringLiteral("\r");
+    ASSERT_TRUE(document.setText(text));
+    for (const QString& lineBreak : {QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r")}) {
+        QString joined;
+        document.forEachLine([&](int32_t line, const QString& lineText) {
+            joined += (line > 0 ? lineBreak : QString()) + lineText;
+        });
+        for (const bool mark : {false, true}) {
+            SaveDocumentText(document, QString::fromStdString(File("lines.txt")), CodePages::kUtf8, mark, lineBreak);
+            EXPECT_EQ(Read(File("lines.txt")), (mark ? "\xEF\xBB\xBF" : "") + joined.toUtf8().toStdString())
+                << lineBreak.size() << mark;
+        }
+    }
+}
+
 TEST_F(Documents, SavingKeepsTheFilesPermissionsAndRecordsItsSize)
 {
     auto document = Opened("kept.txt", "first");
@@ -722,12 +743,17 @@ TEST_F(Documents, ACopyTakesTheStateAndTheResultButNoWebOrigin)
     auto* origin = new fileinfoextraclass;
     fileinfoextraclass* record = origin;
     original->AttachWebInfo(record, fileinfoclass::kKeepCodePage);
+    original->DiskSize = (uint64_t(1) << 32) + 4;   // the disk record goes over whole
+    original->DiskTime = platform::FileTimeFromUInt64(133000000001234567ull);
 
     auto copy = NewDocument();
     EXPECT_EQ(copy->CopyFrom(nullptr, 0), -2);
     EXPECT_EQ(copy->CopyFrom(original.get(), fileinfoclass::kCopyNoDocumentList), 0);
     EXPECT_EQ(copy->Path.toQString(), original->Path.toQString());
     EXPECT_EQ(copy->DocType, 11);
+    EXPECT_EQ(copy->DiskSize, original->DiskSize);
+    EXPECT_EQ(platform::FileTimeToUInt64(copy->DiskTime), 133000000001234567ull);
+    EXPECT_EQ(copy->DiskTimeKnown, 1);
     EXPECT_EQ(copy->EditDocument->activeSyntaxSchemeName(), "CSS");
     EXPECT_EQ(copy->ResultHandle.get(), 7);
     EXPECT_EQ(original->ResultHandle.get(), -1);

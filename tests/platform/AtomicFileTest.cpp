@@ -160,6 +160,29 @@ TEST_P(AtomicFileTest, WhatCannotBeWrittenLeavesTheOldFileAndNothingBeside)
     EXPECT_EQ(FolderEntries(folder_), (std::vector<std::string>{"folder.txt", "kept.txt", "loop", "pipe", "plain"}));
 }
 
+// A file the user may not write is not replaced, though the folder would
+// allow it. Root may write anything, so the save runs in a child process that
+// drops to an unprivileged user.
+TEST_P(AtomicFileTest, AFileTheUserMayNotWriteIsNotReplaced)
+{
+    Write(File("read-only.txt"), "old");
+    ASSERT_EQ(chmod(File("read-only.txt").c_str(), 0444), 0);
+    ASSERT_EQ(chmod(folder_.c_str(), 0777), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(100);
+        _exit(Save(File("read-only.txt"), "new"));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), EACCES);
+    EXPECT_EQ(Read(File("read-only.txt")), "old");
+    EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"read-only.txt"});
+}
+
 // The disk fills up (a file-size limit in a child, which holds for root too):
 // the write fails with the reason, and the old file stays whole.
 TEST_P(AtomicFileTest, AFailedWriteThrowsTheReason)
