@@ -2,12 +2,12 @@
 
 #include "foundation/TextFileDecoding.h"
 #include "foundation/TextFileEncoding.h"
+#include "platform/AtomicFile.h"
 #include "platform/CodePages.h"
 #include "platform/Exception.h"
 #include "gui/EditDocument.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -28,6 +28,8 @@ namespace {
 constexpr size_t kHeadBytes = 1023;
 // Bytes read and decoded at a time.
 constexpr size_t kPieceBytes = size_t(1) << 20;
+// Bytes of UTF-8 written at a time.
+constexpr size_t kWritePieceBytes = size_t(1) << 20;
 // Offsets into a document are 32-bit counts of UTF-16 units.
 constexpr int64_t kMaxDocumentBytes = int64_t(1) << 30;
 // What a decoder gives for a byte that is no character of its page.
@@ -263,14 +265,39 @@ bool CanReadDeclaration(int32_t codePage)
     }
 }
 
-// Gives the temporary file the owner of the file it replaces (which only a
-// privileged user can do; for everyone else the owner is theirs anyway).
-void KeepOwner(const QString& path, int fd)
+// Writes UTF-8 text with each line break (CR LF, CR or LF, as the document
+// divides its lines) replaced by lineBreak, in large pieces.
+void WriteUtf8Lines(QByteArrayView text, const std::string& lineBreak, bool mark, platform::AtomicFile& target)
 {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) == 0 && ::fchown(fd, status.st_uid, status.st_gid) != 0) {
-        // Not ours to give away: the file keeps the writer as its owner.
+    std::string piece;
+    piece.reserve(kWritePieceBytes + lineBreak.size());
+    if (mark)
+        piece.append(CodePageMark(CodePages::kUtf8));
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const char* lineFeed = nullptr; // the next LF at or after `at`, or end; found again once passed
+    while (at < end) {
+        if (!lineFeed || lineFeed < at) {
+            lineFeed = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+            if (!lineFeed)
+                lineFeed = end;
+        }
+        const char* lineEnd = lineFeed;
+        const char* next = lineFeed < end ? lineFeed + 1 : end;
+        if (const auto* cr = static_cast<const char*>(std::memchr(at, '\r', size_t(lineFeed - at)))) {
+            lineEnd = cr;
+            next = cr + 1 == lineFeed && lineFeed < end ? lineFeed + 1 : cr + 1;
+        }
+        piece.append(at, size_t(lineEnd - at));
+        if (lineEnd < end)
+            piece.append(lineBreak);
+        at = next;
+        if (piece.size() >= kWritePieceBytes) {
+            target.Write(piece.data(), piece.size());
+            piece.clear();
+        }
     }
+    target.Write(piece.data(), piece.size());
 }
 
 } // namespace
@@ -338,20 +365,37 @@ void SaveDocumentText(const EditDocument& document, const QString& path, int32_t
 {
     if (!CodePages::IsSupported(codePage))
         throw Exception(u"The code page " + QString::number(codePage).toStdU16String() + u" cannot be written here.");
-    QSaveFile save(path);
-    if (path.isEmpty() || !save.open(QIODevice::WriteOnly))
-        ThrowWriteError(save.errorString());
-    KeepOwner(path, save.handle());
-    const int fd = ::dup(save.handle());
-    FilePointer file(fd >= 0 ? ::fdopen(fd, "wb") : nullptr);
+    try {
+        platform::AtomicFile target(QFile::encodeName(path).toStdString());
+        WriteDocumentText(document, target, codePage, mark, lineBreak);
+        target.Commit();
+    } catch (const platform::AtomicFileError& error) {
+        ThrowWriteError(QString::fromStdU16String(error.Message()));
+    }
+}
+
+void WriteDocumentText(const EditDocument& document, platform::AtomicFile& target, int32_t codePage, bool mark,
+                       QStringView lineBreak)
+{
+    if (codePage == CodePages::kUtf8) {
+        // The document holds its text as UTF-8 already: it goes out as it is,
+        // only the line breaks change, unless something in it is not valid
+        // UTF-8 (then decoding line by line decides what it becomes).
+        const QByteArrayView text = document.utf8Text();
+        if (CodePages::IsValidUtf8(text.data(), size_t(text.size()))) {
+            WriteUtf8Lines(text, lineBreak.toUtf8().toStdString(), mark, target);
+            return;
+        }
+    }
+    // The stream has a descriptor of its own, so closing it leaves the file's open.
+    const int own = ::dup(target.Descriptor());
+    FilePointer file(own >= 0 ? ::fdopen(own, "wb") : nullptr);
     if (!file) {
         const int error = errno;
-        if (fd >= 0)
-            ::close(fd);
-        save.cancelWriting();
+        if (own >= 0)
+            ::close(own);
         ThrowWriteError(QString::fromLocal8Bit(std::strerror(error)));
     }
-
     EncodedTextWriter writer(file.get(), codePage);
     if (mark)
         writer.writeMark();
@@ -362,14 +406,6 @@ void SaveDocumentText(const EditDocument& document, const QString& path, int32_t
             writer.writeEncoded(lineBreakBytes);
         writer.writeText(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
     });
-    int error = writer.finish() ? 0 : writer.error();
-    if (error == 0 && ::fsync(::fileno(file.get())) != 0)
-        error = errno;
-    file.reset();
-    if (error != 0) {
-        save.cancelWriting();
-        ThrowWriteError(QString::fromLocal8Bit(std::strerror(error)));
-    }
-    if (!save.commit())
-        ThrowWriteError(save.errorString());
+    if (!writer.finish())
+        ThrowWriteError(QString::fromLocal8Bit(std::strerror(writer.error())));
 }

@@ -8,9 +8,10 @@
 // document's own copy.
 //
 // Saving writes the document's lines in a code page with a chosen line break
-// into a temporary file beside the target, forces it to disk and renames it
-// over the target, keeping the target's permissions and owner: a failed
-// write leaves the old file whole.
+// through AtomicFile: a failed or killed save leaves the old file whole and
+// nothing beside it. A folder that does not let us create the new file is a
+// failed save: the file is never rewritten in place, where a failure halfway
+// would lose the old text.
 
 #include <QString>
 #include <QStringView>
@@ -19,6 +20,9 @@
 #include <cstdint>
 
 class EditDocument;
+namespace platform {
+class AtomicFile;
+}
 
 struct FileEncoding {
     int32_t codePage = 0;
@@ -52,3 +56,6 @@ FileEncoding LoadDocumentText(EditDocument& document, const QString& path, int32
 // when asked and the page has one). Throws Exception with the reason.
 void SaveDocumentText(const EditDocument& document, const QString& path, int32_t codePage, bool mark,
                       QStringView lineBreak);
+// The same into a file not yet committed; the code page must be one that can be written.
+void WriteDocumentText(const EditDocument& document, platform::AtomicFile& target, int32_t codePage, bool mark,
+                       QStringView lineBreak);

@@ -74,7 +74,7 @@ void DestroyEditDocument(std::unique_ptr<EditDocument>& document)
 
 const char16_t* LineBreakForSaving()
 {
-    switch (prg && prg->Config ? prg->Config->SaveFileFormat : prgconfigclass::kLineBreaksCrLf) {
+    switch (prg && prg->Config ? prg->Config->SaveFileFormat : prgconfigclass::kDefaultSaveFileFormat) {
     case prgconfigclass::kLineBreaksLf:
         return u"\n";
     case prgconfigclass::kLineBreaksCr:
@@ -248,8 +248,8 @@ int fileinfoclass::SaveFile(const StrStoreW& path, int32_t codePage, bool bom, i
     if (mode == kSaveCopy)
         return 0;
     SetUnmodified(true);
-    // The size is recorded as every other record keeps it (its low 32 bits), so
-    // the file just written is not taken for one changed on disk.
+    // The record holds the full size, as ChangedOnDisk compares it, so the
+    // file just written is not taken for one changed on disk.
     SetFileTime(path);
     return 0;
 }
@@ -366,7 +366,7 @@ int fileinfoclass::ChangedOnDisk(uint32_t flags)
     if (!OnDisk || Path.isEmpty())
         return 0;
     platform::FILETIME time;
-    uint32_t size = 0;
+    uint64_t size = 0;
     bool opened = false;
     GetFileLastWriteTime(time, Path.getString(), &size, &opened);
     if (opened)

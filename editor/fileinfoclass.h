@@ -277,7 +277,7 @@ public:
     std::unique_ptr<fileinfoextraclass> WebOrigin;
     platform::FILETIME DiskTime;
     uint8_t DiskTimeKnown = 0;
-    uint32_t DiskSize = 0;
+    uint64_t DiskSize = 0;
     int32_t UnmodifiedCache = -1;
     StrStoreW Path;
     int32_t LongLinesCache = -1;

@@ -34,6 +34,9 @@ public:
 
     // SaveFileFormat values.
     enum : int32_t { kLineBreaksCrLf = 1, kLineBreaksLf = 2, kLineBreaksCr = 3 };
+    // LF, this system's own line break: with CR LF, a file written here would
+    // come back from its first save with every line changed.
+    static constexpr int32_t kDefaultSaveFileFormat = kLineBreaksLf;
     // DocChangeAction values.
     enum : int32_t { kAskOnChange = 1, kReloadOnChange = 2, kKeepOnChange = 3 };
 
@@ -51,7 +54,7 @@ public:
     uint32_t EditorFlags40 = 0x3ff003fd;
     uint32_t PrintFlags = 0xffff;
     int32_t RightMargin = 80;
-    int32_t SaveFileFormat = kLineBreaksCrLf;
+    int32_t SaveFileFormat = kDefaultSaveFileFormat;
     int32_t DocChangeAction = kAskOnChange;
     int32_t EditorFocusTime = 500;   // ms a flashed line stays highlighted
     StrStoreW DefaultFileExtension;

@@ -375,11 +375,11 @@ StrStoreW& FormatTime(StrStoreW& out, const char16_t* format, const platform::SY
     return Assign(out, Format(PictureKind::Time, format, time, locale), kTimeFormatErrorText);
 }
 
-platform::FILETIME& GetFileLastWriteTime(platform::FILETIME& out, const char16_t* path, uint32_t* size, bool* opened)
+platform::FILETIME& GetFileLastWriteTime(platform::FILETIME& out, const char16_t* path, uint64_t* size, bool* opened)
 {
     out = platform::FILETIME{};
     bool isOpen = false;
-    uint32_t sizeLow = 0;
+    uint64_t fileSize = 0;
     if (path && *path) {
         const QByteArray name = QFile::encodeName(QString::fromUtf16(path));
         // Non-blocking, so that a named pipe cannot hold the caller.
@@ -389,14 +389,14 @@ platform::FILETIME& GetFileLastWriteTime(platform::FILETIME& out, const char16_t
             // A folder does not open as a file.
             if (::fstat(fd, &status) == 0 && !S_ISDIR(status.st_mode)) {
                 out = platform::FileTimeFromUnix(status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
-                sizeLow = uint32_t(uint64_t(status.st_size));
+                fileSize = uint64_t(status.st_size);
                 isOpen = true;
             }
             ::close(fd);
         }
     }
     if (size)
-        *size = sizeLow;
+        *size = fileSize;
     if (opened)
         *opened = isOpen;
     return out;

@@ -36,9 +36,9 @@ StrStoreW& FormatTime(StrStoreW& out, const char16_t* format, const platform::SY
 StrStoreW& FormatTime(StrStoreW& out, const char16_t* format, const platform::SYSTEMTIME* time,
                       const QLocale& locale);
 
-// Opens the file for reading: out = its last-write time, *size (when asked) the
-// low 32 bits of its size, *opened (when asked) true. A file that does not open
-// (missing, unreadable, a folder) gives a zero time, size 0 and opened false.
-// Returns out.
-platform::FILETIME& GetFileLastWriteTime(platform::FILETIME& out, const char16_t* path, uint32_t* size = nullptr,
+// Opens the file for reading: out = its last-write time (to 100 ns, from the
+// file system's nanoseconds), *size (when asked) its full size, *opened (when
+// asked) true. A file that does not open (missing, unreadable, a folder) gives
+// a zero time, size 0 and opened false. Returns out.
+platform::FILETIME& GetFileLastWriteTime(platform::FILETIME& out, const char16_t* path, uint64_t* size = nullptr,
                                          bool* opened = nullptr);

@@ -165,6 +165,15 @@ void EditDocument::forEachLine(const std::function<void(int32_t line, const QStr
     }
 }
 
+QByteArrayView EditDocument::utf8Text() const
+{
+    const long size = send(Sci::SCI_GETLENGTH);
+    if (size == 0)
+        return {};
+    return QByteArrayView(reinterpret_cast<const char*>(host_->SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER)),
+                          qsizetype(size));
+}
+
 Utf16Positions::Span EditDocument::find(QStringView text, int32_t from, int32_t to, uint32_t flags) const
 {
     if (text.isEmpty())

@@ -16,6 +16,7 @@
 #include "gui/TextLineSource.h"
 #include "gui/Utf16Positions.h"
 
+#include <QByteArrayView>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -73,6 +74,9 @@ public:
     // Calls visit for every line in order, each decoded once; for savers and
     // copies of whole documents.
     void forEachLine(const std::function<void(int32_t line, const QString& text)>& visit) const;
+    // The whole text as the document holds it: UTF-8, its line breaks as they
+    // are (CR LF, or CR or LF alone). Valid until the next change.
+    QByteArrayView utf8Text() const;
     // The first match of text in the stretch from `from` to `to` (backwards when
     // to < from); offset -1 when there is none.
     Utf16Positions::Span find(QStringView text, int32_t from, int32_t to, uint32_t flags) const;

@@ -301,6 +301,12 @@ bool IsValidUtf8(const char* bytes, size_t n)
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
     const unsigned char* end = p + n;
     while (p < end) {
+        // Runs of ASCII, the bulk of most texts, go a word at a time.
+        uint64_t word;
+        while (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ull) == 0))
+            p += 8;
+        if (p == end)
+            break;
         unsigned char b = *p;
         if (b < 0x80) {
             ++p;

@@ -1,5 +1,6 @@
 #include "platform/MemIniFile.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/CharClass.h"
 #include "platform/CodePages.h"
 #include "platform/Exception.h"
@@ -8,11 +9,7 @@
 #include <QFile>
 
 #include <cerrno>
-#include <climits>
-#include <csignal>
-#include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -155,69 +152,6 @@ int ReadAll(int fd, std::string& bytes)
             return 0;
         bytes.append(buffer, size_t(n));
     }
-}
-
-// The file that a save replaces: a symbolic link is followed so that it stays a link.
-std::string SaveTarget(const std::string& path)
-{
-    struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-            std::string target(resolved);
-            std::free(resolved);
-            return target;
-        }
-    }
-    return path;
-}
-
-std::string FolderOf(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string TemporaryPrefix(const std::string& target) { return target + ".tmp."; }
-
-int SyncFolder(const std::string& folder)
-{
-    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return errno;
-    // Some file systems cannot sync a folder; that is no failure of ours.
-    if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != ENOTSUP)
-        return errno;
-    return 0;
-}
-
-// Removes "<name>.tmp.<pid>" files whose writer no longer runs (killed mid-save).
-void RemoveStaleTemporaries(const std::string& target)
-{
-    const std::string folder = FolderOf(target);
-    const std::string prefix = NameOf(TemporaryPrefix(target));
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name(entry->d_name);
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        const std::string digits = name.substr(prefix.size());
-        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9)
-            continue;
-        const pid_t pid = pid_t(std::stol(digits));
-        if (pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH)
-            ::unlink((folder + "/" + name).c_str());
-    }
-    ::closedir(dir);
 }
 
 void RewriteInPlace(const std::string& target, const std::string& bytes, const QString& fileName)
@@ -443,51 +377,23 @@ std::string TMemIniFile::SerializedText() const
 void TMemIniFile::UpdateFile()
 {
     const std::string bytes = SerializedText();
-    const std::string target = SaveTarget(QFile::encodeName(fileName_).toStdString());
-    struct stat old;
-    const bool hasOld = ::stat(target.c_str(), &old) == 0;
-    if (hasOld && !S_ISREG(old.st_mode))
-        ThrowFileError(u"Cannot save", fileName_, EINVAL);
-
-    const std::string temporary = TemporaryPrefix(target) + std::to_string(::getpid());
-    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
-    const mode_t mode = hasOld ? 0600 : 0666; // a new file takes the umask; an old one's mode is copied below
-    int raw = ::open(temporary.c_str(), flags, mode);
-    if (raw < 0 && errno == EEXIST) { // left by an earlier process with our pid
-        ::unlink(temporary.c_str());
-        raw = ::open(temporary.c_str(), flags, mode);
-    }
-    if (raw < 0) {
-        const int error = errno;
-        if (hasOld && (error == EACCES || error == EPERM)) {
-            RewriteInPlace(target, bytes, fileName_);
+    const std::string path = QFile::encodeName(fileName_).toStdString();
+    std::unique_ptr<platform::AtomicFile> file;
+    try {
+        file = std::make_unique<platform::AtomicFile>(path);
+    } catch (const platform::AtomicFileError& error) {
+        struct stat old;
+        const bool hasOld = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+        if (hasOld && (error.Error() == EACCES || error.Error() == EPERM)) {
+            RewriteInPlace(path, bytes, fileName_);
             return;
         }
-        ThrowFileError(u"Cannot save", fileName_, error);
+        ThrowFileError(u"Cannot save", fileName_, error.Error());
     }
-
-    FileDescriptor fd(raw);
-    int error = 0;
-    if (hasOld) {
-        if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
-            // Only root may give a file away; keeping our own ownership is fine.
-        }
-        if (::fchmod(fd.get(), old.st_mode & 07777) != 0)
-            error = errno;
+    try {
+        file->Write(bytes.data(), bytes.size());
+        file->Commit();
+    } catch (const platform::AtomicFileError& error) {
+        ThrowFileError(u"Cannot save", fileName_, error.Error());
     }
-    if (!error)
-        error = WriteAll(fd.get(), bytes);
-    if (!error && ::fsync(fd.get()) != 0)
-        error = errno;
-    if (fd.close() != 0 && !error)
-        error = errno;
-    if (!error && ::rename(temporary.c_str(), target.c_str()) != 0)
-        error = errno;
-    if (error) {
-        ::unlink(temporary.c_str());
-        ThrowFileError(u"Cannot save", fileName_, error);
-    }
-    if (int syncError = SyncFolder(FolderOf(target)))
-        ThrowFileError(u"Cannot save", fileName_, syncError);
-    RemoveStaleTemporaries(target);
 }

@@ -68,13 +68,11 @@ public:
     void EraseSection(const QString& section);
     void DeleteKey(const QString& section, const QString& name);
 
-    // Writes the whole file so that a crash at any moment leaves either the
-    // old or the new file complete: a temporary file beside it is written and
-    // synced, renamed over the file (a symbolic link is followed, so the link
-    // stays), and the folder is synced. The old file's permissions are kept.
-    // Only when the folder does not let us create the temporary file but the
-    // file itself is writable is the file rewritten in place. Temporary files
-    // left by killed processes are removed after a save. Throws Exception on
+    // Writes the whole file through AtomicFile, so that a crash at any moment
+    // leaves either the old or the new file complete (a symbolic link is
+    // followed, so the link stays; the old file's permissions are kept). Only
+    // when the folder does not let us create the temporary file but the file
+    // itself is writable is the file rewritten in place. Throws Exception on
     // any failure; the old file is then unchanged.
     void UpdateFile();
 

@@ -1,5 +1,7 @@
 #include "platform/RegistryHiveFile.h"
 
+#include "platform/AtomicFile.h"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -7,9 +9,7 @@
 #include <cstring>
 #include <thread>
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -234,7 +234,7 @@ void HiveFile::FirstLoad()
     loaded_ = true;
     DecideReadOnly();
     if (!readOnly_)
-        RemoveStaleTemporaryFiles();
+        AtomicFile::RemoveStaleTemporaries(filePath_);
     std::string error;
     if (!ReadFile(tree_, identity_, error)) {
         // Never overwrite a hive we could not read.
@@ -255,27 +255,6 @@ void HiveFile::DecideReadOnly()
         // The user's folder is made on demand; the system folder comes with the installation.
         readOnly_ = !(privateHive_ && CanCreate(folder_));
     }
-}
-
-void HiveFile::RemoveStaleTemporaryFiles() const
-{
-    DIR* dir = ::opendir(folder_.c_str());
-    if (!dir)
-        return;
-    const std::string prefix = fileName_ + ".tmp.";
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix)
-            continue;
-        const std::string_view digits = name.substr(prefix.size());
-        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos)
-            continue;
-        const pid_t pid = pid_t(std::stol(std::string(digits)));
-        if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH)
-            continue;
-        ::unlink((folder_ + "/" + std::string(name)).c_str());
-    }
-    ::closedir(dir);
 }
 
 bool HiveFile::ReadFile(HiveTree& tree, FileIdentity& identity, std::string& error) const
@@ -357,42 +336,16 @@ bool HiveFile::KeepDamagedCopy(std::string& error)
 
 bool HiveFile::WriteFile(const HiveText& text, std::string& error)
 {
-    const std::string temporary = filePath_ + ".tmp." + std::to_string(::getpid());
-    const mode_t mode = privateHive_ ? 0600 : 0644;
-    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-    if (!fd.Valid() && errno == EEXIST) {
-        // Left by an earlier failed attempt of this very process.
-        ::unlink(temporary.c_str());
-        fd.Reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-    }
-    if (!fd.Valid()) {
-        error = ErrnoText("cannot create the temporary file");
+    try {
+        AtomicFile file(filePath_, privateHive_ ? 0600 : 0644, AtomicFile::kExactMode);
+        file.Write(text.bytes.get(), text.size);
+        file.Commit();
+        identity_ = IdentityFromStat(file.Written());
+        return true;
+    } catch (const AtomicFileError& failure) {
+        error = std::string("cannot replace the hive: ") + failure.what();
         return false;
     }
-    struct stat st;
-    bool ok = ::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), text.bytes.get(), text.size) &&
-              ::fsync(fd.Get()) == 0 && ::fstat(fd.Get(), &st) == 0;
-    if (!ok)
-        error = ErrnoText("cannot write the temporary file");
-    if (!fd.Close() && ok) {
-        ok = false;
-        error = ErrnoText("cannot close the temporary file");
-    }
-    if (ok && ::rename(temporary.c_str(), filePath_.c_str()) != 0) {
-        ok = false;
-        error = ErrnoText("cannot replace the hive");
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // The rename itself must reach the disk; a folder that cannot be synced
-    // (some file systems refuse) still holds the complete new file.
-    FileDescriptor folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Valid())
-        ::fsync(folder.Get());
-    identity_ = IdentityFromStat(st);
-    return true;
 }
 
 } // namespace platform::registry

@@ -4,8 +4,8 @@
 //
 // Writing takes an exclusive lock on "<hive>.lock", merges what another
 // process wrote meanwhile (its file is read again and our journal replayed
-// onto it), writes "<hive>.tmp.<pid>", syncs it and renames it over the hive,
-// so a crash at any moment leaves either the old or the new file whole.
+// onto it) and replaces the file through AtomicFile, so a crash at any
+// moment leaves either the old or the new file whole.
 
 #include "platform/RegistryHive.h"
 
@@ -62,7 +62,6 @@ public:
 private:
     void FirstLoad();
     void DecideReadOnly();
-    void RemoveStaleTemporaryFiles() const;
     // Reads the file into `tree` (a missing file is an empty hive); false
     // with `error` set when the file exists but cannot be read.
     bool ReadFile(HiveTree& tree, FileIdentity& identity, std::string& error) const;

@@ -86,7 +86,7 @@ void VisitStoredFields(prgclass& root, const std::function<void(int32_t&, int32_
     text(config.DefaultFileExtension, u"xhtml");
     text(config.NoExtensionFileTypeID, u"txt");
     number(config.DocChangeAction, 3);
-    number(config.SaveFileFormat, 2);
+    number(config.SaveFileFormat, 1);
     word(tools.ToolFlags40, 0x0);
     number(tools.DefaultDragAndDropTool, 4);
     text(tools.LastToolFile, u"/home/u/tool.htm");
@@ -144,6 +144,7 @@ TEST_F(Settings, TheFirstRunWritesTheDefaultsAndMarksItself)
     EXPECT_EQ(root.Volatile->NormalBounds[2], root.Interface->MainFormWidth);
     EXPECT_EQ(root.Config->EditorFont.name.toQString(), QStringLiteral("Courier New"));  // no Consolas here
     EXPECT_EQ(root.Config->EditorFont.size, 10);
+    EXPECT_EQ(root.Config->SaveFileFormat, prgconfigclass::kLineBreaksLf);   // this system's line break
     // Read with write-back, though the save never writes them.
     EXPECT_EQ(UserInteger(kInterfaceKey, QStringLiteral("QuickUpdateCheckDays")), 7);
     EXPECT_EQ(UserInteger(kInterfaceKey, QStringLiteral("EditorPreciseScrollbarsMaxSize")), 200000);

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -22,6 +23,8 @@
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace CodePages = platform::CodePages;
@@ -54,6 +57,7 @@ TEST_F(Documents, EveryListedCodePageSavesBackTheBytesItWasLoadedFrom)
 {
     const std::vector<EncodingFixture> fixtures = ReadEncodingManifest(ZOV_ENCODING_DIR);
     ASSERT_FALSE(fixtures.empty());
+    prg->Config->SaveFileFormat = prgconfigclass::kLineBreaksCrLf;   // as the fixtures are written
     std::set<int32_t> covered;
     for (const EncodingFixture& fixture : fixtures) {
         SCOPED_TRACE(fixture.file);
@@ -87,6 +91,7 @@ TEST_F(Documents, DetectionFindsMarksUtf32AndUtf8AndFallsBackToAnsi)
         const char* firstLine;
     };
     const std::string utf32le("\xFF\xFE\0\0A\0\0\0", 8);
+    prg->Config->SaveFileFormat = prgconfigclass::kLineBreaksCrLf;   // as "plain.txt" is written
     const Case cases[] = {
         {"mark.txt", "\xEF\xBB\xBF" "caf\xC3\xA9", CodePages::kUtf8, 1, "caf\xC3\xA9"},
         {"plain.txt", "caf\xC3\xA9\r\nx", CodePages::kUtf8, 0, "caf\xC3\xA9"},
@@ -171,6 +176,27 @@ TEST_F(Documents, SavingWritesTheConfiguredLineBreaks)
     }
 }
 
+// UTF-8 goes out straight from the document's own bytes: the same bytes as
+// decoding and encoding every line, whatever breaks divide the lines.
+TEST_F(Documents, UnicodeTextIsSavedAsItsLinesWhateverTheBreaks)
+{
+    EditDocument document;
+    const QString text = QString::fromUtf16(u"\uFEFFstart\r\nb\nc\rd\r\r\n\U0001F600\uFFFF caf\u00E9\n")
+                         + QString(1500000, u'x') + QStringLiteral("\r");
+    ASSERT_TRUE(document.setText(text));
+    for (const QString& lineBreak : {QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r")}) {
+        QString joined;
+        document.forEachLine([&](int32_t line, const QString& lineText) {
+            joined += (line > 0 ? lineBreak : QString()) + lineText;
+        });
+        for (const bool mark : {false, true}) {
+            SaveDocumentText(document, QString::fromStdString(File("lines.txt")), CodePages::kUtf8, mark, lineBreak);
+            EXPECT_EQ(Read(File("lines.txt")), (mark ? "\xEF\xBB\xBF" : "") + joined.toUtf8().toStdString())
+                << lineBreak.size() << mark;
+        }
+    }
+}
+
 TEST_F(Documents, SavingKeepsTheFilesPermissionsAndRecordsItsSize)
 {
     auto document = Opened("kept.txt", "first");
@@ -237,6 +263,47 @@ TEST_F(Documents, FailedSaveLeavesTheFileWholeAndSaysWhy)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files_), {}), 1);
 }
 
+// A folder that does not let the user make files, holding a file the user may
+// write: the save fails with the reason; the file is not rewritten in place,
+// where a failure halfway would lose the text. Root may write anywhere, so the
+// save runs in a child process that drops to an unprivileged user.
+TEST_F(Documents, AFolderThatCannotBeWrittenFailsTheSave)
+{
+    std::filesystem::create_directory(File("locked"));
+    auto document = Opened("locked/page.html", "the text on disk");
+    document->EditDocument->setText(u"the new text");
+    ASSERT_EQ(chmod(File("locked/page.html").c_str(), 0666), 0);
+    ASSERT_EQ(chmod(File("locked").c_str(), 0555), 0);
+    for (const std::filesystem::path& folder : {root_, files_})
+        ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+
+    int reason[2];
+    ASSERT_EQ(pipe(reason), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        const int result = document->SaveToOwnPath();
+        const QByteArray text = document->LastError.toQString().toUtf8();
+        const bool told = write(reason[1], text.constData(), size_t(text.size())) == text.size();
+        _exit(result == -1 && told ? 0 : 1);
+    }
+    close(reason[1]);
+    char buffer[256] = {};
+    const ssize_t length = read(reason[0], buffer, sizeof buffer - 1);
+    close(reason[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    chmod(File("locked").c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(std::string(buffer, size_t(std::max<ssize_t>(length, 0))),
+              "The file could not be written (Permission denied).");
+    EXPECT_EQ(Read(File("locked/page.html")), "the text on disk");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(File("locked")), {}), 1);
+}
+
 TEST_F(Documents, ACopyThatCannotBeWrittenIsReportedAndChangesNothing)
 {
     auto document = Opened("source.txt", "text");
@@ -290,6 +357,39 @@ TEST_F(Documents, ChangesOnDiskAreSeenBySizeTimeOrAbsence)
 
     document->OnDisk = 0;
     EXPECT_EQ(document->ChangedOnDisk(0), 0);
+}
+
+// The record holds the full size and the time to the file system's fine
+// resolution: a file that grew by exactly 4 GiB, or that was written again
+// within the same second with the same size, has changed.
+TEST_F(Documents, ChangesBeyondFourGigabytesOrWithinTheSameSecondAreSeen)
+{
+    struct Case {
+        const char* name;
+        off_t size;        // the new size
+        long nanoseconds;  // added to the old time
+    };
+    const Case cases[] = {
+        {"grown by 4 GiB", (off_t(1) << 32) + 3, 0},
+        {"same size, 300 ns later", 3, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto document = Opened("record.txt", "abc");
+        struct stat before {};
+        ASSERT_EQ(stat(File("record.txt").c_str(), &before), 0);
+        Write(File("record.txt"), "xyz");
+        ASSERT_EQ(truncate(File("record.txt").c_str(), c.size), 0);
+        timespec later = before.st_mtim;
+        later.tv_nsec = (later.tv_nsec + c.nanoseconds) % 1000000000;
+        const timespec times[2] = {before.st_atim, later};
+        ASSERT_EQ(utimensat(AT_FDCWD, File("record.txt").c_str(), times, 0), 0);
+        EXPECT_EQ(document->ChangedOnDisk(0), 1);
+        // Recording it again makes it the known state.
+        ASSERT_EQ(document->SetFileTime(document->Path), 0);
+        EXPECT_EQ(document->DiskSize, uint64_t(c.size));
+        EXPECT_EQ(document->ChangedOnDisk(0), 0);
+    }
 }
 
 TEST_F(Documents, AFileThatCannotBeOpenedClearsTheRecordWithARedStatus)
@@ -684,12 +784,17 @@ TEST_F(Documents, ACopyTakesTheStateAndTheResultButNoWebOrigin)
     auto* origin = new fileinfoextraclass;
     fileinfoextraclass* record = origin;
     original->AttachWebInfo(record, fileinfoclass::kKeepCodePage);
+    original->DiskSize = (uint64_t(1) << 32) + 4;   // the disk record goes over whole
+    original->DiskTime = platform::FileTimeFromUInt64(133000000001234567ull);
 
     auto copy = NewDocument();
     EXPECT_EQ(copy->CopyFrom(nullptr, 0), -2);
     EXPECT_EQ(copy->CopyFrom(original.get(), fileinfoclass::kCopyNoDocumentList), 0);
     EXPECT_EQ(copy->Path.toQString(), original->Path.toQString());
     EXPECT_EQ(copy->DocType, 11);
+    EXPECT_EQ(copy->DiskSize, original->DiskSize);
+    EXPECT_EQ(platform::FileTimeToUInt64(copy->DiskTime), 133000000001234567ull);
+    EXPECT_EQ(copy->DiskTimeKnown, 1);
     EXPECT_EQ(copy->EditDocument->activeSyntaxSchemeName(), "CSS");
     EXPECT_EQ(copy->ResultHandle.get(), 7);
     EXPECT_EQ(original->ResultHandle.get(), -1);

@@ -219,7 +219,7 @@ TEST(GetFileLastWriteTime, KnownTimeAndSize)
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 
     FILETIME time;
-    uint32_t size = 0;
+    uint64_t size = 0;
     bool opened = false;
     EXPECT_EQ(&GetFileLastWriteTime(time, path.toStdU16String().c_str(), &size, &opened), &time);
     EXPECT_TRUE(opened);
@@ -227,10 +227,10 @@ TEST(GetFileLastWriteTime, KnownTimeAndSize)
     // (seconds since 1601) * 10^7 + nanoseconds / 100
     EXPECT_EQ(platform::FileTimeToUInt64(time), 128806528291234567ull);
 
-    // Only the low 32 bits of the size are reported.
-    ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), (int64_t(1) << 32) + 5), 0);
+    // The full size: a file that grew by exactly 4 GiB has changed.
+    ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), (int64_t(1) << 32) + 10), 0);
     GetFileLastWriteTime(time, path.toStdU16String().c_str(), &size, nullptr);
-    EXPECT_EQ(size, 5u);
+    EXPECT_EQ(size, (uint64_t(1) << 32) + 10);
 }
 
 TEST(GetFileLastWriteTime, WhatDoesNotOpenGivesZero)
@@ -241,7 +241,7 @@ TEST(GetFileLastWriteTime, WhatDoesNotOpenGivesZero)
     const std::u16string directory = folder.path().toStdU16String();
     for (const char16_t* path : {missing.c_str(), directory.c_str(), u"", static_cast<const char16_t*>(nullptr)}) {
         FILETIME time{7, 7};
-        uint32_t size = 7;
+        uint64_t size = 7;
         bool opened = true;
         GetFileLastWriteTime(time, path, &size, &opened);
         EXPECT_FALSE(opened);

@@ -2,11 +2,13 @@
 
 #include "platform/PathStyle.h"
 #include "platform/RegistryTestSupport.h"
+#include "support/FileSizeLimit.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -34,14 +36,11 @@ protected:
 
     std::string IniText() const { return ReadText(iniPath_); }
 
-    // Makes the next save of the INI file fail: a folder stands where its temporary file goes.
-    void BlockSaving() const { std::filesystem::create_directories(Blocker()); }
-    void AllowSaving() const { std::filesystem::remove(Blocker()); }
-    std::filesystem::path Blocker() const
-    {
-        return iniPath_.string() + ".tmp." + std::to_string(getpid());
-    }
+    // Makes the saves of the INI file fail: the disk is full.
+    void BlockSaving() { full_ = std::make_unique<FileSizeLimit>(0); }
+    void AllowSaving() { full_.reset(); }
 
+    std::unique_ptr<FileSizeLimit> full_;
     std::filesystem::path iniPath_;
     StrStoreW iniName_;
     MessageBoxRecorder boxes_;

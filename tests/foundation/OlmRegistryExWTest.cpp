@@ -1,6 +1,7 @@
 #include "foundation/OlmRegistryExW.h"
 
 #include "platform/RegistryTestSupport.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -295,16 +296,15 @@ TEST_F(OlmRegistryExWTest, ReadOnlyHiveMakesWritesFailButNotReads)
 
 TEST_F(OlmRegistryExWTest, CloseAllReportsAHiveThatCannotBeWritten)
 {
-    // Something that is no file stands where the hive's temporary file would go.
-    const std::filesystem::path blocker = user_ / ("HKCU.reg.tmp." + std::to_string(getpid()));
-    std::filesystem::create_directories(blocker);
     OlmRegistryExW store(false);
     ASSERT_TRUE(store.OpenKeyEx(kKey, true));
     EXPECT_TRUE(store.WriteStringEx(QStringLiteral("Saved"), QStringLiteral("later"), 0));
-    EXPECT_FALSE(store.CloseAll());
+    {
+        const FileSizeLimit full(0); // the disk is full
+        EXPECT_FALSE(store.CloseAll());
+    }
 
     // The change is kept and the next close writes it.
-    std::filesystem::remove(blocker);
     EXPECT_TRUE(store.CloseAll());
     Restart();
     EXPECT_EQ(UserValue(QStringLiteral("Saved")), "sz:later");

@@ -17,7 +17,7 @@ TEST_F(ZovEditorProcess, TheFirstStartCreatesTheSettingsAndEndsWithZero)
     // The orderly exit stores the run just ended.
     EXPECT_EQ(Integer(kProductKey + QStringLiteral("\\Editor"), QStringLiteral("ProgramRuns")), 1);
     EXPECT_EQ(Integer(kProductKey + QStringLiteral("\\Editor\\Interface"), QStringLiteral("Flags40")), 0x2dc2018f);
-    EXPECT_EQ(Integer(kProductKey + QStringLiteral("\\Editor\\Options"), QStringLiteral("SaveFileFormat")), 1);
+    EXPECT_EQ(Integer(kProductKey + QStringLiteral("\\Editor\\Options"), QStringLiteral("SaveFileFormat")), 2);
     TRegistry registry;
     ASSERT_TRUE(registry.OpenKeyReadOnly(kProductKey));
     EXPECT_EQ(registry.ReadString(QStringLiteral("InstallDirV110")).toStdString(),

@@ -1,6 +1,8 @@
 #include "platform/MemIniFile.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/CodePages.h"
+#include "support/SaveTemporaries.h"
 #include "platform/Exception.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -16,6 +19,7 @@
 #include <poll.h>
 #include <random>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -234,8 +238,12 @@ TEST_F(MemIniFileTest, SaveKeepsPermissionsAndLinksAndLeavesNoTemporaries)
     if (dead == 0)
         _exit(0);
     waitpid(dead, nullptr, 0);
-    WriteBytes(real + QStringLiteral(".tmp.%1").arg(dead), "partial");
-    WriteBytes(real + QStringLiteral(".tmp.1"), "init is alive");
+    const auto temporary = [&](pid_t writer) {
+        return QFile::decodeName(
+            QByteArray::fromStdString(platform::AtomicFile::TemporaryPath(QFile::encodeName(real).toStdString(), writer, 0)));
+    };
+    WriteBytes(temporary(dead), "partial");
+    WriteBytes(temporary(1), "init is alive");
 
     TMemIniFile ini(link);
     ini.WriteString(QStringLiteral("x"), QStringLiteral("a"), QStringLiteral("2"));
@@ -246,8 +254,8 @@ TEST_F(MemIniFileTest, SaveKeepsPermissionsAndLinksAndLeavesNoTemporaries)
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(link).constData(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::System, QDir::Name),
-              QStringList({"link.ini", "real.ini", "real.ini.tmp.1"}));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name),
+              QStringList({QFileInfo(temporary(1)).fileName(), "link.ini", "real.ini"}));
 }
 
 TEST_F(MemIniFileTest, FailedSaveThrowsAndKeepsTheOldFile)
@@ -256,12 +264,26 @@ TEST_F(MemIniFileTest, FailedSaveThrowsAndKeepsTheOldFile)
     WriteBytes(path, "[x]\na=old\n");
     TMemIniFile ini(path);
     ini.WriteString(QStringLiteral("x"), QStringLiteral("a"), QStringLiteral("new"));
-    // Something that is no file stands where the temporary file would go.
-    const QString blocker = QStringLiteral("kept.ini.tmp.%1").arg(getpid());
-    ASSERT_TRUE(QDir(dir_.path()).mkdir(blocker));
-    EXPECT_THROW(ini.UpdateFile(), Exception);
+    // The disk is full: a file-size limit in a child, which holds for root too.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{4, 4};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_IGN);
+        try {
+            ini.UpdateFile();
+        } catch (const Exception& error) {
+            _exit(QString::fromStdU16String(error.Message()).endsWith(QStringLiteral(": File too large")) ? 0 : 2);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(ReadBytes(path), "[x]\na=old\n");
-    ASSERT_TRUE(QDir(dir_.path()).rmdir(blocker));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"kept.ini"}));
 
     const QString gone = PathOf("sub/gone.ini");
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("sub")));
@@ -396,7 +418,8 @@ TEST_F(MemIniFileTest, SaverKilledAtRandomMomentsLeavesOldOrNewFile)
     std::uniform_int_distribution<int> pauseMicroseconds(0, 2500);
     auto loaded = std::make_unique<TMemIniFile>(path);
     int lastGeneration = 0;
-    int killedWhileSaving = 0; // rounds that left a temporary file behind
+    int killedWhileSaving = 0; // rounds whose saver held a temporary file just before the kill
+    const std::string folder = QFile::encodeName(dir_.path()).toStdString();
     constexpr int kKills = 200;
     const auto readSignal = [](int fd, char expected) {
         pollfd readyPoll{fd, POLLIN, 0};
@@ -413,22 +436,19 @@ TEST_F(MemIniFileTest, SaverKilledAtRandomMomentsLeavesOldOrNewFile)
         close(ready[1]);
         const bool saved = readSignal(ready[0], 'r') && readSignal(ready[0], 's');
         if (saved) {
-            const QString temporary = path + QStringLiteral(".tmp.") + QString::number(child);
             QElapsedTimer waited;
             waited.start();
-            while (!QFile::exists(temporary) && waited.elapsed() < 500)
+            while (!HoldsTemporaryIn(child, folder) && waited.elapsed() < 500)
                 ;
             usleep(useconds_t(pauseMicroseconds(random)));
         }
+        killedWhileSaving += HoldsTemporaryIn(child, folder);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         close(ready[0]); // only now: a closed pipe would end the child by SIGPIPE
         ASSERT_TRUE(saved) << "after kill " << kills;
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself, status " << status;
-
-        for (const QString& name : QDir(dir_.path()).entryList(QDir::Files))
-            killedWhileSaving += name.contains(QStringLiteral(".tmp."));
 
         loaded = std::make_unique<TMemIniFile>(path);
         const int generation = ConsistentGeneration(*loaded);
@@ -441,5 +461,5 @@ TEST_F(MemIniFileTest, SaverKilledAtRandomMomentsLeavesOldOrNewFile)
 
     // The next save clears the temporary files the killed savers left.
     loaded->UpdateFile();
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList({"crash.ini"}));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"crash.ini"}));
 }

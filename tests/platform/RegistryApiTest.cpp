@@ -3,6 +3,7 @@
 // and how hive files are written.
 
 #include "RegistryTestSupport.h"
+#include "platform/AtomicFile.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -544,17 +545,19 @@ TEST_F(RegistryApi, TemporaryFilesOfDeadProcessesAreRemovedAtFirstLoad)
         _exit(0);
     ASSERT_GT(dead, 0);
     waitpid(dead, nullptr, 0);
-    const std::string deadTemp = "HKCU.reg.tmp." + std::to_string(dead);
-    const std::string liveTemp = "HKCU.reg.tmp." + std::to_string(getppid());
-    WriteText(user_ / deadTemp, "partial");
-    WriteText(user_ / liveTemp, "in progress");
-    WriteText(user_ / "HKCU.reg.tmp.notapid", "other");
+    const std::string hive = UserHive().string();
+    const std::string deadTemp = platform::AtomicFile::TemporaryPath(hive, dead, 0);
+    const std::string liveTemp = platform::AtomicFile::TemporaryPath(hive, getppid(), 0);
+    const std::string notAPid = deadTemp.substr(0, deadTemp.rfind(".zov-")) + ".zov-notapid-0.tmp";
+    WriteText(deadTemp, "partial");
+    WriteText(liveTemp, "in progress");
+    WriteText(notAPid, "other");
     Restart();
     HKEY key = nullptr;
     EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
-    EXPECT_FALSE(std::filesystem::exists(user_ / deadTemp));
-    EXPECT_TRUE(std::filesystem::exists(user_ / liveTemp));
-    EXPECT_TRUE(std::filesystem::exists(user_ / "HKCU.reg.tmp.notapid"));
+    EXPECT_FALSE(std::filesystem::exists(deadTemp));
+    EXPECT_TRUE(std::filesystem::exists(liveTemp));
+    EXPECT_TRUE(std::filesystem::exists(notAPid));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // leaves a torn or mixed file, and changes of two writers are merged.
 
 #include "RegistryTestSupport.h"
+#include "support/SaveTemporaries.h"
 
 #include <chrono>
 #include <cstdio>
@@ -144,7 +145,7 @@ TEST_F(RegistryProcesses, KilledWriterLeavesEitherTheOldOrTheNewHive)
     SCOPED_TRACE("seed " + std::to_string(seed));
 
     uint32_t lastGeneration = 0;
-    int killedWhileWriting = 0; // rounds that left a temporary file behind
+    int killedWhileWriting = 0; // rounds whose writer held a temporary file just before the kill
     for (int round = 0; round < kKills; ++round) {
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
@@ -159,15 +160,12 @@ TEST_F(RegistryProcesses, KilledWriterLeavesEitherTheOldOrTheNewHive)
         close(ready[0]);
         if (started)
             std::this_thread::sleep_for(std::chrono::microseconds(pauseMicroseconds(random)));
+        killedWhileWriting += HoldsTemporaryIn(writer, user_);
         kill(writer, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(writer, &status, 0), writer);
         ASSERT_TRUE(started) << "round " << round;
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round << " status " << status;
-
-        for (const auto& entry : std::filesystem::directory_iterator(user_))
-            if (entry.path().filename().string().find(".tmp.") != std::string::npos)
-                ++killedWhileWriting;
 
         HiveTree tree;
         ASSERT_FALSE(ParseFile(UserHive(), tree).Damaged()) << "round " << round;
@@ -190,13 +188,12 @@ TEST_F(RegistryProcesses, KilledWriterLeavesEitherTheOldOrTheNewHive)
     EXPECT_GT(killedWhileWriting, kKills / 10);
     std::printf("%d of %d writers were killed while writing\n", killedWhileWriting, kKills);
 
-    // A writer killed mid-write leaves its temporary file; the next load of the hive removes it.
+    // A writer killed just before its rename leaves a named temporary file; the next load of the hive removes it.
     Restart();
     HKEY key = nullptr;
     ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Crash", 0, KEY_READ, &key), ERROR_SUCCESS);
     RegCloseKey(key);
-    for (const auto& entry : std::filesystem::directory_iterator(user_))
-        EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos) << entry.path();
+    EXPECT_EQ(FolderEntries(user_), (std::vector<std::string>{"HKCU.reg", "HKCU.reg.lock"}));
 }
 
 TEST_F(RegistryProcesses, ChangesOfAnotherProcessAreMergedNotOverwritten)
