@@ -132,11 +132,11 @@ TEST_F(Documents, ADeclaredCharsetStandsWhenTheBytesBearItOut)
         int32_t codePage;
     };
     const Case cases[] = {
-        {"ascii.html", "<!DOCTYPE html>\r\n<meta charset=\"utf-8\"><p>plain</p>", CodePages::kUtf8},
+        {"ascii.html", "<!DOCTYPE html>\n<meta charset=\"utf-8\"><p>plain</p>", CodePages::kUtf8},
         {"latin1.html", "<html><meta http-equiv=Content-Type content='text/html; charset=ISO-8859-1'>caf\xE9", 28591},
         {"commented.html", "<!-- <meta charset=\"utf-8\"> --><p>caf\xE9", ansi},
         {"xml.html", "<?xml version='1.0' encoding='windows-1250'?><p>\x9A", 1250},
-        {"style.css", "@charset \"iso-8859-15\";\r\np { content: \"\xA4\" }", 28605},
+        {"style.css", "@charset \"iso-8859-15\";\np { content: \"\xA4\" }", 28605},
         {"not-utf8.html", "<html><meta charset=utf-8><p>caf\xE9", ansi},
         {"late-not-utf8.html", "<html><meta charset=utf-8>" + late + "\xE9", ansi},
         {"not-ascii.html", "<meta charset=us-ascii><p>caf\xC3\xA9", CodePages::kUtf8},
