@@ -364,22 +364,22 @@ int fileinfoclass::SetFileTime(const StrStoreW& path)
 int fileinfoclass::ChangedOnDisk(uint32_t flags)
 {
     if (!OnDisk || Path.isEmpty())
-        return 0;
+        return kDiskUnchanged;
     platform::FILETIME time;
     uint64_t size = 0;
     bool opened = false;
     GetFileLastWriteTime(time, Path.getString(), &size, &opened);
     if (opened)
-        return platform::CompareFileTime(time, DiskTime) != 0 || size != DiskSize ? 1 : 0;
+        return platform::CompareFileTime(time, DiskTime) != 0 || size != DiskSize ? kDiskChanged : kDiskUnchanged;
     if (QFileInfo::exists(Path.toQString()))
-        return -1;
+        return kDiskUnreadable;
     if (flags & kMissingMarksModified) {
         if (!DiskTimeKnown)
-            return 0;
+            return kDiskUnchanged;
         ClearDiskRecord();
         SetUnmodified(false);
     }
-    return 2;
+    return kDiskMissing;
 }
 
 // --- Names and properties ---------------------------------------------------------------------------------------

@@ -73,9 +73,16 @@ public:
 
     // --- The disk state --------------------------------------------------------------------
     int SetFileTime(const StrStoreW& path);
-    // Flag of ChangedOnDisk: a missing file also clears the record and marks the document modified.
-    static constexpr uint32_t kMissingMarksModified = 0x1;
-    // 0 unchanged or not on disk, 1 changed, -1 present but unreadable, 2 missing.
+    // Flags of ChangedOnDisk.
+    static constexpr uint32_t kCompareOnly = 0;
+    static constexpr uint32_t kMissingMarksModified = 0x1;   // a missing file also clears the record and marks the document modified
+    // Results of ChangedOnDisk.
+    enum : int {
+        kDiskUnchanged = 0,     // also for a document that is no file on disk
+        kDiskChanged = 1,
+        kDiskUnreadable = -1,   // present, but its time and size cannot be read
+        kDiskMissing = 2,
+    };
     int ChangedOnDisk(uint32_t flags);
 
     // --- Names and properties ----------------------------------------------------------------

@@ -114,11 +114,11 @@ int TZOVQEForm::CheckFileTimes(int flags, int* inout)
     if (!document || !document->OnDisk)
         return kDiskCheckDone;
     const int disk = document->ChangedOnDisk(fileinfoclass::kMissingMarksModified);
-    if (disk == 2) {
+    if (disk == fileinfoclass::kDiskMissing) {
         WarnDocumentGone(document);
         return kDiskCheckDone;
     }
-    if (disk != 1)
+    if (disk != fileinfoclass::kDiskChanged)
         return kDiskCheckDone;   // unchanged, or a file that cannot be read
     if (reportOnly)
         return kDiskCheckChanged;
@@ -243,7 +243,7 @@ void TZOVQEForm::ReloadAllDocuments(QObject*, int flags)
         fileinfoclass* document = documents.itemAs<fileinfoclass>(index);
         if (!document || !document->HasSource())
             continue;
-        if ((flags & kReloadAllChangedOnly) && document->ChangedOnDisk(0) != 1)
+        if ((flags & kReloadAllChangedOnly) && document->ChangedOnDisk(fileinfoclass::kCompareOnly) != fileinfoclass::kDiskChanged)
             continue;
         // The document's own tab: tabs can be dragged, so a strip's order need not be the list's.
         SelectTab(nullptr, document, nullptr, kSelectCheckDiskOnly | kSelectKeepWhenCurrent | kSelectReopening);

@@ -204,7 +204,7 @@ int TZOVQEForm::SaveFileTab(QTabBar* tabs, fileinfoclass* document, int flags, c
                          ((flags & kSaveSkipReadOnly) && text && text->isReadOnly());
     int result = kSaveDone;
     if (!skipped) {
-        if (!(flags & kSaveNoDiskQuestion) && document->ChangedOnDisk(0) == 1) {
+        if (!(flags & kSaveNoDiskQuestion) && document->ChangedOnDisk(fileinfoclass::kCompareOnly) == fileinfoclass::kDiskChanged) {
             const DialogCursor arrow;
             if (!ConfirmOverwriteChangesOnDisk(this, *document))
                 return EndSave(tabs, document, flags, kSaveCancelled);

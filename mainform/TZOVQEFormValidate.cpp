@@ -285,7 +285,7 @@ int TZOVQEForm::ValidateAll(QObject* sender, int flags)
             ++counts.notValidatable;
             continue;
         }
-        if (document->ChangedOnDisk(0) == 1) {
+        if (document->ChangedOnDisk(fileinfoclass::kCompareOnly) == fileinfoclass::kDiskChanged) {
             // Its tab offers to reload it; a reload puts a new version in its place.
             SelectTab(nullptr, document, nullptr, kSelectOfferReloadAll);
             document = documents.itemAs<fileinfoclass>(index);

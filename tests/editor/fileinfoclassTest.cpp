@@ -208,7 +208,7 @@ TEST_F(Documents, SavingKeepsTheFilesPermissionsAndRecordsItsSize)
     ASSERT_EQ(stat(File("kept.txt").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
     EXPECT_EQ(document->DiskSize, 70000u);
-    EXPECT_EQ(document->ChangedOnDisk(0), 0);
+    EXPECT_EQ(document->ChangedOnDisk(fileinfoclass::kCompareOnly), fileinfoclass::kDiskUnchanged);
     EXPECT_FALSE(document->EditDocument->isModified());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files_), {}), 1);
 
@@ -337,7 +337,7 @@ TEST_F(Documents, LoadingAMissingFileFails)
 TEST_F(Documents, ChangesOnDiskAreSeenBySizeTimeOrAbsence)
 {
     auto document = Opened("watched.txt", "abc");
-    EXPECT_EQ(document->ChangedOnDisk(0), 0);
+    EXPECT_EQ(document->ChangedOnDisk(fileinfoclass::kCompareOnly), fileinfoclass::kDiskUnchanged);
 
     // A new size with the old time stamp is a change.
     struct stat before {};
@@ -345,18 +345,18 @@ TEST_F(Documents, ChangesOnDiskAreSeenBySizeTimeOrAbsence)
     Write(File("watched.txt"), "abcd");
     const timespec times[2] = {before.st_atim, before.st_mtim};
     utimensat(AT_FDCWD, File("watched.txt").c_str(), times, 0);
-    EXPECT_EQ(document->ChangedOnDisk(0), 1);
+    EXPECT_EQ(document->ChangedOnDisk(fileinfoclass::kCompareOnly), fileinfoclass::kDiskChanged);
 
     std::filesystem::remove(File("watched.txt"));
-    EXPECT_EQ(document->ChangedOnDisk(0), 2);
+    EXPECT_EQ(document->ChangedOnDisk(fileinfoclass::kCompareOnly), fileinfoclass::kDiskMissing);
     EXPECT_FALSE(document->EditDocument->isModified());
-    EXPECT_EQ(document->ChangedOnDisk(fileinfoclass::kMissingMarksModified), 2);
+    EXPECT_EQ(document->ChangedOnDisk(fileinfoclass::kMissingMarksModified), fileinfoclass::kDiskMissing);
     EXPECT_EQ(document->DiskTimeKnown, 0);
     EXPECT_TRUE(document->EditDocument->isModified());
-    EXPECT_EQ(document->ChangedOnDisk(fileinfoclass::kMissingMarksModified), 0);
+    EXPECT_EQ(document->ChangedOnDisk(fileinfoclass::kMissingMarksModified), fileinfoclass::kDiskUnchanged);
 
     document->OnDisk = 0;
-    EXPECT_EQ(document->ChangedOnDisk(0), 0);
+    EXPECT_EQ(document->ChangedOnDisk(fileinfoclass::kCompareOnly), fileinfoclass::kDiskUnchanged);
 }
 
 // The record holds the full size and the time to the file system's fine
@@ -384,11 +384,11 @@ TEST_F(Documents, ChangesBeyondFourGigabytesOrWithinTheSameSecondAreSeen)
         later.tv_nsec = (later.tv_nsec + c.nanoseconds) % 1000000000;
         const timespec times[2] = {before.st_atim, later};
         ASSERT_EQ(utimensat(AT_FDCWD, File("record.txt").c_str(), times, 0), 0);
-        EXPECT_EQ(document->ChangedOnDisk(0), 1);
+        EXPECT_EQ(document->ChangedOnDisk(fileinfoclass::kCompareOnly), fileinfoclass::kDiskChanged);
         // Recording it again makes it the known state.
         ASSERT_EQ(document->SetFileTime(document->Path), 0);
         EXPECT_EQ(document->DiskSize, uint64_t(c.size));
-        EXPECT_EQ(document->ChangedOnDisk(0), 0);
+        EXPECT_EQ(document->ChangedOnDisk(fileinfoclass::kCompareOnly), fileinfoclass::kDiskUnchanged);
     }
 }
 
