@@ -4,6 +4,7 @@
 // result calls; everything else goes to the engine library.
 
 #include "editor/ValidationTestSupport.h"
+#include "support/StrStoreText.h"
 
 #include "editor/msginfoclass.h"
 #include "editor/interfaceclass.h"
@@ -112,8 +113,6 @@ int FakeFreeHandle(int handle, int flags)
     return 0;
 }
 
-std::string Text(const StrStoreW& text) { return text.toQString().toStdString(); }
-
 class DocumentMessages : public ValidationTest {
 protected:
     void SetUp() override
@@ -198,7 +197,7 @@ TEST_F(DocumentMessages, MessagesGetBookmarksAtTheirPlacesAndMarkTheirLines)
     EXPECT_EQ(document->MessageCount(fileinfoclass::kCountComments), 1) << "comments are type 3";
     EXPECT_EQ(document->MessageAt(3)->ImageIndex, msginfoclass::kMessageImage);
     EXPECT_EQ(document->MessageAt(4)->ImageIndex, msginfoclass::kCommentImage);
-    EXPECT_EQ(Text(document->MessageAt(7)->LineText), "");
+    EXPECT_EQ(Utf8(document->MessageAt(7)->LineText), "");
 
     // With message lines off nothing is marked.
     prg->Config->EditorFlags40 &= ~prgconfigclass::kEditorFlags40MessageLineHighlighting;
@@ -256,7 +255,7 @@ TEST_F(DocumentMessages, TheListFillsSortsStablyAndGivesWayToThePlaceholderWitho
         ASSERT_EQ(document->SortMessages(&click.column, fileinfoclass::kSortByClickedColumn), 0);
         EXPECT_EQ(Rows(), click.rows) << click.column;
     }
-    EXPECT_EQ(Text(list_.MessageAt(selected.row())->Text), "cherry") << "the selection follows its message";
+    EXPECT_EQ(Utf8(list_.MessageAt(selected.row())->Text), "cherry") << "the selection follows its message";
     // A refill keeps the chosen order.
     ASSERT_EQ(document->FillMessagesView(fileinfoclass::kForceRefill), 0);
     EXPECT_EQ(Rows(), clicks[4].rows);
@@ -401,5 +400,5 @@ TEST_F(DocumentMessages, APhpResultQueuesItsTipOncePerRun)
         ASSERT_EQ(php->RetrieveMessages(fileinfoclass::kRetrieve), 0);
     }
     ASSERT_EQ(prg->Volatile->CommandQueue.getCount(), 1u);
-    EXPECT_EQ(Text(prg->Volatile->CommandQueue.getEntry(0)->getText()), "-IFACETIPFLAGPHPSYNTAXCHECK");
+    EXPECT_EQ(Utf8(prg->Volatile->CommandQueue.getEntry(0)->getText()), "-IFACETIPFLAGPHPSYNTAXCHECK");
 }

@@ -3,6 +3,7 @@
 // answers.
 
 #include "editor/EngineTraceSupport.h"
+#include "support/StrStoreText.h"
 #include "editor/EngineBinding.h"
 #include "editor/MainFormServices.h"
 #include "editor/OlmTDInfo.h"
@@ -22,8 +23,6 @@
 #include <vector>
 
 namespace {
-
-std::string Text(const StrStoreW& text) { return text.toQString().toStdString(); }
 
 // Which exports are bound right now.
 int BoundCount()
@@ -76,7 +75,7 @@ void ExpectRefusedAndUnbound(volatileclass& state)
     EXPECT_EQ(BoundCount(), 0);
     EXPECT_TRUE(state.StateFlags & volatileclass::StateFatalQuit);
     ASSERT_EQ(state.CommandQueue.getCount(), 1u);
-    EXPECT_EQ(Text(state.CommandQueue.getEntry(0)->getText()), "-Quit");
+    EXPECT_EQ(Utf8(state.CommandQueue.getEntry(0)->getText()), "-Quit");
 }
 
 } // namespace
@@ -385,12 +384,12 @@ TEST_F(EngineBinding, NetworkSettingsComeFromTheEngineConfiguration)
     NetworkConfigClassW settings;
     EXPECT_EQ(LoadNetworkConfig(&settings, kDefaultUserAgent), 0);
     EXPECT_EQ(settings.flags, 1u);
-    EXPECT_EQ(Text(settings.proxyHost), "proxy.local");
-    EXPECT_EQ(Text(settings.proxyPort), "3128");
-    EXPECT_EQ(Text(settings.proxyUserName), "ann");
-    EXPECT_EQ(Text(settings.proxyPassword), "secret");
+    EXPECT_EQ(Utf8(settings.proxyHost), "proxy.local");
+    EXPECT_EQ(Utf8(settings.proxyPort), "3128");
+    EXPECT_EQ(Utf8(settings.proxyUserName), "ann");
+    EXPECT_EQ(Utf8(settings.proxyPassword), "secret");
     StrStoreW agent;
-    EXPECT_EQ(Text(settings.userAgent), Text(GetDefaultUserAgent(agent, kProductAgent)));
+    EXPECT_EQ(Utf8(settings.userAgent), Utf8(GetDefaultUserAgent(agent, kProductAgent)));
     EXPECT_EQ(LoadNetworkConfig(&settings, kUpdateCheckUserAgent), 0);
-    EXPECT_EQ(Text(settings.userAgent), "Markvane Update Check");
+    EXPECT_EQ(Utf8(settings.userAgent), "Markvane Update Check");
 }

@@ -2,6 +2,7 @@
 // of a command line, and the lock that keeps the processor from running twice.
 
 #include "editor/ValidationTestSupport.h"
+#include "support/StrStoreText.h"
 
 #include "foundation/StringArrayStoreW.h"
 
@@ -11,8 +12,6 @@
 
 namespace {
 
-std::string Text(const StrStoreW& text) { return text.toQString().toStdString(); }
-
 class PendingCommands : public ValidationTest {
 protected:
     volatileclass& State() { return *prg->Volatile; }
@@ -21,7 +20,7 @@ protected:
     {
         std::vector<std::string> entries;
         for (uint32_t i = 0; i < State().CommandQueue.getCount(); ++i)
-            entries.push_back(Text(State().CommandQueue.getEntry(int(i))->getText()));
+            entries.push_back(Utf8(State().CommandQueue.getEntry(int(i))->getText()));
         return entries;
     }
 };

@@ -1,4 +1,5 @@
 #include "editor/EditorTestSupport.h"
+#include "support/StrStoreText.h"
 #include "foundation/SettingsKeys.h"
 #include "editor/SettingsRegistry.h"
 #include "editor/inserterclass.h"
@@ -17,8 +18,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-std::string Text(const StrStoreW& text) { return text.toQString().toStdString(); }
 
 void WriteUserValue(const char16_t* key, const QString& name, const QString& value)
 {
@@ -49,7 +48,7 @@ TEST_F(RootObject, FindsItsFoldersAndMakesTheSingletonsInRegistryMode)
     EXPECT_TRUE(root.IniFileName.isEmpty());
     EXPECT_FALSE(root.IsPortable());
     EXPECT_EQ(root.HasDataFolder, 1);
-    EXPECT_EQ(Text(root.DataFolder), (dataHome_ / "Nortavel" / "Markvane Zaru" / "11.0").string());
+    EXPECT_EQ(Utf8(root.DataFolder), (dataHome_ / "Nortavel" / "Markvane Zaru" / "11.0").string());
     EXPECT_TRUE(root.Interface && root.Volatile && root.Config && root.Tools && root.CommandLock && root.Registry);
     EXPECT_FALSE(root.Registry->IsIniMode());
     EXPECT_TRUE(root.CommandLock->try_lock());
@@ -67,7 +66,7 @@ TEST_F(RootObject, AppDataFolderNoneMeansNoDataFolderOfItsOwnAndOtherValuesAreIg
     WriteUserValue(kProductKey, QStringLiteral("AppDataFolder"), QStringLiteral("/somewhere/else"));
     prgclass& root = MakeRoot();
     EXPECT_EQ(root.HasDataFolder, 1);
-    EXPECT_EQ(Text(root.DataFolder), (dataHome_ / "Nortavel" / "Markvane Zaru" / "11.0").string());
+    EXPECT_EQ(Utf8(root.DataFolder), (dataHome_ / "Nortavel" / "Markvane Zaru" / "11.0").string());
 }
 
 TEST_F(RootObject, AnIniFileBesideTheProgramTurnsOnPortableMode)
@@ -76,9 +75,9 @@ TEST_F(RootObject, AnIniFileBesideTheProgramTurnsOnPortableMode)
     prgclass& root = MakeRoot();
     EXPECT_TRUE(root.IsPortable());
     EXPECT_TRUE(root.Registry->IsIniMode());
-    EXPECT_EQ(Text(root.IniFileName), IniFile().string());
-    EXPECT_EQ(Text(root.DataFolder), (programFolder_ / "PortableUserData").string());
-    EXPECT_EQ(Text(root.Registry->FolderText()), programFolder_.string() + "/");
+    EXPECT_EQ(Utf8(root.IniFileName), IniFile().string());
+    EXPECT_EQ(Utf8(root.DataFolder), (programFolder_ / "PortableUserData").string());
+    EXPECT_EQ(Utf8(root.Registry->FolderText()), programFolder_.string() + "/");
     // The file filters went to the INI file, nothing to the registry.
     EXPECT_NE(ReadText(IniFile()).find("[HCU_Software\\Nortavel\\Markvane Zaru v6\\Editor\\Shell\\FileFilters]"),
               std::string::npos);
@@ -92,7 +91,7 @@ TEST_F(RootObject, AReadOnlyIniFileTurnsPortableModeOffWithOneMessage)
     prgclass& root = MakeRoot();
     EXPECT_FALSE(root.IsPortable());
     EXPECT_FALSE(root.Registry->IsIniMode());
-    EXPECT_EQ(Text(root.DataFolder), (programFolder_ / "PortableUserData").string());
+    EXPECT_EQ(Utf8(root.DataFolder), (programFolder_ / "PortableUserData").string());
     int turningOff = 0;
     for (const RecordedMessageBox& box : boxes_.boxes()) {
         if (box.caption != u"Error - Turning Portable Mode Off")
@@ -110,8 +109,8 @@ TEST_F(RootObject, TheRunTimeStateStartsWithItsFlagsNamesAndInserters)
     volatileclass& state = *MakeRoot().Volatile;
     EXPECT_EQ(state.StateFlags, volatileclass::StateConstructing);
     EXPECT_EQ(state.ConfigHandle, -1);
-    EXPECT_EQ(Text(state.EngineLibraryName), "zovvalidatorliteV110.dll");
-    EXPECT_EQ(Text(state.EngineLibraryFallbackName), "zovvalidator.dll");
+    EXPECT_EQ(Utf8(state.EngineLibraryName), "zovvalidatorliteV110.dll");
+    EXPECT_EQ(Utf8(state.EngineLibraryFallbackName), "zovvalidator.dll");
     EXPECT_EQ(state.OSVersion.dwMajorVersion, 10u);
     EXPECT_FALSE(state.TempFolder.isEmpty());
     EXPECT_FALSE(state.TempFolder.endsWithCaseSensitive(u"/") && state.TempFolder.getLength() > 1);
@@ -135,9 +134,9 @@ TEST_F(RootObject, TheRunTimeStateStartsWithItsFlagsNamesAndInserters)
         EXPECT_EQ(inserter->left, expected[i].left);
         EXPECT_EQ(inserter->top, expected[i].top);
         EXPECT_EQ(inserter->width, 300);
-        EXPECT_EQ(Text(inserter->caption), expected[i].caption);
-        EXPECT_EQ(Text(inserter->toolbarName), expected[i].toolbar);
-        EXPECT_EQ(Text(inserter->keyName), expected[i].key);
+        EXPECT_EQ(Utf8(inserter->caption), expected[i].caption);
+        EXPECT_EQ(Utf8(inserter->toolbarName), expected[i].toolbar);
+        EXPECT_EQ(Utf8(inserter->keyName), expected[i].key);
         EXPECT_EQ(inserter->list, state.Inserters.get());
     }
     for (int kind : {0, 4})
@@ -151,7 +150,7 @@ TEST_F(RootObject, AMissingTemporaryFolderIsReportedAndStartUpGoesOn)
     setenv("TMPDIR", (root_ / "no-such-folder").c_str(), 1);
     volatileclass state;
     unsetenv("TMPDIR");
-    EXPECT_EQ(Text(state.TempFolder), (root_ / "no-such-folder").string());
+    EXPECT_EQ(Utf8(state.TempFolder), (root_ / "no-such-folder").string());
     ASSERT_EQ(dialogs_.dialogs().size(), 1u);
     const platform::DialogDescription& dialog = dialogs_.dialogs()[0];
     EXPECT_EQ(dialog.caption, QStringLiteral("Markvane: Temporary Folder Does Not Exist"));
@@ -172,7 +171,7 @@ TEST_F(RootObject, ParkedObjectsAreFreedAndFatalQuitLeavesOnlyQuit)
     state.CommandQueue.addStringEx2(u"a.htm", StringArrayStoreW::PtrWideText, nullptr, 0);
     state.FatalQuit();
     ASSERT_EQ(state.CommandQueue.getCount(), 1u);
-    EXPECT_EQ(Text(state.CommandQueue.getEntry(0)->getText()), "-Quit");
+    EXPECT_EQ(Utf8(state.CommandQueue.getEntry(0)->getText()), "-Quit");
     EXPECT_TRUE(state.StateFlags & volatileclass::StateFatalQuit);
 }
 
@@ -223,7 +222,7 @@ TEST_F(RootObject, BuiltInFileFiltersComeFirstAndWebFilesIsTheDefault)
 {
     interfaceclass& ui = *MakeRoot().Interface;
     ASSERT_EQ(ui.FileFilters.getCount(), 16u);
-    EXPECT_EQ(Text(ui.FileFilters.getEntry(0)->getText()), "All Files (*.*)");
+    EXPECT_EQ(Utf8(ui.FileFilters.getEntry(0)->getText()), "All Files (*.*)");
     EXPECT_EQ(ui.DefaultFilterIndex, 14);
     EXPECT_TRUE(ui.FileFilter.toQString().startsWith(
         QStringLiteral("All Files (*.*)|*.*|C/C++ Files (*.c;*.cpp;*.h;*.hpp)|*.c;*.cpp;*.h;*.hpp|")));
@@ -240,9 +239,9 @@ TEST_F(RootObject, StoredFiltersKeepTheirSpellingAndUserFiltersStayBehindTheBuil
     Restart();
     interfaceclass& ui = *MakeRoot().Interface;
     ASSERT_EQ(ui.FileFilters.getCount(), 18u);
-    EXPECT_EQ(Text(ui.FileFilters.getEntry(13)->getText()), "web files (*.htm)");
-    EXPECT_EQ(Text(ui.FileFilters.getEntry(16)->getText()), "My Files (*.my)");
-    EXPECT_EQ(Text(ui.FileFilters.getEntry(17)->getText()), "No patterns");
+    EXPECT_EQ(Utf8(ui.FileFilters.getEntry(13)->getText()), "web files (*.htm)");
+    EXPECT_EQ(Utf8(ui.FileFilters.getEntry(16)->getText()), "My Files (*.my)");
+    EXPECT_EQ(Utf8(ui.FileFilters.getEntry(17)->getText()), "No patterns");
     EXPECT_EQ(ui.DefaultFilterIndex, 14);
     EXPECT_FALSE(ui.FileFilter.toQString().contains(QStringLiteral("No patterns")));
     EXPECT_TRUE(ui.FileFilter.toQString().endsWith(QStringLiteral("|My Files (*.my)|*.my")));
@@ -254,7 +253,7 @@ TEST_F(RootObject, FileFiltersThatCannotBeStoredEndTheProgramAtTheFirstIdleCall)
     volatileclass& state = *MakeRoot().Volatile;
     EXPECT_TRUE(state.StateFlags & volatileclass::StateFatalQuit);
     ASSERT_EQ(state.CommandQueue.getCount(), 1u);
-    EXPECT_EQ(Text(state.CommandQueue.getEntry(0)->getText()), "-Quit");
+    EXPECT_EQ(Utf8(state.CommandQueue.getEntry(0)->getText()), "-Quit");
 }
 
 TEST_F(RootObject, TheConfigurationCopiesEveryField)
@@ -267,9 +266,9 @@ TEST_F(RootObject, TheConfigurationCopiesEveryField)
     copy.NoExtensionFileTypeID.setString(u"html");
     root.Config->Assign(copy);
     EXPECT_EQ(root.Config->EditorFlags40, 0x400u);
-    EXPECT_EQ(Text(root.Config->EditorFont.name), "Mono");
+    EXPECT_EQ(Utf8(root.Config->EditorFont.name), "Mono");
     EXPECT_EQ(root.Config->EditorFont.style, FontDescription::kItalic);
-    EXPECT_EQ(Text(root.Config->NoExtensionFileTypeID), "html");
-    EXPECT_EQ(Text(root.Config->DefaultFileExtension), "html");
+    EXPECT_EQ(Utf8(root.Config->NoExtensionFileTypeID), "html");
+    EXPECT_EQ(Utf8(root.Config->DefaultFileExtension), "html");
     EXPECT_EQ(root.Tools->ToolFlags40, 0x3fff0001u);
 }

@@ -1,6 +1,7 @@
 // Validation and tool runs through the program's engine library, on real pages.
 
 #include "editor/ValidationTestSupport.h"
+#include "support/StrStoreText.h"
 
 #include "editor/EngineResults.h"
 #include "editor/ValidationRuns.h"
@@ -14,8 +15,6 @@
 #include <map>
 
 namespace {
-
-std::string Text(const StrStoreW& text) { return text.toQString().toStdString(); }
 
 struct Expected {
     int32_t type;
@@ -115,7 +114,7 @@ TEST_F(ValidationRuns, AValidatedPageGivesItsMessagesReadOnceWithTypesLinesAndCo
     EXPECT_EQ(form_->statuses.front().text, "Validating " + path + "...");
     EXPECT_EQ(form_->summaries, 1);
     ASSERT_GE(document->ResultHandle.get(), 0);
-    EXPECT_EQ(Text(prg->Tools->LastValidateToolFile), path);
+    EXPECT_EQ(Utf8(prg->Tools->LastValidateToolFile), path);
 
     // The job: kind 6 for HTML, no mode, the flags, the lines one by one and the name.
     const std::vector<std::string> kinds = Traced("ZOVSetInteger(j");
@@ -135,8 +134,8 @@ TEST_F(ValidationRuns, AValidatedPageGivesItsMessagesReadOnceWithTypesLinesAndCo
                                  Expected{msginfoclass::kError, 11, 13, u"<blinker> is not recognized!"}}) {
         const msginfoclass* message = FindMessage(*document, want);
         ASSERT_NE(message, nullptr) << QString::fromUtf16(want.text).toStdString();
-        EXPECT_EQ(Text(message->TypeName), want.type == msginfoclass::kError ? "Error" : "Warning");
-        EXPECT_EQ(Text(message->LineText), std::to_string(want.line));
+        EXPECT_EQ(Utf8(message->TypeName), want.type == msginfoclass::kError ? "Error" : "Warning");
+        EXPECT_EQ(Utf8(message->LineText), std::to_string(want.line));
         EXPECT_EQ(message->ImageIndex, want.type == msginfoclass::kError ? 0 : 1);
     }
     // The counts are the types of the messages read, and the engine's own counts.
@@ -233,7 +232,7 @@ TEST_F(ValidationRuns, AFileValidationShowsTheFilesOwnCountsAndPassesNoDocumentE
     // What the same page gives as a document.
     fileinfoclass* same = Current("same.html", Fixture("faults.html"));
     ASSERT_EQ(ValidateDocument(same, kDocumentsOwnMode, 0), 0);
-    const std::string counts = Text(ResultsSummaryText(same->ResultHandle.get()));
+    const std::string counts = Utf8(ResultsSummaryText(same->ResultHandle.get()));
 
     // The current tab holds a clean page with a result of its own.
     fileinfoclass* current = Current("clean.html", Fixture("clean.html"));
@@ -254,7 +253,7 @@ TEST_F(ValidationRuns, AFileValidationShowsTheFilesOwnCountsAndPassesNoDocumentE
     EXPECT_TRUE(Traced("ZOVSetInteger(j").size() == 2u) << "kind and mode only, no code page";
     EXPECT_TRUE(Traced("ZOVSetFlag(j").size() == 5u) << "no unicode flag: 0x4000, 0x8000 and the three file flags";
     EXPECT_EQ(Traced("ZOVFreeHandle(r").size(), 1u) << "the file's result is freed at once";
-    EXPECT_EQ(Text(prg->Tools->LastValidateToolFile), FilePath("faults.html"));
+    EXPECT_EQ(Utf8(prg->Tools->LastValidateToolFile), FilePath("faults.html"));
 
     // Revalidation takes that file again; before any validation there is nothing to revalidate.
     ClearTrace();
@@ -297,8 +296,8 @@ TEST_F(ValidationRuns, AToolsOutputBecomesANewVersionUnlessNothingChanged)
     EXPECT_EQ(original->EditDocument->text(), QStringLiteral("<P CLASS=\"A\">Text <B>Bold</B>\r\n<P>two"));
     EXPECT_TRUE(version->EditDocument->isModified());
     EXPECT_FALSE(version->EditDocument->canUndo()) << "only Undo Last Major Change takes it back";
-    EXPECT_EQ(Text(original->ChangeLabel), Text(StrStoreW(EngineDisplayName(zovengine::kToolName, 1))));
-    EXPECT_EQ(form_->LastStatus(), Text(original->ChangeLabel) + " processing completed successfully.");
+    EXPECT_EQ(Utf8(original->ChangeLabel), Utf8(StrStoreW(EngineDisplayName(zovengine::kToolName, 1))));
+    EXPECT_EQ(form_->LastStatus(), Utf8(original->ChangeLabel) + " processing completed successfully.");
     EXPECT_EQ(view.editDocument(), version->EditDocument.get());
     EXPECT_EQ(view.caretLine(), 1);
     EXPECT_EQ(view.caretColumn(), 2) << "the caret stays where it was";
@@ -306,7 +305,7 @@ TEST_F(ValidationRuns, AToolsOutputBecomesANewVersionUnlessNothingChanged)
     // Nothing to change: the same document stays.
     ASSERT_EQ(RunProcessingTool(nullptr, zovengine::kToolLowercaseTags, kToolNewVersion), 0);
     EXPECT_EQ(prg->Volatile->Documents->itemAs<fileinfoclass>(0), version);
-    EXPECT_EQ(form_->LastStatus(), Text(original->ChangeLabel) + " did not change anything.");
+    EXPECT_EQ(form_->LastStatus(), Utf8(original->ChangeLabel) + " did not change anything.");
 
     // Quoting counts its values, singular and plural.
     const StrStoreW quote(EngineDisplayName(zovengine::kToolName, zovengine::kToolQuoteAttributes));
@@ -314,7 +313,7 @@ TEST_F(ValidationRuns, AToolsOutputBecomesANewVersionUnlessNothingChanged)
                                        std::pair{"<td width=10 align=left height=3>", " 3 attribute values quoted or changed."}}) {
         Current("quote.html", text);
         ASSERT_EQ(RunProcessingTool(nullptr, zovengine::kToolQuoteAttributes, kToolNewVersion), 0);
-        EXPECT_EQ(form_->LastStatus(), Text(quote) + status);
+        EXPECT_EQ(form_->LastStatus(), Utf8(quote) + status);
     }
     EXPECT_EQ(Traced("ZOVFreeHandle(j").size(), Traced("ZOVFreeHandle(r").size()) << "every job and result freed";
 }
@@ -350,6 +349,6 @@ TEST_F(ValidationRuns, AToolOnAFilePassesNoDocumentEncoding)
     ASSERT_EQ(RunProcessingTool(nullptr, zovengine::kToolConvertTextFile, kToolExternalFile), 0);
     EXPECT_EQ(Traced("ZOVSetInteger(j").size(), 1u) << "the tool's kind only, no code page";
     EXPECT_EQ(Traced("ZOVSetFlag(j").size(), 3u) << "the three file flags, no unicode flag";
-    EXPECT_EQ(Text(prg->Tools->LastToolFile), FilePath("dropped.html"));
+    EXPECT_EQ(Utf8(prg->Tools->LastToolFile), FilePath("dropped.html"));
     EXPECT_EQ(current->EditDocument->text(), QStringLiteral("<p>x"));
 }

@@ -1,4 +1,5 @@
 #include "foundation/DateTimeFunctions.h"
+#include "support/StrStoreText.h"
 
 #include <QDate>
 #include <QFile>
@@ -18,8 +19,6 @@ using platform::FILETIME;
 using platform::SYSTEMTIME;
 
 namespace {
-
-std::u16string Text(const StrStoreW& s) { return std::u16string(s.getString(), s.getLength()); }
 
 // Wednesday, 4 March 2009, 15:07:09.250; the stored weekday is wrong on purpose.
 SYSTEMTIME FixedTime()
@@ -52,13 +51,13 @@ const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
 std::u16string Date(const char16_t* format, const SYSTEMTIME& time, const QLocale& locale = kEnglish)
 {
     StrStoreW out(u"old");
-    return Text(FormatDate(out, format, &time, locale));
+    return Units(FormatDate(out, format, &time, locale));
 }
 
 std::u16string Time(const char16_t* format, const SYSTEMTIME& time, const QLocale& locale = kEnglish)
 {
     StrStoreW out(u"old");
-    return Text(FormatTime(out, format, &time, locale));
+    return Units(FormatTime(out, format, &time, locale));
 }
 
 struct PictureCase {
@@ -202,8 +201,8 @@ TEST(FormatDate, WithoutTimeUsesNow)
     StrStoreW out;
     FormatDate(out, u"yyyy", nullptr);
     const int year = QDate::currentDate().year();
-    EXPECT_TRUE(Text(out) == QString::number(year).toStdU16String()
-                || Text(out) == QString::number(year - 1).toStdU16String());
+    EXPECT_TRUE(Units(out) == QString::number(year).toStdU16String()
+                || Units(out) == QString::number(year - 1).toStdU16String());
 }
 
 TEST(GetFileLastWriteTime, KnownTimeAndSize)

@@ -1,12 +1,11 @@
 #include "foundation/NetworkConfigClassW.h"
+#include "support/StrStoreText.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-std::u16string Text(const StrStoreW& s) { return std::u16string(s.getString(), s.getLength()); }
 
 const std::u16string kAgentWithVersion = u"Markvane Zaru 11.02 (" + std::u16string(kMakerHomePageAddress) + u")";
 
@@ -30,7 +29,7 @@ TEST(GetDefaultUserAgent, VersionOnlyWithoutTheFlagThatDropsIt)
     for (const Case& c : cases) {
         StrStoreW out(u"old");
         EXPECT_EQ(&GetDefaultUserAgent(out, c.flags), &out);
-        EXPECT_EQ(Text(out), c.agent) << "flags " << c.flags;
+        EXPECT_EQ(Units(out), c.agent) << "flags " << c.flags;
     }
 }
 
@@ -38,10 +37,10 @@ TEST(NetworkConfigClassW, NewRecordAppliesNoProxyAndTheProductAgent)
 {
     const NetworkConfigClassW config;
     EXPECT_EQ(config.flags, 32766u);
-    EXPECT_EQ(Text(config.proxyPort), u"80");
-    EXPECT_EQ(Text(config.proxyHost), u"");
-    EXPECT_EQ(Text(config.proxyUserName), u"");
-    EXPECT_EQ(Text(config.proxyPassword), u"");
+    EXPECT_EQ(Units(config.proxyPort), u"80");
+    EXPECT_EQ(Units(config.proxyHost), u"");
+    EXPECT_EQ(Units(config.proxyUserName), u"");
+    EXPECT_EQ(Units(config.proxyPassword), u"");
 
     HttpClientSettings client = FilledSettings();
     config.applyToHttpClient(client);
@@ -82,14 +81,14 @@ TEST(NetworkConfigClassW, SetDefaultsKeepsHostAndCredentials)
 
     EXPECT_EQ(config.setDefaults(0), 0);
     EXPECT_EQ(config.flags, 1u);
-    EXPECT_EQ(Text(config.proxyPort), u"3128");
-    EXPECT_EQ(Text(config.userAgent), u"mine");
+    EXPECT_EQ(Units(config.proxyPort), u"3128");
+    EXPECT_EQ(Units(config.userAgent), u"mine");
 
     EXPECT_EQ(config.setDefaults(NetworkConfigClassW::kResetToDefaults), 0);
     EXPECT_EQ(config.flags, 32766u);
-    EXPECT_EQ(Text(config.proxyPort), u"80");
-    EXPECT_EQ(Text(config.userAgent), kAgentWithVersion);
-    EXPECT_EQ(Text(config.proxyHost), u"h");
-    EXPECT_EQ(Text(config.proxyUserName), u"u");
-    EXPECT_EQ(Text(config.proxyPassword), u"p");
+    EXPECT_EQ(Units(config.proxyPort), u"80");
+    EXPECT_EQ(Units(config.userAgent), kAgentWithVersion);
+    EXPECT_EQ(Units(config.proxyHost), u"h");
+    EXPECT_EQ(Units(config.proxyUserName), u"u");
+    EXPECT_EQ(Units(config.proxyPassword), u"p");
 }

@@ -1,4 +1,5 @@
 #include "foundation/StrStoreExW.h"
+#include "support/StrStoreText.h"
 #include "foundation/IntStoreW.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,6 @@
 
 namespace {
 
-std::u16string Text(const StrStoreW& s)
-{
-    return std::u16string(s.getString(), s.getLength());
-}
-
 std::vector<int32_t> Items(const IntStoreW& list)
 {
     return std::vector<int32_t>(list.getItems(), list.getItems() + list.getCount());
@@ -25,7 +21,7 @@ std::vector<std::u16string> AllLines(StrStoreExW& text)
     std::vector<std::u16string> lines;
     StrStoreW line(u"stale");
     while (text.getNextLine(line))
-        lines.push_back(Text(line));
+        lines.push_back(Units(line));
     EXPECT_EQ(line.getLength(), 0u);
     return lines;
 }
@@ -75,7 +71,7 @@ TEST(StrStoreExWTest, IntListTextRoundTrips)
         StrStoreExW text(u"previous text");
         text.setCursor(3);
         EXPECT_TRUE(text.setIntList(list));
-        EXPECT_EQ(Text(text), texts[i]);
+        EXPECT_EQ(Units(text), texts[i]);
         IntStoreW back;
         EXPECT_EQ(text.parseIntList(back), int(lists[i].size()));
         EXPECT_EQ(Items(back), lists[i]);
@@ -102,7 +98,7 @@ TEST(StrStoreExWTest, EachLineBreakEndsOneLine)
         StrStoreExW text(c.text.c_str());
         EXPECT_EQ(AllLines(text), c.lines);
         EXPECT_EQ(text.getCursor(), text.getLength());
-        EXPECT_EQ(Text(text), c.text);
+        EXPECT_EQ(Units(text), c.text);
     }
 }
 
@@ -157,27 +153,27 @@ TEST(StrStoreExWTest, CursorAndFlagTravelWithCopiesOnly)
     const StrStoreExW copy(source);
     EXPECT_EQ(copy.getCursor(), 4u);
     EXPECT_EQ(copy.getFlag(), 1u);
-    EXPECT_EQ(Text(copy), u"one\ntwo");
+    EXPECT_EQ(Units(copy), u"one\ntwo");
 
     StrStoreExW assigned(u"other");
     assigned = source;
     EXPECT_EQ(assigned.getCursor(), 4u);
     EXPECT_EQ(assigned.getFlag(), 1u);
     EXPECT_TRUE(assigned.getNextLine(line));
-    EXPECT_EQ(Text(line), u"two");
+    EXPECT_EQ(Units(line), u"two");
 
     StrStoreExW& alias = assigned;
     assigned = alias;
-    EXPECT_EQ(Text(assigned), u"one\ntwo");
+    EXPECT_EQ(Units(assigned), u"one\ntwo");
 
     const StrStoreExW fromPlain(static_cast<const StrStoreW&>(source));
     EXPECT_EQ(fromPlain.getCursor(), 0u);
     EXPECT_EQ(fromPlain.getFlag(), 0u);
-    EXPECT_EQ(Text(fromPlain), u"one\ntwo");
+    EXPECT_EQ(Units(fromPlain), u"one\ntwo");
 
     const uint32_t capacity = source.getCapacity();
     source.clear();
-    EXPECT_EQ(Text(source), u"");
+    EXPECT_EQ(Units(source), u"");
     EXPECT_EQ(source.getCapacity(), capacity);
     EXPECT_EQ(source.getCursor(), 0u);
     EXPECT_EQ(source.getFlag(), 0u);

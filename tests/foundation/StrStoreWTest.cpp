@@ -1,4 +1,5 @@
 #include "foundation/StrStoreW.h"
+#include "support/StrStoreText.h"
 
 #include "platform/CodePages.h"
 #include "platform/Exception.h"
@@ -13,11 +14,6 @@
 #include <utility>
 
 namespace {
-
-std::u16string Text(const StrStoreW& s)
-{
-    return std::u16string(s.getString(), s.getLength());
-}
 
 // The terminator and the length agree, and the text fits the buffer.
 void ExpectSound(const StrStoreW& s)
@@ -71,7 +67,7 @@ TEST(StrStoreWConstruction, CapacitiesOfEachConstructor)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Text(c.s), c.text);
+        EXPECT_EQ(Units(c.s), c.text);
         EXPECT_EQ(c.s.getCapacity(), c.capacity);
         ExpectSound(c.s);
     }
@@ -100,7 +96,7 @@ TEST(StrStoreWConstruction, CopiesAreTightOnlyWhenLessThanHalfUsed)
         EXPECT_EQ(c.copy.getCapacity(), c.capacity);
         ExpectSound(c.copy);
     }
-    EXPECT_EQ(Text(StrStoreW(twenty, StrStoreW::kExactCapacity)), u"0123456789abcdefghij");
+    EXPECT_EQ(Units(StrStoreW(twenty, StrStoreW::kExactCapacity)), u"0123456789abcdefghij");
 }
 
 TEST(StrStoreWConstruction, MovedFromStringIsAUsableEmptyString)
@@ -109,11 +105,11 @@ TEST(StrStoreWConstruction, MovedFromStringIsAUsableEmptyString)
     const char16_t* buffer = source.getString();
     StrStoreW target(std::move(source));
     EXPECT_EQ(target.getString(), buffer);
-    EXPECT_EQ(Text(target), u"abc");
+    EXPECT_EQ(Units(target), u"abc");
 
     EXPECT_EQ(source.getCapacity(), 0u);
     ExpectSound(source);
-    EXPECT_EQ(Text(source), u"");
+    EXPECT_EQ(Units(source), u"");
     // Every kind of use still works on it.
     StrStoreW copy(source);
     EXPECT_EQ(copy.getCapacity(), 0u);
@@ -123,14 +119,14 @@ TEST(StrStoreWConstruction, MovedFromStringIsAUsableEmptyString)
     EXPECT_EQ(source.replace(u"a", u"b", true, false), 0);
     EXPECT_EQ(StrStoreW::equalsNoCase(source, copy), 1);
     source.appendString(u"xy");
-    EXPECT_EQ(Text(source), u"xy");
+    EXPECT_EQ(Units(source), u"xy");
 
     StrStoreW assigned(u"old");
     assigned = std::move(target);
-    EXPECT_EQ(Text(assigned), u"abc");
-    EXPECT_EQ(Text(target), u"");
+    EXPECT_EQ(Units(assigned), u"abc");
+    EXPECT_EQ(Units(target), u"");
     target.setString(u"again");
-    EXPECT_EQ(Text(target), u"again");
+    EXPECT_EQ(Units(target), u"again");
     StrStoreW set(std::move(copy));
     copy.setStringLength(3, nullptr);
     EXPECT_EQ(copy.getLength(), 2u);
@@ -204,7 +200,7 @@ TEST(StrStoreWAppend, CountsNulsAndNullTexts)
         SCOPED_TRACE(c.name);
         StrStoreW s(u"x");
         s.appendString(c.text, c.n, c.drop);
-        EXPECT_EQ(Text(s), c.expected);
+        EXPECT_EQ(Units(s), c.expected);
         ExpectSound(s);
     }
 }
@@ -232,13 +228,13 @@ TEST(StrStoreWAppend, AppendsItselfOrAPartOfItself)
         StrStoreW s(initial.c_str());
         s.appendString(s.getString() + c.offset, c.n);
         const std::u16string part = c.n < 0 ? initial.substr(c.offset) : initial.substr(c.offset, c.n);
-        EXPECT_EQ(Text(s), initial + part);
+        EXPECT_EQ(Units(s), initial + part);
         ExpectSound(s);
     }
     StrStoreW s(u"ab");
     s.appendString(s); // the StrStoreW overload
     s.appendString(s);
-    EXPECT_EQ(Text(s), u"abababab");
+    EXPECT_EQ(Units(s), u"abababab");
 }
 
 TEST(StrStoreWAppend, AnsiTextAndExceptionText)
@@ -248,12 +244,12 @@ TEST(StrStoreWAppend, AnsiTextAndExceptionText)
     s.appendStringA("de\0\0", 4); // NULs at the end are dropped
     s.appendStringA(nullptr, 3);
     s.appendStringA("zzz", 0);
-    EXPECT_EQ(Text(s), u"xabcde");
+    EXPECT_EQ(Units(s), u"xabcde");
 
     StrStoreW text(u"*** An exception occurred (1). ");
     StrStoreW& result = text.appendExceptionText(EOutOfMemoryError(u"StrStoreW::appendString()"));
     EXPECT_EQ(&result, &text);
-    EXPECT_EQ(Text(text), u"*** An exception occurred (1). EOutOfMemoryError: StrStoreW::appendString()");
+    EXPECT_EQ(Units(text), u"*** An exception occurred (1). EOutOfMemoryError: StrStoreW::appendString()");
 
     const Exception wrapped = WrappedException(u"20110411124", EOutOfMemoryError(u"where"));
     EXPECT_EQ(std::u16string(wrapped.ClassName()), u"Exception");
@@ -288,7 +284,7 @@ TEST(StrStoreWAssign, ShrinkRulesOfAssignment)
         viaLength.setStringAndStringLength(text.c_str(), int(text.size()));
         for (const StrStoreW* s : {&viaSet, &viaLength}) {
             EXPECT_EQ(s->getCapacity(), c.expected);
-            EXPECT_EQ(Text(*s), text);
+            EXPECT_EQ(Units(*s), text);
             ExpectSound(*s);
         }
     }
@@ -301,32 +297,32 @@ TEST(StrStoreWAssign, OwnTextAndNull)
     s.setString(s.getString());
     s.setStringAndStringLength(s.getString(), -1);
     s.setStringAndStringLength(s.getString(), 11);
-    EXPECT_EQ(Text(s), u"hello world");
+    EXPECT_EQ(Units(s), u"hello world");
     EXPECT_EQ(s.getString(), buffer);
 
     s.setString(s.getString() + 6);
-    EXPECT_EQ(Text(s), u"world");
+    EXPECT_EQ(Units(s), u"world");
     s.setStringAndStringLength(s.getString() + 1, 4);
-    EXPECT_EQ(Text(s), u"orld");
+    EXPECT_EQ(Units(s), u"orld");
 
     s = s;
-    EXPECT_EQ(Text(s), u"orld");
+    EXPECT_EQ(Units(s), u"orld");
     StrStoreW other(u"xyz");
     s = other;
-    EXPECT_EQ(Text(s), u"xyz");
+    EXPECT_EQ(Units(s), u"xyz");
 
     s.setString(nullptr);
-    EXPECT_EQ(Text(s), u"");
+    EXPECT_EQ(Units(s), u"");
     s.setString(u"a");
     s.setStringAndStringLength(static_cast<const char16_t*>(nullptr), 5);
-    EXPECT_EQ(Text(s), u"");
+    EXPECT_EQ(Units(s), u"");
     ExpectSound(s);
 
     // A part of a large buffer's own text is copied out before the shrink.
     StrStoreW big = OfLength(4000);
     big.getString()[3990] = u'!';
     big.setString(big.getString() + 3990);
-    EXPECT_EQ(Text(big), u"!xxxxxxxxx");
+    EXPECT_EQ(Units(big), u"!xxxxxxxxx");
     EXPECT_EQ(big.getCapacity(), 1024u);
 }
 
@@ -344,7 +340,7 @@ TEST(StrStoreWAssign, NarrowTextIsCutAtItsFirstNul)
     for (const Case& c : cases) {
         StrStoreW s(u"old");
         s.setStringAndStringLength(c.text, c.n);
-        EXPECT_EQ(Text(s), c.expected);
+        EXPECT_EQ(Units(s), c.expected);
         ExpectSound(s);
     }
 }
@@ -353,14 +349,14 @@ TEST(StrStoreWAssign, SetStringLength)
 {
     StrStoreW s(u"abcdef");
     s.setStringLength(4, nullptr);
-    EXPECT_EQ(Text(s), u"abc");
+    EXPECT_EQ(Units(s), u"abc");
     EXPECT_EQ(s.getCapacity(), 32u);
 
     s.setStringLength(6, nullptr); // new characters are zero
-    EXPECT_EQ(Text(s), std::u16string(u"abc\0\0", 5));
+    EXPECT_EQ(Units(s), std::u16string(u"abc\0\0", 5));
 
     s.setStringLength(40, u"-");
-    EXPECT_EQ(Text(s), std::u16string(39, u'-'));
+    EXPECT_EQ(Units(s), std::u16string(39, u'-'));
     EXPECT_EQ(s.getCapacity(), 40u);
 
     s.setStringLength(0, u"z");
@@ -376,10 +372,10 @@ TEST(StrStoreWAssign, AdoptBuffer)
     EXPECT_EQ(s.adoptBuffer(buffer, 3), 0);
     EXPECT_EQ(s.getString(), buffer);
     EXPECT_EQ(s.getCapacity(), 4u);
-    EXPECT_EQ(Text(s), u"new");
+    EXPECT_EQ(Units(s), u"new");
 
     EXPECT_EQ(s.adoptBuffer(nullptr, 7), 1);
-    EXPECT_EQ(Text(s), u"");
+    EXPECT_EQ(Units(s), u"");
     ExpectSound(s);
 }
 
@@ -388,26 +384,26 @@ TEST(StrStoreWAssign, InclusiveRanges)
     const char16_t text[] = u"0123456789";
     StrStoreW s(u"old");
     s.setRange(text + 2, text + 4);
-    EXPECT_EQ(Text(s), u"234");
+    EXPECT_EQ(Units(s), u"234");
     s.setRange(text + 4, text + 2);
-    EXPECT_EQ(Text(s), u"");
+    EXPECT_EQ(Units(s), u"");
     s.setRange(text + 9, text + 9);
-    EXPECT_EQ(Text(s), u"9");
+    EXPECT_EQ(Units(s), u"9");
 
     StrStoreW own(u"abcdefgh");
     own.setRange(own.getString() + 5, own.getString() + 7);
-    EXPECT_EQ(Text(own), u"fgh");
+    EXPECT_EQ(Units(own), u"fgh");
     own.setRange(own.getString(), own.getString() + 1);
-    EXPECT_EQ(Text(own), u"fg");
+    EXPECT_EQ(Units(own), u"fg");
 
     StrStoreW narrow;
     const char* bytes = "abcdef";
     narrow.setRangeA(bytes + 1, bytes + 3);
-    EXPECT_EQ(Text(narrow), u"bcd");
+    EXPECT_EQ(Units(narrow), u"bcd");
     narrow.setRangeA(bytes + 3, nullptr);
-    EXPECT_EQ(Text(narrow), u"def");
+    EXPECT_EQ(Units(narrow), u"def");
     narrow.setRangeA(bytes + 3, bytes + 2);
-    EXPECT_EQ(Text(narrow), u"");
+    EXPECT_EQ(Units(narrow), u"");
 
     // Ranges shrink a large buffer like assignment.
     StrStoreW big(0, 5000u);
@@ -434,10 +430,10 @@ TEST(StrStoreWAssign, Substrings)
         SCOPED_TRACE(testing::Message() << c.first << ".." << c.last);
         StrStoreW s(u"old");
         s.setSubstring(source, c.first, c.last);
-        EXPECT_EQ(Text(s), c.expected);
+        EXPECT_EQ(Units(s), c.expected);
         StrStoreW self(u"0123456789");
         self.setSubstring(self, c.first, c.last);
-        EXPECT_EQ(Text(self), c.expected);
+        EXPECT_EQ(Units(self), c.expected);
     }
 }
 
@@ -455,7 +451,7 @@ TEST(StrStoreWAssign, UnAllocate)
         s.appendString(u"keep"); // an assignment would already shrink
         s.unAllocate(c.needed);
         EXPECT_EQ(s.getCapacity(), c.expectedCapacity);
-        EXPECT_EQ(Text(s), c.emptied ? u"" : u"keep");
+        EXPECT_EQ(Units(s), c.emptied ? u"" : u"keep");
         ExpectSound(s);
     }
 }
@@ -482,7 +478,7 @@ TEST(StrStoreWCodePage, DecodesKnownPagesWithoutABox)
         StrStoreW s(u"old");
         const int64_t result = s.setStringFromCodePage(c.bytes.data(), int64_t(c.bytes.size()), c.codePage);
         EXPECT_EQ(result, int64_t(c.expected.size()));
-        EXPECT_EQ(Text(s), c.expected);
+        EXPECT_EQ(Units(s), c.expected);
         EXPECT_TRUE(boxes.boxes().empty());
         ExpectSound(s);
     }
@@ -493,16 +489,16 @@ TEST(StrStoreWCodePage, EmptyInputAndFallbacks)
     MessageBoxRecorder boxes;
     StrStoreW s(u"old");
     EXPECT_EQ(s.setStringFromCodePage("abc", 0, 1252), 0);
-    EXPECT_EQ(Text(s), u"");
+    EXPECT_EQ(Units(s), u"");
     s.setString(u"old");
     EXPECT_EQ(s.setStringFromCodePage(nullptr, 5, 1252), 0);
-    EXPECT_EQ(Text(s), u"");
+    EXPECT_EQ(Units(s), u"");
     EXPECT_TRUE(boxes.boxes().empty());
 
     // An unknown code page: the box, then the ANSI reading.
     const char bytes[] = "plain text";
     EXPECT_EQ(s.setStringFromCodePage(bytes, 10, 12345), 0);
-    EXPECT_EQ(Text(s), u"plain text");
+    EXPECT_EQ(Units(s), u"plain text");
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text,
               u"StrStoreW::setStringFromCodePage(): MultiByteToWideChar() failed with codepage 12345");
@@ -569,7 +565,7 @@ TEST(StrStoreWEdit, RemoveChars)
         SCOPED_TRACE(testing::Message() << "n " << c.n << " flags " << c.flags);
         StrStoreW s(c.text);
         EXPECT_EQ(s.removeChars(c.n, c.flags), c.result);
-        EXPECT_EQ(Text(s), c.expected);
+        EXPECT_EQ(Units(s), c.expected);
         ExpectSound(s);
     }
 }
@@ -593,7 +589,7 @@ TEST(StrStoreWEdit, TrimModes)
     for (const Case& c : cases) {
         StrStoreW s(c.text);
         s.trim(c.mode);
-        EXPECT_EQ(Text(s), c.expected);
+        EXPECT_EQ(Units(s), c.expected);
         ExpectSound(s);
     }
 }
@@ -602,11 +598,11 @@ TEST(StrStoreWEdit, TruncateAndReplaceChar)
 {
     StrStoreW s(u"a,b,c");
     EXPECT_EQ(s.replaceChar(u',', u';'), 2);
-    EXPECT_EQ(Text(s), u"a;b;c");
+    EXPECT_EQ(Units(s), u"a;b;c");
     EXPECT_EQ(s.truncateAtChar(u'x'), -1);
-    EXPECT_EQ(Text(s), u"a;b;c");
+    EXPECT_EQ(Units(s), u"a;b;c");
     EXPECT_EQ(s.truncateAtChar(u';'), 1);
-    EXPECT_EQ(Text(s), u"a");
+    EXPECT_EQ(Units(s), u"a");
     ExpectSound(s);
 }
 
@@ -643,12 +639,12 @@ TEST(StrStoreWEdit, Replace)
         SCOPED_TRACE(c.name);
         StrStoreW s(c.text);
         EXPECT_EQ(s.replace(c.find, c.replacement, c.caseSensitive, c.firstOnly), c.result);
-        EXPECT_EQ(Text(s), c.expected);
+        EXPECT_EQ(Units(s), c.expected);
         ExpectSound(s);
     }
     StrStoreW self(u"a.b");
     EXPECT_EQ(self.replace(u".", self.getString(), true, false), 1); // replacement from the own text
-    EXPECT_EQ(Text(self), u"aa.bb");
+    EXPECT_EQ(Units(self), u"aa.bb");
 }
 
 TEST(StrStoreWRead, EqualsNoCase)
@@ -673,7 +669,7 @@ TEST(StrStoreWRead, QStringRoundTrip)
     s.appendString(units, 4);
     const QString q = s.toQString();
     EXPECT_EQ(q.size(), 4);
-    EXPECT_EQ(Text(StrStoreW(q)), std::u16string(units, 4));
+    EXPECT_EQ(Units(StrStoreW(q)), std::u16string(units, 4));
 }
 
 // --- Conversions out -------------------------------------------------------------------

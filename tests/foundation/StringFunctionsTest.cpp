@@ -1,4 +1,5 @@
 #include "foundation/StringFunctions.h"
+#include "support/StrStoreText.h"
 
 #include "foundation/EntityTable.h"
 #include "platform/PathStyle.h"
@@ -17,9 +18,8 @@ using platform::ScopedPathStyle;
 
 namespace {
 
-std::u16string Text(const StrStoreW& s) { return std::u16string(s.getString(), s.getLength()); }
-std::u16string Text(const char16_t* s) { return s ? std::u16string(s) : std::u16string(); }
-std::string Show(const char16_t* s) { return testing::PrintToString(Text(s)); }
+std::u16string Units(const char16_t* s) { return s ? std::u16string(s) : std::u16string(); }
+std::string Show(const char16_t* s) { return testing::PrintToString(Units(s)); }
 
 } // namespace
 
@@ -32,17 +32,17 @@ TEST(EntityTable, HoldsTheHtml401SetsPlusAposInListOrder)
 
     const char16_t* const head[] = {u"quot", u"amp", u"apos", u"lt", u"gt", u"nbsp"};
     for (size_t i = 0; i < std::size(head); ++i)
-        EXPECT_EQ(Text(table[i].name), Text(head[i])) << i;
+        EXPECT_EQ(Units(table[i].name), Units(head[i])) << i;
     // The Latin-1 set follows in code order, nbsp (A0) to yuml (FF).
     for (size_t i = 0; i < 96; ++i)
         EXPECT_EQ(table[5 + i].value, char16_t(0xA0 + i)) << Show(table[5 + i].name);
-    EXPECT_EQ(Text(table[100].name), u"yuml");
+    EXPECT_EQ(Units(table[100].name), u"yuml");
 
     std::set<std::u16string> names;
     for (const NamedCharRef& entry : table) {
         EXPECT_TRUE(names.insert(entry.name).second) << "duplicate " << Show(entry.name);
-        EXPECT_LE(Text(entry.name).size(), kLongestNamedCharRef);
-        EXPECT_EQ(LookupNamedCharRef(entry.name, Text(entry.name).size()), entry.value) << Show(entry.name);
+        EXPECT_LE(Units(entry.name).size(), kLongestNamedCharRef);
+        EXPECT_EQ(LookupNamedCharRef(entry.name, Units(entry.name).size()), entry.value) << Show(entry.name);
     }
 }
 
@@ -57,7 +57,7 @@ TEST(EntityTable, LookupIsCaseSensitiveAndExact)
         {u"thetasyms", 0},  {u"", 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(LookupNamedCharRef(c.name, Text(c.name).size()), c.value) << Show(c.name);
+        EXPECT_EQ(LookupNamedCharRef(c.name, Units(c.name).size()), c.value) << Show(c.name);
 }
 
 // --- Character references -------------------------------------------------------------
@@ -85,7 +85,7 @@ TEST(DecodeEntities, DecodesNamedAndNumericReferences)
     for (const Case& c : cases) {
         StrStoreW s(c.in);
         EXPECT_EQ(s.decodeEntities(StrStoreW::kCountDecoded), c.count) << Show(c.in);
-        EXPECT_EQ(Text(s), Text(c.out)) << Show(c.in);
+        EXPECT_EQ(Units(s), Units(c.out)) << Show(c.in);
     }
 }
 
@@ -101,10 +101,10 @@ TEST(DecodeEntities, ResultWithoutCountFlagTellsWhetherAnAmpersandOccurs)
 {
     StrStoreW plain(u"no references");
     EXPECT_EQ(plain.decodeEntities(), 1);
-    EXPECT_EQ(Text(plain), u"no references");
+    EXPECT_EQ(Units(plain), u"no references");
     StrStoreW decoded(u"&lt;");
     EXPECT_EQ(decoded.decodeEntities(), 0);
-    EXPECT_EQ(Text(decoded), u"<");
+    EXPECT_EQ(Units(decoded), u"<");
     StrStoreW undecoded(u"a & b");
     EXPECT_EQ(undecoded.decodeEntities(0x01 | 0x02), 0); // bits without a meaning
     StrStoreW empty;
@@ -143,7 +143,7 @@ TEST(DecodeBasicEntities, ReplacesTheChosenReferencesAmpLast)
         StrStoreW* target = &s;
         DecodeBasicEntities(&target, c.in, c.flags);
         EXPECT_EQ(target, &s);
-        EXPECT_EQ(Text(s), Text(c.out)) << Show(c.in);
+        EXPECT_EQ(Units(s), Units(c.out)) << Show(c.in);
     }
 }
 
@@ -156,7 +156,7 @@ TEST(DecodeBasicEntities, FlagNewAllocatesAnExactCopyAndNullTargetIsIgnored)
     DecodeBasicEntities(&target, u"a&amp;b", kDecodeAmpersand | kDecodeIntoNewString);
     ASSERT_NE(target, nullptr);
     const std::unique_ptr<StrStoreW> owned(target);
-    EXPECT_EQ(Text(*owned), u"a&b");
+    EXPECT_EQ(Units(*owned), u"a&b");
     EXPECT_EQ(owned->getCapacity(), 8u); // the source's length + 1
 
     DecodeBasicEntities(nullptr, u"x", kDecodeIntoNewString); // nowhere to store: nothing happens
@@ -176,7 +176,7 @@ TEST(EncodeEntities, FlagsChooseTheEncodedCharacters)
         StrStoreW s;
         int count = -1;
         EXPECT_EQ(&s.encodeEntities(u"a<b>&\"", &count, c.flags), &s);
-        EXPECT_EQ(Text(s), Text(c.out)) << c.flags;
+        EXPECT_EQ(Units(s), Units(c.out)) << c.flags;
         EXPECT_EQ(count, c.count) << c.flags;
     }
 }
@@ -185,7 +185,7 @@ TEST(EncodeEntities, SourceMayBeTheStringItself)
 {
     StrStoreW s(u"&lt; & <");
     s.encodeEntities(s.getString(), nullptr, 0);
-    EXPECT_EQ(Text(s), u"&amp;lt; &amp; &lt;");
+    EXPECT_EQ(Units(s), u"&amp;lt; &amp; &lt;");
 }
 
 TEST(EncodeNumericCharRefs, WritesOneReferencePerCodePoint)
@@ -202,10 +202,10 @@ TEST(EncodeNumericCharRefs, WritesOneReferencePerCodePoint)
     for (const Case& c : cases) {
         int count = -1;
         const StrStoreW encoded = EncodeNumericCharRefs(c.in, &count);
-        EXPECT_EQ(Text(encoded), Text(c.out)) << Show(c.in);
+        EXPECT_EQ(Units(encoded), Units(c.out)) << Show(c.in);
         EXPECT_EQ(count, c.count) << Show(c.in);
     }
-    EXPECT_EQ(Text(EncodeNumericCharRefs(nullptr)), u"");
+    EXPECT_EQ(Units(EncodeNumericCharRefs(nullptr)), u"");
 }
 
 // --- Charsets ---------------------------------------------------------------------------
@@ -225,11 +225,11 @@ TEST(ExtractCharset, TakesTheNameAfterCharsetEquals)
         StrStoreW s(u"old");
         const char16_t* result = s.extractCharset(c.in);
         EXPECT_EQ(result, s.getString());
-        EXPECT_EQ(Text(s), Text(c.out)) << Show(c.in);
+        EXPECT_EQ(Units(s), Units(c.out)) << Show(c.in);
     }
     StrStoreW own(u"text/html; charset=utf-8");
     own.extractCharset(own.getString());
-    EXPECT_EQ(Text(own), u"utf-8");
+    EXPECT_EQ(Units(own), u"utf-8");
 }
 
 TEST(CharsetToCodePage, KnownNamesIgnoringCase)
@@ -275,7 +275,7 @@ TEST(ExtractExtension, WindowsStylePaths)
     for (const ExtensionCase& c : cases) {
         StrStoreW s(u"old");
         EXPECT_EQ(&s.extractExtension(c.in, c.flags), &s);
-        EXPECT_EQ(Text(s), Text(c.out)) << Show(c.in) << " flags " << c.flags;
+        EXPECT_EQ(Units(s), Units(c.out)) << Show(c.in) << " flags " << c.flags;
     }
 }
 
@@ -294,11 +294,11 @@ TEST(ExtractExtension, PosixStylePathsAndUrls)
     for (const ExtensionCase& c : cases) {
         StrStoreW s;
         s.extractExtension(c.in, c.flags);
-        EXPECT_EQ(Text(s), Text(c.out)) << Show(c.in) << " flags " << c.flags;
+        EXPECT_EQ(Units(s), Units(c.out)) << Show(c.in) << " flags " << c.flags;
     }
     StrStoreW own(u"/a/b.txt");
     own.extractExtension(own.getString(), kPath);
-    EXPECT_EQ(Text(own), u"txt");
+    EXPECT_EQ(Units(own), u"txt");
 }
 
 TEST(AddDefaultExtension, AppendsOnlyWhenThePathHasNone)
@@ -316,11 +316,11 @@ TEST(AddDefaultExtension, AppendsOnlyWhenThePathHasNone)
         const ScopedPathStyle style(c.style);
         StrStoreW out(u"old");
         AddDefaultExtension(out, c.path, c.extension, 0);
-        EXPECT_EQ(Text(out), Text(c.out)) << Show(c.path);
+        EXPECT_EQ(Units(out), Units(c.out)) << Show(c.path);
     }
     StrStoreW own(u"/a/b");
     AddDefaultExtension(own, own.getString(), u"htm", 0);
-    EXPECT_EQ(Text(own), u"/a/b.htm");
+    EXPECT_EQ(Units(own), u"/a/b.htm");
 }
 
 TEST(AddDefaultExtension, FlagExistingKeepsThePathOfAnExistingFile)
@@ -337,11 +337,11 @@ TEST(AddDefaultExtension, FlagExistingKeepsThePathOfAnExistingFile)
 
     StrStoreW out;
     AddDefaultExtension(out, existingPath.getString(), u"htm", kExtendOnlyWithoutFile);
-    EXPECT_EQ(Text(out), Text(existingPath));
+    EXPECT_EQ(Units(out), Units(existingPath));
     AddDefaultExtension(out, existingPath.getString(), u"htm", 0);
-    EXPECT_EQ(Text(out), Text(existingPath) + u".htm");
+    EXPECT_EQ(Units(out), Units(existingPath) + u".htm");
     AddDefaultExtension(out, missingPath.getString(), u"htm", kExtendOnlyWithoutFile);
-    EXPECT_EQ(Text(out), Text(missingPath) + u".htm");
+    EXPECT_EQ(Units(out), Units(missingPath) + u".htm");
 }
 
 TEST(RemoveLastPathSegment, CutsTheLastSegmentButNeverTheSchemeSlashes)
@@ -370,7 +370,7 @@ TEST(RemoveLastPathSegment, CutsTheLastSegmentButNeverTheSchemeSlashes)
         const ScopedPathStyle style(c.style);
         StrStoreW s(c.in);
         EXPECT_EQ(s.removeLastPathSegment(c.flags), c.result) << Show(c.in);
-        EXPECT_EQ(Text(s), Text(c.out)) << Show(c.in);
+        EXPECT_EQ(Units(s), Units(c.out)) << Show(c.in);
     }
 }
 
@@ -390,11 +390,11 @@ TEST(TruncateAtLastBackslash, CutsAfterOrAtTheLastSeparator)
         const ScopedPathStyle style(c.style);
         std::u16string buffer(c.in);
         EXPECT_EQ(TruncateAtLastBackslash(buffer.data(), c.flags), c.result) << Show(c.in);
-        EXPECT_EQ(Text(buffer.c_str()), Text(c.out)) << Show(c.in);
+        EXPECT_EQ(Units(buffer.c_str()), Units(c.out)) << Show(c.in);
 
         StrStoreW s(c.in);
         EXPECT_EQ(s.truncateAtLastBackslash(c.flags), c.result) << Show(c.in);
-        EXPECT_EQ(Text(s), Text(c.out)) << Show(c.in);
+        EXPECT_EQ(Units(s), Units(c.out)) << Show(c.in);
     }
     EXPECT_FALSE(TruncateAtLastBackslash(nullptr, 0));
 }
@@ -404,13 +404,13 @@ TEST(RemoveFragment, RemovesFromTheLastHash)
     StrStoreW s(u"a.html#b#c");
     StrStoreW removed(u"old");
     EXPECT_EQ(s.removeFragment(&removed), 2);
-    EXPECT_EQ(Text(s), u"a.html#b");
-    EXPECT_EQ(Text(removed), u"#c");
+    EXPECT_EQ(Units(s), u"a.html#b");
+    EXPECT_EQ(Units(removed), u"#c");
 
     StrStoreW plain(u"a.html");
     EXPECT_EQ(plain.removeFragment(&removed), 0);
-    EXPECT_EQ(Text(plain), u"a.html");
-    EXPECT_EQ(Text(removed), u"");
+    EXPECT_EQ(Units(plain), u"a.html");
+    EXPECT_EQ(Units(removed), u"");
     EXPECT_EQ(plain.removeFragment(nullptr), 0);
 }
 
@@ -440,8 +440,8 @@ TEST(UrlEncode, KeepsAsciiLettersAndDigitsAndEncodesTheRest)
         {u"&=?/", u"%26%3d%3f%2f"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Text(UrlEncode(c.in)), Text(c.out)) << Show(c.in);
-    EXPECT_EQ(Text(UrlEncode(nullptr)), u"");
+        EXPECT_EQ(Units(UrlEncode(c.in)), Units(c.out)) << Show(c.in);
+    EXPECT_EQ(Units(UrlEncode(nullptr)), u"");
 }
 
 // --- Searching --------------------------------------------------------------------------
@@ -583,8 +583,8 @@ TEST(TakeFirstToken, FlagsControlQuotesAndTheRest)
         StrStoreW source(c.source);
         StrStoreW token(u"old");
         token.takeFirstToken(source, c.flags);
-        EXPECT_EQ(Text(token), Text(c.token)) << Show(c.source) << " flags " << c.flags;
-        EXPECT_EQ(Text(source), Text(c.rest)) << Show(c.source) << " flags " << c.flags;
+        EXPECT_EQ(Units(token), Units(c.token)) << Show(c.source) << " flags " << c.flags;
+        EXPECT_EQ(Units(source), Units(c.rest)) << Show(c.source) << " flags " << c.flags;
     }
 }
 
@@ -598,7 +598,7 @@ TEST(StripQuotes, TakesTheTextBetweenTheFirstTwoQuotes)
     for (const Case& c : cases) {
         StrStoreW s(c.in);
         EXPECT_EQ(s.stripQuotes(), c.result) << Show(c.in);
-        EXPECT_EQ(Text(s), Text(c.out)) << Show(c.in);
+        EXPECT_EQ(Units(s), Units(c.out)) << Show(c.in);
     }
 }
 
@@ -620,7 +620,7 @@ TEST(RemoveOptionWithValue, RemovesOptionValueAndSeparatingSpace)
     for (const Case& c : cases) {
         StrStoreW s(c.in);
         EXPECT_EQ(s.removeOptionWithValue(c.option), c.result) << Show(c.in);
-        EXPECT_EQ(Text(s), Text(c.out)) << Show(c.in);
+        EXPECT_EQ(Units(s), Units(c.out)) << Show(c.in);
     }
     StrStoreW s(u"prog");
     EXPECT_EQ(s.removeOptionWithValue(nullptr), 1);
@@ -645,7 +645,7 @@ TEST(CollapseWhiteSpace, RunsBecomeOneSpaceOrNothing)
     for (const Case& c : cases) {
         StrStoreW s(c.in);
         s.collapseWhiteSpace(c.flags);
-        EXPECT_EQ(Text(s), Text(c.out)) << Show(c.in) << " flags " << c.flags;
+        EXPECT_EQ(Units(s), Units(c.out)) << Show(c.in) << " flags " << c.flags;
     }
 }
 
@@ -663,7 +663,7 @@ TEST(RemoveTags, RemovesTagsRespectingQuotedValues)
     for (const Case& c : cases) {
         StrStoreW s(c.in);
         EXPECT_EQ(s.removeTags(), c.count) << Show(c.in);
-        EXPECT_EQ(Text(s), Text(c.out)) << Show(c.in);
+        EXPECT_EQ(Units(s), Units(c.out)) << Show(c.in);
     }
 }
 
@@ -672,7 +672,7 @@ TEST(KeepLettersOnly, KeepsLettersAndTheLatinBlock)
     StrStoreW s(u"a1 b-\u00E9\u00D7\u017F\u4E2D!\u0416");
     EXPECT_EQ(s.keepLettersOnly(), 1);
     // U+00D7 (multiplication sign) is not a letter but lies in U+00C0..U+017F.
-    EXPECT_EQ(Text(s), u"ab\u00E9\u00D7\u017F\u4E2D\u0416");
+    EXPECT_EQ(Units(s), u"ab\u00E9\u00D7\u017F\u4E2D\u0416");
 }
 
 TEST(LetterCase, CapitalizeToggleLowerUpper)
@@ -688,13 +688,13 @@ TEST(LetterCase, CapitalizeToggleLowerUpper)
     for (const CapitalizeCase& c : capitalize) {
         std::u16string buffer(c.in);
         CapitalizeWords(buffer.data());
-        EXPECT_EQ(buffer, Text(c.out)) << Show(c.in);
+        EXPECT_EQ(buffer, Units(c.out)) << Show(c.in);
     }
     CapitalizeWords(nullptr);
 
     StrStoreW toggled(u"aB\u00E9\u00C91\u00DF");
     EXPECT_EQ(toggled.toggleCase(), 4);
-    EXPECT_EQ(Text(toggled), u"Ab\u00C9\u00E91\u00DF");
+    EXPECT_EQ(Units(toggled), u"Ab\u00C9\u00E91\u00DF");
 
     std::u16string lower(u"ABc\u0416\u00E9!");
     EXPECT_EQ(LowerCaseInPlace(lower.data()), 3);
@@ -709,7 +709,7 @@ TEST(Editing, RemoveSuffixAndReplaceLast)
 {
     StrStoreW s(u"dir/INDEX.html");
     EXPECT_EQ(s.removeSuffixNoCase(u".HTML"), 5);
-    EXPECT_EQ(Text(s), u"dir/INDEX");
+    EXPECT_EQ(Units(s), u"dir/INDEX");
     EXPECT_EQ(s.removeSuffixNoCase(u".html"), 0);
     EXPECT_EQ(s.removeSuffixNoCase(u""), 0);
     EXPECT_EQ(s.removeSuffixNoCase(nullptr), 0);
@@ -726,7 +726,7 @@ TEST(Editing, RemoveSuffixAndReplaceLast)
     for (const Case& c : cases) {
         StrStoreW t(c.in);
         EXPECT_EQ(t.replaceLast(c.find, c.replacement), c.result) << Show(c.in);
-        EXPECT_EQ(Text(t), Text(c.out)) << Show(c.in);
+        EXPECT_EQ(Units(t), Units(c.out)) << Show(c.in);
     }
 }
 
@@ -793,9 +793,9 @@ TEST(CheckNumberText, CodesAndTheirOrder)
 
 TEST(Pluralize, AddsSUnlessTheCountIsOne)
 {
-    EXPECT_EQ(Text(Pluralize(u"error", 1)), u"error");
-    EXPECT_EQ(Text(Pluralize(u"error", 0)), u"errors");
-    EXPECT_EQ(Text(Pluralize(u"error", 2)), u"errors");
-    EXPECT_EQ(Text(Pluralize(u"error", -1)), u"errors");
-    EXPECT_EQ(Text(Pluralize(nullptr, 2)), u"");
+    EXPECT_EQ(Units(Pluralize(u"error", 1)), u"error");
+    EXPECT_EQ(Units(Pluralize(u"error", 0)), u"errors");
+    EXPECT_EQ(Units(Pluralize(u"error", 2)), u"errors");
+    EXPECT_EQ(Units(Pluralize(u"error", -1)), u"errors");
+    EXPECT_EQ(Units(Pluralize(nullptr, 2)), u"");
 }

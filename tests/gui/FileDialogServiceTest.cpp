@@ -31,7 +31,7 @@ FileDialogDescription OpenDialog(const QString& caption, bool multiSelect, bool 
     return spec;
 }
 
-const char kScript[] = "file~Select File => 1 encoding=1251 filter=2 files=/docs/a b.html | sub/c.html\n"
+const char kFileScript[] = "file~Select File => 1 encoding=1251 filter=2 files=/docs/a b.html | sub/c.html\n"
                        "file~Save As => 2\n"
                        "caption~Open => 7\n"
                        "file~x => 1\n"
@@ -78,7 +78,7 @@ private:
 TEST(FileDialogScript, FileRulesAnswerFileDialogsByTheirCaptionWithFilesAndAnEncoding)
 {
     QStringList errors;
-    const DialogScript script = DialogScript::Parse(QString::fromUtf8(kScript), &errors);
+    const DialogScript script = DialogScript::Parse(QString::fromUtf8(kFileScript), &errors);
     EXPECT_EQ(script.Rules().size(), 3u);
     ASSERT_EQ(errors.size(), 3);
     EXPECT_TRUE(errors[0].startsWith(QStringLiteral("line 4:")));
@@ -117,7 +117,7 @@ TEST(FileDialogScript, FileRulesAnswerFileDialogsByTheirCaptionWithFilesAndAnEnc
 
 TEST(FileDialogService, AResponderAnswersFirstElseTheScriptAndEveryDialogIsLogged)
 {
-    AutomatedRunScope run(kScript);
+    AutomatedRunScope run(kFileScript);
     const FileDialogDescription chosen = OpenDialog(QStringLiteral("Select File or Files to Open"), true, true);
     const FileDialogDescription unknown = OpenDialog(QStringLiteral("Print"), false, false);
     EXPECT_EQ(RunFileDialog(chosen).files.size(), 2);

@@ -26,7 +26,6 @@ namespace {
 constexpr int kReload = platform::kFirstCustomButton;
 constexpr int kDontReload = platform::kFirstCustomButton + 1;
 constexpr int kReloadAll = platform::kFirstCustomButton + 2;
-constexpr int kDontSave = platform::kFirstCustomButton + 1;
 
 QStringList Captions(const DialogRecorder& dialogs)
 {

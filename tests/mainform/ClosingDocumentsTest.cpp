@@ -21,7 +21,6 @@ namespace {
 using Button = platform::DialogButton;
 
 constexpr int kSave = 100;
-constexpr int kDontSave = 101;
 constexpr int kSaveAll = 102;
 const QString kSaveCaption = QStringLiteral("Markvane: Save Changes?");
 

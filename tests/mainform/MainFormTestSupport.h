@@ -25,6 +25,9 @@
 inline testing::Environment* const g_mainFormApplication =
     testing::AddGlobalTestEnvironment(new ApplicationEnvironment<ZovApplication>);
 
+// The "Don't Save" answer of the save questions (the second button of their set).
+inline constexpr int kDontSave = platform::kFirstCustomButton + 1;
+
 class MainWindowTest : public RegistryFolders {
 protected:
     void SetUp() override

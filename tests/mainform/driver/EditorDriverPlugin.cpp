@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QProcess>
+#include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -69,6 +70,10 @@ private:
         QMainWindow* window = MainWindow();
         if (!window || !window->isVisible())
             return;
+        // A step still running (validating, say, with events processed meanwhile) is
+        // waited for, unless it waits itself on a dialog that the next steps answer.
+        if (performing_ && !QApplication::activeModalWidget())
+            return;
         waited_ += kPollMs;
         while (next_ < steps_.size()) {
             const QString step = steps_[next_];
@@ -100,6 +105,7 @@ private:
 
     void Perform(QMainWindow* window, const QString& verb, const QString& argument)
     {
+        const QScopedValueRollback<bool> performing(performing_, true);
         if (verb == QLatin1String("key"))
             PressKey(window, argument);
         else if (verb == QLatin1String("type"))
@@ -288,6 +294,7 @@ private:
     QStringList steps_;
     qsizetype next_ = 0;
     int waited_ = 0;
+    bool performing_ = false;
     QTimer timer_;
 };
 
