@@ -159,7 +159,10 @@ void TZOVQEForm::TabControlMouseDown(QTabBar* tabs, Qt::MouseButton button, cons
 int TZOVQEForm::AskToSaveChanges(QTabBar* tabs, fileinfoclass* document, int flags, int selectFlags)
 {
     // The user sees the document asked about.
-    const int selectAll = kSelectCheckDiskOnly | ((flags & kCloseInBatch) ? 0 : kSelectKeepWhenCurrent) | selectFlags;
+    // In a batch the strip may have moved onto this tab by itself while the one
+    // before went away; it is shown as newly selected so caption and status follow.
+    const int selectAll =
+        kSelectCheckDiskOnly | ((flags & kCloseInBatch) ? kSelectAsNew : kSelectKeepWhenCurrent) | selectFlags;
     const int selected = SelectTab(tabs, document, nullptr, selectAll);
     const bool changedOnDisk =
         selected == 1 || (selected == 2 && CheckFileTimes(kFileTimesReportOnly, nullptr) == 1);

@@ -227,6 +227,19 @@ TEST_F(ClosingDocumentsTest, CloseAllAsksFromTheLastAndACancelLeavesTheRestOpen)
     EXPECT_EQ(Current(), QStringLiteral("b.html"));
 }
 
+// An unchanged last document goes without a question; the strip then rests on
+// the changed one by itself, and the question's caption must name that one.
+TEST_F(ClosingDocumentsTest, AfterACancelledCloseAllTheCaptionNamesTheDocumentLeftShown)
+{
+    TZOVQEForm& window = Started({"a.html", "b.html"});
+    Modify(Document("a.html"));
+    Select(1);
+    DialogRecorder dialogs(Buttons({platform::IDCANCEL}));
+    EXPECT_EQ(window.CloseALLFiles(0), 1);
+    EXPECT_EQ(OpenNames(), QStringList{QStringLiteral("a.html")});
+    EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("/site/a.html"))) << window.windowTitle().toStdString();
+}
+
 TEST_F(ClosingDocumentsTest, ASaveThatIsCancelledKeepsTheDocumentAndTheOnlyOneIsOfferedNoSaveAll)
 {
     TZOVQEForm& window = Started({});
