@@ -110,10 +110,12 @@ private:
             PressKey(window, argument);
         else if (verb == QLatin1String("type"))
             TypeText(window, argument);
-        else if (verb == QLatin1String("trigger"))
-            Command(window, argument)->trigger();
-        else if (verb == QLatin1String("click-item"))
-            CommandCaptioned(window, argument)->trigger();
+        else if (verb == QLatin1String("trigger") || verb == QLatin1String("click-item")) {
+            // Found again: the command may have gone since the step was found ready.
+            if (QAction* command = verb == QLatin1String("trigger") ? Command(window, argument)
+                                                                   : CommandCaptioned(window, argument))
+                command->trigger();
+        }
         else if (verb == QLatin1String("run"))
             QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), argument});
         else if (verb == QLatin1String("activate"))
@@ -122,8 +124,10 @@ private:
             window->close();
         else if (verb == QLatin1String("grab"))
             window->grab().save(argument, "PNG");
-        else if (verb == QLatin1String("grab-dialog"))
-            QApplication::activeModalWidget()->grab().save(argument, "PNG");
+        else if (verb == QLatin1String("grab-dialog")) {
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                dialog->grab().save(argument, "PNG");
+        }
         else if (verb == QLatin1String("quit"))
             Quit();
     }
