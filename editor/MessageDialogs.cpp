@@ -106,34 +106,34 @@ void SetVerifyState(OlmTDInfo& info, bool ticked)
 }
 
 // The record's parts: own buttons, default, footer, details, verification box.
-void TakeRecord(OlmTDInfo& info, bool isInput, DialogDescription& spec, std::vector<QString>& ownCaptions)
+void TakeRecord(OlmTDInfo& info, bool isInput, DialogDescription& description, std::vector<QString>& ownCaptions)
 {
-    spec.tag = &info;
+    description.tag = &info;
     if (!isInput)
-        AddFixedSet(info, ownCaptions, spec.defaultButton);
+        AddFixedSet(info, ownCaptions, description.defaultButton);
     if (info.customButtons) {
         for (uint32_t i = 0; i < info.customButtons->getCount(); ++i)
             ownCaptions.push_back(info.customButtons->getEntry(int(i))->getText().toQString());
     }
     if (info.defaultButton >= 0)
-        spec.defaultButton = info.defaultButton;
-    spec.footer = TakePart(info.footer, info, OlmTDInfo::kFooterOnce);
-    spec.footerIcon = spec.footer.isEmpty() ? platform::kFooterNoIcon : info.footerIcon;
-    spec.expandedText = TakePart(info.expandedText, info, OlmTDInfo::kExpandedOnce);
+        description.defaultButton = info.defaultButton;
+    description.footer = TakePart(info.footer, info, OlmTDInfo::kFooterOnce);
+    description.footerIcon = description.footer.isEmpty() ? platform::kFooterNoIcon : info.footerIcon;
+    description.expandedText = TakePart(info.expandedText, info, OlmTDInfo::kExpandedOnce);
     if (isInput) {
-        spec.inputType = info.inputType;
-        spec.inputText = info.inputText.toQString();
+        description.inputType = info.inputType;
+        description.inputText = info.inputText.toQString();
         return;
     }
     if (info.verifyText && !info.verifyText->isEmpty()) {
-        spec.verifyText = info.verifyText->toQString();
-        spec.verifyClicked = VerifyClickCallback;
+        description.verifyText = info.verifyText->toQString();
+        description.verifyClicked = VerifyClickCallback;
     }
-    spec.hyperlinks = info.displayFlags & OlmTDInfo::kHyperlinks;
-    spec.commandLinks = info.displayFlags & OlmTDInfo::kCommandLinks;
-    spec.progressBar = info.displayFlags & OlmTDInfo::kProgressBar;
-    spec.verifyChecked = info.displayFlags & OlmTDInfo::kVerifyChecked;
-    SetVerifyState(info, spec.verifyChecked);
+    description.hyperlinks = info.displayFlags & OlmTDInfo::kHyperlinks;
+    description.commandLinks = info.displayFlags & OlmTDInfo::kCommandLinks;
+    description.progressBar = info.displayFlags & OlmTDInfo::kProgressBar;
+    description.verifyChecked = info.displayFlags & OlmTDInfo::kVerifyChecked;
+    SetVerifyState(info, description.verifyChecked);
 }
 
 QString Instruction(const char16_t* caption, const char16_t* instruction, OlmTDInfo* info)
@@ -167,11 +167,12 @@ int RunTaskDialog(QWidget* owner, const char16_t* text, const char16_t* caption,
 {
     QWidget* handle = nullptr;
     GetMessageOwnerHandle(owner, handle, info);
-    const DialogDescription spec = BuildTaskDialogDescription(owner, text, caption, style, instruction, info, isInput);
-    const std::optional<DialogAnswer> answer = platform::RunDialog(spec);
+    const DialogDescription description =
+        BuildTaskDialogDescription(owner, text, caption, style, instruction, info, isInput);
+    const std::optional<DialogAnswer> answer = platform::RunDialog(description);
     if (!answer)
         return ShowWithoutTaskDialog(handle, text, caption, style, instruction, info);
-    ApplyTaskDialogAnswer(info, spec, *answer);
+    ApplyTaskDialogAnswer(info, description, *answer);
     if (!isInput)
         GiveFocusBack(handle);
     return answer->button;
@@ -183,45 +184,45 @@ DialogDescription BuildTaskDialogDescription(QWidget* owner, const char16_t* tex
                                              uint32_t style, const char16_t* instruction, OlmTDInfo* info,
                                              bool isInput)
 {
-    DialogDescription spec;
-    spec.kind = isInput ? platform::DialogKind::Input : platform::DialogKind::Task;
+    DialogDescription description;
+    description.kind = isInput ? platform::DialogKind::Input : platform::DialogKind::Task;
     QWidget* handle = nullptr;
     GetMessageOwnerHandle(owner, handle, info);
-    spec.owner = handle;
-    spec.caption = Text(caption);
-    spec.content = Text(text);
-    spec.expandLabel = QStringLiteral("More...");
-    spec.collapseLabel = QStringLiteral("Less...");
-    spec.icon = platform::IconOfStyle(style);
-    spec.foreground = (style & platform::MB_SETFOREGROUND) != 0;
+    description.owner = handle;
+    description.caption = Text(caption);
+    description.content = Text(text);
+    description.expandLabel = QStringLiteral("More...");
+    description.collapseLabel = QStringLiteral("Less...");
+    description.icon = platform::IconOfStyle(style);
+    description.foreground = (style & platform::MB_SETFOREGROUND) != 0;
 
     std::vector<QString> ownCaptions;
     if (info)
-        TakeRecord(*info, isInput, spec, ownCaptions);
-    spec.instruction = Instruction(caption, instruction, info);
+        TakeRecord(*info, isInput, description, ownCaptions);
+    description.instruction = Instruction(caption, instruction, info);
 
     for (const QString& ownCaption : ownCaptions)
-        spec.buttons.push_back({platform::kFirstCustomButton + int(spec.buttons.size()), ownCaption});
+        description.buttons.push_back({platform::kFirstCustomButton + int(description.buttons.size()), ownCaption});
     const std::vector<DialogButton> common = CommonButtons(style, info);
     const bool cancellable = isInput ? Has(common, kCancel.id) : MayBeCancelled(common);
-    spec.escapeAnswer = cancellable ? platform::IDCANCEL : 0;
-    spec.buttons.insert(spec.buttons.end(), common.begin(), common.end());
+    description.escapeAnswer = cancellable ? platform::IDCANCEL : 0;
+    description.buttons.insert(description.buttons.end(), common.begin(), common.end());
     // A dialog without any button still closes with OK, as the system's task dialog does.
-    if (spec.buttons.empty())
-        spec.buttons.push_back(kOk);
+    if (description.buttons.empty())
+        description.buttons.push_back(kOk);
     // The save set's default 0 names no button: the first one is the default then.
-    if (!spec.HasButton(spec.defaultButton))
-        spec.defaultButton = -1;
-    return spec;
+    if (!description.HasButton(description.defaultButton))
+        description.defaultButton = -1;
+    return description;
 }
 
-void ApplyTaskDialogAnswer(OlmTDInfo* info, const DialogDescription& spec, const DialogAnswer& answer)
+void ApplyTaskDialogAnswer(OlmTDInfo* info, const DialogDescription& description, const DialogAnswer& answer)
 {
     if (!info)
         return;
-    if (spec.kind == platform::DialogKind::Input)
+    if (description.kind == platform::DialogKind::Input)
         info->inputText = StrStoreW(answer.inputText);
-    else if (!spec.verifyText.isEmpty())
+    else if (!description.verifyText.isEmpty())
         SetVerifyState(*info, answer.verifyChecked);
 }
 

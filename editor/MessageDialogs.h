@@ -39,7 +39,7 @@ platform::DialogDescription BuildTaskDialogDescription(QWidget* owner, const cha
 
 // The record's changes after the dialog: the verification box's final state
 // (OlmTDInfo::kVerifyChecked and verifyState) and the input's text.
-void ApplyTaskDialogAnswer(OlmTDInfo* info, const platform::DialogDescription& spec,
+void ApplyTaskDialogAnswer(OlmTDInfo* info, const platform::DialogDescription& description,
                            const platform::DialogAnswer& answer);
 
 int MessageBoxTD(QWidget* owner, const char16_t* text, const char16_t* caption, uint32_t style,

@@ -460,16 +460,16 @@ int OpenOptionsDialog(void* owner, int handle, int page)
     const std::shared_ptr<EngineConfiguration> configuration = Handles().Share<EngineConfiguration>(handle);
     if (!configuration)
         return -1;
-    platform::DialogDescription spec;
-    spec.owner = Owner(owner);
-    spec.caption = QString::fromUtf16(EngineOptionsDialog::kCaption);
-    spec.instruction = EngineOptionsDialog::PageTitle(page);
-    spec.buttons = {{platform::IDOK, QStringLiteral("OK")}, {platform::IDCANCEL, QStringLiteral("Cancel")}};
-    spec.defaultButton = platform::IDOK;
-    spec.escapeAnswer = platform::IDCANCEL;
+    platform::DialogDescription description;
+    description.owner = Owner(owner);
+    description.caption = QString::fromUtf16(EngineOptionsDialog::kCaption);
+    description.instruction = EngineOptionsDialog::PageTitle(page);
+    description.buttons = {{platform::IDOK, QStringLiteral("OK")}, {platform::IDCANCEL, QStringLiteral("Cancel")}};
+    description.defaultButton = platform::IDOK;
+    description.escapeAnswer = platform::IDCANCEL;
     std::optional<EngineOptions> chosen;
-    const int answer = EngineMessageBoxes::RunWindow(spec, [&] {
-        EngineOptionsDialog dialog(configuration->options, static_cast<QWidget*>(spec.owner));
+    const int answer = EngineMessageBoxes::RunWindow(description, [&] {
+        EngineOptionsDialog dialog(configuration->options, static_cast<QWidget*>(description.owner));
         dialog.ShowPage(page);
         if (dialog.exec() != QDialog::Accepted)
             return int(platform::IDCANCEL);

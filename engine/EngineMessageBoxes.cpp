@@ -28,25 +28,25 @@ enum ButtonId : int {
 DialogDescription Describe(QWidget* owner, const QString& caption, const QString& instruction, const QString& content,
                 std::vector<DialogButton> buttons, int defaultButton, int escapeAnswer, uint32_t icon)
 {
-    DialogDescription spec;
-    spec.owner = owner;
-    spec.caption = caption;
-    spec.instruction = instruction;
-    spec.content = content;
-    spec.buttons = std::move(buttons);
-    spec.defaultButton = defaultButton;
-    spec.escapeAnswer = escapeAnswer;
-    spec.icon = icon;
-    return spec;
+    DialogDescription description;
+    description.owner = owner;
+    description.caption = caption;
+    description.instruction = instruction;
+    description.content = content;
+    description.buttons = std::move(buttons);
+    description.defaultButton = defaultButton;
+    description.escapeAnswer = escapeAnswer;
+    description.icon = icon;
+    return description;
 }
 
 // The script is read again for every dialog of the engine: dialogs are rare,
 // and a test may change the script between them.
-int Answer(const DialogDescription& spec, const std::function<platform::DialogAnswer()>& show)
+int Answer(const DialogDescription& description, const std::function<platform::DialogAnswer()>& show)
 {
     platform::ReloadDialogEnvironment();
     const std::optional<platform::DialogAnswer> answer =
-        show ? platform::RunDialog(spec, show) : platform::RunDialog(spec);
+        show ? platform::RunDialog(description, show) : platform::RunDialog(description);
     return answer ? answer->button : 0;
 }
 
@@ -77,10 +77,10 @@ void RouteSystemMessageBoxes()
     (void)routed;
 }
 
-int RunWindow(const DialogDescription& spec, const std::function<int()>& show)
+int RunWindow(const DialogDescription& description, const std::function<int()>& show)
 {
-    return Answer(spec, [&] {
-        platform::DialogAnswer answer = platform::UnchosenAnswer(spec);
+    return Answer(description, [&] {
+        platform::DialogAnswer answer = platform::UnchosenAnswer(description);
         if (HasWidgets())
             answer.button = show();
         return answer;
@@ -93,7 +93,7 @@ int ShowAbout(QWidget* owner, bool offerUpdateCheck, int engineVersion)
     if (offerUpdateCheck)
         buttons.push_back({kCheckForUpdates, QStringLiteral("Check for &Updates")});
     buttons.push_back({kOk, QStringLiteral("OK")});
-    const DialogDescription spec =
+    const DialogDescription description =
         Describe(owner, QStringLiteral("About Markvane Zaru"), QStringLiteral("Markvane Zaru 11.02"),
              QStringLiteral("Integrated editor 11.0230, validator engine %1.\n\n"
                             "HTML and XHTML documents are checked with HTML Tidy; style sheets and scripts with "
@@ -101,7 +101,7 @@ int ShowAbout(QWidget* owner, bool offerUpdateCheck, int engineVersion)
                             "stop it.")
                  .arg(VersionText(engineVersion)),
              std::move(buttons), kOk, kOk, platform::MB_ICONINFORMATION);
-    const int answer = Answer(spec, nullptr);
+    const int answer = Answer(description, nullptr);
     return offerUpdateCheck && answer == kCheckForUpdates ? 1 : 0;
 }
 
@@ -119,28 +119,28 @@ void ShowResultsQuickHelp(QWidget* owner)
 
 int AskBeforeCleanup(QWidget* owner)
 {
-    const DialogDescription spec =
+    const DialogDescription description =
         Describe(owner, QStringLiteral("Markvane: Clean Up Document?"),
              QStringLiteral("Clean up this document with HTML Tidy?"),
              QStringLiteral("HTML Tidy rewrites the whole document: it repairs the markup and may change its layout. "
                             "The change can be undone with \"Undo Last Major Change\".\n\nDo you want to continue?"),
              {{kYes, QStringLiteral("&Yes")}, {kNo, QStringLiteral("&No")}}, kYes, kNo, platform::MB_ICONQUESTION);
-    return Answer(spec, nullptr) == kYes ? 1 : 0;
+    return Answer(description, nullptr) == kYes ? 1 : 0;
 }
 
 int AskCleanupOptions(QWidget* owner)
 {
     bool indent = true;
     bool xhtml = false;
-    const DialogDescription spec = Describe(owner, QStringLiteral("Markvane: HTML Tidy Options"),
+    const DialogDescription description = Describe(owner, QStringLiteral("Markvane: HTML Tidy Options"),
                                  QStringLiteral("Choose how the document is written."),
                                  QStringLiteral("Indent the markup; write XHTML."),
                                  {{kOk, QStringLiteral("OK")}, {kCancel, QStringLiteral("Cancel")}}, kOk, kCancel, 0);
-    const int answer = RunWindow(spec, [&] {
+    const int answer = RunWindow(description, [&] {
         QDialog window(owner);
-        window.setWindowTitle(spec.caption);
+        window.setWindowTitle(description.caption);
         auto* layout = new QVBoxLayout(&window);
-        layout->addWidget(new QLabel(spec.instruction, &window));
+        layout->addWidget(new QLabel(description.instruction, &window));
         auto* indentBox = new QCheckBox(QStringLiteral("&Indent the markup"), &window);
         indentBox->setChecked(indent);
         auto* xhtmlBox = new QCheckBox(QStringLiteral("Write &XHTML"), &window);

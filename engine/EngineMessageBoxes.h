@@ -26,7 +26,7 @@ void ShowMissingHelpTopic(QWidget* owner, const QString& topic, const QString& f
 
 // A window of the engine's own (`show` runs it modally and returns the
 // pressed button), gated by the dialog service; the button that answered.
-int RunWindow(const platform::DialogDescription& spec, const std::function<int()>& show);
+int RunWindow(const platform::DialogDescription& description, const std::function<int()>& show);
 
 // The plain message boxes of the settings store and the other base classes
 // the engine uses, routed through the dialog service; done once.

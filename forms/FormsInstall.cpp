@@ -22,24 +22,24 @@ void CentreOn(QWidget& dialog, QWidget* owner)
     dialog.move(frame.topLeft());
 }
 
-platform::FileDialogAnswer ShowEncodingDialog(QWidget* owner, const platform::FileDialogDescription& spec)
+platform::FileDialogAnswer ShowEncodingDialog(QWidget* owner, const platform::FileDialogDescription& description)
 {
     if (!owner) {
         TFileEncodingDlg dialog(nullptr);
-        return dialog.Run(spec);
+        return dialog.Run(description);
     }
     TFileEncodingDlg& dialog = EncodingDialogOf(*owner);
     CentreOn(dialog, owner);
-    return dialog.Run(spec);
+    return dialog.Run(description);
 }
 
-platform::DialogAnswer ShowGoToLineForm(QWidget* owner, const platform::DialogDescription& spec)
+platform::DialogAnswer ShowGoToLineForm(QWidget* owner, const platform::DialogDescription& description)
 {
     TGoToLineForm form(owner ? owner->window() : nullptr);
-    form.PrepareRun(spec);
+    form.PrepareRun(description);
     CentreOn(form, owner);
     KeepFormOnDesktop(&form);
-    return form.RunAnswer(spec, form.exec() == QDialog::Accepted);
+    return form.RunAnswer(description, form.exec() == QDialog::Accepted);
 }
 
 std::unique_ptr<QWidget> CreateProgramEncodingDialog()

@@ -204,39 +204,39 @@ bool TFileEncodingDlg::ExecuteForSave(CallerFileDialog* saveDialog, int32_t& cod
     return true;
 }
 
-platform::FileDialogAnswer TFileEncodingDlg::Run(const platform::FileDialogDescription& spec)
+platform::FileDialogAnswer TFileEncodingDlg::Run(const platform::FileDialogDescription& description)
 {
-    PrepareRun(spec);
+    PrepareRun(description);
     if (exec() != QDialog::Accepted)
-        return platform::CancelledFileAnswer(spec);
-    return RunAnswer(spec);
+        return platform::CancelledFileAnswer(description);
+    return RunAnswer(description);
 }
 
-void TFileEncodingDlg::PrepareRun(const platform::FileDialogDescription& spec)
+void TFileEncodingDlg::PrepareRun(const platform::FileDialogDescription& description)
 {
-    setWindowTitle(spec.caption);
-    runDialog_.spec = spec;
-    runDialog_.spec.chooseEncoding = false;
-    runDialog_.spec.caption = BrowseCaptionOf(spec.caption);
-    runDialog_.answer = platform::CancelledFileAnswer(runDialog_.spec);
-    if (spec.kind == platform::FileDialogKind::Open) {
-        if (!spec.fileName.isEmpty())
-            runDialog_.answer.files = {InFolder(spec.folder, spec.fileName)};
-        PrepareForOpen(&runDialog_, spec.codePage);
+    setWindowTitle(description.caption);
+    runDialog_.description = description;
+    runDialog_.description.chooseEncoding = false;
+    runDialog_.description.caption = BrowseCaptionOf(description.caption);
+    runDialog_.answer = platform::CancelledFileAnswer(runDialog_.description);
+    if (description.kind == platform::FileDialogKind::Open) {
+        if (!description.fileName.isEmpty())
+            runDialog_.answer.files = {InFolder(description.folder, description.fileName)};
+        PrepareForOpen(&runDialog_, description.codePage);
         return;
     }
-    edPath->setText(InFolder(spec.folder, spec.fileName));
+    edPath->setText(InFolder(description.folder, description.fileName));
     edPath->setReadOnly(false);
     // Code page 0 is the ANSI page, which the list names.
-    PrepareForSave(&runDialog_, spec.codePage == Pages::kAnsi ? Pages::AnsiCodePage() : spec.codePage,
-                   spec.signature);
+    PrepareForSave(&runDialog_, description.codePage == Pages::kAnsi ? Pages::AnsiCodePage() : description.codePage,
+                   description.signature);
 }
 
-platform::FileDialogAnswer TFileEncodingDlg::RunAnswer(const platform::FileDialogDescription& spec) const
+platform::FileDialogAnswer TFileEncodingDlg::RunAnswer(const platform::FileDialogDescription& description) const
 {
-    platform::FileDialogAnswer answer = platform::CancelledFileAnswer(spec);
+    platform::FileDialogAnswer answer = platform::CancelledFileAnswer(description);
     answer.accepted = true;
-    answer.filterIndex = runDialog_.spec.filterIndex;
+    answer.filterIndex = runDialog_.description.filterIndex;
     if (mode_ == kModeOpen) {
         QString path;
         bool autodetect = false;
@@ -245,7 +245,7 @@ platform::FileDialogAnswer TFileEncodingDlg::RunAnswer(const platform::FileDialo
         if (runDialog_.answer.files.size() >= 2)
             answer.files = runDialog_.answer.files;
         else if (!path.isEmpty())
-            answer.files = {InFolder(runDialog_.spec.folder, path)};
+            answer.files = {InFolder(runDialog_.description.folder, path)};
         if (autodetect)
             answer.codePage = kAutodetectCode;
         return answer;
@@ -253,7 +253,7 @@ platform::FileDialogAnswer TFileEncodingDlg::RunAnswer(const platform::FileDialo
     TakeSaveChoice(answer.codePage, answer.signature);
     // An empty path stays empty: the caller asks again.
     const QString path = edPath->text();
-    answer.files = {path.isEmpty() ? path : InFolder(runDialog_.spec.folder, path)};
+    answer.files = {path.isEmpty() ? path : InFolder(runDialog_.description.folder, path)};
     return answer;
 }
 
@@ -355,20 +355,20 @@ void TFileEncodingDlg::btnBrowseClick()
     CallerFileDialog* caller = mode_ == kModeOpen ? openDialog_ : saveDialog_;
     if (!caller)
         return;
-    platform::FileDialogDescription spec = caller->spec;
-    spec.owner = this;
+    platform::FileDialogDescription description = caller->description;
+    description.owner = this;
     if (mode_ == kModeSave && !edPath->text().isEmpty()) {
         // The save dialog starts where the path field points.
         const QFileInfo path(edPath->text());
-        spec.folder = path.isDir() ? path.filePath() : path.path();
-        spec.fileName = path.isDir() ? QString() : path.fileName();
+        description.folder = path.isDir() ? path.filePath() : path.path();
+        description.fileName = path.isDir() ? QString() : path.fileName();
     }
-    const platform::FileDialogAnswer answer = platform::RunFileDialog(spec);
+    const platform::FileDialogAnswer answer = platform::RunFileDialog(description);
     if (!answer.accepted || answer.files.isEmpty())
         return;
     caller->answer = answer;
-    caller->spec.filterIndex = answer.filterIndex;
-    caller->spec.folder = QFileInfo(answer.files.front()).path();
+    caller->description.filterIndex = answer.filterIndex;
+    caller->description.folder = QFileInfo(answer.files.front()).path();
     if (mode_ == kModeOpen)
         UpdatePathFromDialog();
     else

@@ -25,7 +25,7 @@ class QPushButton;
 
 // The caller's open or save dialog: what it offers and what it answered last.
 struct CallerFileDialog {
-    platform::FileDialogDescription spec;
+    platform::FileDialogDescription description;
     platform::FileDialogAnswer answer;
 };
 
@@ -50,15 +50,15 @@ public:
     // Shows the dialog in save mode: on OK the chosen code page and the signature box.
     bool ExecuteForSave(CallerFileDialog* saveDialog, int32_t& codePage, bool& useSignature);
 
-    // The dialog as the file-dialog seam runs it for the main window. spec
-    // describes the caller's open or save dialog (kind, folder, name,
+    // The dialog as the file-dialog seam runs it for the main window. The
+    // description names the caller's open or save dialog (kind, folder, name,
     // filter) with the caption and the encoding to offer; the answer holds,
     // for opening, the chosen files and code page (-1 for "Unicode
     // (autodetect)"), for saving the path field (files[0]), the code page and
     // the signature. PrepareRun and RunAnswer (after OK) are its steps.
-    platform::FileDialogAnswer Run(const platform::FileDialogDescription& spec);
-    void PrepareRun(const platform::FileDialogDescription& spec);
-    platform::FileDialogAnswer RunAnswer(const platform::FileDialogDescription& spec) const;
+    platform::FileDialogAnswer Run(const platform::FileDialogDescription& description);
+    void PrepareRun(const platform::FileDialogDescription& description);
+    platform::FileDialogAnswer RunAnswer(const platform::FileDialogDescription& description) const;
 
     void PrepareForOpen(CallerFileDialog* openDialog, int32_t codePage);
     void TakeOpenChoice(QString& path, int32_t& codePage, bool& autodetect) const;

@@ -60,26 +60,26 @@ TGoToLineForm::TGoToLineForm(QWidget* owner)
     GoToLineEdit->setMinimumWidth(64);
 }
 
-void TGoToLineForm::PrepareRun(const platform::DialogDescription& spec)
+void TGoToLineForm::PrepareRun(const platform::DialogDescription& description)
 {
-    setWindowTitle(spec.caption);
+    setWindowTitle(description.caption);
     const std::pair<QLabel*, QLineEdit*> rows[] = {{GoToLineLabel, GoToLineEdit}, {GoToCharLabel, GoToCharEdit}};
-    for (size_t index = 0; index < std::min(spec.fields.size(), std::size(rows)); ++index) {
-        rows[index].first->setText(spec.fields[index].label);
-        rows[index].second->setText(spec.fields[index].text);
+    for (size_t index = 0; index < std::min(description.fields.size(), std::size(rows)); ++index) {
+        rows[index].first->setText(description.fields[index].label);
+        rows[index].second->setText(description.fields[index].text);
     }
 }
 
-platform::DialogAnswer TGoToLineForm::RunAnswer(const platform::DialogDescription& spec, bool accepted) const
+platform::DialogAnswer TGoToLineForm::RunAnswer(const platform::DialogDescription& description, bool accepted) const
 {
-    platform::DialogAnswer answer = platform::UnchosenAnswer(spec);
+    platform::DialogAnswer answer = platform::UnchosenAnswer(description);
     answer.button = accepted ? platform::IDOK : platform::IDCANCEL;
     answer.fieldTexts = {GoToLineEdit->text(), GoToCharEdit->text()};
     return answer;
 }
 
-platform::DialogAnswer TGoToLineForm::Run(const platform::DialogDescription& spec)
+platform::DialogAnswer TGoToLineForm::Run(const platform::DialogDescription& description)
 {
-    PrepareRun(spec);
-    return RunAnswer(spec, exec() == QDialog::Accepted);
+    PrepareRun(description);
+    return RunAnswer(description, exec() == QDialog::Accepted);
 }

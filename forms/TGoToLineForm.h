@@ -16,11 +16,11 @@ public:
     explicit TGoToLineForm(QWidget* owner);
 
     // The form as the dialog seam runs it: the caption and the two fields'
-    // labels and texts from spec, shown modally; OK or Cancel with the
+    // labels and texts from the description, shown modally; OK or Cancel with the
     // fields' texts. PrepareRun and RunAnswer are its steps.
-    platform::DialogAnswer Run(const platform::DialogDescription& spec);
-    void PrepareRun(const platform::DialogDescription& spec);
-    platform::DialogAnswer RunAnswer(const platform::DialogDescription& spec, bool accepted) const;
+    platform::DialogAnswer Run(const platform::DialogDescription& description);
+    void PrepareRun(const platform::DialogDescription& description);
+    platform::DialogAnswer RunAnswer(const platform::DialogDescription& description, bool accepted) const;
 
     QLabel* GoToLineLabel = nullptr;
     QLineEdit* GoToLineEdit = nullptr;

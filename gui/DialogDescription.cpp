@@ -64,76 +64,78 @@ uint32_t IconOfStyle(uint32_t style)
 
 DialogDescription PlainDialogDescription(void* owner, const QString& text, const QString& caption, uint32_t style)
 {
-    DialogDescription spec;
-    spec.kind = DialogKind::Plain;
-    spec.owner = owner;
-    spec.caption = caption;
-    spec.content = text;
-    spec.style = style;
+    DialogDescription description;
+    description.kind = DialogKind::Plain;
+    description.owner = owner;
+    description.caption = caption;
+    description.content = text;
+    description.style = style;
     PlainButtonSet set = PlainButtons(style);
-    spec.buttons = std::move(set.buttons);
-    spec.escapeAnswer = set.escapeAnswer;
+    description.buttons = std::move(set.buttons);
+    description.escapeAnswer = set.escapeAnswer;
     // MB_DEFBUTTON2..4 pick a later button; one beyond the set leaves the first.
     const size_t defaultIndex = (style & MB_DEFMASK) / MB_DEFBUTTON2;
-    spec.defaultButton = defaultIndex < spec.buttons.size() ? spec.buttons[defaultIndex].id : spec.buttons[0].id;
-    spec.icon = IconOfStyle(style);
-    spec.foreground = (style & MB_SETFOREGROUND) != 0;
-    return spec;
+    description.defaultButton =
+        defaultIndex < description.buttons.size() ? description.buttons[defaultIndex].id : description.buttons[0].id;
+    description.icon = IconOfStyle(style);
+    description.foreground = (style & MB_SETFOREGROUND) != 0;
+    return description;
 }
 
-DialogAnswer UnchosenAnswer(const DialogDescription& spec)
+DialogAnswer UnchosenAnswer(const DialogDescription& description)
 {
     DialogAnswer answer;
-    answer.verifyChecked = spec.verifyChecked;
-    answer.inputText = spec.inputText;
-    for (const DialogField& field : spec.fields)
+    answer.verifyChecked = description.verifyChecked;
+    answer.inputText = description.inputText;
+    for (const DialogField& field : description.fields)
         answer.fieldTexts << field.text;
-    if (spec.defaultButton >= 0 && spec.HasButton(spec.defaultButton))
-        answer.button = spec.defaultButton;
-    else if (spec.escapeAnswer != 0)
-        answer.button = spec.escapeAnswer;
-    else if (!spec.buttons.empty())
-        answer.button = spec.buttons.front().id;
+    if (description.defaultButton >= 0 && description.HasButton(description.defaultButton))
+        answer.button = description.defaultButton;
+    else if (description.escapeAnswer != 0)
+        answer.button = description.escapeAnswer;
+    else if (!description.buttons.empty())
+        answer.button = description.buttons.front().id;
     return answer;
 }
 
-QByteArray DialogLogLine(const DialogDescription& spec, const DialogAnswer& answer, const QString& source, bool matched)
+QByteArray DialogLogLine(const DialogDescription& description, const DialogAnswer& answer, const QString& source,
+                         bool matched)
 {
     QJsonArray buttons;
-    for (const DialogButton& button : spec.buttons)
+    for (const DialogButton& button : description.buttons)
         buttons.append(QJsonObject{{QStringLiteral("id"), button.id}, {QStringLiteral("caption"), button.caption}});
     QJsonObject line{
-        {QStringLiteral("kind"), KindName(spec.kind)},
-        {QStringLiteral("caption"), spec.caption},
-        {QStringLiteral("instruction"), spec.instruction},
-        {QStringLiteral("text"), spec.content},
-        {QStringLiteral("footer"), spec.footer},
-        {QStringLiteral("footerIcon"), spec.footerIcon},
-        {QStringLiteral("expandedText"), spec.expandedText},
-        {QStringLiteral("icon"), int(spec.icon)},
+        {QStringLiteral("kind"), KindName(description.kind)},
+        {QStringLiteral("caption"), description.caption},
+        {QStringLiteral("instruction"), description.instruction},
+        {QStringLiteral("text"), description.content},
+        {QStringLiteral("footer"), description.footer},
+        {QStringLiteral("footerIcon"), description.footerIcon},
+        {QStringLiteral("expandedText"), description.expandedText},
+        {QStringLiteral("icon"), int(description.icon)},
         {QStringLiteral("buttons"), buttons},
-        {QStringLiteral("default"), spec.defaultButton},
-        {QStringLiteral("cancellable"), spec.escapeAnswer != 0},
+        {QStringLiteral("default"), description.defaultButton},
+        {QStringLiteral("cancellable"), description.escapeAnswer != 0},
         {QStringLiteral("answer"), answer.button},
         {QStringLiteral("source"), source},
         {QStringLiteral("matched"), matched},
     };
-    if (!spec.verifyText.isEmpty()) {
-        line.insert(QStringLiteral("verifyText"), spec.verifyText);
+    if (!description.verifyText.isEmpty()) {
+        line.insert(QStringLiteral("verifyText"), description.verifyText);
         line.insert(QStringLiteral("verifyChecked"), answer.verifyChecked);
     }
-    if (spec.kind == DialogKind::Input) {
-        line.insert(QStringLiteral("inputType"), spec.inputType);
+    if (description.kind == DialogKind::Input) {
+        line.insert(QStringLiteral("inputType"), description.inputType);
         line.insert(QStringLiteral("inputText"), answer.inputText);
     }
-    if (spec.kind == DialogKind::Form) {
+    if (description.kind == DialogKind::Form) {
         QJsonArray fields;
-        for (size_t index = 0; index < spec.fields.size(); ++index) {
+        for (size_t index = 0; index < description.fields.size(); ++index) {
             const qsizetype answered = qsizetype(index);
-            fields.append(QJsonObject{{QStringLiteral("label"), spec.fields[index].label},
+            fields.append(QJsonObject{{QStringLiteral("label"), description.fields[index].label},
                                       {QStringLiteral("text"), answered < answer.fieldTexts.size()
                                                                    ? answer.fieldTexts[answered]
-                                                                   : spec.fields[index].text}});
+                                                                   : description.fields[index].text}});
         }
         line.insert(QStringLiteral("fields"), fields);
     }

@@ -116,12 +116,12 @@ DialogDescription PlainDialogDescription(void* owner, const QString& text, const
 // The answer a dialog gets when nobody chooses: its default button when it
 // names one, else what Esc answers, else its first button (0 without any).
 // The verification box, the input and a form's fields keep their initial state.
-DialogAnswer UnchosenAnswer(const DialogDescription& spec);
+DialogAnswer UnchosenAnswer(const DialogDescription& description);
 
 // One line of JSON describing a dialog and its answer (no line break).
 // source says who answered: "user", "script" or "responder"; matched whether
 // a rule of the dialog script chose the answer.
-QByteArray DialogLogLine(const DialogDescription& spec, const DialogAnswer& answer, const QString& source,
+QByteArray DialogLogLine(const DialogDescription& description, const DialogAnswer& answer, const QString& source,
                          bool matched);
 
 } // namespace platform

@@ -38,12 +38,13 @@ struct DialogOutcome {
 // in the process; else, in an automated run, the script's rule or, without
 // one, the answer nobody chose; else the user, through show.
 template <class Description, class Answer>
-DialogOutcome<Answer> AnswerDialog(const Description& spec, const std::function<Answer(const Description&)>& responder,
+DialogOutcome<Answer> AnswerDialog(const Description& description,
+                                   const std::function<Answer(const Description&)>& responder,
                                    const std::function<std::optional<Answer>(const DialogScript&)>& fromScript,
                                    const std::function<Answer()>& unchosen, const std::function<Answer()>& show)
 {
     if (responder)
-        return {responder(spec), QStringLiteral("responder"), false};
+        return {responder(description), QStringLiteral("responder"), false};
     const AutomatedRun& run = DialogEnvironment();
     if (!run.active)
         return {show(), QStringLiteral("user"), false};

@@ -173,15 +173,15 @@ QString ParseRule(const QString& line, DialogScript::Rule& rule)
 
 bool Contains(const QString& field, const QString& pattern) { return field.contains(pattern, Qt::CaseSensitive); }
 
-bool Matches(const DialogScript::Rule& rule, const DialogDescription& spec)
+bool Matches(const DialogScript::Rule& rule, const DialogDescription& description)
 {
     switch (rule.field) {
-    case DialogScript::Field::Caption: return Contains(spec.caption, rule.pattern);
-    case DialogScript::Field::Instruction: return Contains(spec.instruction, rule.pattern);
-    case DialogScript::Field::Text: return Contains(spec.content, rule.pattern);
+    case DialogScript::Field::Caption: return Contains(description.caption, rule.pattern);
+    case DialogScript::Field::Instruction: return Contains(description.instruction, rule.pattern);
+    case DialogScript::Field::Text: return Contains(description.content, rule.pattern);
     case DialogScript::Field::Any:
-        return Contains(spec.caption, rule.pattern) || Contains(spec.instruction, rule.pattern) ||
-               Contains(spec.content, rule.pattern);
+        return Contains(description.caption, rule.pattern) || Contains(description.instruction, rule.pattern) ||
+               Contains(description.content, rule.pattern);
     case DialogScript::Field::File: return false;
     }
     return false;
@@ -218,12 +218,12 @@ DialogScript DialogScript::Load(const QString& fileName, QStringList* errors)
     return Parse(QString::fromUtf8(file.readAll()), errors);
 }
 
-std::optional<DialogAnswer> DialogScript::Answer(const DialogDescription& spec) const
+std::optional<DialogAnswer> DialogScript::Answer(const DialogDescription& description) const
 {
     for (const Rule& rule : rules_) {
-        if (!Matches(rule, spec))
+        if (!Matches(rule, description))
             continue;
-        DialogAnswer answer = UnchosenAnswer(spec);
+        DialogAnswer answer = UnchosenAnswer(description);
         answer.button = rule.answer;
         if (rule.verify)
             answer.verifyChecked = *rule.verify;
@@ -237,24 +237,24 @@ std::optional<DialogAnswer> DialogScript::Answer(const DialogDescription& spec) 
     return std::nullopt;
 }
 
-std::optional<FileDialogAnswer> DialogScript::AnswerFile(const FileDialogDescription& spec) const
+std::optional<FileDialogAnswer> DialogScript::AnswerFile(const FileDialogDescription& description) const
 {
     for (const Rule& rule : rules_) {
-        if (rule.field != Field::File || !Contains(spec.caption, rule.pattern))
+        if (rule.field != Field::File || !Contains(description.caption, rule.pattern))
             continue;
-        FileDialogAnswer answer = CancelledFileAnswer(spec);
+        FileDialogAnswer answer = CancelledFileAnswer(description);
         if (rule.answer != IDOK)
             return answer;
         answer.accepted = true;
-        const QDir folder(spec.folder);
+        const QDir folder(description.folder);
         for (const QString& name : rule.files)
-            answer.files << (spec.folder.isEmpty() ? name : QDir::cleanPath(folder.filePath(name)));
-        if (!spec.multiSelect)
+            answer.files << (description.folder.isEmpty() ? name : QDir::cleanPath(folder.filePath(name)));
+        if (!description.multiSelect)
             answer.files = answer.files.mid(0, 1);
         // A dialog that offers no encoding keeps the page it was given.
-        if (rule.codePage && spec.chooseEncoding)
+        if (rule.codePage && description.chooseEncoding)
             answer.codePage = *rule.codePage;
-        if (rule.signature && spec.chooseEncoding)
+        if (rule.signature && description.chooseEncoding)
             answer.signature = *rule.signature;
         if (rule.filterIndex)
             answer.filterIndex = *rule.filterIndex;

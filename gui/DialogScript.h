@@ -39,11 +39,11 @@ public:
     static DialogScript Load(const QString& fileName, QStringList* errors);
 
     // The answer of the first rule that matches, or none.
-    std::optional<DialogAnswer> Answer(const DialogDescription& spec) const;
+    std::optional<DialogAnswer> Answer(const DialogDescription& description) const;
     // The same for a file dialog: its first file rule whose pattern is in
     // the caption. Relative names are taken in the dialog's folder; a dialog
     // of one file takes the first.
-    std::optional<FileDialogAnswer> AnswerFile(const FileDialogDescription& spec) const;
+    std::optional<FileDialogAnswer> AnswerFile(const FileDialogDescription& description) const;
 
     const std::vector<Rule>& Rules() const { return rules_; }
 

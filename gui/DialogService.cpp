@@ -23,20 +23,21 @@ DialogResponder& Responder()
 
 // Shows the dialog; without a widget application there is nothing to show
 // it on, and it gets its unchosen answer.
-DialogAnswer ShowDialog(const DialogDescription& spec)
+DialogAnswer ShowDialog(const DialogDescription& description)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        std::fprintf(stderr, "%s: %s\n", spec.caption.toUtf8().constData(), spec.content.toUtf8().constData());
-        return UnchosenAnswer(spec);
+        std::fprintf(stderr, "%s: %s\n", description.caption.toUtf8().constData(),
+                     description.content.toUtf8().constData());
+        return UnchosenAnswer(description);
     }
     // A form is a window of its caller's own: without the caller's window it is cancelled.
-    if (spec.kind == DialogKind::Form) {
-        DialogAnswer cancelled = UnchosenAnswer(spec);
-        cancelled.button = spec.escapeAnswer;
+    if (description.kind == DialogKind::Form) {
+        DialogAnswer cancelled = UnchosenAnswer(description);
+        cancelled.button = description.escapeAnswer;
         return cancelled;
     }
-    QWidget* owner = static_cast<QWidget*>(spec.owner);
-    TaskDialog dialog(spec, owner ? owner->window() : nullptr);
+    QWidget* owner = static_cast<QWidget*>(description.owner);
+    TaskDialog dialog(description, owner ? owner->window() : nullptr);
     dialog.exec();
     return dialog.answer();
 }
@@ -48,23 +49,23 @@ DialogResponder SetDialogResponder(DialogResponder responder)
     return std::exchange(Responder(), std::move(responder));
 }
 
-std::optional<DialogAnswer> RunDialog(const DialogDescription& spec)
+std::optional<DialogAnswer> RunDialog(const DialogDescription& description)
 {
-    return RunDialog(spec, [&spec] { return ShowDialog(spec); });
+    return RunDialog(description, [&description] { return ShowDialog(description); });
 }
 
-std::optional<DialogAnswer> RunDialog(const DialogDescription& spec, const std::function<DialogAnswer()>& show)
+std::optional<DialogAnswer> RunDialog(const DialogDescription& description, const std::function<DialogAnswer()>& show)
 {
     DialogOutcome<DialogAnswer> outcome;
     try {
         outcome = AnswerDialog<DialogDescription, DialogAnswer>(
-            spec, Responder(), [&spec](const DialogScript& script) { return script.Answer(spec); },
-            [&spec] { return UnchosenAnswer(spec); }, show);
+            description, Responder(), [&description](const DialogScript& script) { return script.Answer(description); },
+            [&description] { return UnchosenAnswer(description); }, show);
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
     if (!DialogEnvironment().logFile.isEmpty())
-        AppendToDialogLog(DialogLogLine(spec, outcome.answer, outcome.source, outcome.matched));
+        AppendToDialogLog(DialogLogLine(description, outcome.answer, outcome.source, outcome.matched));
     return outcome.answer;
 }
 
@@ -72,10 +73,10 @@ void RouteSystemMessageBoxes()
 {
     SetSystemMessageBoxHandler([](void* owner, std::u16string_view text, std::u16string_view caption,
                                   uint32_t style) {
-        const DialogDescription spec =
+        const DialogDescription description =
             PlainDialogDescription(owner, QString::fromUtf16(text.data(), qsizetype(text.size())),
                             QString::fromUtf16(caption.data(), qsizetype(caption.size())), style);
-        const std::optional<DialogAnswer> answer = RunDialog(spec);
+        const std::optional<DialogAnswer> answer = RunDialog(description);
         return answer ? answer->button : 0;   // 0: the box could not be shown
     });
 }

@@ -16,17 +16,17 @@
 
 namespace platform {
 
-using DialogResponder = std::function<DialogAnswer(const DialogDescription& spec)>;
+using DialogResponder = std::function<DialogAnswer(const DialogDescription& description)>;
 
 // Installs a responder (an empty one removes it) and returns the previous one.
 DialogResponder SetDialogResponder(DialogResponder responder);
 
 // Answers the dialog as described above. Empty when the dialog could not be created.
-std::optional<DialogAnswer> RunDialog(const DialogDescription& spec);
-// The same for a window of the caller's own, described by spec: in step 3
+std::optional<DialogAnswer> RunDialog(const DialogDescription& description);
+// The same for a window of the caller's own, given by its description: in step 3
 // `show` runs it and returns the user's answer. A form (DialogKind::Form)
 // always comes with its show; without one it gets what Esc answers.
-std::optional<DialogAnswer> RunDialog(const DialogDescription& spec, const std::function<DialogAnswer()>& show);
+std::optional<DialogAnswer> RunDialog(const DialogDescription& description, const std::function<DialogAnswer()>& show);
 
 // From now on the plain system message boxes of the foundation and the
 // platform layer go through RunDialog as dialogs of kind Plain.

@@ -36,12 +36,12 @@ QString PatternsOf(const QString& patterns)
 
 } // namespace
 
-FileDialogAnswer CancelledFileAnswer(const FileDialogDescription& spec)
+FileDialogAnswer CancelledFileAnswer(const FileDialogDescription& description)
 {
     FileDialogAnswer answer;
-    answer.filterIndex = spec.filterIndex;
-    answer.codePage = spec.codePage;
-    answer.signature = spec.signature;
+    answer.filterIndex = description.filterIndex;
+    answer.codePage = description.codePage;
+    answer.signature = description.signature;
     return answer;
 }
 
@@ -57,25 +57,25 @@ QStringList NameFiltersOf(const QString& filter)
     return filters;
 }
 
-QByteArray FileDialogLogLine(const FileDialogDescription& spec, const FileDialogAnswer& answer, const QString& source,
-                             bool matched)
+QByteArray FileDialogLogLine(const FileDialogDescription& description, const FileDialogAnswer& answer,
+                             const QString& source, bool matched)
 {
     QJsonObject line{
-        {QStringLiteral("kind"), KindName(spec.kind)},
-        {QStringLiteral("caption"), spec.caption},
-        {QStringLiteral("folder"), spec.folder},
-        {QStringLiteral("fileName"), spec.fileName},
-        {QStringLiteral("filterIndex"), spec.filterIndex},
-        {QStringLiteral("multiSelect"), spec.multiSelect},
+        {QStringLiteral("kind"), KindName(description.kind)},
+        {QStringLiteral("caption"), description.caption},
+        {QStringLiteral("folder"), description.folder},
+        {QStringLiteral("fileName"), description.fileName},
+        {QStringLiteral("filterIndex"), description.filterIndex},
+        {QStringLiteral("multiSelect"), description.multiSelect},
         {QStringLiteral("accepted"), answer.accepted},
         {QStringLiteral("files"), QJsonArray::fromStringList(answer.files)},
         {QStringLiteral("source"), source},
         {QStringLiteral("matched"), matched},
     };
-    if (spec.chooseEncoding) {
-        line.insert(QStringLiteral("offeredCodePage"), spec.codePage);
+    if (description.chooseEncoding) {
+        line.insert(QStringLiteral("offeredCodePage"), description.codePage);
         line.insert(QStringLiteral("codePage"), answer.codePage);
-        if (spec.kind == FileDialogKind::Save)
+        if (description.kind == FileDialogKind::Save)
             line.insert(QStringLiteral("signature"), answer.signature);
     }
     return QJsonDocument(line).toJson(QJsonDocument::Compact);

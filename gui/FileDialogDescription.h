@@ -51,7 +51,7 @@ struct FileDialogAnswer {
 };
 
 // The answer when nobody chooses: cancelled, with what was offered.
-FileDialogAnswer CancelledFileAnswer(const FileDialogDescription& spec);
+FileDialogAnswer CancelledFileAnswer(const FileDialogDescription& description);
 
 // The filter text as the name filters of a Qt file dialog: "Web Files (*.htm *.html)";
 // "*.*" becomes "*", as a file name here need not have an extension.
@@ -59,7 +59,7 @@ QStringList NameFiltersOf(const QString& filter);
 
 // One line of JSON describing the dialog and its answer (no line break);
 // source and matched as for the message dialogs (DialogDescription.h).
-QByteArray FileDialogLogLine(const FileDialogDescription& spec, const FileDialogAnswer& answer, const QString& source,
-                             bool matched);
+QByteArray FileDialogLogLine(const FileDialogDescription& description, const FileDialogAnswer& answer,
+                             const QString& source, bool matched);
 
 } // namespace platform

@@ -17,41 +17,41 @@ FileDialogResponder& Responder()
     return responder;
 }
 
-void Prepare(QFileDialog& dialog, const FileDialogDescription& spec)
+void Prepare(QFileDialog& dialog, const FileDialogDescription& description)
 {
-    dialog.setWindowTitle(spec.caption);
-    if (!spec.folder.isEmpty())
-        dialog.setDirectory(spec.folder);
-    const QStringList filters = NameFiltersOf(spec.filter);
+    dialog.setWindowTitle(description.caption);
+    if (!description.folder.isEmpty())
+        dialog.setDirectory(description.folder);
+    const QStringList filters = NameFiltersOf(description.filter);
     dialog.setNameFilters(filters);
-    if (spec.filterIndex >= 1 && spec.filterIndex <= filters.size())
-        dialog.selectNameFilter(filters[spec.filterIndex - 1]);
-    dialog.setDefaultSuffix(spec.defaultExtension);
-    if (spec.kind == FileDialogKind::Save) {
+    if (description.filterIndex >= 1 && description.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[description.filterIndex - 1]);
+    dialog.setDefaultSuffix(description.defaultExtension);
+    if (description.kind == FileDialogKind::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         // The program asks itself, with its own words, before a file is overwritten.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(spec.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+        dialog.setFileMode(description.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     }
-    if (!spec.fileName.isEmpty())
-        dialog.selectFile(spec.fileName);
+    if (!description.fileName.isEmpty())
+        dialog.selectFile(description.fileName);
 }
 
 // Shows a Qt file dialog; without a widget application there is nothing to
 // show it on, and the dialog is cancelled. The encoding stays the one offered.
-FileDialogAnswer ShowFileDialog(const FileDialogDescription& spec)
+FileDialogAnswer ShowFileDialog(const FileDialogDescription& description)
 {
-    FileDialogAnswer answer = CancelledFileAnswer(spec);
+    FileDialogAnswer answer = CancelledFileAnswer(description);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        std::fprintf(stderr, "%s: no window to show the file dialog on\n", spec.caption.toUtf8().constData());
+        std::fprintf(stderr, "%s: no window to show the file dialog on\n", description.caption.toUtf8().constData());
         return answer;
     }
-    QWidget* owner = static_cast<QWidget*>(spec.owner);
+    QWidget* owner = static_cast<QWidget*>(description.owner);
     QFileDialog dialog(owner ? owner->window() : nullptr);
-    Prepare(dialog, spec);
+    Prepare(dialog, description);
     if (dialog.exec() != QDialog::Accepted)
         return answer;
     answer.accepted = true;
@@ -69,18 +69,18 @@ FileDialogResponder SetFileDialogResponder(FileDialogResponder responder)
     return std::exchange(Responder(), std::move(responder));
 }
 
-FileDialogAnswer RunFileDialog(const FileDialogDescription& spec)
+FileDialogAnswer RunFileDialog(const FileDialogDescription& description)
 {
-    return RunFileDialog(spec, [&spec] { return ShowFileDialog(spec); });
+    return RunFileDialog(description, [&description] { return ShowFileDialog(description); });
 }
 
-FileDialogAnswer RunFileDialog(const FileDialogDescription& spec, const std::function<FileDialogAnswer()>& show)
+FileDialogAnswer RunFileDialog(const FileDialogDescription& description, const std::function<FileDialogAnswer()>& show)
 {
     const DialogOutcome<FileDialogAnswer> outcome = AnswerDialog<FileDialogDescription, FileDialogAnswer>(
-        spec, Responder(), [&spec](const DialogScript& script) { return script.AnswerFile(spec); },
-        [&spec] { return CancelledFileAnswer(spec); }, show);
+        description, Responder(), [&description](const DialogScript& script) { return script.AnswerFile(description); },
+        [&description] { return CancelledFileAnswer(description); }, show);
     if (!DialogEnvironment().logFile.isEmpty())
-        AppendToDialogLog(FileDialogLogLine(spec, outcome.answer, outcome.source, outcome.matched));
+        AppendToDialogLog(FileDialogLogLine(description, outcome.answer, outcome.source, outcome.matched));
     return outcome.answer;
 }
 

@@ -17,16 +17,16 @@
 
 namespace platform {
 
-using FileDialogResponder = std::function<FileDialogAnswer(const FileDialogDescription& spec)>;
+using FileDialogResponder = std::function<FileDialogAnswer(const FileDialogDescription& description)>;
 
 // Installs a responder (an empty one removes it) and returns the previous one.
 FileDialogResponder SetFileDialogResponder(FileDialogResponder responder);
 
 // Answers the dialog as described above; in step 3 a Qt file dialog of the
 // description's kind is shown.
-FileDialogAnswer RunFileDialog(const FileDialogDescription& spec);
+FileDialogAnswer RunFileDialog(const FileDialogDescription& description);
 // The same for a window of the caller's own (an encoding dialog, say),
-// described by spec: in step 3 `show` runs it and returns the user's answer.
-FileDialogAnswer RunFileDialog(const FileDialogDescription& spec, const std::function<FileDialogAnswer()>& show);
+// given by its description: in step 3 `show` runs it and returns the user's answer.
+FileDialogAnswer RunFileDialog(const FileDialogDescription& description, const std::function<FileDialogAnswer()>& show);
 
 } // namespace platform

@@ -90,9 +90,10 @@ QString LinkTextToHtml(const QString& text)
     return html + EscapedWithBreaks(text.mid(done));
 }
 
-TaskDialog::TaskDialog(const DialogDescription& spec, QWidget* parent) : QDialog(parent), spec_(spec), tag_(spec.tag)
+TaskDialog::TaskDialog(const DialogDescription& description, QWidget* parent)
+    : QDialog(parent), description_(description), tag_(description.tag)
 {
-    setWindowTitle(spec_.caption);
+    setWindowTitle(description_.caption);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setMinimumWidth(kMinimumWidth);
     layout_ = new QVBoxLayout(this);
@@ -101,26 +102,26 @@ TaskDialog::TaskDialog(const DialogDescription& spec, QWidget* parent) : QDialog
     auto* header = new QWidget;
     BuildHeader(header);
     layout_->addWidget(header);
-    if (spec_.progressBar) {
+    if (description_.progressBar) {
         auto* busy = new QProgressBar;
         busy->setRange(0, 0);
         layout_->addWidget(busy);
     }
-    if (spec_.kind == DialogKind::Input)
+    if (description_.kind == DialogKind::Input)
         BuildInput();
-    if (spec_.commandLinks)
+    if (description_.commandLinks)
         BuildCommandLinks();
-    if (!spec_.expandedText.isEmpty()) {
-        expanded_ = TextLabel(spec_.expandedText, spec_.hyperlinks);
+    if (!description_.expandedText.isEmpty()) {
+        expanded_ = TextLabel(description_.expandedText, description_.hyperlinks);
         expanded_->setVisible(false);
         layout_->addWidget(expanded_);
     }
     BuildButtonRow();
-    if (!spec_.footer.isEmpty())
+    if (!description_.footer.isEmpty())
         BuildFooter();
 
-    const auto preferred = buttons_.find(spec_.defaultButton);
-    QAbstractButton* first = spec_.buttons.empty() ? nullptr : buttons_[spec_.buttons.front().id];
+    const auto preferred = buttons_.find(description_.defaultButton);
+    QAbstractButton* first = description_.buttons.empty() ? nullptr : buttons_[description_.buttons.front().id];
     QAbstractButton* defaultButton = preferred != buttons_.end() ? preferred->second : first;
     if (auto* push = qobject_cast<QPushButton*>(defaultButton))
         push->setDefault(true);
@@ -136,11 +137,11 @@ void TaskDialog::BuildHeader(QWidget* area)
 {
     auto* row = new QHBoxLayout(area);
     row->setContentsMargins(0, 0, 0, 0);
-    if (spec_.icon != 0)
-        row->addWidget(IconLabel(spec_.icon, kIconSize));
+    if (description_.icon != 0)
+        row->addWidget(IconLabel(description_.icon, kIconSize));
     auto* texts = new QVBoxLayout;
-    if (!spec_.instruction.isEmpty()) {
-        QLabel* instruction = TextLabel(spec_.instruction, spec_.hyperlinks);
+    if (!description_.instruction.isEmpty()) {
+        QLabel* instruction = TextLabel(description_.instruction, description_.hyperlinks);
         QFont font = instruction->font();
         font.setBold(true);
         font.setPointSizeF(font.pointSizeF() * 1.25);
@@ -148,8 +149,8 @@ void TaskDialog::BuildHeader(QWidget* area)
         instruction->setObjectName(QStringLiteral("instruction"));
         texts->addWidget(instruction);
     }
-    if (!spec_.content.isEmpty()) {
-        QLabel* content = TextLabel(spec_.content, spec_.hyperlinks);
+    if (!description_.content.isEmpty()) {
+        QLabel* content = TextLabel(description_.content, description_.hyperlinks);
         content->setObjectName(QStringLiteral("content"));
         texts->addWidget(content);
     }
@@ -159,24 +160,24 @@ void TaskDialog::BuildHeader(QWidget* area)
 
 void TaskDialog::BuildInput()
 {
-    switch (spec_.inputType) {
+    switch (description_.inputType) {
     case kInputMemo: {
-        auto* memo = new QPlainTextEdit(spec_.inputText);
+        auto* memo = new QPlainTextEdit(description_.inputText);
         input_ = memo;
         break;
     }
     case kInputEditableCombo:
     case kInputComboList: {
         auto* combo = new QComboBox;
-        combo->setEditable(spec_.inputType == kInputEditableCombo);
-        if (!spec_.inputText.isEmpty())
-            combo->addItem(spec_.inputText);
-        combo->setCurrentText(spec_.inputText);
+        combo->setEditable(description_.inputType == kInputEditableCombo);
+        if (!description_.inputText.isEmpty())
+            combo->addItem(description_.inputText);
+        combo->setCurrentText(description_.inputText);
         input_ = combo;
         break;
     }
     case kInputDate: {
-        QDate date = QLocale().toDate(spec_.inputText, QLocale::ShortFormat);
+        QDate date = QLocale().toDate(description_.inputText, QLocale::ShortFormat);
         auto* edit = new QDateEdit(date.isValid() ? date : QDate::currentDate());
         edit->setCalendarPopup(true);
         input_ = edit;
@@ -184,7 +185,7 @@ void TaskDialog::BuildInput()
     }
     default:
         // An edit line, also for the custom kind, which has no control of its own here.
-        input_ = new QLineEdit(spec_.inputText);
+        input_ = new QLineEdit(description_.inputText);
         break;
     }
     input_->setObjectName(QStringLiteral("input"));
@@ -193,7 +194,7 @@ void TaskDialog::BuildInput()
 
 void TaskDialog::BuildCommandLinks()
 {
-    for (const DialogButton& button : spec_.buttons) {
+    for (const DialogButton& button : description_.buttons) {
         if (button.id < kFirstCustomButton)
             continue;
         auto* link = new QCommandLinkButton(button.caption);
@@ -206,27 +207,27 @@ void TaskDialog::BuildButtonRow()
 {
     auto* row = new QHBoxLayout;
     if (expanded_) {
-        expandButton_ = new QPushButton(spec_.expandLabel);
+        expandButton_ = new QPushButton(description_.expandLabel);
         expandButton_->setAutoDefault(false);
         connect(expandButton_, &QPushButton::clicked, this, [this] {
             const bool show = !expanded_->isVisible();
             expanded_->setVisible(show);
-            expandButton_->setText(show ? spec_.collapseLabel : spec_.expandLabel);
+            expandButton_->setText(show ? description_.collapseLabel : description_.expandLabel);
         });
         row->addWidget(expandButton_);
     }
-    if (!spec_.verifyText.isEmpty()) {
-        verifyBox_ = new QCheckBox(spec_.verifyText);
-        verifyBox_->setChecked(spec_.verifyChecked);
+    if (!description_.verifyText.isEmpty()) {
+        verifyBox_ = new QCheckBox(description_.verifyText);
+        verifyBox_->setChecked(description_.verifyChecked);
         connect(verifyBox_, &QCheckBox::toggled, this, [this](bool ticked) {
-            if (spec_.verifyClicked)
-                spec_.verifyClicked(this, ticked);
+            if (description_.verifyClicked)
+                description_.verifyClicked(this, ticked);
         });
         row->addWidget(verifyBox_);
     }
     row->addStretch();
-    for (const DialogButton& button : spec_.buttons) {
-        if (spec_.commandLinks && button.id >= kFirstCustomButton)
+    for (const DialogButton& button : description_.buttons) {
+        if (description_.commandLinks && button.id >= kFirstCustomButton)
             continue;
         auto* push = new QPushButton(button.caption);
         row->addWidget(push);
@@ -242,10 +243,10 @@ void TaskDialog::BuildFooter()
     line->setFrameShadow(QFrame::Sunken);
     layout_->addWidget(line);
     auto* row = new QHBoxLayout;
-    if (spec_.footerIcon == kFooterWarningIcon || spec_.footerIcon == kFooterInformationIcon)
-        row->addWidget(
-            IconLabel(spec_.footerIcon == kFooterWarningIcon ? MB_ICONWARNING : MB_ICONINFORMATION, kFooterIconSize));
-    QLabel* footer = TextLabel(spec_.footer, spec_.hyperlinks);
+    const int footerIcon = description_.footerIcon;
+    if (footerIcon == kFooterWarningIcon || footerIcon == kFooterInformationIcon)
+        row->addWidget(IconLabel(footerIcon == kFooterWarningIcon ? MB_ICONWARNING : MB_ICONINFORMATION, kFooterIconSize));
+    QLabel* footer = TextLabel(description_.footer, description_.hyperlinks);
     footer->setObjectName(QStringLiteral("footer"));
     row->addWidget(footer, 1);
     layout_->addLayout(row);
@@ -275,28 +276,28 @@ QString TaskDialog::InputText() const
         return combo->currentText();
     if (auto* date = qobject_cast<QDateEdit*>(input_))
         return QLocale().toString(date->date(), QLocale::ShortFormat);
-    return spec_.inputText;
+    return description_.inputText;
 }
 
 DialogAnswer TaskDialog::answer() const
 {
     DialogAnswer answer;
     answer.button = result();
-    answer.verifyChecked = verifyBox_ ? verifyBox_->isChecked() : spec_.verifyChecked;
+    answer.verifyChecked = verifyBox_ ? verifyBox_->isChecked() : description_.verifyChecked;
     answer.inputText = InputText();
     return answer;
 }
 
 void TaskDialog::reject()
 {
-    if (spec_.escapeAnswer != 0)
-        done(spec_.escapeAnswer);
+    if (description_.escapeAnswer != 0)
+        done(description_.escapeAnswer);
 }
 
 void TaskDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (spec_.foreground) {
+    if (description_.foreground) {
         raise();
         activateWindow();
     }

@@ -26,7 +26,7 @@ class TaskDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TaskDialog(const DialogDescription& spec, QWidget* parent = nullptr);
+    explicit TaskDialog(const DialogDescription& description, QWidget* parent = nullptr);
     ~TaskDialog() override;
 
     // What the caller keeps with the dialog (the description's tag).
@@ -59,7 +59,7 @@ private:
     void AddButton(QAbstractButton* widget, int id);
     QString InputText() const;
 
-    DialogDescription spec_;
+    DialogDescription description_;
     void* tag_ = nullptr;
     std::map<int, QAbstractButton*> buttons_;
     QCheckBox* verifyBox_ = nullptr;

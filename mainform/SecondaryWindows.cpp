@@ -22,12 +22,13 @@ std::unique_ptr<QWidget>& ProgramEncodingDialog()
 }
 
 // Without the encoding dialog the plain file dialog answers, with the encoding offered.
-platform::FileDialogAnswer RunEncodingDialog(const platform::FileDialogDescription& spec)
+platform::FileDialogAnswer RunEncodingDialog(const platform::FileDialogDescription& description)
 {
     const auto& show = Table().encodingDialog;
     if (!show)
-        return platform::RunFileDialog(spec);
-    return platform::RunFileDialog(spec, [&] { return show(static_cast<QWidget*>(spec.owner), spec); });
+        return platform::RunFileDialog(description);
+    return platform::RunFileDialog(description,
+                                   [&] { return show(static_cast<QWidget*>(description.owner), description); });
 }
 
 } // namespace
@@ -48,13 +49,14 @@ platform::FileDialogAnswer ExecuteEncodingDialogForSave(platform::FileDialogDesc
     return RunEncodingDialog(saveDialog);
 }
 
-std::optional<platform::DialogAnswer> RunGoToLineForm(const platform::DialogDescription& spec)
+std::optional<platform::DialogAnswer> RunGoToLineForm(const platform::DialogDescription& description)
 {
     // Without the form the dialog service cancels it.
     const auto& show = Table().goToLineForm;
     if (!show)
-        return platform::RunDialog(spec);
-    return platform::RunDialog(spec, [&] { return show(static_cast<QWidget*>(spec.owner), spec); });
+        return platform::RunDialog(description);
+    return platform::RunDialog(description,
+                               [&] { return show(static_cast<QWidget*>(description.owner), description); });
 }
 
 void CreateFileEncodingDlg()

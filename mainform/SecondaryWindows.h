@@ -18,15 +18,15 @@
 class QWidget;
 
 struct SecondaryWindowTable {
-    // Shows owner's encoding dialog in the mode of spec.kind (open or save),
-    // with spec's caption, and returns the user's answer: for opening the
+    // Shows owner's encoding dialog in the mode the description names (open or save),
+    // with its caption, and returns the user's answer: for opening the
     // files and the code page (-1 detects), for saving the path (files[0]),
     // the code page and the signature.
-    std::function<platform::FileDialogAnswer(QWidget* owner, const platform::FileDialogDescription& spec)>
+    std::function<platform::FileDialogAnswer(QWidget* owner, const platform::FileDialogDescription& description)>
         encodingDialog;
-    // Shows the go-to-line form with the labels and texts of spec's two
+    // Shows the go-to-line form with the labels and texts of the description's two
     // fields and returns the user's answer.
-    std::function<platform::DialogAnswer(QWidget* owner, const platform::DialogDescription& spec)> goToLineForm;
+    std::function<platform::DialogAnswer(QWidget* owner, const platform::DialogDescription& description)> goToLineForm;
     // Makes the program entry's encoding dialog, which no command uses.
     std::function<std::unique_ptr<QWidget>()> createFileEncodingDlg;
 };
@@ -42,9 +42,9 @@ platform::FileDialogAnswer ExecuteEncodingDialogForOpen(platform::FileDialogDesc
 // its choice offered from codePage and signature: the path (files[0]), the
 // code page and the signature.
 platform::FileDialogAnswer ExecuteEncodingDialogForSave(platform::FileDialogDescription saveDialog);
-// The go-to-line form described by spec (a form of two fields). Empty when
+// The go-to-line form as the description gives it (a form of two fields). Empty when
 // the dialog could not be made.
-std::optional<platform::DialogAnswer> RunGoToLineForm(const platform::DialogDescription& spec);
+std::optional<platform::DialogAnswer> RunGoToLineForm(const platform::DialogDescription& description);
 
 // The program entry's encoding dialog: made after the main window, gone
 // before the application object.

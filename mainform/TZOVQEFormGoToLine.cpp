@@ -71,16 +71,16 @@ GoToLineTarget FindTarget(const EditDocument& document, int32_t caretLine, const
 
 platform::DialogDescription GoToLineDescription(QWidget* owner, int32_t lines)
 {
-    platform::DialogDescription spec;
-    spec.kind = platform::DialogKind::Form;
-    spec.owner = owner;
-    spec.caption = QStringLiteral("Go To Line");
-    spec.fields = {{QStringLiteral("Go to &line (1-%1):").arg(lines), QString()},
+    platform::DialogDescription description;
+    description.kind = platform::DialogKind::Form;
+    description.owner = owner;
+    description.caption = QStringLiteral("Go To Line");
+    description.fields = {{QStringLiteral("Go to &line (1-%1):").arg(lines), QString()},
                    {QStringLiteral("Go to &char position:"), QString()}};
-    spec.buttons = {{platform::IDOK, QStringLiteral("OK")}, {platform::IDCANCEL, QStringLiteral("Cancel")}};
-    spec.defaultButton = platform::IDOK;
-    spec.escapeAnswer = platform::IDCANCEL;
-    return spec;
+    description.buttons = {{platform::IDOK, QStringLiteral("OK")}, {platform::IDCANCEL, QStringLiteral("Cancel")}};
+    description.defaultButton = platform::IDOK;
+    description.escapeAnswer = platform::IDCANCEL;
+    return description;
 }
 
 // Runs an action on a left click of a control that has no click of its own.

@@ -469,27 +469,27 @@ void TZOVQEForm::OpenFileDialog(QObject* sender, const char16_t* folder, int fla
     else if (folder)
         settings.LastOpenFileFolder.setString(folder);
 
-    platform::FileDialogDescription spec;
-    spec.kind = platform::FileDialogKind::Open;
-    spec.owner = this;
-    spec.caption = QStringLiteral("Select File or Files to Open");
-    spec.folder = settings.LastOpenFileFolder.toQString();
-    spec.filter = settings.FileFilter.toQString();
-    spec.filterIndex = settings.DefaultFilterIndex;
-    spec.multiSelect = true;
+    platform::FileDialogDescription description;
+    description.kind = platform::FileDialogKind::Open;
+    description.owner = this;
+    description.caption = QStringLiteral("Select File or Files to Open");
+    description.folder = settings.LastOpenFileFolder.toQString();
+    description.filter = settings.FileFilter.toQString();
+    description.filterIndex = settings.DefaultFilterIndex;
+    description.multiSelect = true;
     if (file && *file) {
         const QFileInfo preselected(QString::fromUtf16(file));
-        spec.folder = preselected.path();
-        spec.fileName = preselected.fileName();
+        description.folder = preselected.path();
+        description.fileName = preselected.fileName();
     }
-    spec.codePage = codePage;
+    description.codePage = codePage;
     platform::FileDialogAnswer answer;
     if (withEncoding) {
-        spec.caption = QStringLiteral("Open File with Encoding");
-        answer = ExecuteEncodingDialogForOpen(spec);
+        description.caption = QStringLiteral("Open File with Encoding");
+        answer = ExecuteEncodingDialogForOpen(description);
         codePage = answer.codePage;
     } else {
-        answer = platform::RunFileDialog(spec);
+        answer = platform::RunFileDialog(description);
         // The plain dialog chooses no encoding: a file gets the code page that
         // every other way of opening it gives, whichever way it came in.
         if (codePage <= 0)

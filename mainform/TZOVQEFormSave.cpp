@@ -124,29 +124,31 @@ platform::FileDialogDescription SaveDialogFor(QWidget* owner, const fileinfoclas
                                               const char16_t* target, bool withEncoding)
 {
     const interfaceclass& settings = *prg->Interface;
-    platform::FileDialogDescription spec;
-    spec.kind = platform::FileDialogKind::Save;
-    spec.owner = owner;
-    spec.filter = settings.FileFilter.toQString();
-    spec.filterIndex = settings.DefaultFilterIndex;
+    platform::FileDialogDescription description;
+    description.kind = platform::FileDialogKind::Save;
+    description.owner = owner;
+    description.filter = settings.FileFilter.toQString();
+    description.filterIndex = settings.DefaultFilterIndex;
     if (withEncoding)
-        spec.caption = copy ? QStringLiteral("Save Copy/Backup with Encoding") : QStringLiteral("Save File with Encoding");
+        description.caption =
+            copy ? QStringLiteral("Save Copy/Backup with Encoding") : QStringLiteral("Save File with Encoding");
     else
-        spec.caption = copy ? QStringLiteral("Save Copy/Backup As") : QStringLiteral("Save As");
+        description.caption = copy ? QStringLiteral("Save Copy/Backup As") : QStringLiteral("Save As");
     if (document.OnDisk) {
         const QFileInfo own(document.Path.toQString());
-        spec.folder = target ? QString::fromUtf16(target) : own.path();
-        spec.fileName = own.fileName();
+        description.folder = target ? QString::fromUtf16(target) : own.path();
+        description.fileName = own.fileName();
     } else {
-        spec.folder = settings.LastSaveFileFolder.toQString();
+        description.folder = settings.LastSaveFileFolder.toQString();
     }
     // The encoding dialog shows one path field: the whole path, or the folder alone.
     if (withEncoding)
-        spec.fileName = spec.fileName.isEmpty() ? spec.folder : QDir(spec.folder).filePath(spec.fileName);
-    spec.chooseEncoding = withEncoding;
-    spec.codePage = copy ? document.LoadedCodePage : document.CodePage;
-    spec.signature = (copy ? document.LoadedUsesBOM : document.UsesBOM) != 0;
-    return spec;
+        description.fileName =
+            description.fileName.isEmpty() ? description.folder : QDir(description.folder).filePath(description.fileName);
+    description.chooseEncoding = withEncoding;
+    description.codePage = copy ? document.LoadedCodePage : document.CodePage;
+    description.signature = (copy ? document.LoadedUsesBOM : document.UsesBOM) != 0;
+    return description;
 }
 
 // Whether the user wants the file written over the changes made to it on disk.
@@ -204,7 +206,8 @@ int TZOVQEForm::SaveFileTab(QTabBar* tabs, fileinfoclass* document, int flags, c
                          ((flags & kSaveSkipReadOnly) && text && text->isReadOnly());
     int result = kSaveDone;
     if (!skipped) {
-        if (!(flags & kSaveNoDiskQuestion) && document->ChangedOnDisk(fileinfoclass::kCompareOnly) == fileinfoclass::kDiskChanged) {
+        if (!(flags & kSaveNoDiskQuestion) &&
+            document->ChangedOnDisk(fileinfoclass::kCompareOnly) == fileinfoclass::kDiskChanged) {
             const DialogCursor arrow;
             if (!ConfirmOverwriteChangesOnDisk(this, *document))
                 return EndSave(tabs, document, flags, kSaveCancelled);
@@ -276,14 +279,14 @@ int TZOVQEForm::SaveAsDialog(QTabBar* tabs, fileinfoclass& document, int flags, 
     SelectTab(tabs, &document, nullptr, kSelectKeepWhenCurrent);
     const bool withEncoding = flags & kSaveWithEncoding;
     const bool copy = flags & kSaveCopyBackup;
-    const platform::FileDialogDescription spec = SaveDialogFor(this, document, copy, target, withEncoding);
+    const platform::FileDialogDescription description = SaveDialogFor(this, document, copy, target, withEncoding);
     interfaceclass& settings = *prg->Interface;
     platform::FileDialogAnswer answer;
     StrStoreW path;
     for (;;) {
         {
             const DialogCursor arrow;
-            answer = withEncoding ? ExecuteEncodingDialogForSave(spec) : platform::RunFileDialog(spec);
+            answer = withEncoding ? ExecuteEncodingDialogForSave(description) : platform::RunFileDialog(description);
         }
         if (!answer.accepted)
             return kSaveCancelled;

@@ -144,9 +144,9 @@ TEST_F(EngineBinding, RefusedLibrariesAreShownFreedAndUnbound)
             unsetenv("ZOV_ENGINE_VERSION");
         FakeMainForm mainForm;   // the load holds the busy cursor on it
         std::vector<int16_t> cursors;
-        DialogRecorder dialogs([&cursors](const platform::DialogDescription& spec) {
+        DialogRecorder dialogs([&cursors](const platform::DialogDescription& description) {
             cursors.push_back(platform::ScreenCursor());
-            return platform::UnchosenAnswer(spec);
+            return platform::UnchosenAnswer(description);
         });
         QWidget owner;
         volatileclass& state = StartIn(c.folder);

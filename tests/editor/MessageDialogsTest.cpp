@@ -19,10 +19,10 @@ using platform::DialogDescription;
 
 namespace {
 
-std::vector<int> Ids(const DialogDescription& spec)
+std::vector<int> Ids(const DialogDescription& description)
 {
     std::vector<int> ids;
-    for (const platform::DialogButton& button : spec.buttons)
+    for (const platform::DialogButton& button : description.buttons)
         ids.push_back(button.id);
     return ids;
 }
@@ -30,9 +30,9 @@ std::vector<int> Ids(const DialogDescription& spec)
 constexpr uint32_t kYesNoQuestion = platform::MB_YESNO | platform::MB_ICONQUESTION;
 using Info = OlmTDInfo;
 
-QString Caption(const DialogDescription& spec, int id)
+QString Caption(const DialogDescription& description, int id)
 {
-    for (const platform::DialogButton& button : spec.buttons)
+    for (const platform::DialogButton& button : description.buttons)
         if (button.id == id)
             return button.caption;
     return {};
@@ -82,11 +82,11 @@ TEST(BuildTaskDialogDescription, ButtonsDefaultAndCancelRuleFollowTheStyleAndThe
         info.defaultButton = c.defaultButton;
         for (const char16_t* caption : c.custom)
             info.AddCustomButton(caption);
-        const DialogDescription spec = BuildTaskDialogDescription(nullptr, u"text", u"Markvane: T", c.style, nullptr,
-                                                                  c.flags ? &info : nullptr, false);
-        EXPECT_EQ(Ids(spec), c.buttons) << c.name;
-        EXPECT_EQ(spec.defaultButton, c.expectedDefault) << c.name;
-        EXPECT_EQ(spec.escapeAnswer, c.escape) << c.name;
+        const DialogDescription description = BuildTaskDialogDescription(
+            nullptr, u"text", u"Markvane: T", c.style, nullptr, c.flags ? &info : nullptr, false);
+        EXPECT_EQ(Ids(description), c.buttons) << c.name;
+        EXPECT_EQ(description.defaultButton, c.expectedDefault) << c.name;
+        EXPECT_EQ(description.escapeAnswer, c.escape) << c.name;
     }
 }
 
@@ -94,10 +94,10 @@ TEST(BuildTaskDialogDescription, FixedSetsHaveTheirCaptionsAndStayInTheRecord)
 {
     OlmTDInfo info;
     info.displayFlags = OlmTDInfo::kReloadButtons | OlmTDInfo::kReloadAllButton;
-    const DialogDescription spec = BuildTaskDialogDescription(nullptr, u"t", u"c", 0, nullptr, &info, false);
-    EXPECT_EQ(Caption(spec, 100), QStringLiteral("&Reload"));
-    EXPECT_EQ(Caption(spec, 101), QStringLiteral("Do&n't Reload"));
-    EXPECT_EQ(Caption(spec, 102), QStringLiteral("Reload &All"));
+    const DialogDescription description = BuildTaskDialogDescription(nullptr, u"t", u"c", 0, nullptr, &info, false);
+    EXPECT_EQ(Caption(description, 100), QStringLiteral("&Reload"));
+    EXPECT_EQ(Caption(description, 101), QStringLiteral("Do&n't Reload"));
+    EXPECT_EQ(Caption(description, 102), QStringLiteral("Reload &All"));
     EXPECT_EQ(info.displayFlags & (Info::kAddCancel | Info::kRemoveOk), Info::kAddCancel | Info::kRemoveOk);
 
     OlmTDInfo save;
@@ -124,13 +124,13 @@ TEST(BuildTaskDialogDescription, IconInstructionAndTextsComeFromTheArguments)
         {0x50, u"Note", 0u, QStringLiteral("Note")},   // an icon value that names none
     };
     for (const Case& c : cases) {
-        const DialogDescription spec =
+        const DialogDescription description =
             BuildTaskDialogDescription(nullptr, nullptr, u"Markvane: T", c.style, c.instruction, nullptr, false);
-        EXPECT_EQ(spec.icon, c.icon) << c.style;
-        EXPECT_EQ(spec.instruction, c.shownInstruction) << c.style;
-        EXPECT_EQ(spec.caption, QStringLiteral("Markvane: T"));
-        EXPECT_EQ(spec.content, QString());
-        EXPECT_FALSE(spec.hyperlinks);   // without a record there are no display flags
+        EXPECT_EQ(description.icon, c.icon) << c.style;
+        EXPECT_EQ(description.instruction, c.shownInstruction) << c.style;
+        EXPECT_EQ(description.caption, QStringLiteral("Markvane: T"));
+        EXPECT_EQ(description.content, QString());
+        EXPECT_FALSE(description.hyperlinks);   // without a record there are no display flags
     }
     const uint32_t foreground = platform::MB_SETFOREGROUND;
     EXPECT_TRUE(BuildTaskDialogDescription(nullptr, u"t", u"c", foreground, nullptr, nullptr, false).foreground);
@@ -168,7 +168,7 @@ TEST(MessageBoxTD, TheVerificationBoxFollowsTheUser)
     OlmTDInfo info;
     info.verifyText = std::make_unique<StrStoreW>(u"Show these results");
     info.displayFlags |= OlmTDInfo::kVerifyChecked;
-    DialogRecorder recorder([](const DialogDescription& spec) {
+    DialogRecorder recorder([](const DialogDescription& description) {
         return platform::DialogAnswer{platform::IDOK, false, {}};
     });
     EXPECT_EQ(MessageBoxTD(nullptr, u"3 documents validated.", u"Markvane: Validate All", 0, nullptr, &info), 1);
@@ -183,8 +183,8 @@ TEST(MessageBoxTD, ClicksOnTheBoxReachTheRecordWhileTheDialogRuns)
 {
     OlmTDInfo info;
     info.verifyText = std::make_unique<StrStoreW>(u"Don't show again");
-    const DialogDescription spec = BuildTaskDialogDescription(nullptr, u"t", u"c", 0, nullptr, &info, false);
-    platform::TaskDialog dialog(spec);
+    const DialogDescription description = BuildTaskDialogDescription(nullptr, u"t", u"c", 0, nullptr, &info, false);
+    platform::TaskDialog dialog(description);
     dialog.verificationBox()->click();
     EXPECT_EQ(info.verifyState, OlmTDInfo::kVerifyTicked);
     dialog.verificationBox()->click();
@@ -202,11 +202,11 @@ TEST(MessageBoxTD, AnInputRecordGetsTheEnteredTextWhateverTheButton)
         info.inputType = 0;
         info.inputText.setString(u"span");
         info.verifyText = std::make_unique<StrStoreW>(u"ignored");
-        DialogRecorder recorder([&](const DialogDescription& spec) {
-            EXPECT_EQ(spec.kind, platform::DialogKind::Input);
-            EXPECT_EQ(spec.inputType, 0);
-            EXPECT_EQ(spec.inputText, QStringLiteral("span"));
-            EXPECT_TRUE(spec.verifyText.isEmpty());
+        DialogRecorder recorder([&](const DialogDescription& description) {
+            EXPECT_EQ(description.kind, platform::DialogKind::Input);
+            EXPECT_EQ(description.inputType, 0);
+            EXPECT_EQ(description.inputText, QStringLiteral("span"));
+            EXPECT_TRUE(description.verifyText.isEmpty());
             return platform::DialogAnswer{c.button, false, c.typed};
         });
         EXPECT_EQ(MessageBoxTD(nullptr, u"Element:", u"Markvane: Insert", platform::MB_OKCANCEL, nullptr, &info),

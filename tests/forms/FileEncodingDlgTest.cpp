@@ -27,9 +27,9 @@ const QString kMultipleFiles =
 CallerFileDialog OpenDialog()
 {
     CallerFileDialog caller;
-    caller.spec.caption = QStringLiteral("Select File or Files to Open");
-    caller.spec.folder = QStringLiteral("/srv/site");
-    caller.spec.multiSelect = true;
+    caller.description.caption = QStringLiteral("Select File or Files to Open");
+    caller.description.folder = QStringLiteral("/srv/site");
+    caller.description.multiSelect = true;
     return caller;
 }
 
@@ -42,8 +42,8 @@ int IndexOf(const TFileEncodingDlg& dialog, int32_t code)
 
 FileDialogRecorder::Chooser Choose(QStringList files)
 {
-    return [files = std::move(files)](const platform::FileDialogDescription& spec) {
-        platform::FileDialogAnswer answer = platform::CancelledFileAnswer(spec);
+    return [files = std::move(files)](const platform::FileDialogDescription& description) {
+        platform::FileDialogAnswer answer = platform::CancelledFileAnswer(description);
         answer.accepted = true;
         answer.files = files;
         return answer;

@@ -16,16 +16,16 @@ namespace {
 
 platform::DialogDescription GoToLine(QWidget* owner)
 {
-    platform::DialogDescription spec;
-    spec.kind = platform::DialogKind::Form;
-    spec.owner = owner;
-    spec.caption = QStringLiteral("Go To Line");
-    spec.fields = {{QStringLiteral("Go to &line (1-250):"), QString()},
+    platform::DialogDescription description;
+    description.kind = platform::DialogKind::Form;
+    description.owner = owner;
+    description.caption = QStringLiteral("Go To Line");
+    description.fields = {{QStringLiteral("Go to &line (1-250):"), QString()},
                    {QStringLiteral("Go to &char position:"), QString()}};
-    spec.buttons = {{platform::IDOK, QStringLiteral("OK")}, {platform::IDCANCEL, QStringLiteral("Cancel")}};
-    spec.defaultButton = platform::IDOK;
-    spec.escapeAnswer = platform::IDCANCEL;
-    return spec;
+    description.buttons = {{platform::IDOK, QStringLiteral("OK")}, {platform::IDCANCEL, QStringLiteral("Cancel")}};
+    description.defaultButton = platform::IDOK;
+    description.escapeAnswer = platform::IDCANCEL;
+    return description;
 }
 
 } // namespace
@@ -34,9 +34,9 @@ TEST(GoToLineForm, ShowsTheCallersLabelAndAnswersWithTheDigitsTyped)
 {
     InstallForms();
     QWidget window;
-    const platform::DialogDescription spec = GoToLine(&window);
+    const platform::DialogDescription description = GoToLine(&window);
     const std::optional<platform::DialogAnswer> answer =
-        WhileModal([&] { return RunGoToLineForm(spec); },
+        WhileModal([&] { return RunGoToLineForm(description); },
                    [](QDialog& dialog) {
                        auto* form = dynamic_cast<TGoToLineForm*>(&dialog);
                        if (!form)
@@ -54,10 +54,10 @@ TEST(GoToLineForm, ShowsTheCallersLabelAndAnswersWithTheDigitsTyped)
     EXPECT_EQ(answer->fieldTexts, (QStringList{QStringLiteral("12"), QStringLiteral("7")}));
 
     const std::optional<platform::DialogAnswer> cancelled =
-        WhileModal([&] { return RunGoToLineForm(spec); }, [](QDialog& dialog) { dialog.reject(); });
+        WhileModal([&] { return RunGoToLineForm(description); }, [](QDialog& dialog) { dialog.reject(); });
     EXPECT_EQ(cancelled->button, platform::IDCANCEL);
     InstallSecondaryWindows({});
 
     // Without the form the main window's request is cancelled, never shown.
-    EXPECT_EQ(RunGoToLineForm(spec)->button, platform::IDCANCEL);
+    EXPECT_EQ(RunGoToLineForm(description)->button, platform::IDCANCEL);
 }

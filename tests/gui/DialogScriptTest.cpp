@@ -12,12 +12,12 @@ namespace {
 
 DialogDescription Question(const QString& caption, const QString& instruction, const QString& content)
 {
-    DialogDescription spec;
-    spec.caption = caption;
-    spec.instruction = instruction;
-    spec.content = content;
-    spec.buttons = {{IDYES, QStringLiteral("&Yes")}, {IDNO, QStringLiteral("&No")}};
-    return spec;
+    DialogDescription description;
+    description.caption = caption;
+    description.instruction = instruction;
+    description.content = content;
+    description.buttons = {{IDYES, QStringLiteral("&Yes")}, {IDNO, QStringLiteral("&No")}};
+    return description;
 }
 
 const char kScript[] = "# answers of one run\n"
@@ -49,7 +49,7 @@ TEST(DialogScript, TheFirstMatchingRuleAnswers)
 {
     const DialogScript script = DialogScript::Parse(QString::fromUtf8(kScript), nullptr);
     struct Case {
-        DialogDescription spec;
+        DialogDescription description;
         std::optional<int> button;
         bool verify;
     };
@@ -61,26 +61,26 @@ TEST(DialogScript, TheFirstMatchingRuleAnswers)
         {Question(QStringLiteral("portable mode"), {}, {}), std::nullopt, false},  // letter case counts
     };
     for (const Case& c : cases) {
-        const std::optional<DialogAnswer> answer = script.Answer(c.spec);
-        ASSERT_EQ(answer.has_value(), c.button.has_value()) << c.spec.caption.toStdString();
+        const std::optional<DialogAnswer> answer = script.Answer(c.description);
+        ASSERT_EQ(answer.has_value(), c.button.has_value()) << c.description.caption.toStdString();
         if (!answer)
             continue;
-        EXPECT_EQ(answer->button, *c.button) << c.spec.caption.toStdString();
-        EXPECT_EQ(answer->verifyChecked, c.verify) << c.spec.caption.toStdString();
+        EXPECT_EQ(answer->button, *c.button) << c.description.caption.toStdString();
+        EXPECT_EQ(answer->verifyChecked, c.verify) << c.description.caption.toStdString();
     }
-    EXPECT_EQ(script.Answer(cases[2].spec)->inputText, QStringLiteral("div id=\"a => b\""));
+    EXPECT_EQ(script.Answer(cases[2].description)->inputText, QStringLiteral("div id=\"a => b\""));
 }
 
 TEST(DialogScript, AnUnchosenDialogGetsItsDefaultElseItsEscapeAnswerElseItsFirstButton)
 {
-    DialogDescription spec = Question(QStringLiteral("c"), {}, {});
-    EXPECT_EQ(UnchosenAnswer(spec).button, IDYES);
-    spec.escapeAnswer = IDCANCEL;
-    EXPECT_EQ(UnchosenAnswer(spec).button, IDCANCEL);
-    spec.defaultButton = IDNO;
-    EXPECT_EQ(UnchosenAnswer(spec).button, IDNO);
-    spec.defaultButton = 100;  // no such button
-    EXPECT_EQ(UnchosenAnswer(spec).button, IDCANCEL);
+    DialogDescription description = Question(QStringLiteral("c"), {}, {});
+    EXPECT_EQ(UnchosenAnswer(description).button, IDYES);
+    description.escapeAnswer = IDCANCEL;
+    EXPECT_EQ(UnchosenAnswer(description).button, IDCANCEL);
+    description.defaultButton = IDNO;
+    EXPECT_EQ(UnchosenAnswer(description).button, IDNO);
+    description.defaultButton = 100;  // no such button
+    EXPECT_EQ(UnchosenAnswer(description).button, IDCANCEL);
 }
 
 TEST(DialogDescription, PlainBoxesHaveTheButtonsEscapeAndIconOfTheirStyle)
@@ -102,30 +102,30 @@ TEST(DialogDescription, PlainBoxesHaveTheButtonsEscapeAndIconOfTheirStyle)
         {0x306, {2, 10, 11}, 2, 2, 0u},
     };
     for (const Case& c : cases) {
-        const DialogDescription spec =
+        const DialogDescription description =
             PlainDialogDescription(nullptr, QStringLiteral("t"), QStringLiteral("c"), c.style);
         std::vector<int> ids;
-        for (const DialogButton& button : spec.buttons)
+        for (const DialogButton& button : description.buttons)
             ids.push_back(button.id);
         EXPECT_EQ(ids, c.buttons) << c.style;
-        EXPECT_EQ(spec.escapeAnswer, c.escape) << c.style;
-        EXPECT_EQ(spec.defaultButton, c.defaultButton) << c.style;
-        EXPECT_EQ(spec.icon, c.icon) << c.style;
-        EXPECT_EQ(spec.kind, DialogKind::Plain);
+        EXPECT_EQ(description.escapeAnswer, c.escape) << c.style;
+        EXPECT_EQ(description.defaultButton, c.defaultButton) << c.style;
+        EXPECT_EQ(description.icon, c.icon) << c.style;
+        EXPECT_EQ(description.kind, DialogKind::Plain);
     }
 }
 
 TEST(DialogDescription, TheLogLineHoldsTheTextsButtonsAndAnswer)
 {
-    DialogDescription spec =
+    DialogDescription description =
         Question(QStringLiteral("Markvane: Q"), QStringLiteral("Sure?"), QStringLiteral("a \"b\"\nc"));
-    spec.verifyText = QStringLiteral("Don't ask again");
+    description.verifyText = QStringLiteral("Don't ask again");
     DialogAnswer answer{IDNO, true, {}};
-    const QByteArray line = DialogLogLine(spec, answer, QStringLiteral("script"), true);
+    const QByteArray line = DialogLogLine(description, answer, QStringLiteral("script"), true);
     EXPECT_FALSE(line.contains('\n'));
     const QJsonObject object = QJsonDocument::fromJson(line).object();
     EXPECT_EQ(object[QStringLiteral("kind")].toString(), QStringLiteral("task"));
-    EXPECT_EQ(object[QStringLiteral("text")].toString(), spec.content);
+    EXPECT_EQ(object[QStringLiteral("text")].toString(), description.content);
     EXPECT_EQ(object[QStringLiteral("answer")].toInt(), IDNO);
     EXPECT_EQ(object[QStringLiteral("buttons")].toArray().size(), 2);
     EXPECT_TRUE(object[QStringLiteral("verifyChecked")].toBool());

@@ -21,14 +21,14 @@ namespace {
 
 FileDialogDescription OpenDialog(const QString& caption, bool multiSelect, bool chooseEncoding)
 {
-    FileDialogDescription spec;
-    spec.caption = caption;
-    spec.folder = QStringLiteral("/srv/site");
-    spec.multiSelect = multiSelect;
-    spec.chooseEncoding = chooseEncoding;
-    spec.codePage = 0;
-    spec.filterIndex = 3;
-    return spec;
+    FileDialogDescription description;
+    description.caption = caption;
+    description.folder = QStringLiteral("/srv/site");
+    description.multiSelect = multiSelect;
+    description.chooseEncoding = chooseEncoding;
+    description.codePage = 0;
+    description.filterIndex = 3;
+    return description;
 }
 
 const char kFileScript[] = "file~Select File => 1 encoding=1251 filter=2 files=/docs/a b.html | sub/c.html\n"
@@ -84,7 +84,7 @@ TEST(FileDialogScript, FileRulesAnswerFileDialogsByTheirCaptionWithFilesAndAnEnc
     EXPECT_TRUE(errors[0].startsWith(QStringLiteral("line 4:")));
 
     struct Case {
-        FileDialogDescription spec;
+        FileDialogDescription description;
         bool answered;
         bool accepted;
         QStringList files;
@@ -100,14 +100,14 @@ TEST(FileDialogScript, FileRulesAnswerFileDialogsByTheirCaptionWithFilesAndAnEnc
         {OpenDialog(QStringLiteral("Open"), true, false), false, false, {}, 0, 3},   // a message-dialog rule
     };
     for (const Case& c : cases) {
-        const std::optional<FileDialogAnswer> answer = script.AnswerFile(c.spec);
-        ASSERT_EQ(answer.has_value(), c.answered) << c.spec.caption.toStdString();
+        const std::optional<FileDialogAnswer> answer = script.AnswerFile(c.description);
+        ASSERT_EQ(answer.has_value(), c.answered) << c.description.caption.toStdString();
         if (!answer)
             continue;
-        EXPECT_EQ(answer->accepted, c.accepted) << c.spec.caption.toStdString();
-        EXPECT_EQ(answer->files, c.files) << c.spec.caption.toStdString();
-        EXPECT_EQ(answer->codePage, c.codePage) << c.spec.caption.toStdString();
-        EXPECT_EQ(answer->filterIndex, c.filterIndex) << c.spec.caption.toStdString();
+        EXPECT_EQ(answer->accepted, c.accepted) << c.description.caption.toStdString();
+        EXPECT_EQ(answer->files, c.files) << c.description.caption.toStdString();
+        EXPECT_EQ(answer->codePage, c.codePage) << c.description.caption.toStdString();
+        EXPECT_EQ(answer->filterIndex, c.filterIndex) << c.description.caption.toStdString();
     }
     // File rules leave message dialogs alone.
     DialogDescription message;
@@ -125,8 +125,8 @@ TEST(FileDialogService, AResponderAnswersFirstElseTheScriptAndEveryDialogIsLogge
     EXPECT_FALSE(unmatched.accepted);
     EXPECT_EQ(unmatched.codePage, 0);
 
-    SetFileDialogResponder([](const FileDialogDescription& spec) {
-        FileDialogAnswer answer = CancelledFileAnswer(spec);
+    SetFileDialogResponder([](const FileDialogDescription& description) {
+        FileDialogAnswer answer = CancelledFileAnswer(description);
         answer.accepted = true;
         answer.files = {QStringLiteral("/from/responder.html")};
         return answer;

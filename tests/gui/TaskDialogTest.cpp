@@ -19,14 +19,15 @@ namespace {
 
 DialogDescription SaveQuestion()
 {
-    DialogDescription spec;
-    spec.caption = QStringLiteral("Markvane: Save Changes?");
-    spec.instruction = QStringLiteral("Save changes?");
-    spec.content = QStringLiteral("The document <page.htm> has changed.");
-    spec.buttons = {{100, QStringLiteral("&Save")}, {101, QStringLiteral("Do&n't Save")}, {2, QStringLiteral("Cancel")}};
-    spec.escapeAnswer = IDCANCEL;
-    spec.icon = MB_ICONQUESTION;
-    return spec;
+    DialogDescription description;
+    description.caption = QStringLiteral("Markvane: Save Changes?");
+    description.instruction = QStringLiteral("Save changes?");
+    description.content = QStringLiteral("The document <page.htm> has changed.");
+    description.buttons = {
+        {100, QStringLiteral("&Save")}, {101, QStringLiteral("Do&n't Save")}, {2, QStringLiteral("Cancel")}};
+    description.escapeAnswer = IDCANCEL;
+    description.icon = MB_ICONQUESTION;
+    return description;
 }
 
 QPushButton* ButtonWithText(QWidget& dialog, const QString& text)
@@ -63,10 +64,10 @@ TEST(TaskDialog, EscapeAnswersCancelOnlyWhenTheDialogMayBeCancelled)
     TaskDialog cancellable(SaveQuestion());
     EXPECT_EQ(ExecWhile(cancellable, [&] { QTest::keyClick(&cancellable, Qt::Key_Escape); }), IDCANCEL);
 
-    DialogDescription spec = SaveQuestion();
-    spec.buttons.pop_back();
-    spec.escapeAnswer = 0;
-    TaskDialog fixed(spec);
+    DialogDescription description = SaveQuestion();
+    description.buttons.pop_back();
+    description.escapeAnswer = 0;
+    TaskDialog fixed(description);
     bool stillShownAfterEscape = false;
     const int result = ExecWhile(fixed, [&] {
         QTest::keyClick(&fixed, Qt::Key_Escape);
@@ -80,20 +81,20 @@ TEST(TaskDialog, EscapeAnswersCancelOnlyWhenTheDialogMayBeCancelled)
 
 TEST(TaskDialog, ShowsTheDefaultButtonVerificationBoxDetailsAndInput)
 {
-    DialogDescription spec = SaveQuestion();
-    spec.kind = DialogKind::Input;
-    spec.inputType = kInputLine;
-    spec.inputText = QStringLiteral("span");
-    spec.defaultButton = 101;
-    spec.verifyText = QStringLiteral("Show these results");
-    spec.verifyChecked = true;
-    spec.expandedText = QStringLiteral("details");
-    spec.expandLabel = QStringLiteral("More...");
-    spec.collapseLabel = QStringLiteral("Less...");
+    DialogDescription description = SaveQuestion();
+    description.kind = DialogKind::Input;
+    description.inputType = kInputLine;
+    description.inputText = QStringLiteral("span");
+    description.defaultButton = 101;
+    description.verifyText = QStringLiteral("Show these results");
+    description.verifyChecked = true;
+    description.expandedText = QStringLiteral("details");
+    description.expandLabel = QStringLiteral("More...");
+    description.collapseLabel = QStringLiteral("Less...");
     std::vector<bool> clicks;
-    spec.verifyClicked = [&](QObject*, bool ticked) { clicks.push_back(ticked); };
+    description.verifyClicked = [&](QObject*, bool ticked) { clicks.push_back(ticked); };
 
-    TaskDialog dialog(spec);
+    TaskDialog dialog(description);
     ExecWhile(dialog, [&] {
         EXPECT_TRUE(qobject_cast<QPushButton*>(dialog.button(101))->isDefault());
         ASSERT_NE(dialog.verificationBox(), nullptr);

@@ -203,9 +203,9 @@ TEST_F(ChangesOnDiskTest, ReloadAllAsksOnEachDocumentsOwnTabAndStopsOnCancel)
 
     std::vector<fileinfoclass*> shownAtQuestion;
     DialogRecorder dialogs([&, answers = std::vector<int>{kReload, platform::IDCANCEL}, next = size_t(0)](
-                               const platform::DialogDescription& spec) mutable {
+                               const platform::DialogDescription& description) mutable {
         shownAtQuestion.push_back(window.GetCurrentFileInfo());
-        platform::DialogAnswer answer = platform::UnchosenAnswer(spec);
+        platform::DialogAnswer answer = platform::UnchosenAnswer(description);
         answer.button = answers[next++];
         return answer;
     });
@@ -296,8 +296,8 @@ TEST_F(ChangesOnDiskTest, TheExternalViewerShowsSavedFilesWithAnExtensionOnly)
     fileinfoclass* edited = OpenFile(Write("other.html", "<p>text</p>"));
     edited->EditDocument->setText(u"<p>mine</p>");
     {
-        DialogRecorder dialogs([](const platform::DialogDescription& spec) {
-            platform::DialogAnswer answer = platform::UnchosenAnswer(spec);
+        DialogRecorder dialogs([](const platform::DialogDescription& description) {
+            platform::DialogAnswer answer = platform::UnchosenAnswer(description);
             answer.button = kDontSave;
             answer.verifyChecked = true;
             return answer;

@@ -78,9 +78,9 @@ protected:
     std::vector<platform::DialogDescription> SaveQuestions(const DialogRecorder& dialogs) const
     {
         std::vector<platform::DialogDescription> found;
-        for (const platform::DialogDescription& spec : dialogs.dialogs())
-            if (spec.caption == kSaveCaption)
-                found.push_back(spec);
+        for (const platform::DialogDescription& description : dialogs.dialogs())
+            if (description.caption == kSaveCaption)
+                found.push_back(description);
         return found;
     }
 

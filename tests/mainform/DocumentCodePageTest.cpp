@@ -22,11 +22,11 @@ namespace CodePages = platform::CodePages;
 
 FileDialogRecorder::Chooser Choose(const QString& file, int32_t codePage)
 {
-    return [file, codePage](const platform::FileDialogDescription& spec) {
-        platform::FileDialogAnswer answer = platform::CancelledFileAnswer(spec);
+    return [file, codePage](const platform::FileDialogDescription& description) {
+        platform::FileDialogAnswer answer = platform::CancelledFileAnswer(description);
         answer.accepted = true;
         answer.files = QStringList{file};
-        if (spec.chooseEncoding)
+        if (description.chooseEncoding)
             answer.codePage = codePage;
         return answer;
     };

@@ -38,9 +38,9 @@ protected:
 // Answers the go-to-line form with the two texts and OK, every other dialog with its default.
 DialogRecorder::Chooser FormAnswer(QString line, QString character, int button = platform::IDOK)
 {
-    return [=](const platform::DialogDescription& spec) {
-        platform::DialogAnswer answer = platform::UnchosenAnswer(spec);
-        if (spec.kind == platform::DialogKind::Form) {
+    return [=](const platform::DialogDescription& description) {
+        platform::DialogAnswer answer = platform::UnchosenAnswer(description);
+        if (description.kind == platform::DialogKind::Form) {
             answer.button = button;
             answer.fieldTexts = {line, character};
         }

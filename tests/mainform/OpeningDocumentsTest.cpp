@@ -96,11 +96,11 @@ protected:
 
 FileDialogRecorder::Chooser Choose(QStringList files, int32_t codePage = -1)
 {
-    return [files = std::move(files), codePage](const platform::FileDialogDescription& spec) {
-        platform::FileDialogAnswer answer = platform::CancelledFileAnswer(spec);
+    return [files = std::move(files), codePage](const platform::FileDialogDescription& description) {
+        platform::FileDialogAnswer answer = platform::CancelledFileAnswer(description);
         answer.accepted = true;
         answer.files = files;
-        if (spec.chooseEncoding)
+        if (description.chooseEncoding)
             answer.codePage = codePage;
         return answer;
     };
@@ -209,9 +209,9 @@ TEST_F(OpeningDocumentsTest, TryAgainOpensTheRestoredFileAndRemoveFromListDropsT
     Started();
     const QString path = Path("late.html");
     {
-        DialogRecorder dialogs([&](const platform::DialogDescription& spec) {
+        DialogRecorder dialogs([&](const platform::DialogDescription& description) {
             File("late.html");   // restored while the dialog is up
-            platform::DialogAnswer answer = platform::UnchosenAnswer(spec);
+            platform::DialogAnswer answer = platform::UnchosenAnswer(description);
             answer.button = 100;
             return answer;
         });
@@ -251,8 +251,8 @@ TEST_F(OpeningDocumentsTest, TheQuestionsBeforeOpeningDecideWhetherAndHowAFileOp
     };
     for (const Case& c : cases) {
         State().CommandQueue.removeAll(0);
-        DialogRecorder dialogs([&](const platform::DialogDescription& spec) {
-            platform::DialogAnswer answer = platform::UnchosenAnswer(spec);
+        DialogRecorder dialogs([&](const platform::DialogDescription& description) {
+            platform::DialogAnswer answer = platform::UnchosenAnswer(description);
             answer.button = c.answer;
             answer.verifyChecked = c.verify;
             return answer;
@@ -286,12 +286,12 @@ TEST_F(OpeningDocumentsTest, TheOpenDialogOpensEveryChosenFileAndSelectsTheLast)
     window.FileOpen->trigger();
 
     ASSERT_EQ(fileDialogs.dialogs().size(), 1u);
-    const platform::FileDialogDescription& spec = fileDialogs.dialogs().front();
-    EXPECT_EQ(spec.kind, platform::FileDialogKind::Open);
-    EXPECT_EQ(spec.caption, QStringLiteral("Select File or Files to Open"));
-    EXPECT_TRUE(spec.multiSelect);
-    EXPECT_FALSE(spec.chooseEncoding);
-    EXPECT_EQ(spec.filter, prg->Interface->FileFilter.toQString());
+    const platform::FileDialogDescription& description = fileDialogs.dialogs().front();
+    EXPECT_EQ(description.kind, platform::FileDialogKind::Open);
+    EXPECT_EQ(description.caption, QStringLiteral("Select File or Files to Open"));
+    EXPECT_TRUE(description.multiSelect);
+    EXPECT_FALSE(description.chooseEncoding);
+    EXPECT_EQ(description.filter, prg->Interface->FileFilter.toQString());
     EXPECT_EQ(TabTexts(), (QStringList{QStringLiteral("one.html"), QStringLiteral("two.css"),
                                        QStringLiteral("three.js")}));
     EXPECT_EQ(Current()->Path.toQString(), chosen.back());

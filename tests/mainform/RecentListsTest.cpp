@@ -48,8 +48,8 @@ protected:
 
 DialogRecorder::Chooser Answer(int button)
 {
-    return [button](const platform::DialogDescription& spec) {
-        platform::DialogAnswer answer = platform::UnchosenAnswer(spec);
+    return [button](const platform::DialogDescription& description) {
+        platform::DialogAnswer answer = platform::UnchosenAnswer(description);
         answer.button = button;
         return answer;
     };

@@ -91,8 +91,8 @@ protected:
     {
         std::vector<platform::DialogDescription> found;
         std::copy_if(dialogs.dialogs().begin(), dialogs.dialogs().end(), std::back_inserter(found),
-                     [](const platform::DialogDescription& spec) {
-                         return spec.caption == "Markvane: Validate All Results";
+                     [](const platform::DialogDescription& description) {
+                         return description.caption == "Markvane: Validate All Results";
                      });
         return found;
     }
@@ -203,8 +203,8 @@ TEST_F(ResultsWindowTest, ValidateAllCountsTheDocumentsAndEndsWithItsSummaryDial
     MakeCurrent(page);
 
     bool keepShowing = true;
-    DialogRecorder dialogs([&](const platform::DialogDescription& spec) {
-        platform::DialogAnswer answer = platform::UnchosenAnswer(spec);
+    DialogRecorder dialogs([&](const platform::DialogDescription& description) {
+        platform::DialogAnswer answer = platform::UnchosenAnswer(description);
         answer.verifyChecked = keepShowing;
         return answer;
     });

@@ -98,13 +98,13 @@ protected:
 FileDialogRecorder::Chooser ChooseInTurn(QStringList paths, int32_t codePage = -1, bool signature = false)
 {
     return [paths = std::move(paths), codePage, signature, next = qsizetype(0)](
-               const platform::FileDialogDescription& spec) mutable {
-        platform::FileDialogAnswer answer = platform::CancelledFileAnswer(spec);
+               const platform::FileDialogDescription& description) mutable {
+        platform::FileDialogAnswer answer = platform::CancelledFileAnswer(description);
         if (next >= paths.size())
             return answer;
         answer.accepted = true;
         answer.files = {paths[next++]};
-        if (spec.chooseEncoding) {
+        if (description.chooseEncoding) {
             answer.codePage = codePage;
             answer.signature = signature;
         }
@@ -151,12 +151,12 @@ TEST_F(SavingDocumentsTest, SaveOfAnUntitledDocumentAsksANameInTheRememberedFold
     window.FileSave->trigger();
 
     ASSERT_EQ(fileDialogs.dialogs().size(), 1u);
-    const platform::FileDialogDescription& spec = fileDialogs.dialogs().front();
-    EXPECT_EQ(spec.kind, platform::FileDialogKind::Save);
-    EXPECT_EQ(spec.caption, QStringLiteral("Save As"));
-    EXPECT_EQ(spec.folder, Path("").chopped(1));
-    EXPECT_TRUE(spec.fileName.isEmpty());
-    EXPECT_FALSE(spec.chooseEncoding);
+    const platform::FileDialogDescription& description = fileDialogs.dialogs().front();
+    EXPECT_EQ(description.kind, platform::FileDialogKind::Save);
+    EXPECT_EQ(description.caption, QStringLiteral("Save As"));
+    EXPECT_EQ(description.folder, Path("").chopped(1));
+    EXPECT_TRUE(description.fileName.isEmpty());
+    EXPECT_FALSE(description.chooseEncoding);
     EXPECT_TRUE(dialogs.dialogs().empty());
     EXPECT_EQ(document->Path.toQString(), Path("fresh.html"));
     EXPECT_TRUE(document->OnDisk);
@@ -341,10 +341,10 @@ TEST_F(SavingDocumentsTest, SaveWithEncodingWritesTheChosenEncodingAndTheDocumen
         if (shift)
             QTest::keyRelease(window.windowHandle(), Qt::Key_Shift);
         ASSERT_EQ(fileDialogs.dialogs().size(), 1u);
-        const platform::FileDialogDescription& spec = fileDialogs.dialogs().front();
-        EXPECT_EQ(spec.caption, QStringLiteral("Save File with Encoding"));
-        EXPECT_TRUE(spec.chooseEncoding);
-        EXPECT_EQ(spec.fileName, Path("page.html"));
+        const platform::FileDialogDescription& description = fileDialogs.dialogs().front();
+        EXPECT_EQ(description.caption, QStringLiteral("Save File with Encoding"));
+        EXPECT_TRUE(description.chooseEncoding);
+        EXPECT_EQ(description.fileName, Path("page.html"));
         EXPECT_TRUE(dialogs.dialogs().empty());
         EXPECT_EQ(Bytes("page.html"), c.bytes) << c.codePage;
         EXPECT_EQ(document->CodePage, c.codePage);

@@ -94,9 +94,9 @@ TEST_F(WindowDocumentsTest, TheOpenDocumentsOnDiskAreKeptAndTheNextStartSaysHowM
     prg->Config->EditorFlags40 |= prgconfigclass::kEditorFlags40ReopenLastFiles;
     // The files are gone: the first one's error dialog finds the count on the status bar.
     QStringList statusAtDialogs;
-    DialogRecorder answers([&](const platform::DialogDescription& spec) {
+    DialogRecorder answers([&](const platform::DialogDescription& description) {
         statusAtDialogs << next.StatusTextStatusBarLabel->text();
-        return platform::UnchosenAnswer(spec);
+        return platform::UnchosenAnswer(description);
     });
     RunIdleCalls(1);
     ASSERT_FALSE(statusAtDialogs.isEmpty());

@@ -13,8 +13,8 @@ class DialogRecorder
 public:
     // Answers each dialog with the given button, the verification box and input as they start.
     explicit DialogRecorder(int button = platform::IDOK)
-        : ResponderRecorder([button](const platform::DialogDescription& spec) {
-              platform::DialogAnswer answer = platform::UnchosenAnswer(spec);
+        : ResponderRecorder([button](const platform::DialogDescription& description) {
+              platform::DialogAnswer answer = platform::UnchosenAnswer(description);
               answer.button = button;
               return answer;
           })
@@ -27,8 +27,8 @@ public:
 // Answers the dialogs with the buttons in turn, then with Cancel.
 inline DialogRecorder::Chooser Buttons(std::vector<int> buttons)
 {
-    return [buttons = std::move(buttons), next = size_t(0)](const platform::DialogDescription& spec) mutable {
-        platform::DialogAnswer answer = platform::UnchosenAnswer(spec);
+    return [buttons = std::move(buttons), next = size_t(0)](const platform::DialogDescription& description) mutable {
+        platform::DialogAnswer answer = platform::UnchosenAnswer(description);
         answer.button = next < buttons.size() ? buttons[next++] : platform::IDCANCEL;
         return answer;
     };

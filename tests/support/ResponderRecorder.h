@@ -8,16 +8,16 @@
 #include <utility>
 #include <vector>
 
-template <class Spec, class Answer, auto SetResponder>
+template <class Description, class Answer, auto SetResponder>
 class ResponderRecorder {
 public:
-    using Chooser = std::function<Answer(const Spec&)>;
+    using Chooser = std::function<Answer(const Description&)>;
 
     explicit ResponderRecorder(Chooser chooser)
     {
-        previous_ = SetResponder([this, chooser = std::move(chooser)](const Spec& spec) {
-            dialogs_.push_back(spec);
-            return chooser(spec);
+        previous_ = SetResponder([this, chooser = std::move(chooser)](const Description& description) {
+            dialogs_.push_back(description);
+            return chooser(description);
         });
     }
 
@@ -25,9 +25,9 @@ public:
     ResponderRecorder(const ResponderRecorder&) = delete;
     ResponderRecorder& operator=(const ResponderRecorder&) = delete;
 
-    const std::vector<Spec>& dialogs() const { return dialogs_; }
+    const std::vector<Description>& dialogs() const { return dialogs_; }
 
 private:
-    std::vector<Spec> dialogs_;
-    std::function<Answer(const Spec&)> previous_;
+    std::vector<Description> dialogs_;
+    std::function<Answer(const Description&)> previous_;
 };
