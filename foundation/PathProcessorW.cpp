@@ -157,6 +157,16 @@ void GetFullPath(StrStoreW& path)
     path = StrStoreW(full);
 }
 
+bool SameFilePath(StrStoreW first, StrStoreW second)
+{
+    if (first.isEmpty() || second.isEmpty())
+        return false;
+    GetFullPath(first);
+    GetFullPath(second);
+    return first.getLength() == second.getLength() &&
+           std::char_traits<char16_t>::compare(first.getString(), second.getString(), first.getLength()) == 0;
+}
+
 int CollapseDotSegments(StrStoreW& out, const char16_t* text, unsigned flags, int* result)
 {
     auto finish = [&](int code) {

@@ -18,6 +18,10 @@
 // ("/" becomes "\"); there is no current folder to resolve other paths
 // against. Results of 4096 units or more leave the path unchanged.
 void GetFullPath(StrStoreW& path);
+// Whether two paths name the same file: equal to the unit once both are made
+// full (GetFullPath). File names differ by letter case here. An empty path
+// names no file.
+bool SameFilePath(StrStoreW first, StrStoreW second);
 
 // The separator flags of ResolveRelativePath and CollapseDotSegments
 // (kFilePathSeparator wins); they have the values of StrStoreW's

@@ -5,6 +5,7 @@
 // script's rules, and the log file that every dialog is appended to.
 
 #include "gui/DialogScript.h"
+#include "gui/WindowControl.h"
 
 #include <QByteArray>
 #include <QString>
@@ -46,8 +47,12 @@ DialogOutcome<Answer> AnswerDialog(const Description& description,
     if (responder)
         return {responder(description), QStringLiteral("responder"), false};
     const AutomatedRun& run = DialogEnvironment();
-    if (!run.active)
+    if (!run.active) {
+        // Asked in the middle of busy work, the user answers with the ordinary cursor.
+        ::WindowControl arrow(::WindowControl::kScreenCursor, nullptr);
+        arrow.setScreenCursor(crDefault);
         return {show(), QStringLiteral("user"), false};
+    }
     std::optional<Answer> scripted = fromScript(run.script);
     const bool matched = scripted.has_value();
     return {matched ? std::move(*scripted) : unchosen(), QStringLiteral("script"), matched};

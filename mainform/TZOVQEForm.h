@@ -155,6 +155,9 @@ public:
     void SetFileSaved(fileinfoclass* document);
     void SetFileChanged(fileinfoclass* document);
     void ApplicationHint(QObject* sender);
+    // The editor views' status changes (EditView::StatusChange bits): the caret
+    // position and the insert mode of the current view on the status bar.
+    void LMDEditStatusChanged(EditView* view, uint32_t changes);
     // The tick source of the hold rules (milliseconds); tests give their own clock.
     void SetTickSource(std::function<uint32_t()> tickSource);
     const StatusHold& StatusHoldState() const { return statusHold_; }
@@ -393,9 +396,6 @@ public:
     void ViewExternalBtnClick(QObject* sender);
     // The application came to the front: the current document is compared with its file at the next idle call.
     void ApplicationActivate();
-    // The editor views' status changes (EditView::StatusChange bits): the caret
-    // position and the insert mode of the current view on the status bar.
-    void LMDEditStatusChanged(EditView* view, uint32_t changes);
 
     // --- Go to line (TZOVQEFormGoToLine.cpp) ----------------------------------------------------
     void EditGoToLineClick(QObject* sender);
@@ -707,6 +707,8 @@ private:
     // nested event loop (activation, a synchronous download) does not ask again.
     bool reloadRunning_ = false;
     // Status (TZOVQEFormStatus.cpp).
+    // Connects the editor views' status changes to the status bar.
+    void WireEditingStatus();
     uint32_t Ticks() const;
     void SetStatusColour(int flags);
     void SetModifiedText(int32_t bit, const char16_t* text);

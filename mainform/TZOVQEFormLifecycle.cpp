@@ -148,6 +148,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     WireClosingCommands();
     WireSaveCommands();
     WireReloadCommands();
+    WireEditingStatus();
     WireGoToLineCommands();
     Timer1->start();
     state.AddCommand(u"-ShowStartupTips", volatileclass::kRemoveEqualCommands);

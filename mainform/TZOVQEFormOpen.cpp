@@ -415,18 +415,10 @@ fileinfoclass* TZOVQEForm::FindOpenFile(const StrStoreW& path, QTabBar** tabs)
 {
     if (ShuttingDown() || path.isEmpty())
         return nullptr;
-    // File names differ by letter case here: the same file is the same absolute, clean path.
-    StrStoreW wanted = path;
-    GetFullPath(wanted);
     const PointerArrayManagerW& documents = *prg->Volatile->Documents;
     for (uint32_t index = 0; index < documents.getCount(); ++index) {
         auto* document = static_cast<fileinfoclass*>(documents.getItem(index));
-        if (!document || document->Path.isEmpty())
-            continue;
-        StrStoreW candidate = document->Path;
-        GetFullPath(candidate);
-        if (candidate.getLength() == wanted.getLength() &&
-            std::char_traits<char16_t>::compare(candidate.getString(), wanted.getString(), wanted.getLength()) == 0) {
+        if (document && SameFilePath(document->Path, path)) {
             if (tabs)
                 *tabs = ViewTabControl(CurrentEditView);
             return document;

@@ -82,9 +82,6 @@ void TZOVQEForm::WireReloadCommands()
     WireItem(FileReloadAllBtn, [this] { FileReloadAllClick(FileReloadAllBtn); });
     WireItem(ViewExternalViewer, [this] { ViewExternalBtnClick(ViewExternalViewer); });
     WireItem(ViewExternalBtn, [this] { ViewExternalBtnClick(ViewExternalBtn); });
-    for (EditView* view : {LMDEdit1, LMDEdit2})
-        connect(view, &EditView::statusChanged, this,
-                [this, view](uint32_t changes) { LMDEditStatusChanged(view, changes); });
 }
 
 // --- Changes on disk ------------------------------------------------------------------------------------
@@ -323,42 +320,4 @@ bool TZOVQEForm::SaveBeforeViewing(QObject* sender, fileinfoclass* document)
     }
     FileSaveClick(sender);
     return !IsModified(document);
-}
-
-// --- The document part of the status bar while editing ----------------------------------------------------------
-
-void TZOVQEForm::LMDEditStatusChanged(EditView* view, uint32_t changes)
-{
-    if (ShuttingDown() || (prg->Volatile->StateFlags & volatileclass::StateConstructing) || view != CurrentEditView)
-        return;
-    uint8_t flags = 0;
-    if (changes & EditView::StatusViewSettings)
-        flags |= kBarInsertMode;
-    if (changes & EditView::StatusCursor)
-        flags |= kBarPosition;
-    if (flags)
-        UpdateStatusBar(flags, 0, 0);
-}
-
-void TZOVQEForm::DocChanged(EditDocument& document)
-{
-    if (ShuttingDown())
-        return;
-    // Only a change of the modified state reaches here, so none of this runs per keystroke.
-    if (!CurrentEditView || CurrentEditView->editDocument() != &document) {
-        // A document edited out of sight (replace in all documents) still shows its state on its tabs.
-        if (fileinfoclass* owner = fileinfoclass::FromEditDocument(&document))
-            owner->IsUnmodified();
-        return;
-    }
-    fileinfoclass* current = GetCurrentFileInfo();
-    if (!current)
-        return;
-    const EditDocument* text = current->EditDocument.get();
-    const bool modified = text && text->isModified();
-    UpdateStatusBar(kBarFromState, !modified, text && text->isReadOnly());
-    current->IsUnmodified();
-    UpdateCaption(nullptr, nullptr);
-    if (modified && (current->State & fileinfoclass::StateReplaceable))
-        current->SetStateFlag(fileinfoclass::StateReplaceable, false);
 }

@@ -48,29 +48,6 @@ StrStoreW ShortName(const fileinfoclass& document)
     return document.GetFileName(name, fileinfoclass::kNameFile);
 }
 
-// File names differ by letter case here: the same file is the same absolute, clean path.
-bool SamePath(StrStoreW first, StrStoreW second)
-{
-    if (first.isEmpty() || second.isEmpty())
-        return false;
-    GetFullPath(first);
-    GetFullPath(second);
-    return first.getLength() == second.getLength() &&
-           std::char_traits<char16_t>::compare(first.getString(), second.getString(), first.getLength()) == 0;
-}
-
-// The open document with that path, leaving out one (null: none left out).
-fileinfoclass* FindOpenDocument(const StrStoreW& path, const fileinfoclass* leftOut)
-{
-    const PointerArrayManagerW& documents = *prg->Volatile->Documents;
-    for (uint32_t index = 0; index < documents.getCount(); ++index) {
-        auto* document = static_cast<fileinfoclass*>(documents.getItem(index));
-        if (document && document != leftOut && SamePath(document->Path, path))
-            return document;
-    }
-    return nullptr;
-}
-
 // What a Save As changes in the document before its write: put back when the
 // write fails, so that the document keeps the name and file it had.
 struct SavedIdentity {
@@ -99,24 +76,12 @@ struct SavedIdentity {
     uint32_t onDisk;
     platform::FILETIME diskTime;
     uint8_t diskTimeKnown;
-    uint32_t diskSize;
+    decltype(fileinfoclass::DiskSize) diskSize;
     int32_t codePage;
     uint8_t usesBom;
     int32_t loadedCodePage;
     uint8_t loadedUsesBom;
     StrStoreW copyPath;
-};
-
-// The busy cursor gives way to the arrow while the user answers a dialog.
-class DialogCursor {
-public:
-    DialogCursor() { platform::SetScreenCursor(platform::crDefault); }
-    ~DialogCursor() { platform::SetScreenCursor(saved_); }
-    DialogCursor(const DialogCursor&) = delete;
-    DialogCursor& operator=(const DialogCursor&) = delete;
-
-private:
-    const int16_t saved_ = platform::ScreenCursor();
 };
 
 // The Save As dialog (or the encoding dialog) for the document.
@@ -208,7 +173,6 @@ int TZOVQEForm::SaveFileTab(QTabBar* tabs, fileinfoclass* document, int flags, c
     if (!skipped) {
         if (!(flags & kSaveNoDiskQuestion) &&
             document->ChangedOnDisk(fileinfoclass::kCompareOnly) == fileinfoclass::kDiskChanged) {
-            const DialogCursor arrow;
             if (!ConfirmOverwriteChangesOnDisk(this, *document))
                 return EndSave(tabs, document, flags, kSaveCancelled);
         }
@@ -260,7 +224,6 @@ int TZOVQEForm::WriteToOwnPath(QTabBar* tabs, fileinfoclass& document)
         info.SetFooterInfo(u"Check the path, filename, and disk access rights (is the file read-only?, is it in use "
                            u"by another process?).",
                            0);
-        const DialogCursor arrow;
         ShowMessageBox(content.getString(), u"Markvane: Error", &info, u"Can't save document.", kStopIcon);
         return kSaveFailed;
     }
@@ -284,10 +247,7 @@ int TZOVQEForm::SaveAsDialog(QTabBar* tabs, fileinfoclass& document, int flags, 
     platform::FileDialogAnswer answer;
     StrStoreW path;
     for (;;) {
-        {
-            const DialogCursor arrow;
-            answer = withEncoding ? ExecuteEncodingDialogForSave(description) : platform::RunFileDialog(description);
-        }
+        answer = withEncoding ? ExecuteEncodingDialogForSave(description) : platform::RunFileDialog(description);
         if (!answer.accepted)
             return kSaveCancelled;
         path.setString(answer.files.isEmpty() ? u"" : StrStoreW(answer.files.front()).getString());
@@ -297,7 +257,6 @@ int TZOVQEForm::SaveAsDialog(QTabBar* tabs, fileinfoclass& document, int flags, 
         GetFullPath(path);
         AddDefaultExtension(path, path.getString(), prg->Config->DefaultFileExtension.getString(),
                             kExtendOnlyWithoutFile);
-        const DialogCursor arrow;
         const int accepted = AcceptSaveName(document, path, copy);
         if (accepted == kSaveCancelled)
             return kSaveCancelled;
@@ -338,8 +297,9 @@ int TZOVQEForm::SaveAsDialog(QTabBar* tabs, fileinfoclass& document, int flags, 
 
 int TZOVQEForm::AcceptSaveName(const fileinfoclass& document, const StrStoreW& path, bool copy)
 {
-    // A copy may not go over the document's own file either.
-    if (FindOpenDocument(path, copy ? nullptr : &document)) {
+    // No two open documents share a file, so the one found is this document or the
+    // other; a copy may not go over the document's own file either.
+    if (const fileinfoclass* open = FindOpenFile(path, nullptr); open && (copy || open != &document)) {
         StrStoreW content(u"Cannot save");
         if (copy)
             content.appendString(u" copy/backup");
@@ -354,7 +314,7 @@ int TZOVQEForm::AcceptSaveName(const fileinfoclass& document, const StrStoreW& p
                                           u"Can't save document.", kStopIcon | kReturnButton);
         return answer == platform::IDCANCEL ? kSaveCancelled : kSaveAgain;
     }
-    if (!QFileInfo::exists(path.toQString()) || SamePath(path, document.Path))
+    if (!QFileInfo::exists(path.toQString()) || SameFilePath(path, document.Path))
         return kSaveDone;
     StrStoreW content(u"Document ");
     content.appendString(Quoted(path));

@@ -1,5 +1,8 @@
 #include "gui/WindowControl.h"
 
+#include "gui/DialogService.h"
+#include "gui/FileDialogService.h"
+
 #include "support/ApplicationEnvironment.h"
 
 #include <QAction>
@@ -168,4 +171,26 @@ TEST(CursorShapeFor, TableRoundTripsAndUnknownNumbersGiveTheArrow)
     EXPECT_EQ(CursorShapeFor(crNo), Qt::ForbiddenCursor);
     EXPECT_EQ(CursorShapeFor(-99), Qt::ArrowCursor);
     EXPECT_EQ(CursorNumberFor(Qt::BitmapCursor), crDefault);
+}
+
+// A question asked in the middle of busy work is answered with the ordinary
+// cursor; the busy one comes back with the answer.
+TEST(WindowControl, AShownDialogHasTheOrdinaryCursorAndTheBusyOneComesBack)
+{
+    WindowControl busy(WindowControl::kScreenCursor, nullptr);
+    busy.setScreenCursor(crHourGlass);
+    int16_t whileShown = crHourGlass;
+    RunDialog(DialogDescription{}, [&] {
+        whileShown = ScreenCursor();
+        return DialogAnswer{IDOK};
+    });
+    EXPECT_EQ(whileShown, crDefault);
+    EXPECT_EQ(ScreenCursor(), crHourGlass);
+    whileShown = crHourGlass;
+    RunFileDialog(FileDialogDescription{}, [&] {
+        whileShown = ScreenCursor();
+        return FileDialogAnswer{};
+    });
+    EXPECT_EQ(whileShown, crDefault);
+    EXPECT_EQ(ScreenCursor(), crHourGlass);
 }
