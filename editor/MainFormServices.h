@@ -100,6 +100,14 @@ public:
     };
     // Flag of EditorOptions.
     static constexpr int kOpenFileTypesPage = 0x1;
+    // Flags of HideEditionItems: which items of the features this build lacks to hide.
+    enum : uint32_t {
+        kHideWindowItems = 0x01,       // the main window's menu and pop-up items
+        kHideResultsPageTab = 0x02,    // the message page stays, active, without its tab
+        kHideToolbarItems = 0x08,
+        kHideAtConstruction = 0x10,    // passed by the main window's constructor; hides nothing
+        kHideDropWindowItems = 0x20,   // when the drag-and-drop window exists
+    };
 
     virtual ~MainFormServices() = default;
 
@@ -169,6 +177,20 @@ public:
     virtual void ShowEditorsPage() {}
     // The placeholder panels of the results pages (the text shown instead of an empty list).
     virtual std::vector<QLabel*> ResultsPlaceholderPanels() { return {}; }
+
+    // --- Start-up after the window exists ------------------------------------------------------
+    // The caption for the current document (flags of the window's caption update).
+    virtual int UpdateFormCaption(int flags) { return 0; }
+    // The view toolbar's check marks from the option words.
+    virtual void UpdateToolbarChecks() {}
+    // The results list takes the window's small images.
+    virtual void SetResultsListImages() {}
+    // Hides the items of features this build lacks (kHide flags).
+    virtual void HideEditionItems(uint32_t flags) {}
+    // Files dropped on the window from now on are opened.
+    virtual void AcceptDroppedFiles() {}
+    // The first run after installation offers the Getting Started page later.
+    virtual void StartGettingStartedTimer() {}
 
     // --- Commands of the pending-command queue ------------------------------------------------
     virtual void OptionsHTMLConfigurationEditorClick() {}

@@ -12,6 +12,7 @@
 #include "editor/MessageDialogs.h"
 #include "editor/OlmTDInfo.h"
 #include "editor/PendingCoreOperations.h"
+#include "editor/StartupWindows.h"
 #include "editor/WebHelp.h"
 #include "editor/WindowPlacement.h"
 #include "editor/interfaceclass.h"

@@ -3,12 +3,8 @@
 
 #include "editor/PendingCoreOperations.h"
 
-void ShowStartupTips(uint32_t) {}
-
 int AddFileAssociations(QWidget*, uint32_t) { return 0; }
 
 int RemoveFileAssociations(QWidget*, uint32_t) { return 0; }
 
 int RestoreSourceViewer(QWidget*, uint32_t) { return 0; }
-
-void ShowTipOnce(QWidget*, const char16_t*, uint32_t*, uint32_t, uint32_t) {}

@@ -8,8 +8,6 @@
 
 class QWidget;
 
-// The start-up tips; flags 0.
-void ShowStartupTips(uint32_t flags);
 // Flag of AddFileAssociations.
 inline constexpr uint32_t kAskFirst = 0x1;
 // The program's per-user file associations.
@@ -19,5 +17,3 @@ int RemoveFileAssociations(QWidget* owner, uint32_t flags);
 inline constexpr uint32_t kRestoreQuietly = 0x1;
 // Gives the View Source editor back to the system's own.
 int RestoreSourceViewer(QWidget* owner, uint32_t flags);
-// A notice the user can turn off for good: shown while `bit` of *tipFlags is set.
-void ShowTipOnce(QWidget* owner, const char16_t* text, uint32_t* tipFlags, uint32_t flags, uint32_t bit);

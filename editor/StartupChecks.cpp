@@ -32,8 +32,3 @@ void StartupPostCreate(void*, void*, StrStoreW&, int, uint8_t&)
     // NOT YET BUILT: the single-instance message window, dropped files and the
     // first-run timer need the main window.
 }
-
-void SetStatusText(const char16_t*, uint32_t)
-{
-    // NOT YET BUILT: the splash window and the status bar show the text.
-}

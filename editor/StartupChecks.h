@@ -30,6 +30,6 @@ void StartupPostCreate(void* instance, void* previousInstance, StrStoreW& comman
                        uint8_t& stop);
 // Flag of SetStatusText: on the status bar the text also becomes the window's caption.
 inline constexpr uint32_t kStatusTextInCaption = 0x1;
-// A start-up or progress text. Not yet built: there is no splash window or
-// status bar to show it on.
+// A start-up or progress text: on the splash window while it exists, and on
+// the status bar once start-up has finished.
 void SetStatusText(const char16_t* text, uint32_t flags);

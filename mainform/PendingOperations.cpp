@@ -33,11 +33,6 @@
 
 namespace pending {
 
-void ShowSplash() {}
-bool SplashFormExists() { return false; }
-void DestroySplashForm() {}
-void HideEditionItems(uint32_t) {}
-
 StrStoreW CurrentSearchText(EditView*) { return StrStoreW(); }
 
 std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget*) { return nullptr; }
@@ -144,3 +139,7 @@ void TZOVQEForm::QueueUpdateCheckPrompt() {}
 void TZOVQEForm::UpdateToolbarChecks() {}
 void TZOVQEForm::EditorPopupMenuPopup() {}
 bool TZOVQEForm::FormCloseQuery() { return pending::ExitProgram(); }
+void TZOVQEForm::HideEditionItems(uint32_t) {}
+void TZOVQEForm::SetResultsListImages() {}
+void TZOVQEForm::AcceptDroppedFiles() {}
+void TZOVQEForm::StartGettingStartedTimer() {}

@@ -17,21 +17,6 @@ class volatileclass;
 
 namespace pending {
 
-// --- Start-up and shutdown ---------------------------------------------------------------------
-void ShowSplash();
-bool SplashFormExists();
-// Destroys the splash window and clears SplashForm.
-void DestroySplashForm();
-// Flags of HideEditionItems: which items of the features this build lacks to hide.
-enum : uint32_t {
-    kHideWindowItems = 0x01,       // the main window's menu and pop-up items
-    kHideResultsPageTab = 0x02,    // the message page stays, active, without its tab
-    kHideToolbarItems = 0x08,
-    kHideAtConstruction = 0x10,    // passed by the main window's constructor; hides nothing
-    kHideDropWindowItems = 0x20,   // when the drag-and-drop window exists
-};
-void HideEditionItems(uint32_t flags);
-
 // --- Search -------------------------------------------------------------
 // The view's current search text.
 StrStoreW CurrentSearchText(EditView* view);

@@ -146,7 +146,7 @@ public:
     int ShowSearchNotFound(EditView* view, int outcome);
     // Flags of UpdateFormCaption.
     enum : int { kCaptionLeaveAsIs = 0x2 };
-    int UpdateFormCaption(int flags);
+    int UpdateFormCaption(int flags) override;
     void UpdateCaption(QTabBar* tabControl, fileinfoclass* document);
     // The caption (the form's caption buffer), or null when the given document
     // is not the current one.
@@ -436,7 +436,11 @@ public:
     void UpdateDynamicHelpCaption();
     void QuickUpdateCheck();
     void QueueUpdateCheckPrompt();
-    void UpdateToolbarChecks();
+    void UpdateToolbarChecks() override;
+    void SetResultsListImages() override;
+    void HideEditionItems(uint32_t flags) override;
+    void AcceptDroppedFiles() override;
+    void StartGettingStartedTimer() override;
     void EditorPopupMenuPopup();
     // The close query: the close goes on exactly when this is true.
     bool FormCloseQuery();

@@ -10,7 +10,7 @@
 #include "editor/fileinfoclass.h"
 #include "editor/MessageDialogs.h"
 #include "editor/OlmTDInfo.h"
-#include "editor/PendingCoreOperations.h"
+#include "editor/StartupWindows.h"
 #include "foundation/SettingsKeys.h"
 #include "editor/StartupChecks.h"
 #include "editor/inserterclass.h"
@@ -263,7 +263,7 @@ void TZOVQEForm::FinishStartup()
     }
     UpdateCaption(nullptr, nullptr);
     FiveMinuteTimer->start();
-    pending::DestroySplashForm();
+    DestroySplashForm();
     emit startupFinished();
 }
 

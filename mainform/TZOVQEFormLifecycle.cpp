@@ -11,6 +11,7 @@
 #include "editor/MessagesModel.h"
 #include "foundation/SettingsKeys.h"
 #include "editor/StartupChecks.h"
+#include "editor/StartupWindows.h"
 #include "editor/WindowPlacement.h"
 #include "editor/fileinfoclass.h"
 #include "editor/inserterclass.h"
@@ -90,7 +91,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     volatileclass& state = *prg->Volatile;
     interfaceclass& settings = *prg->Interface;
     state.StateFlags |= volatileclass::StateConstructing;
-    pending::ShowSplash();
+    ShowSplash();
     // The show, resize and activation handlers test StateConstructing, so
     // none of them acts while the window is being built.
     SetStatusText(u"Entering main form constructor...", 0);
@@ -103,8 +104,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     SetFormBoundsOnDesktop(this, &settings.MainFormLeft, &settings.MainFormTop, &settings.MainFormWidth,
                            &settings.MainFormHeight);
     // The spell checker joins here with the spell-check commands.
-    pending::HideEditionItems(pending::kHideWindowItems | pending::kHideResultsPageTab | pending::kHideToolbarItems |
-                              pending::kHideAtConstruction);
+    HideEditionItems(kHideWindowItems | kHideResultsPageTab | kHideToolbarItems | kHideAtConstruction);
     SetStatusText(u"Initializing editors and other controls...", 0);
     DisableListViewHotTrack(ResultsListView);
     SetupEditView(LMDEdit1, kEditorView);
@@ -299,9 +299,9 @@ bool TZOVQEForm::LoadEngineAndShow()
     return true;
 }
 
-bool TZOVQEForm::SplashShown() { return pending::SplashFormExists(); }
+bool TZOVQEForm::SplashShown() { return SplashFormExists(); }
 
-QWidget* TZOVQEForm::SplashWindow() { return nullptr; }
+QWidget* TZOVQEForm::SplashWindow() { return SplashForm(); }
 
 bool TZOVQEForm::IsCurrentDocument(const fileinfoclass& document)
 {

@@ -98,9 +98,10 @@ TEST_F(MainWindowTest, AfterStartUpTheWindowShowsTheProductCaptionOneResultsPage
         EXPECT_EQ(binding->DocumentList, State().Documents.get());
     }
 
+    // The last start-up text reaches the status bar: start-up had finished by then.
     EXPECT_EQ(StatusItemTexts(window),
               (QStringList{QStringLiteral("1: 1"), QStringLiteral("INS"), QStringLiteral("UNCHANGED"),
-                           QStringLiteral("Status bar text.")}));
+                           QStringLiteral("Finishing up...")}));
     EXPECT_TRUE(window.Timer1->isActive());
     EXPECT_EQ(window.Timer1->interval(), 2000);
     EXPECT_EQ(window.FiveMinuteTimer->interval(), 300000);
