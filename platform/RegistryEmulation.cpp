@@ -642,6 +642,12 @@ LSTATUS RegSetValueExW(HKEY key, const char16_t* valueName, uint32_t type, const
     if (!target)
         return ERROR_INVALID_PARAMETER;
     const std::u16string_view name = Text(valueName);
+    // Writing back a value as it stands changes nothing, so the hive is not
+    // rewritten for it: every start writes its settings back.
+    if (const ValueSlot* old = target->Value(name); old && !old->hole && old->type == type &&
+                                                     old->dataSize == dataSize &&
+                                                     (dataSize == 0 || std::memcmp(old->data, data, dataSize) == 0))
+        return ERROR_SUCCESS;
     hive->Tree().SetValue(*target, name, type, data, dataSize);
     call.Record(*hive, JournalEntry::Kind::SetValue, call.HivePath(u""), name, type, data, dataSize);
     return call.Changed(*hive);

@@ -488,6 +488,36 @@ TEST_F(RegistryApi, TheHiveIsWrittenWhenItsLastWriterCloses)
     EXPECT_NE(ReadText(UserHive()).find("[]\n\"root\"=dword:00000005"), std::string::npos);
 }
 
+TEST_F(RegistryApi, WritingBackUnchangedValuesLeavesTheHiveFileAlone)
+{
+    HKEY key = Create(HKEY_CURRENT_USER, u"Software\\W");
+    SetRaw(key, u"a", REG_DWORD, DwordBytes(1));
+    SetRaw(key, u"s", REG_SZ, Bytes(u"text"));
+    RegCloseKey(key);
+    const auto inode = [&] {
+        struct stat status = {};
+        EXPECT_EQ(::stat(UserHive().c_str(), &status), 0);
+        return status.st_ino;
+    };
+    const auto written = inode();
+
+    key = Create(HKEY_CURRENT_USER, u"Software\\W");
+    SetRaw(key, u"a", REG_DWORD, DwordBytes(1));
+    SetRaw(key, u"s", REG_SZ, Bytes(u"text"));
+    RegCloseKey(key);
+    EXPECT_EQ(inode(), written) << "the same values were written back";
+
+    // The same bytes under another type, and another text, are changes.
+    key = Create(HKEY_CURRENT_USER, u"Software\\W");
+    SetRaw(key, u"a", REG_BINARY, DwordBytes(1));
+    SetRaw(key, u"s", REG_SZ, Bytes(u"texts"));
+    RegCloseKey(key);
+    EXPECT_NE(inode(), written);
+    const std::string text = ReadText(UserHive());
+    EXPECT_NE(text.find("\"a\"=hex:01,00,00,00"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"s\"=\"texts\""), std::string::npos) << text;
+}
+
 TEST_F(RegistryApi, AFailedWriteKeepsTheChangesForTheNextTry)
 {
     HKEY key = Create(HKEY_CURRENT_USER, u"Software\\F");
