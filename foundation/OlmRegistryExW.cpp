@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <new>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -91,14 +92,24 @@ bool StartsWithPath(const StrStoreW& path, const StrStoreW& prefix)
     return std::memcmp(path.getString(), prefix.getString(), prefix.getLength() * sizeof(char16_t)) == 0;
 }
 
-// "**:" and the separator of file paths.
-StrStoreW FolderPlaceholder()
+// The same four units in every path style, so that a file means the same to
+// every build that reads it.
+constexpr std::u16string_view kFolderPlaceholder = u"**:\\";
+// Earlier versions wrote the folder placeholder with "/" on Posix systems.
+constexpr std::u16string_view kOldFolderPlaceholder = u"**:/";
+constexpr std::u16string_view kDrivePlaceholder = u"*:";
+
+bool StartsWithToken(const StrStoreW& path, std::u16string_view token)
 {
-    const char16_t token[] = {u'*', u'*', u':', platform::PathSeparator(), 0};
-    return StrStoreW(token);
+    return std::u16string_view(path.getString(), path.getLength()).starts_with(token);
 }
 
-const char16_t kDrivePlaceholder[] = u"*:";
+// Appends token and the part of source after its first skipped units.
+void AppendReplaced(StrStoreW& target, std::u16string_view token, const StrStoreW& source, uint32_t skipped)
+{
+    target.appendString(token.data(), int(token.size()));
+    target.appendString(source.getString() + skipped, int(source.getLength() - skipped));
+}
 
 struct IniErrorBox {
     uint32_t bit;
@@ -625,19 +636,16 @@ bool OlmRegistryExW::ExpandPathPlaceholders(StrStoreW& path)
 {
     if (!IsIniMode())
         return false;
-    const StrStoreW folderToken = FolderPlaceholder();
-    const StrStoreW driveToken(kDrivePlaceholder);
+    static_assert(kFolderPlaceholder.size() == kOldFolderPlaceholder.size());
     const StrStoreW* replacement = nullptr;
-    uint32_t tokenLength = 0;
-    if (path.getLength() >= folderToken.getLength() &&
-        platform::EqualsNoCaseN(path.getString(), folderToken.getString(), folderToken.getLength())) {
+    size_t tokenLength = 0;
+    if (StartsWithToken(path, kFolderPlaceholder) || StartsWithToken(path, kOldFolderPlaceholder)) {
         replacement = &folder_;
-        tokenLength = folderToken.getLength();
-    } else if (path.getLength() >= driveToken.getLength() &&
-               std::memcmp(path.getString(), driveToken.getString(), 2 * sizeof(char16_t)) == 0) {
-        // An empty drive text drops the token: paths stored that way by older versions read back whole.
+        tokenLength = kFolderPlaceholder.size();
+    } else if (StartsWithToken(path, kDrivePlaceholder)) {
+        // An empty drive text drops the token: every path outside the folder was stored behind it.
         replacement = &drive_;
-        tokenLength = driveToken.getLength();
+        tokenLength = kDrivePlaceholder.size();
     }
     if (!replacement)
         return false;
@@ -652,15 +660,12 @@ StrStoreW& OlmRegistryExW::MakePathPlaceholders(StrStoreW& target, const StrStor
     const StrStoreW copy(source); // target and source may be one string
     if (!(flags & kAppend))
         target.setString(u"");
-    if (IsIniMode() && StartsWithPath(copy, folder_)) {
-        target.appendString(FolderPlaceholder());
-        target.appendString(copy.getString() + folder_.getLength(), int(copy.getLength() - folder_.getLength()));
-    } else if (IsIniMode() && StartsWithPath(copy, drive_)) {
-        target.appendString(kDrivePlaceholder);
-        target.appendString(copy.getString() + drive_.getLength(), int(copy.getLength() - drive_.getLength()));
-    } else {
+    if (IsIniMode() && StartsWithPath(copy, folder_))
+        AppendReplaced(target, kFolderPlaceholder, copy, folder_.getLength());
+    else if (IsIniMode() && (drive_.isEmpty() || StartsWithPath(copy, drive_)))
+        AppendReplaced(target, kDrivePlaceholder, copy, drive_.getLength());
+    else
         target.appendString(copy);
-    }
     return target;
 }
 

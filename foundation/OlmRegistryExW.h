@@ -103,16 +103,18 @@ public:
     const StrStoreW& DriveText() const { return drive_; }
     const StrStoreW& FolderText() const { return folder_; }
 
-    // INI mode only: a path beginning with the folder placeholder ("**:" and the
-    // path separator) gets the folder text in its place, one beginning with
-    // "*:" the drive text. True when something was replaced.
+    // INI mode only: a path beginning with the folder placeholder "**:\" (or
+    // "**:/", which earlier versions wrote on Posix systems) gets the folder
+    // text in its place, one beginning with "*:" the drive text. True when
+    // something was replaced.
     bool ExpandPathPlaceholders(StrStoreW& path);
     // Appends (kAppend) or assigns to target the placeholder form of source:
-    // in INI mode a path inside the program folder becomes the folder
-    // placeholder plus the rest, another path on the program's drive "*:" plus
-    // the rest; everything else is taken unchanged. An empty folder or drive
-    // text matches nothing. Posix path style compares exactly, Windows style
-    // without regard to case.
+    // in INI mode a path inside the program folder becomes "**:\" plus the
+    // rest, another path on the program's drive "*:" plus the rest; everything
+    // else is taken unchanged. An empty folder text matches nothing; an empty
+    // drive text matches every path outside the folder, which is then stored
+    // as "*:" plus the whole path and reads back unchanged. Posix path style
+    // compares exactly, Windows style without regard to case.
     StrStoreW& MakePathPlaceholders(StrStoreW& target, const StrStoreW& source, uint32_t flags);
 
     // Kinds of ShowIniErrorOnce; other kinds show nothing.

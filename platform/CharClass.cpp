@@ -87,4 +87,16 @@ size_t TextLength(const char16_t* text)
     return size_t(p - text);
 }
 
+size_t FindUnpairedSurrogate(const char16_t* text, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        if (!IsSurrogate(text[i]))
+            continue;
+        if (!IsSurrogatePairAt(text, count, i))
+            return i;
+        ++i;
+    }
+    return count;
+}
+
 } // namespace platform

@@ -28,4 +28,19 @@ inline bool EqualsNoCaseN(const char16_t* a, const char16_t* b, size_t n) { retu
 // Length of a NUL-terminated UTF-16 text; null counts as empty.
 size_t TextLength(const char16_t* text);
 
+inline bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+inline bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+inline bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+// True when text[i] and text[i + 1] are a high and a low surrogate, one character.
+inline bool IsSurrogatePairAt(const char16_t* text, size_t count, size_t i)
+{
+    return i + 1 < count && IsHighSurrogate(text[i]) && IsLowSurrogate(text[i + 1]);
+}
+
+// The position of the first surrogate that is not half of a pair, or count
+// when there is none. UTF-8 cannot carry such a unit: a writer of UTF-8 that
+// must keep it escapes it or writes UTF-16 instead.
+size_t FindUnpairedSurrogate(const char16_t* text, size_t count);
+
 } // namespace platform

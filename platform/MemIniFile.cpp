@@ -64,12 +64,12 @@ QString ToQString(std::u16string_view text) { return QString(reinterpret_cast<co
 
 bool HasLineBreak(const QString& text) { return text.contains(u'\n') || text.contains(u'\r'); }
 
-std::u16string DecodeFileText(const std::string& bytes)
+// The file's text, and in codePage the encoding it was found in.
+std::u16string DecodeFileText(const std::string& bytes, int32_t& codePage)
 {
     const char* data = bytes.data();
     size_t size = bytes.size();
     const auto starts = [&](const char* mark, size_t n) { return size >= n && std::memcmp(data, mark, n) == 0; };
-    int32_t codePage;
     if (starts("\xEF\xBB\xBF", 3)) {
         codePage = platform::CodePages::kUtf8;
         data += 3, size -= 3;
@@ -190,7 +190,9 @@ TMemIniFile::TMemIniFile(const QString& fileName) : fileName_(fileName)
     std::string bytes;
     if (int error = ReadAll(fd.get(), bytes))
         ThrowFileError(u"Cannot read", fileName, error);
-    Parse(DecodeFileText(bytes));
+    int32_t codePage = platform::CodePages::kUtf8;
+    Parse(DecodeFileText(bytes, codePage));
+    utf16BigEndian_ = codePage == platform::CodePages::kUtf16BE;
 }
 
 TMemIniFile::~TMemIniFile() = default;
@@ -368,9 +370,20 @@ std::string TMemIniFile::SerializedText() const
         }
         text += u'\n';
     }
+    const auto* units = reinterpret_cast<const char16_t*>(text.constData());
+    const size_t count = size_t(text.size());
     std::string bytes;
-    platform::CodePages::Encode(reinterpret_cast<const char16_t*>(text.constData()), size_t(text.size()),
-                                platform::CodePages::kUtf8, bytes);
+    if (platform::FindUnpairedSurrogate(units, count) == count) {
+        platform::CodePages::Encode(units, count, platform::CodePages::kUtf8, bytes);
+        return bytes;
+    }
+    // UTF-8 would turn the lone unit into U+FFFD, and a section or name holding
+    // it would no longer be found; UTF-16 keeps every unit as it was read.
+    std::string body;
+    platform::CodePages::Encode(units, count,
+                                utf16BigEndian_ ? platform::CodePages::kUtf16BE : platform::CodePages::kUtf16LE, body);
+    bytes = utf16BigEndian_ ? "\xFE\xFF" : "\xFF\xFE";
+    bytes += body;
     return bytes;
 }
 

@@ -17,7 +17,10 @@
 // section; the file order is kept otherwise.
 //
 // Writing: UTF-8 without a byte-order mark, LF line ends, one blank line
-// after each section; comments and skipped lines are not kept. Values lose
+// after each section; comments and skipped lines are not kept. A text that
+// holds a surrogate without its partner (UTF-16 files can) is written as
+// UTF-16 with a byte-order mark instead, in the byte order the file was read
+// in (little-endian otherwise), so that every unit comes back unchanged. Values lose
 // leading and trailing blanks on the next load, and a name holding "="
 // cannot be read back under the same name; texts holding CR or LF are
 // refused because they would break the line structure.
@@ -87,6 +90,7 @@ private:
     std::string SerializedText() const;
 
     QString fileName_;
+    bool utf16BigEndian_ = false; // the file was read as UTF-16BE
     std::vector<std::unique_ptr<Section>> sections_;
     QHash<QString, size_t> sectionIndex_; // folded name -> position in sections_
 };

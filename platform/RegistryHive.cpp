@@ -15,9 +15,6 @@ inline char16_t Fold(char16_t c)
     return platform::ToUpper(c);
 }
 
-inline bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-inline bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 // Splits a "\"-joined path one name at a time.
 class PathWalker {
 public:
@@ -81,19 +78,10 @@ bool IsValidKeyName(std::u16string_view name)
 {
     if (name.empty())
         return false;
-    for (size_t i = 0; i < name.size(); ++i) {
-        const char16_t c = name[i];
+    for (const char16_t c : name)
         if (c == u'\\' || c < 0x20 || c == 0x7F)
             return false;
-        if (IsHighSurrogate(c)) {
-            if (i + 1 >= name.size() || !IsLowSurrogate(name[i + 1]))
-                return false;
-            ++i;
-        } else if (IsLowSurrogate(c)) {
-            return false;
-        }
-    }
-    return true;
+    return platform::FindUnpairedSurrogate(name.data(), name.size()) == name.size();
 }
 
 KeyNode* KeyNode::Child(std::u16string_view childName)

@@ -4,6 +4,8 @@
 
 #include "platform/RegistryHive.h"
 
+#include "platform/CharClass.h"
+
 #include <array>
 #include <cstring>
 
@@ -506,14 +508,15 @@ char* PutEscaped(char* w, const char16_t* s, size_t n)
         } else if (c < 0x800) {
             *w++ = char(0xC0 | (c >> 6));
             *w++ = char(0x80 | (c & 0x3F));
-        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+        } else if (platform::IsSurrogatePairAt(s, n, i)) {
             const uint32_t cp = 0x10000 + ((uint32_t(c) - 0xD800) << 10) + (uint32_t(s[i + 1]) - 0xDC00);
             ++i;
             *w++ = char(0xF0 | (cp >> 18));
             *w++ = char(0x80 | ((cp >> 12) & 0x3F));
             *w++ = char(0x80 | ((cp >> 6) & 0x3F));
             *w++ = char(0x80 | (cp & 0x3F));
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
+        } else if (platform::IsSurrogate(c)) {
+            // UTF-8 cannot carry a lone surrogate; the escape keeps it.
             *w++ = '\\';
             *w++ = 'u';
             w = PutHex4(w, c);

@@ -75,10 +75,11 @@ TEST_F(FileTypes, APortableCopyStoresSchemePathsRelativeToItsFolder)
     ASSERT_TRUE(prg->IsPortable());
     EXPECT_TRUE(SaveSettingsToRegistry());
     std::string ini = ReadText(IniFile());
-    const std::string stored = "SchemeFileV110=**:/ParserSchemes/syntax/HTML.xml";
+    const std::string stored = "SchemeFileV110=**:\\ParserSchemes/syntax/HTML.xml";
     const size_t at = ini.find(stored);
     ASSERT_NE(at, std::string::npos) << ini;
 
+    // The form earlier versions wrote still reads.
     ini.replace(at, stored.size(), "SchemeFileV110=**:/Other/HTML.xml");
     WriteText(IniFile(), ini);
     StartProgram();

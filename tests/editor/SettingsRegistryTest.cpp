@@ -239,7 +239,7 @@ TEST_F(Settings, APathInTheProgramFolderIsStoredWithThePlaceholderInPortableMode
     prgclass& root = MakeRoot();
     root.Interface->LastOpenFileFolder = StrStoreW(ProgramFolder() + QStringLiteral("/docs"));
     ASSERT_TRUE(SaveSettingsToRegistry());
-    EXPECT_NE(ReadText(IniFile()).find("LastOpenFileFolder=**:/docs"), std::string::npos);
+    EXPECT_NE(ReadText(IniFile()).find("LastOpenFileFolder=**:\\docs"), std::string::npos);
     prgclass& next = RestartProgram();
     ASSERT_TRUE(LoadSettingsFromRegistry());
     EXPECT_EQ(next.Interface->LastOpenFileFolder.toQString(), ProgramFolder() + QStringLiteral("/docs"));

@@ -343,11 +343,13 @@ TEST_F(IniModeTest, PathPlaceholdersFollowThePathStyle)
         {PathStyle::Windows, u"C:", u"C:\\Prog\\", u"C:\\Other\\b.htm", u"*:\\Other\\b.htm", u"C:\\Other\\b.htm"},
         {PathStyle::Windows, u"C:", u"C:\\Prog\\", u"D:\\x.htm", u"D:\\x.htm", u"D:\\x.htm"},
         {PathStyle::Windows, u"", u"\\\\srv\\Prog\\", u"\\\\SRV\\prog\\a", u"**:\\a", u"\\\\srv\\Prog\\a"},
-        {PathStyle::Windows, u"", u"\\\\srv\\Prog\\", u"C:\\x.htm", u"C:\\x.htm", u"C:\\x.htm"},
-        {PathStyle::Posix, u"", u"/opt/App/", u"/opt/App/docs/a.htm", u"**:/docs/a.htm", u"/opt/App/docs/a.htm"},
-        {PathStyle::Posix, u"", u"/opt/App/", u"/opt/app/docs/a.htm", u"/opt/app/docs/a.htm", u"/opt/app/docs/a.htm"},
-        {PathStyle::Posix, u"", u"/opt/App/", u"/home/u/x.htm", u"/home/u/x.htm", u"/home/u/x.htm"},
-        {PathStyle::Posix, u"", u"/opt/App/", u"", u"", u""},
+        {PathStyle::Windows, u"", u"\\\\srv\\Prog\\", u"C:\\x.htm", u"*:C:\\x.htm", u"C:\\x.htm"},
+        // The folder token is "**:\" on every system; without drives every other path goes behind "*:".
+        {PathStyle::Posix, u"", u"/opt/App/", u"/opt/App/docs/a.htm", u"**:\\docs/a.htm", u"/opt/App/docs/a.htm"},
+        {PathStyle::Posix, u"", u"/opt/App/", u"/opt/app/docs/a.htm", u"*:/opt/app/docs/a.htm", u"/opt/app/docs/a.htm"},
+        {PathStyle::Posix, u"", u"/opt/App/", u"/home/u/x.htm", u"*:/home/u/x.htm", u"/home/u/x.htm"},
+        {PathStyle::Posix, u"", u"/opt/App/", u"*:odd", u"*:*:odd", u"*:odd"},
+        {PathStyle::Posix, u"", u"/opt/App/", u"", u"*:", u""},
     };
     auto store = IniStore();
     for (const Case& c : cases) {
@@ -386,12 +388,15 @@ TEST_F(IniModeTest, PlaceholderEdgeCases)
     auto store = IniStore();
     store->SetFolderText(StrStoreW(u"/opt/App/"));
 
-    // "*:" with no drive text drops the token: what older files hold reads back whole.
+    // "*:" with no drive text drops the token. Files of earlier versions hold
+    // "**:/" for the folder and other paths without a token: both read as before.
     struct Expand { const char16_t* stored; bool replaced; const char16_t* path; };
     const Expand expands[] = {
         {u"*:/home/u/x", true, u"/home/u/x"},
+        {u"**:\\a", true, u"/opt/App/a"},
         {u"**:/a", true, u"/opt/App/a"},
-        {u"**:\\a", false, u"**:\\a"}, // the other style's token is no placeholder here
+        {u"/home/u/x", false, u"/home/u/x"},
+        {u"**:a", false, u"**:a"},
         {u"*", false, u"*"},
         {u"", false, u""},
     };
@@ -404,15 +409,15 @@ TEST_F(IniModeTest, PlaceholderEdgeCases)
     // Appending, and a target that is the source.
     StrStoreW target(u"list:");
     store->MakePathPlaceholders(target, StrStoreW(u"/opt/App/a"), OlmRegistryExW::kAppend);
-    EXPECT_EQ(target.toQString(), QStringLiteral("list:**:/a"));
+    EXPECT_EQ(target.toQString(), QStringLiteral("list:**:\\a"));
     StrStoreW same(u"/opt/App/b");
     store->MakePathPlaceholders(same, same, 0);
-    EXPECT_EQ(same.toQString(), QStringLiteral("**:/b"));
+    EXPECT_EQ(same.toQString(), QStringLiteral("**:\\b"));
 
-    // An empty folder text matches nothing either.
+    // An empty folder text matches nothing (only the empty drive text matches).
     store->SetFolderText(StrStoreW());
     store->MakePathPlaceholders(target, StrStoreW(u"/x"), 0);
-    EXPECT_EQ(target.toQString(), QStringLiteral("/x"));
+    EXPECT_EQ(target.toQString(), QStringLiteral("*:/x"));
 
     // Outside INI mode nothing is replaced.
     OlmRegistryExW registry(false);

@@ -546,7 +546,7 @@ TEST_F(StringArrayStoreWRegistry, PathPlaceholdersInPortableMode)
     store.OpenKeyEx(kListKey, false);
     store.ReadStringEx("String0", raw, 0);
     store.CloseAll();
-    EXPECT_EQ(raw.toQString(), QStringLiteral("::1,1252::**:/doc.htm"));
+    EXPECT_EQ(raw.toQString(), QStringLiteral("::1,1252::**:\\doc.htm"));
 
     StringArrayStoreW expanded;
     EXPECT_TRUE(expanded.loadFromRegistry(&store, HKEY_CURRENT_USER, kListKey, 2,
@@ -555,7 +555,7 @@ TEST_F(StringArrayStoreWRegistry, PathPlaceholdersInPortableMode)
 
     StringArrayStoreW asStored;
     EXPECT_TRUE(asStored.loadFromRegistry(&store, HKEY_CURRENT_USER, kListKey, 2, 0));
-    EXPECT_EQ(TextsOf(asStored), (Texts{u"**:/doc.htm", u"/home/u/x.htm"}));
+    EXPECT_EQ(TextsOf(asStored), (Texts{u"**:\\doc.htm", u"*:/home/u/x.htm"}));
 }
 
 } // namespace

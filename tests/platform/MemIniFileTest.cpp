@@ -134,6 +134,58 @@ TEST_F(MemIniFileTest, ReadsByteOrderMarksUtf8AndTheAnsiCodePage)
     }
 }
 
+TEST_F(MemIniFileTest, LoneSurrogatesSurviveASave)
+{
+    using platform::CodePages::kUtf16BE;
+    using platform::CodePages::kUtf16LE;
+    // A high and a low surrogate without their partners in a section name, a
+    // value name and a value; the pair in "ok" is a whole character.
+    const QString section = QStringLiteral("HCU_S") + QChar(0xD800);
+    const QString name = QString(QChar(0xDC00)) + QStringLiteral("n");
+    const QString value = QStringLiteral("v") + QChar(0xDBFF) + QStringLiteral("x") + QChar(0xDFFF);
+    const std::u16string text = u"[" + section.toStdU16String() + u"]\n" + name.toStdU16String() + u"=" +
+                                value.toStdU16String() + u"\nok=\U0001F600\n\n";
+    const auto utf16 = [&](int32_t codePage, const char* mark) {
+        std::string bytes;
+        platform::CodePages::Encode(text.data(), text.size(), codePage, bytes);
+        return mark + bytes;
+    };
+    struct Case { const char* label; std::string before; std::string after; };
+    const Case cases[] = {
+        {"utf-16le file", utf16(kUtf16LE, "\xFF\xFE"), utf16(kUtf16LE, "\xFF\xFE")},
+        {"utf-16be file keeps its byte order", utf16(kUtf16BE, "\xFE\xFF"), utf16(kUtf16BE, "\xFE\xFF")},
+        {"new file", "", utf16(kUtf16LE, "\xFF\xFE")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString path = PathOf("lone.ini");
+        QFile::remove(path);
+        if (!c.before.empty())
+            WriteBytes(path, c.before);
+        {
+            TMemIniFile ini(path);
+            if (c.before.empty()) {
+                ini.WriteString(section, name, value);
+                ini.WriteString(section, QStringLiteral("ok"), QString::fromStdU16String(u"\U0001F600"));
+            }
+            ini.UpdateFile();
+        }
+        EXPECT_EQ(ReadBytes(path), c.after);
+        TMemIniFile reloaded(path);
+        EXPECT_EQ(reloaded.ReadString(section, name, QString()), value);
+        EXPECT_EQ(reloaded.ReadSection(section), QStringList({name, QStringLiteral("ok")}));
+    }
+
+    // Without lone surrogates a UTF-16 file is written as UTF-8, as always.
+    const QString path = PathOf("plain16.ini");
+    const std::u16string plain = u"[S]\nv=caf\u00E9 \U0001F600\n\n";
+    std::string bytes;
+    platform::CodePages::Encode(plain.data(), plain.size(), kUtf16LE, bytes);
+    WriteBytes(path, "\xFF\xFE" + bytes);
+    TMemIniFile(path).UpdateFile();
+    EXPECT_EQ(ReadBytes(path), "[S]\nv=caf\xC3\xA9 \xF0\x9F\x98\x80\n\n");
+}
+
 TEST_F(MemIniFileTest, IntegersAndBooleans)
 {
     const QString path = PathOf("numbers.ini");
