@@ -193,6 +193,9 @@ public:
     virtual void StartGettingStartedTimer() {}
 
     // --- Commands of the pending-command queue ------------------------------------------------
+    // Asks for an idle call soon: commands queued from outside the window's
+    // own events (a second start's hand-over) run then.
+    virtual void RequestIdle() {}
     virtual void OptionsHTMLConfigurationEditorClick() {}
     virtual void OptionsEditorOptionsClick() {}
     virtual int CheckForUpdates(int flags) { return 0; }

@@ -1,9 +1,8 @@
 #pragma once
 // The start-up steps that the program entry runs around the creation of the
-// main window. NOT YET BUILT beyond the settings load: the hand-over to a
-// running instance, the refusal while the engine's option windows are open,
-// the command line's processing, the splash window and the start-up texts
-// come with the start-up checks and the main window.
+// main window: the hand-over to a running instance, the refusal while the
+// engine's options window is open, the command line, the settings load, and
+// after the main window exists its message window and start-up services.
 
 #include "foundation/StrStoreW.h"
 
@@ -18,14 +17,17 @@ enum : int {
     kExitEngineWindowOpen = 10,
 };
 
-// Sets stop, loads the settings and clears stop again only when start-up may
-// go on; returns the exit code. Settings that cannot be read are reported
+// Sets stop and clears it again only when start-up may go on; returns the
+// exit code. A running instance of this session gets the command line
+// (kExitHandedOver); a bare start may ask whether to run a second instance
+// instead. Settings that cannot be read are reported
 // (ReportSettingsLoadFailure) and end start-up with kExitSettingsUnreadable.
 int StartupPreChecks(void* instance, void* previousInstance, StrStoreW& commandLine, int showCommand, uint8_t& stop);
 // Clears stop.
 void StartupPreCreateStep(void* instance, void* previousInstance, StrStoreW& commandLine, int showCommand,
                           uint8_t& stop);
-// Leaves stop as it is. Not yet built: it needs the main window.
+// Leaves stop as it is. Needs the registered main window, which owns the
+// message window made here.
 void StartupPostCreate(void* instance, void* previousInstance, StrStoreW& commandLine, int showCommand,
                        uint8_t& stop);
 // Flag of SetStatusText: on the status bar the text also becomes the window's caption.

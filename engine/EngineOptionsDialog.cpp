@@ -1,9 +1,9 @@
 #include "engine/EngineOptionsDialog.h"
 
-#include "engine/LocalWindowName.h"
 #include "engine/ZovEngineApi.h"
 
 #include "foundation/DateTimeFunctions.h"
+#include "platform/LocalWindowName.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -4,6 +4,7 @@
 #include "editor/FolderPaths.h"
 #include "editor/SettingsRegistry.h"
 #include "editor/StartupChecks.h"
+#include "editor/StartupWindows.h"
 #include "editor/prgclass.h"
 #include "editor/volatileclass.h"
 #include "foundation/StringFunctions.h"
@@ -139,8 +140,8 @@ int RunProgram(int argc, char** argv)
     } catch (const Exception& exception) {
         ShowException(exception);
     }
-    // NOT YET BUILT: the splash window is closed here. A loop that never ran
-    // needs nothing more: nothing was shown and no queued command ran.
+    DestroySplashForm();
+    // A loop that never ran needs nothing more: no queued command ran.
     EncodingDescriptions.clear();
     // The main window takes the run-time state with it.
     mainForm.reset();

@@ -185,7 +185,7 @@ public:
     void SaveToolbarLayout(int flags);
     uint32_t IdleCount() const { return idleSchedule_.Count(); }
     // Asks for an idle call, for work the program queued itself.
-    void RequestIdle();
+    void RequestIdle() override;
     uint64_t IdleCalls() const;
 
     // --- The current tab strip and document ---------------------------------------------

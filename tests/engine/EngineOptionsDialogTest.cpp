@@ -2,8 +2,8 @@
 // and can be found by other processes while it is open.
 
 #include "engine/EngineOptionsDialog.h"
-#include "engine/LocalWindowName.h"
 #include "engine/ZovEngineApi.h"
+#include "platform/LocalWindowName.h"
 
 #include "support/ApplicationEnvironment.h"
 

@@ -33,6 +33,27 @@ protected:
                      bool stopWhenRunning = false, const QProcessEnvironment& extra = {},
                      const QString& workingDirectory = {})
     {
+        QProcess process;
+        process.setProcessEnvironment(ProgramEnvironment(extra));
+        process.setWorkingDirectory(workingDirectory);
+        process.start(program, arguments);
+        if (stopWhenRunning) {
+            for (int waited = 0; waited < 30000 && !std::filesystem::exists(UserHive()); waited += 20)
+                if (process.waitForFinished(20))
+                    break;
+            process.terminate();
+        }
+        EXPECT_TRUE(process.waitForFinished(90000));
+        ProcessRun run;
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.standardError = QString::fromUtf8(process.readAllStandardError());
+        Restart();   // read the hives as the program left them
+        return run;
+    }
+
+    // The program's environment: the test's private folders and dialog log, and the extra entries.
+    QProcessEnvironment ProgramEnvironment(const QProcessEnvironment& extra = {}) const
+    {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         const auto folder = [&](const char* name) {
             const std::filesystem::path path = root_ / name;
@@ -48,22 +69,7 @@ protected:
         environment.remove(QStringLiteral("ZOV_DIALOG_SCRIPT"));
         for (const QString& name : extra.keys())
             environment.insert(name, extra.value(name));
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(workingDirectory);
-        process.start(program, arguments);
-        if (stopWhenRunning) {
-            for (int waited = 0; waited < 30000 && !std::filesystem::exists(UserHive()); waited += 20)
-                if (process.waitForFinished(20))
-                    break;
-            process.terminate();
-        }
-        EXPECT_TRUE(process.waitForFinished(90000));
-        ProcessRun run;
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.standardError = QString::fromUtf8(process.readAllStandardError());
-        Restart();   // read the hives as the program left them
-        return run;
+        return environment;
     }
 
     // Runs the program with the driver pressing keys and recording the window

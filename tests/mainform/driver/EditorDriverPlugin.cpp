@@ -9,6 +9,7 @@
 //   wait-status <text>   until the status bar's text contains <text>
 //   wait-tab <text>      until a document tab's text contains <text>
 //   wait-caption <text>  until the window's caption contains <text>
+//   wait-restored        until the window is no longer minimised
 //   sleep <ms>           lets the program run on its own for a while
 //   key <sequence>       a key press (QKeySequence syntax, e.g. F6, Ctrl+F6)
 //   type <text>          types the text into the focused editor view, key by key
@@ -17,6 +18,7 @@
 //   run <command>        runs a shell command to its end, as another program would
 //   activate             another window takes the focus and gives it back
 //   close-window         closes the main window as its close box does
+//   minimise             minimises the main window
 //   record <label>       caption, status texts, tabs, caret, text and every list view
 //   grab <file>          saves a picture of the window as the file (PNG)
 //   grab-dialog <file>   the same of the dialog on top (waits until one is shown)
@@ -122,6 +124,8 @@ private:
             Reactivate(window);
         else if (verb == QLatin1String("close-window"))
             window->close();
+        else if (verb == QLatin1String("minimise"))
+            window->showMinimized();
         else if (verb == QLatin1String("grab"))
             window->grab().save(argument, "PNG");
         else if (verb == QLatin1String("grab-dialog")) {
@@ -144,6 +148,8 @@ private:
             return QApplication::activeModalWidget() != nullptr;
         if (verb == QLatin1String("wait-caption"))
             return window->windowTitle().contains(argument);
+        if (verb == QLatin1String("wait-restored"))
+            return !window->isMinimized();
         if (verb == QLatin1String("trigger")) {
             const QAction* command = Command(window, argument);
             return command && command->isEnabled();
@@ -245,7 +251,8 @@ private:
                              {"caption", window->windowTitle()},
                              {"status", StatusText(window)},
                              {"modified", LabelText(window, "DocModifiedStatusBarLabel")},
-                             {"location", LabelText(window, "DocLocationStatusBarLabel")}};
+                             {"location", LabelText(window, "DocLocationStatusBarLabel")},
+                             {"minimised", window->isMinimized()}};
         observed["tabs"] = QJsonArray::fromStringList(TabTexts(window));
         if (const auto* tabs = window->findChild<QTabBar*>(QStringLiteral("LMDTabControl1")))
             observed["currentTab"] = tabs->currentIndex();

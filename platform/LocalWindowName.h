@@ -1,9 +1,10 @@
 #pragma once
 // The local socket name under which a window of this user's desktop session
 // can be found by another process, standing in for a lookup by window class:
-// "<runtime folder>/zov-<class>-<uid>-<display hash>". The engine's options
-// dialog listens as "TValOptionsForm" while it is open and raises itself when
-// a connection sends anything (for example "activate").
+// "<runtime folder>/zov-<class>-<uid>-<display hash>". The editor's message
+// window listens as "TZOVEditorMessageWindow" while the editor runs; the
+// engine's options dialog listens as "TValOptionsForm" while it is open and
+// raises itself when a connection sends anything (for example "activate").
 
 #include <QDir>
 #include <QString>

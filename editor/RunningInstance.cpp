@@ -1,0 +1,37 @@
+#include "editor/RunningInstance.h"
+
+#include "editor/HandOverFrame.h"
+#include "platform/LocalWindowName.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalSocket>
+
+std::unique_ptr<QLocalSocket> FindLocalWindow(const QString& windowClass, int timeoutMs)
+{
+    auto socket = std::make_unique<QLocalSocket>();
+    socket->connectToServer(LocalWindowName(windowClass));
+    // A socket file left by a crashed process refuses the connection: no window.
+    if (!socket->waitForConnected(timeoutMs))
+        return nullptr;
+    return socket;
+}
+
+bool PostToRunningInstance(QLocalSocket* window, const StrStoreW& commandLine)
+{
+    if (!window || window->state() != QLocalSocket::ConnectedState)
+        return false;
+    HandOverFrame frame;
+    frame.text = commandLine.isEmpty() ? QStringLiteral("-BringToFront") : commandLine.toQString();
+    frame.folder = QDir::currentPath();
+    const QByteArray bytes = frame.Encode();
+    if (window->write(bytes) != bytes.size())
+        return false;
+    const QDeadlineTimer deadline(kHandOverWriteTimeoutMs);
+    while (window->bytesToWrite() > 0) {
+        if (!window->waitForBytesWritten(int(deadline.remainingTime())))
+            return false;
+    }
+    window->disconnectFromServer();
+    return true;
+}
