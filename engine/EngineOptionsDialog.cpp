@@ -186,17 +186,17 @@ void EngineOptionsDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (channel_)
         return;
+    const QString name = LocalWindowName(QStringLiteral("TValOptionsForm"));
+    // Listening under a name in use silently takes it from the live dialog
+    // that has it, so that dialog is looked for first.
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(200))
+        return;
+    QLocalServer::removeServer(name); // left behind by a crash
     channel_ = new QLocalServer(this);
     channel_->setSocketOptions(QLocalServer::UserAccessOption);
-    const QString name = LocalWindowName(QStringLiteral("TValOptionsForm"));
-    if (!channel_->listen(name)) {
-        QLocalSocket probe;
-        probe.connectToServer(name);
-        if (probe.waitForConnected(200))
-            return; // another options dialog of this session has the name
-        QLocalServer::removeServer(name); // left behind by a crash
-        channel_->listen(name);
-    }
+    channel_->listen(name);
     connect(channel_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* peer = channel_->nextPendingConnection()) {
             connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
