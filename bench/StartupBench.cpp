@@ -85,6 +85,6 @@ int main(int argc, char** argv)
         return 1;
     }
     const double ratio = editor / baseline;
-    std::printf("start-up ratio editor / bare window: %.2f (target: no more than 3)\n", ratio);
+    std::printf("start-up ratio editor / bare window: %.2f (target: no more than 2.5)\n", ratio);
     return 0;
 }
