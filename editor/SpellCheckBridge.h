@@ -8,3 +8,6 @@
 // spell checker yet, so no word is acceptable (0) and no text yields a word
 // (null ends it); every other request does nothing.
 intptr_t EngineSpellCheckCallback(const char16_t* text, int request);
+
+// Requests of EngineSpellCheckCallback.
+inline constexpr int kSpellCheckRelease = 16;   // the program ends: the spell checker lets go of everything

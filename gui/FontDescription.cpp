@@ -22,3 +22,13 @@ QFont FontDescription::ToQFont() const
     font.setStrikeOut(style & kStrikeOut);
     return font;
 }
+
+void FontDescription::TakeOver(const QFont& font)
+{
+    name = StrStoreW(font.family());
+    // A font sized in pixels has no point size to keep.
+    if (font.pointSize() > 0)
+        size = font.pointSize();
+    style = (font.bold() ? kBold : 0u) | (font.italic() ? kItalic : 0u) | (font.underline() ? kUnderline : 0u) |
+            (font.strikeOut() ? kStrikeOut : 0u);
+}

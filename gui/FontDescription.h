@@ -25,4 +25,6 @@ struct FontDescription {
     static FontDescription Default();
 
     QFont ToQFont() const;
+    // Takes the name, size and style of font; the colour stays.
+    void TakeOver(const QFont& font);
 };

@@ -27,10 +27,4 @@ std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget* owner);
 // fileinfoextraclass::GetFileType: the file type of a downloaded document; 7 (unknown) until built.
 int32_t DownloadedFileType(const fileinfoextraclass& origin);
 
-// --- Closing -------------------------------------------------------------------------------------
-// ExitProgram: true when the program may close (the close query of the main window).
-bool ExitProgram();
-// ShutdownProgram: the orderly shutdown; false when the user refused the close.
-bool ShutdownProgram();
-
 } // namespace pending

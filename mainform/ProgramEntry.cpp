@@ -8,6 +8,7 @@
 #include "editor/prgclass.h"
 #include "editor/volatileclass.h"
 #include "foundation/StringFunctions.h"
+#include "mainform/ProgramShutdown.h"
 #include "mainform/SecondaryWindows.h"
 #include "mainform/TZOVQEForm.h"
 #include "mainform/TerminationSignals.h"
@@ -32,16 +33,6 @@ bool NeedsQuotes(const QString& argument)
 {
     return argument.isEmpty() ||
            std::any_of(argument.begin(), argument.end(), [](QChar c) { return platform::IsSpace(c.unicode()); });
-}
-
-// The system's request to end the program is the program's own "-Quit":
-// queued, and carried out at the next idle call.
-void RequestQuit()
-{
-    if (prg && prg->Volatile)
-        prg->Volatile->AddCommand(u"-Quit", 0);
-    if (ZOVQEForm)
-        ZOVQEForm->RequestIdle();
 }
 
 // The main window sets ZOVQEForm as the first act of its construction; it

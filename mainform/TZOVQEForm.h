@@ -20,6 +20,7 @@
 //   TZOVQEFormOpen.cpp       opening documents in tabs, New and Open
 //   TZOVQEFormValidate.cpp   the validation commands and the Validate drop-down
 //   TZOVQEFormResults.cpp    the results window: message list, stepping, copying
+//   TZOVQEFormShutdown.cpp   the close query, Exit, the window's part of the shutdown
 //   PendingOperations.cpp    operations whose parts are not built yet
 //
 // Components that this build lacks are never created: their fields stay null.
@@ -442,8 +443,28 @@ public:
     void AcceptDroppedFiles() override;
     void StartGettingStartedTimer() override;
     void EditorPopupMenuPopup();
+
+    // --- Closing the program (TZOVQEFormShutdown.cpp; the shutdown is ProgramShutdown.cpp) -----
     // The close query: the close goes on exactly when this is true.
     bool FormCloseQuery();
+    // "E&xit": asks the window to close.
+    void FileExitClick();
+    // The close for a quit request (idle call, close-request timer).
+    void CloseForQuit();
+    // The shutdown's steps on the window's parts.
+    void DestroyDynamicHelpTimer();
+    // The find options into the stored four-value list.
+    void StoreSearchSettings();
+    void ShowExiting();
+    // The window and its menu bar take no input any more.
+    void DisableForExit();
+    void StoreResultsHeight();
+    // The editor font of the settings becomes the current editor view's.
+    void TakeEditorFont();
+    // The bounds of a visible window in its normal state, kept as its normal bounds.
+    void SaveWindowBounds();
+    // The window's bounds and maximised state into the settings.
+    void StoreMainFormBounds();
 
     // --- Validation commands (TZOVQEFormValidate.cpp) ------------------------------------------
     // Flags of ValidateIt.
@@ -639,6 +660,8 @@ private:
                               const char* tabsName);
     // Opening (TZOVQEFormOpen.cpp).
     void WireOpenCommands();
+    // Closing the program (TZOVQEFormShutdown.cpp).
+    void WireExitCommand();
     // Go to line (TZOVQEFormGoToLine.cpp).
     void WireGoToLineCommands();
     int DownloadIntoNewTab(QTabBar* tabs, const char16_t* address);

@@ -158,7 +158,7 @@ void TZOVQEForm::ApplicationEvents1Idle()
     RunIdleStep(idleSchedule_.Advance());
     state.ProcessCommands();
     if (state.StateFlags & volatileclass::StateQuitRequested) {
-        close();
+        CloseForQuit();
         return;
     }
     if (!UpdateCommandStates())
@@ -357,7 +357,7 @@ void TZOVQEForm::LoadSystemImageList()
 void TZOVQEForm::Timer1Timer()
 {
     if (!ShuttingDown() && (prg->Volatile->StateFlags & volatileclass::StateQuitRequested))
-        close();
+        CloseForQuit();
 }
 
 void TZOVQEForm::FiveMinuteTimerTimer()

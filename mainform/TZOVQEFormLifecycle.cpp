@@ -146,6 +146,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     ApplyInterfaceSettings(kApplyRefreshAll | kApplyAtConstruction);
     WireOpenCommands();
     WireClosingCommands();
+    WireExitCommand();
     WireSaveCommands();
     WireReloadCommands();
     WireEditingStatus();

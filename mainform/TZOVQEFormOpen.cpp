@@ -24,6 +24,7 @@
 #include "foundation/StringArrayStoreW.h"
 #include "foundation/StringFunctions.h"
 #include "mainform/PendingOperations.h"
+#include "mainform/ProgramShutdown.h"
 #include "mainform/ProgramState.h"
 #include "mainform/SecondaryWindows.h"
 #include "platform/CharClass.h"
@@ -116,6 +117,10 @@ int TZOVQEForm::AddNewFileTab(AddNewFileTabParmClass* parameters)
         return kOpenShuttingDown;
     if (!parameters)
         return ZOVError(kOpenNoDocument, u"AddNewFileTab", kMissingParameter);
+    // A quit that came during a long run of openings (a command line of many
+    // files, the last run's documents) ends it after the file in hand.
+    if (parameters->FileName && QuitRequested())
+        return kOpenShuttingDown;
     volatileclass& state = *prg->Volatile;
     const uint32_t flags = parameters->Flags;
     const char16_t* name = parameters->FileName;

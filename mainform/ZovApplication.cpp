@@ -3,12 +3,23 @@
 #include "platform/Exception.h"
 #include "platform/SystemMessageBox.h"
 
+#include <QScopedValueRollback>
+
+namespace {
+
+int g_handlingDepth = 0;
+
+} // namespace
+
 ZovApplication::ZovApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 ZovApplication::~ZovApplication() = default;
 
+int ZovApplication::HandlingDepth() { return g_handlingDepth; }
+
 bool ZovApplication::notify(QObject* receiver, QEvent* event)
 {
+    const QScopedValueRollback<int> handling(g_handlingDepth, g_handlingDepth + 1);
     try {
         return QApplication::notify(receiver, event);
     } catch (const Exception& exception) {

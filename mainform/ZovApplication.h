@@ -13,6 +13,11 @@ public:
     ~ZovApplication() override;
 
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // How many events are being handled at once: 1 while the event loop
+    // handles one, more inside an event loop nested in that handling (a
+    // dialog's), 0 outside every event.
+    static int HandlingDepth();
 };
 
 // The standard display of an exception: an error box captioned with the

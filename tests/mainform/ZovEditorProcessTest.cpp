@@ -119,8 +119,9 @@ TEST_F(ZovEditorProcess, CommandLineFilesOpenInOrderAndValidateAllEndsWithItsSum
 TEST_F(ZovEditorProcess, AFileOfTheCommandLineThatCannotBeOpenedIsReportedAndTheProgramGoesOn)
 {
     const QString missing = QString::fromStdString((root_ / "missing.html").string());
-    const ProcessRun run = Start(QStringLiteral(ZOVEDITOR_PATH), {QStringLiteral("-b"), missing}, true);
-    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    // Asked to end once the file was reported: a quit that came earlier would go before the opening.
+    Drive({QStringLiteral("-b"), missing}, QString::fromStdString(root_.string()),
+          {QStringLiteral("wait-status An error occurred trying to open"), QStringLiteral("quit")});
     const std::vector<QJsonObject> dialogs = LoggedDialogs();
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0][QStringLiteral("caption")].toString(), QStringLiteral("Markvane: Error Opening File"));

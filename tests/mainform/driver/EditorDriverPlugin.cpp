@@ -23,10 +23,16 @@
 //   grab <file>          saves a picture of the window as the file (PNG)
 //   grab-dialog <file>   the same of the dialog on top (waits until one is shown)
 //   quit                 asks the program to end as the system would (SIGTERM)
+//   place <x> <y> <w> <h>  moves and sizes the window as the user would
+//   toolbar-area <name> <top|bottom|left|right>  docks the toolbar of that object name there
+//   signal-on-tab <text> (set up at start) asks the program to end (SIGTERM) from inside
+//                        the work that selects the first tab whose text contains <text>,
+//                        as a signal arriving during long work would; reported as "signalled"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QGenericPlugin>
 #include <QJsonArray>
@@ -36,11 +42,13 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QProcess>
 #include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -52,6 +60,10 @@ constexpr int kPollMs = 20;
 constexpr int kStepTimeoutMs = 30000;
 constexpr int kRowsRecorded = 200;
 constexpr int kTextRecorded = 2000;
+const QList<Qt::ToolBarArea> kToolbarAreas = {Qt::TopToolBarArea, Qt::BottomToolBarArea, Qt::LeftToolBarArea,
+                                              Qt::RightToolBarArea};
+const QStringList kToolbarAreaNames = {QStringLiteral("top"), QStringLiteral("bottom"), QStringLiteral("left"),
+                                       QStringLiteral("right")};
 
 class EditorDriver : public QObject {
 public:
@@ -64,6 +76,31 @@ public:
                     steps_.append(QString::fromUtf8(line.trimmed()));
         connect(&timer_, &QTimer::timeout, this, &EditorDriver::Poll);
         timer_.start(kPollMs);
+        // The work that selects the tab runs before the first poll: watched from the start.
+        for (const QString& step : steps_)
+            if (step.section(QLatin1Char(' '), 0, 0) == QLatin1String("signal-on-tab"))
+                signalTab_ = step.section(QLatin1Char(' '), 1);
+        if (!signalTab_.isEmpty())
+            qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent*) override
+    {
+        auto* tabs = qobject_cast<QTabBar*>(watched);
+        if (!tabs || tabs->objectName() != QLatin1String("LMDTabControl1"))
+            return false;
+        qApp->removeEventFilter(this);
+        connect(tabs, &QTabBar::currentChanged, this, [this, tabs](int index) {
+            if (signalled_ || !tabs->tabText(index).contains(signalTab_))
+                return;
+            signalled_ = true;
+            Report(QJsonObject{{"label", "signalled"},
+                               {"tab", tabs->tabText(index)},
+                               {"at", QDateTime::currentMSecsSinceEpoch()}});
+            std::raise(SIGTERM);
+        });
+        return false;
     }
 
 private:
@@ -95,7 +132,7 @@ private:
                 Report(Observe(window, argument));
                 continue;
             }
-            if (verb == QLatin1String("sleep") || verb.startsWith(u"wait-"))
+            if (verb == QLatin1String("sleep") || verb.startsWith(u"wait-") || verb == QLatin1String("signal-on-tab"))
                 continue;
             // Run from the event loop, not from this timer: a step that opens a modal
             // dialog must leave the timer free to go on with the steps inside it.
@@ -134,6 +171,19 @@ private:
         }
         else if (verb == QLatin1String("quit"))
             Quit();
+        else if (verb == QLatin1String("place")) {
+            const QStringList values = argument.split(QLatin1Char(' '));
+            if (values.size() == 4) {
+                window->move(values[0].toInt(), values[1].toInt());
+                window->resize(values[2].toInt(), values[3].toInt());
+            }
+        }
+        else if (verb == QLatin1String("toolbar-area")) {
+            auto* toolbar = window->findChild<QToolBar*>(argument.section(QLatin1Char(' '), 0, 0));
+            const int area = kToolbarAreaNames.indexOf(argument.section(QLatin1Char(' '), 1));
+            if (toolbar && area >= 0)
+                window->addToolBar(kToolbarAreas[area], toolbar);
+        }
     }
 
     bool Ready(QMainWindow* window, const QString& verb, const QString& argument) const
@@ -271,6 +321,23 @@ private:
             lists[view->objectName()] = ListContents(view);
         }
         observed["lists"] = lists;
+        observed["geometry"] = QJsonArray{window->x(), window->y(), window->width(), window->height()};
+        QJsonObject toolbars;
+        for (QToolBar* toolbar : window->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+            const qsizetype area = kToolbarAreas.indexOf(window->toolBarArea(toolbar));
+            toolbars[toolbar->objectName()] = area >= 0 ? kToolbarAreaNames[area] : QString();
+        }
+        observed["toolbars"] = toolbars;
+        QJsonObject menus;
+        for (const char* name : {"FileRecentFiles", "FileOpenFromRecentFolder"})
+            if (const auto* menu = window->findChild<QMenu*>(QLatin1String(name))) {
+                QJsonArray items;
+                for (const QAction* item : menu->actions())
+                    if (!item->isSeparator())
+                        items.append(item->text());
+                menus[QLatin1String(name)] = items;
+            }
+        observed["menus"] = menus;
         return observed;
     }
 
@@ -303,6 +370,8 @@ private:
     }
 
     QStringList steps_;
+    QString signalTab_;
+    bool signalled_ = false;
     qsizetype next_ = 0;
     int waited_ = 0;
     bool performing_ = false;
