@@ -38,7 +38,7 @@ constexpr uint32_t kOpenedFromCommandLine = AddNewFileTabParmClass::kMayDownload
 
 constexpr char16_t kFullScreenTip[] =
     u"The editor is starting in full screen mode. Because of this, the window title bar, status bar, and other "
-    u"components may not be visible. To toggle full screen mode, select 'View->Full Screen' or press F10.";
+    u"components may not be visible. To toggle full screen mode, select 'View->Full Screen' or press F11.";
 constexpr char16_t kBrowserModesTip[] =
     u"It is important to know that the integrated web browser operates in one of two modes, browse or preview. In "
     u"browse mode, you can browse the web and validate the HTML source of the pages (useful for checking ASP and PHP "

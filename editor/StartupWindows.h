@@ -12,7 +12,8 @@
 class QWidget;
 
 struct StartupWindowTable {
-    // Makes the splash window with its texts, shows and paints it.
+    // Makes the splash window with its texts, shows and paints it, when the
+    // splash option is on and none exists.
     std::function<void()> createSplash;
     // The splash window while it exists, else null.
     std::function<QWidget*()> splashWindow;
@@ -25,7 +26,7 @@ struct StartupWindowTable {
         showTipOnce;
     // The tips of the day (see ShowStartupTips).
     std::function<void(uint32_t flags)> showStartupTips;
-    // Ends the tip window at shutdown.
+    // Ends the tip window at shutdown (see DestroyTipWindow).
     std::function<void()> destroyTipWindow;
 };
 
@@ -49,5 +50,7 @@ void ShowTipOnce(QWidget* owner, const char16_t* text, uint32_t* flagsWord, uint
 inline constexpr uint32_t kTipsOnRequest = 0x1;   // shown even when the start-up option is off
 // The tips of the day: brought forward when their window exists, else shown when due.
 void ShowStartupTips(uint32_t flags);
-// Destroys the tip window (tips or notice), if any.
+// Destroys the tip window (tips or notice), if any, its state saved. A modal
+// notice still inside its loop is ended instead and deleted once the loop has
+// returned; while it runs, new notices and tips are not shown.
 void DestroyTipWindow();

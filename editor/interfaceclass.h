@@ -94,6 +94,7 @@ public:
     static constexpr uint32_t kFlags5DynamicHelp = 0x1000;
 
     // TipFlags: a set bit means the show-once notice is still to come.
+    static constexpr uint32_t kTipFlagsDefault = 0x3fffffff;   // every notice on, the tips at start-up too
     static constexpr uint32_t kTipFlagsStartupTips = 0x2;   // not a notice: tips are shown at start-up
     static constexpr uint32_t kTipFlagsDateTimeFormatsNotice = 0x8;
     static constexpr uint32_t kTipFlagsFullScreenNotice = 0x20;
@@ -162,7 +163,7 @@ public:
     StrStoreW LastOpenFileFolder;
     StrStoreW LastSaveFileFolder;
     StrStoreW ResultsWindowFontName;
-    uint32_t TipFlags = 0x3fffffff;
+    uint32_t TipFlags = kTipFlagsDefault;
     int32_t TipCurrentIndex = -1;
     int32_t QuickUpdateCheckLastDate_liteV110 = 0;
     int32_t QuickUpdateCheckDays = 7;

@@ -1,8 +1,11 @@
 #include "forms/FormsInstall.h"
 
+#include "editor/StartupWindows.h"
 #include "editor/WindowPlacement.h"
 #include "forms/TFileEncodingDlg.h"
 #include "forms/TGoToLineForm.h"
+#include "forms/TOlmTipForm.h"
+#include "forms/TSplashForm.h"
 #include "mainform/SecondaryWindows.h"
 
 #include <QWidget>
@@ -67,4 +70,14 @@ void InstallForms()
     table.goToLineForm = ShowGoToLineForm;
     table.createFileEncodingDlg = CreateProgramEncodingDialog;
     InstallSecondaryWindows(std::move(table));
+
+    StartupWindowTable startup;
+    startup.createSplash = CreateSplashForm;
+    startup.splashWindow = [] { return static_cast<QWidget*>(SplashFormWindow()); };
+    startup.showSplashStatus = ShowSplashStatusText;
+    startup.destroySplash = DestroySplash;
+    startup.showTipOnce = ShowTipFormOnce;
+    startup.showStartupTips = ShowTipsOfTheDay;
+    startup.destroyTipWindow = DestroyTipForm;
+    InstallStartupWindows(std::move(startup));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The windows of this layer enter the main window's table of secondary
-// windows here, before the program starts.
+// windows, and the splash and tip windows the editor core's table of start-up
+// windows, here, before the program starts.
 
 class QWidget;
 class TFileEncodingDlg;

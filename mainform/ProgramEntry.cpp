@@ -132,6 +132,8 @@ int RunProgram(int argc, char** argv)
         ShowException(exception);
     }
     DestroySplashForm();
+    // A notice left open by a start that never reached the shutdown.
+    DestroyTipWindow();
     // A loop that never ran needs nothing more: no queued command ran.
     EncodingDescriptions.clear();
     // The main window takes the run-time state with it.

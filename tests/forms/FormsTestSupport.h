@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -20,13 +21,14 @@ template <class Run>
 auto WhileModal(Run run, std::function<void(QDialog&)> work)
 {
     QTimer::singleShot(0, [work = std::move(work)] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        // Work may end the window's loop and have the window deleted.
+        const QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog) {
             ADD_FAILURE() << "no modal window";
             return;
         }
         work(*dialog);
-        if (dialog->isVisible())
+        if (dialog && dialog->isVisible())
             dialog->reject();
     });
     return run();

@@ -3,6 +3,7 @@
 // private folders, every dialog answered and logged by the dialog script,
 // and for end-to-end runs the driver plugin pressing keys inside it.
 
+#include "editor/interfaceclass.h"
 #include "platform/Registry.h"
 #include "platform/RegistryTestSupport.h"
 
@@ -77,9 +78,13 @@ protected:
     std::vector<QJsonObject> Drive(const QStringList& arguments, const QString& workingDirectory,
                                    const QStringList& steps, const QString& dialogScript = {})
     {
+        if (!tipsAtStart_)
+            TurnStartupTipsOffIfUnset();
         const std::filesystem::path stepsFile = root_ / "driver-steps.txt";
         const std::filesystem::path report = root_ / "driver-report.jsonl";
         WriteText(stepsFile, (steps.join(QLatin1Char('\n')) + QLatin1Char('\n')).toStdString());
+        // Only this run's observations: a test may drive the program more than once.
+        std::filesystem::remove(report);
         QProcessEnvironment extra;
         extra.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(ZOV_TEST_PLUGIN_DIR));
         extra.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("zovdriver"));
@@ -102,6 +107,21 @@ protected:
             ADD_FAILURE() << "the driver gave up waiting: "
                           << QJsonDocument(observed.back()).toJson(QJsonDocument::Compact).toStdString();
         return observed;
+    }
+
+    // A new profile shows the tips of the day at start, and their window takes
+    // the focus whenever it comes up; driven runs go without it unless a test is
+    // about the tips.
+    bool tipsAtStart_ = false;
+
+    static void TurnStartupTipsOffIfUnset()
+    {
+        TRegistry registry;
+        if (registry.OpenKey(kProductKey + QStringLiteral("\\Editor\\Interface"), true) &&
+            !registry.ValueExists(QStringLiteral("TipFlags")))
+            registry.WriteInteger(QStringLiteral("TipFlags"),
+                                  int32_t(interfaceclass::kTipFlagsDefault & ~interfaceclass::kTipFlagsStartupTips));
+        registry.CloseKey();
     }
 
     QString LogFile() const { return QString::fromStdString((root_ / "dialogs.jsonl").string()); }

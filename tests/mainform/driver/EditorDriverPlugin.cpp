@@ -19,7 +19,12 @@
 //   activate             another window takes the focus and gives it back
 //   close-window         closes the main window as its close box does
 //   minimise             minimises the main window
-//   record <label>       caption, status texts, tabs, caret, text and every list view
+//   record <label>       caption, status texts, tabs, caret, text, every list view and the
+//                        visible top-level windows (object name and caption)
+//   wait-window <name>   until a top-level window of that object name is shown
+//   click-button <name> <text>  clicks the button (or check box) captioned <text> in the shown
+//                        top-level window of that object name ('&' marks ignored)
+//   grab-window <name> <file>   saves a picture of the shown top-level window of that object name
 //   grab <file>          saves a picture of the window as the file (PNG)
 //   grab-dialog <file>   the same of the dialog on top (waits until one is shown)
 //   quit                 asks the program to end as the system would (SIGTERM)
@@ -29,6 +34,7 @@
 //                        the work that selects the first tab whose text contains <text>,
 //                        as a signal arriving during long work would; reported as "signalled"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -49,6 +55,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -132,6 +139,11 @@ private:
                 Report(Observe(window, argument));
                 continue;
             }
+            // At once: a window of the start-up may be gone by the next turn of the loop.
+            if (verb == QLatin1String("grab-window")) {
+                Perform(window, verb, argument);
+                continue;
+            }
             if (verb == QLatin1String("sleep") || verb.startsWith(u"wait-") || verb == QLatin1String("signal-on-tab"))
                 continue;
             // Run from the event loop, not from this timer: a step that opens a modal
@@ -168,6 +180,14 @@ private:
         else if (verb == QLatin1String("grab-dialog")) {
             if (QWidget* dialog = QApplication::activeModalWidget())
                 dialog->grab().save(argument, "PNG");
+        }
+        else if (verb == QLatin1String("click-button")) {
+            if (QAbstractButton* button = ButtonIn(argument))
+                button->click();
+        }
+        else if (verb == QLatin1String("grab-window")) {
+            if (QWidget* shown = ShownWindow(argument.section(QLatin1Char(' '), 0, 0)))
+                shown->grab().save(argument.section(QLatin1Char(' '), 1), "PNG");
         }
         else if (verb == QLatin1String("quit"))
             Quit();
@@ -206,7 +226,32 @@ private:
         }
         if (verb == QLatin1String("click-item"))
             return CommandCaptioned(window, argument) != nullptr;
+        if (verb == QLatin1String("wait-window") || verb == QLatin1String("grab-window"))
+            return ShownWindow(argument.section(QLatin1Char(' '), 0, 0)) != nullptr;
+        if (verb == QLatin1String("click-button"))
+            return ButtonIn(argument) != nullptr;
         return true;
+    }
+
+    static QWidget* ShownWindow(const QString& name)
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && widget->objectName() == name)
+                return widget;
+        return nullptr;
+    }
+
+    // "<window name> <caption>": an enabled button of that window.
+    static QAbstractButton* ButtonIn(const QString& argument)
+    {
+        QWidget* shown = ShownWindow(argument.section(QLatin1Char(' '), 0, 0));
+        const QString caption = argument.section(QLatin1Char(' '), 1);
+        if (!shown)
+            return nullptr;
+        for (QAbstractButton* button : shown->findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->isEnabled() && button->text().remove(QLatin1Char('&')) == caption)
+                return button;
+        return nullptr;
     }
 
     static QAction* CommandCaptioned(QMainWindow* window, const QString& text)
@@ -217,9 +262,22 @@ private:
         return nullptr;
     }
 
-    static void TypeText(QMainWindow* window, const QString& text)
+    // The user clicks into the window first: a window of its own (the tip window,
+    // say) may have the focus, and Qt counts the main window active then. The
+    // activation arrives as an event of the window system.
+    static void Activate(QMainWindow* window)
     {
         window->activateWindow();
+        QWindow* handle = window->windowHandle();
+        if (QApplication::activeModalWidget() || !handle || QGuiApplication::focusWindow() == handle)
+            return;
+        handle->requestActivate();
+        QTest::qWaitFor([handle] { return QGuiApplication::focusWindow() == handle; }, 1000);
+    }
+
+    static void TypeText(QMainWindow* window, const QString& text)
+    {
+        Activate(window);
         QsciScintilla* editor = CurrentEditor(window);
         if (!editor)
             return;
@@ -280,7 +338,7 @@ private:
         const QKeySequence keys(sequence);
         if (keys.isEmpty())
             return;
-        window->activateWindow();
+        Activate(window);
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
         QTest::keyClick(target, keys[0].key(), keys[0].keyboardModifiers());
     }
@@ -338,6 +396,11 @@ private:
                 menus[QLatin1String(name)] = items;
             }
         observed["menus"] = menus;
+        QJsonArray windows;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible())
+                windows.append(QJsonObject{{"name", widget->objectName()}, {"caption", widget->windowTitle()}});
+        observed["windows"] = windows;
         return observed;
     }
 

@@ -1,0 +1,88 @@
+#pragma once
+// TOlmTipForm: one small window for two uses. Given a tip list it shows the
+// tips of the day one at a time, with Previous and Next and a box that keeps
+// them coming at start-up. Without one it shows a show-once notice tied to one
+// bit of a flags word: while the bit is set the notice comes again, and
+// ticking "Do not show this again" clears it for good.
+//
+// At most one tip window exists; OlmTipForm refers to it. The operations at the
+// end are what the editor core's ShowTipOnce, ShowStartupTips and
+// DestroyTipWindow reach.
+
+#include <QDialog>
+#include <QPointer>
+
+#include <cstdint>
+
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class RaisedVerticalLabel;
+
+class TOlmTipForm : public QDialog {
+public:
+    // Owned by owner; without one the tip window's module owns it.
+    explicit TOlmTipForm(QWidget* owner);
+    ~TOlmTipForm() override;
+
+    // Fills the window for its mode: the next tip, or the notice's box unticked;
+    // a notice with an owner form is centred on it.
+    void PrepareDisplay();
+    // The text's lines, after one empty line unless it begins with a line feed.
+    void SetTipText(const char16_t* text);
+    void ShowNextTip();
+    void ShowPreviousTip();
+    // The tip at index, with "Tip #n of count" as the caption.
+    void ShowTip(int32_t index);
+    // The notice's bit from the box, the window's position, and in tips mode the
+    // tip last shown and the start-up box. Runs on every close and again when the
+    // window goes, so running it twice changes nothing.
+    void SaveState();
+
+    // Shows the window modally. While its loop runs the window must not be
+    // destroyed: it is ended (done) and deleted later instead.
+    int RunModal();
+    bool RunningModal() const { return runningModal_; }
+
+    void done(int result) override;
+
+    QLabel* TipImage = nullptr;
+    RaisedVerticalLabel* RzLabel1 = nullptr;
+    QPlainTextEdit* TipTextBox = nullptr;
+    QCheckBox* NotAgainCheckBox = nullptr;
+    QPushButton* PreviousTipButton = nullptr;
+    QPushButton* NextTipButton = nullptr;
+    QPushButton* OKBtn = nullptr;
+
+    // The tip list (ended by an empty text), or null for a notice.
+    const char16_t* const* Tips = nullptr;
+    // The tip on show; -1 before the first.
+    int32_t CurrentIndex = 0;
+    bool ShowAtStartup = true;
+    int32_t TipCount = 0;
+    // The form a notice is centred on and owned by.
+    QPointer<QWidget> OwnerForm;
+    uint32_t* NoticeWord = nullptr;
+    uint32_t NoticeBit = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool runningModal_ = false;
+    // A window never shown has no place of its own worth keeping.
+    bool shown_ = false;
+};
+
+// The tip window, or null.
+extern QPointer<TOlmTipForm> OlmTipForm;
+
+// The window's operations as the editor core calls them (flags of ShowTipOnce
+// and ShowStartupTips in editor/StartupWindows.h).
+void ShowTipFormOnce(QWidget* owner, const char16_t* text, uint32_t* flagsWord, uint32_t flags, uint32_t bit);
+void ShowTipsOfTheDay(uint32_t flags);
+// Ends the tip window at shutdown: deleted now, or, while it runs its modal
+// loop, that loop is ended and the window deleted once the loop has returned.
+void DestroyTipForm();
