@@ -17,6 +17,7 @@
 //   run <command>        runs a shell command to its end, as another program would
 //   activate             another window takes the focus and gives it back
 //   close-window         closes the main window as its close box does
+//   drop <path> <path>   drags the files (paths without spaces) from another program onto the main window
 //   record <label>       caption, status texts, tabs, caret, text and every list view
 //   grab <file>          saves a picture of the window as the file (PNG)
 //   grab-dialog <file>   the same of the dialog on top (waits until one is shown)
@@ -25,6 +26,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QDropEvent>
 #include <QFile>
 #include <QGenericPlugin>
 #include <QJsonArray>
@@ -34,6 +36,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMimeData>
 #include <QProcess>
 #include <QScopedValueRollback>
 #include <QTabBar>
@@ -122,6 +125,8 @@ private:
             Reactivate(window);
         else if (verb == QLatin1String("close-window"))
             window->close();
+        else if (verb == QLatin1String("drop"))
+            DropFiles(window, argument.split(QLatin1Char(' '), Qt::SkipEmptyParts));
         else if (verb == QLatin1String("grab"))
             window->grab().save(argument, "PNG");
         else if (verb == QLatin1String("grab-dialog")) {
@@ -187,6 +192,23 @@ private:
         other.close();
         window->activateWindow();
         QApplication::processEvents();
+    }
+
+    // The events a drag from the file manager ends with: it enters the window, and is let go.
+    static void DropFiles(QMainWindow* window, const QStringList& paths)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls.append(QUrl::fromLocalFile(path));
+        data.setUrls(urls);
+        const QPoint centre = window->rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &enter);
+        if (!enter.isAccepted())
+            return;
+        QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &drop);
     }
 
     static QAction* Command(QMainWindow* window, const QString& name)
