@@ -28,6 +28,8 @@ namespace {
 constexpr size_t kHeadBytes = 1023;
 // Bytes read and decoded at a time.
 constexpr size_t kPieceBytes = size_t(1) << 20;
+// The smallest piece buffer, for small files.
+constexpr size_t kSmallestPiece = 4096;
 // Bytes of UTF-8 written at a time.
 constexpr size_t kWritePieceBytes = size_t(1) << 20;
 // Offsets into a document are 32-bit counts of UTF-16 units.
@@ -164,19 +166,24 @@ public:
     void decode(int32_t codePage, int64_t remaining, DecodeWatch* watch)
     {
         if (DecodesInPieces(codePage))
-            decodeInPieces(codePage, watch);
+            decodeInPieces(codePage, remaining, watch);
         else
             decodeWhole(codePage, remaining, watch);
     }
 
 private:
-    void decodeInPieces(int32_t codePage, DecodeWatch* watch)
+    void decodeInPieces(int32_t codePage, int64_t remaining, DecodeWatch* watch)
     {
-        std::vector<char> piece(kPieceBytes + 4);
+        // Buffers of the file's size, up to a piece: a small file must not pay
+        // for the zeroing of megabytes it never fills (many files are opened
+        // in a row). A file that grows meanwhile is still read to its end.
+        const size_t pieceBytes = std::clamp<size_t>(size_t(std::max<int64_t>(remaining, 0)) + 1, kSmallestPiece,
+                                                     kPieceBytes);
+        std::vector<char> piece(pieceBytes + 4);
         std::vector<char16_t> units(CodePages::MaxDecodedUnits(piece.size(), codePage));
         size_t carried = 0;
         for (;;) {
-            const size_t got = std::fread(piece.data() + carried, 1, kPieceBytes, file_);
+            const size_t got = std::fread(piece.data() + carried, 1, pieceBytes, file_);
             if (std::ferror(file_))
                 ThrowReadError(errno);
             const size_t available = carried + got;

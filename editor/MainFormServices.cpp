@@ -25,6 +25,22 @@ void SetMainForm(MainFormServices* form)
     g_mainForm = form;
 }
 
+OpeningManyScope::OpeningManyScope(qsizetype count)
+{
+    MainFormServices* form = MainForm();
+    if (count < 2 || !form || !form->Window())
+        return;
+    window_ = form->Window();
+    form->BeginOpeningMany();
+}
+
+OpeningManyScope::~OpeningManyScope()
+{
+    MainFormServices* form = MainForm();
+    if (window_ && form && form->Window() == window_)
+        form->EndOpeningMany();
+}
+
 bool MainFormIsActive()
 {
     return g_mainForm && g_mainForm->Window() && QApplication::activeWindow() == g_mainForm->Window();

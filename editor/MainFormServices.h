@@ -5,6 +5,9 @@
 // then MainForm() is null and the core reports through the dialog service
 // directly.
 
+#include <QObject>
+#include <QPointer>
+
 #include <cstdint>
 #include <vector>
 
@@ -161,6 +164,15 @@ public:
     // parameters from the name and the flag word (AddNewFileTabParmClass's
     // Flags). 0 done, else the open routine's result.
     virtual int AddNewFileTab(const char16_t* fileName, uint32_t flags) { return 0; }
+    // The result of AddNewFileTab when the user cancelled its error dialog: a
+    // caller opening several files opens no more of them.
+    static constexpr int kOpenCancelledByUser = 2;
+
+    // Several documents are opened one after another until the matching
+    // EndOpeningMany (calls nest): the window may put off, until the last one
+    // is open, what each open would otherwise redo for every document open.
+    virtual void BeginOpeningMany() {}
+    virtual void EndOpeningMany() {}
 
     // --- Results window ----------------------------------------------------------------------
     // The counts of the current document's result on the status bar.
@@ -202,6 +214,20 @@ public:
     virtual int CheckFileTimes(int flags) { return 0; }
     // The editor options dialog.
     virtual int EditorOptions(int flags) { return 0; }
+};
+
+// Tells the registered main window for the life of the scope that several
+// documents are being opened (when more than one is); a window that goes
+// meanwhile is not called again.
+class OpeningManyScope {
+public:
+    explicit OpeningManyScope(qsizetype count);
+    ~OpeningManyScope();
+    OpeningManyScope(const OpeningManyScope&) = delete;
+    OpeningManyScope& operator=(const OpeningManyScope&) = delete;
+
+private:
+    QPointer<QObject> window_;
 };
 
 // The registered main window, or null.

@@ -18,6 +18,7 @@
 #include "editor/interfaceclass.h"
 #include "editor/prgclass.h"
 #include "foundation/PathProcessorW.h"
+#include "foundation/StringFunctions.h"
 #include "platform/CharClass.h"
 #include "platform/PathStyle.h"
 #include "platform/SystemMessageBox.h"
@@ -299,20 +300,26 @@ bool volatileclass::RunCommandWord(const StrStoreW& token, QWidget* foreground, 
 void volatileclass::OpenCommandFiles(StrStoreW token, StrStoreW& rest, const StrStoreW& folder)
 {
     ToFront();
-    while (!token.isEmpty()) {
+    std::vector<StrStoreW> names = TokensOf(rest, kTakeToken);
+    names.insert(names.begin(), std::move(token));
+    const OpeningManyScope many(qsizetype(names.size()));
+    for (StrStoreW& name : names) {
         // The batch switches stay in the line for the program entry; they are no files.
-        if (!IsBatchSwitch(token)) {
-            FileUrlToPath(token);
-            // A web address is opened as it is (and downloaded).
-            if (!HasScheme(token.getString())) {
-                if (!folder.isEmpty() && !IsAbsolutePath(token))
-                    token = JoinPath(folder, {token.getString()});
-                GetFullPath(token);
-            }
-            if (MainFormServices* form = MainForm())
-                form->AddNewFileTab(token.getString(), kOpenedFromCommandLine);
+        if (IsBatchSwitch(name))
+            continue;
+        FileUrlToPath(name);
+        // A web address is opened as it is (and downloaded).
+        if (!HasScheme(name.getString())) {
+            if (!folder.isEmpty() && !IsAbsolutePath(name))
+                name = JoinPath(folder, {name.getString()});
+            GetFullPath(name);
         }
-        token.takeFirstToken(rest, kTakeToken);
+        MainFormServices* form = MainForm();
+        // Cancel in an open's error dialog gives up the rest of the line:
+        // ten thousand missing files must not mean ten thousand dialogs.
+        if (form && form->AddNewFileTab(name.getString(), kOpenedFromCommandLine) ==
+                        MainFormServices::kOpenCancelledByUser)
+            break;
     }
 }
 

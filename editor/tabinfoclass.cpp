@@ -230,7 +230,8 @@ int FindTabIndexOfDocument(const QTabBar* tabs, const fileinfoclass* document)
         return -1;
     if (!document)
         return tabs->currentIndex();
-    for (int index = 0; index < tabs->count(); ++index)
+    // From the end: the document asked for most is the one whose tab was just added.
+    for (int index = tabs->count() - 1; index >= 0; --index)
         if (GetTabFileInfo(tabs, index) == document)
             return index;
     return -1;

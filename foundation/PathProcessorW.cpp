@@ -111,6 +111,60 @@ QString CleanLexically(const QString& root, const QString& rest, QChar separator
     return result;
 }
 
+// Whether the text after a root is clean as CleanLexically leaves it: no
+// empty, "." or ".." segment (a trailing separator after a segment stays).
+bool IsCleanRest(std::u16string_view rest, char16_t separator)
+{
+    size_t start = 0;
+    while (start < rest.size()) {
+        const size_t end = std::min(rest.find(separator, start), rest.size());
+        const std::u16string_view segment = rest.substr(start, end - start);
+        if (segment.empty() || segment == u"." || segment == u"..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// Whether two paths end in different file names. Making a path full keeps
+// its last segment unless that is empty, "." or "..", so paths whose plain
+// last segments differ cannot name the same file.
+bool LastNamesDiffer(std::u16string_view first, std::u16string_view second)
+{
+    const bool windows = IsWindowsStyle();
+    const auto isSeparator = [windows](char16_t c) { return c == u'/' || (windows && c == u'\\'); };
+    size_t a = first.size();
+    size_t b = second.size();
+    while (a > 0 && b > 0 && !isSeparator(first[a - 1]) && !isSeparator(second[b - 1])) {
+        if (first[a - 1] != second[b - 1])
+            break;
+        --a;
+        --b;
+    }
+    const auto lastSegment = [&](std::u16string_view path, size_t from) {
+        size_t start = from;
+        while (start > 0 && !isSeparator(path[start - 1]))
+            --start;
+        return path.substr(start);
+    };
+    const std::u16string_view firstName = lastSegment(first, a);
+    const std::u16string_view secondName = lastSegment(second, b);
+    const auto plain = [](std::u16string_view name) { return !name.empty() && name != u"." && name != u".."; };
+    return plain(firstName) && plain(secondName) && firstName != secondName;
+}
+
+// True when GetFullPath leaves the path as it is (false may also mean "cannot tell").
+bool IsFullPath(std::u16string_view text)
+{
+    if (IsWindowsStyle()) {
+        if (!StartsWithDrive(text, true, true))
+            return true;
+        const std::u16string_view rest = text.substr(3);
+        return text[2] == u'\\' && rest.find(u'/') == std::u16string_view::npos && IsCleanRest(rest, u'\\');
+    }
+    return !text.empty() && text[0] == u'/' && IsCleanRest(text.substr(1), u'/');
+}
+
 bool StartsWithDotDotSeparator(std::u16string_view text, char16_t separator)
 {
     return text.size() >= 3 && text[0] == u'.' && text[1] == u'.' && text[2] == separator;
@@ -157,14 +211,22 @@ void GetFullPath(StrStoreW& path)
     path = StrStoreW(full);
 }
 
-bool SameFilePath(StrStoreW first, StrStoreW second)
+bool SameFilePath(const StrStoreW& first, const StrStoreW& second)
 {
     if (first.isEmpty() || second.isEmpty())
         return false;
-    GetFullPath(first);
-    GetFullPath(second);
-    return first.getLength() == second.getLength() &&
-           std::char_traits<char16_t>::compare(first.getString(), second.getString(), first.getLength()) == 0;
+    // The search for an open document compares every document with the name
+    // being opened: names that differ tell at once, and paths that are full
+    // already are compared as they stand, without a copy.
+    if (LastNamesDiffer(View(first), View(second)))
+        return false;
+    if (IsFullPath(View(first)) && IsFullPath(View(second)))
+        return View(first) == View(second);
+    StrStoreW firstFull(first);
+    StrStoreW secondFull(second);
+    GetFullPath(firstFull);
+    GetFullPath(secondFull);
+    return View(firstFull) == View(secondFull);
 }
 
 int CollapseDotSegments(StrStoreW& out, const char16_t* text, unsigned flags, int* result)

@@ -21,7 +21,7 @@ void GetFullPath(StrStoreW& path);
 // Whether two paths name the same file: equal to the unit once both are made
 // full (GetFullPath). File names differ by letter case here. An empty path
 // names no file.
-bool SameFilePath(StrStoreW first, StrStoreW second);
+bool SameFilePath(const StrStoreW& first, const StrStoreW& second);
 
 // The separator flags of ResolveRelativePath and CollapseDotSegments
 // (kFilePathSeparator wins); they have the values of StrStoreW's

@@ -822,6 +822,32 @@ void StrStoreW::takeFirstToken(StrStoreW& source, unsigned flags)
     *this = std::move(token);
 }
 
+std::vector<StrStoreW> TokensOf(const StrStoreW& text, unsigned flags)
+{
+    // The rest of the text is trimmed before each token: its end is the text's
+    // end without trailing white space, where the token search stops as well.
+    const std::u16string_view whole(text.getString(), text.getLength());
+    size_t end = whole.size();
+    while (end > 0 && IsSpace(whole[end - 1]))
+        --end;
+    const std::u16string trimmed(whole.substr(0, end));
+    std::vector<StrStoreW> tokens;
+    size_t at = 0;
+    for (;;) {
+        while (at < trimmed.size() && IsSpace(trimmed[at]))
+            ++at;
+        const size_t length = FirstTokenLength(trimmed.c_str() + at, (flags & StrStoreW::kQuotedTokenParts) != 0);
+        StrStoreW token;
+        AssignCopy(token, trimmed.data() + at, trimmed.data() + at + length);
+        if (flags & StrStoreW::kStripTokenQuotes)
+            token.stripQuotes();
+        if (token.isEmpty())
+            return tokens;
+        tokens.push_back(std::move(token));
+        at += length;
+    }
+}
+
 bool StrStoreW::stripQuotes()
 {
     if (length_ < 2 || data_[0] != u'"')

@@ -8,6 +8,7 @@
 #include "foundation/StrStoreW.h"
 
 #include <cstdint>
+#include <vector>
 
 // --- Character references --------------------------------------------------
 
@@ -131,3 +132,9 @@ int CheckNumberText(const char16_t* text, unsigned flags);
 
 // word + "s" unless count is 1; a null word gives the empty text.
 StrStoreW Pluralize(const char16_t* word, int count);
+
+// The tokens that StrStoreW::takeFirstToken with kTakeTokenOff and the
+// other flags given takes off the text in turn, up to the first empty one,
+// in one pass over the text (taking them off one by one copies the rest of
+// a long command line for every token).
+std::vector<StrStoreW> TokensOf(const StrStoreW& text, unsigned flags);

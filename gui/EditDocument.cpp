@@ -239,7 +239,11 @@ EditDocument::Loader::Loader(EditDocument& document, int64_t expectedLength) : d
 {
     // Mostly-ASCII text takes about a byte per unit, plus a byte per LF that becomes CR LF.
     document_.beginLoad(expectedLength + expectedLength / 32);
-    buffer_.reserve(kAppendBlockBytes + CrlfUtf8Encoder::kChunkUnits * 3 + 8);
+    // Room for a block and the chunk that fills it, or for the whole of a
+    // smaller text: each of many small files must not reserve megabytes.
+    constexpr qsizetype kMostBuffered = kAppendBlockBytes + CrlfUtf8Encoder::kChunkUnits * 3 + 8;
+    const bool small = expectedLength > 0 && expectedLength < kMostBuffered / 3;
+    buffer_.reserve(small ? qsizetype(expectedLength) * 3 + 8 : kMostBuffered);
 }
 
 EditDocument::Loader::~Loader()

@@ -41,10 +41,14 @@ int TZOVQEForm::RefreshUI(int mask)
         RefreshValidateDropDown();
     return 0;
 }
-int TZOVQEForm::ApplyInterfaceSettings(int)
+int TZOVQEForm::ApplyInterfaceSettings(int flags)
 {
     if (ShuttingDown())
         return 2;
+    if (flags & kApplyViewSettingsOnly) {
+        UpdateToolbarChecks();
+        return 0;
+    }
     const bool resultsVisible =
         prg->Interface->InterfaceFlags40 & interfaceclass::kInterfaceFlags40ResultsWindowVisible;
     ShowResultsWindow(resultsVisible ? 1 : 0, 0);
@@ -58,9 +62,4 @@ void TZOVQEForm::UpdateDynamicHelpVisibility() {}
 void TZOVQEForm::UpdateDynamicHelpCaption() {}
 void TZOVQEForm::QuickUpdateCheck() {}
 void TZOVQEForm::QueueUpdateCheckPrompt() {}
-void TZOVQEForm::UpdateToolbarChecks() {}
 void TZOVQEForm::EditorPopupMenuPopup() {}
-void TZOVQEForm::HideEditionItems(uint32_t) {}
-void TZOVQEForm::SetResultsListImages() {}
-void TZOVQEForm::AcceptDroppedFiles() {}
-void TZOVQEForm::StartGettingStartedTimer() {}

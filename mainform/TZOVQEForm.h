@@ -21,6 +21,8 @@
 //   TZOVQEFormValidate.cpp   the validation commands and the Validate drop-down
 //   TZOVQEFormResults.cpp    the results window: message list, stepping, copying
 //   TZOVQEFormShutdown.cpp   the close query, Exit, the window's part of the shutdown
+//   TZOVQEFormEvents.cpp     dropped files, extra mouse buttons, show and activation,
+//                            the view toolbar's check marks, the window's start-up steps
 //   PendingOperations.cpp    operations whose parts are not built yet
 //
 // Components that this build lacks are never created: their fields stay null.
@@ -37,11 +39,13 @@
 
 #include <QAction>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class EditDocument;
 class EditView;
@@ -51,10 +55,14 @@ class MessagesModel;
 class OlmTDInfo;
 class QAction;
 class QDockWidget;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QFrame;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QShowEvent;
 class QSplitter;
 class QStatusBar;
 class QTabBar;
@@ -218,7 +226,7 @@ public:
     enum : int {
         kOpenDone = 0,           // opened, already open (selected), or a download started
         kOpenDeclined = 1,       // the user declined a file of unrecognised type
-        kOpenCancelled = 2,      // the user cancelled the load-error dialog
+        kOpenCancelled = kOpenCancelledByUser,   // the user cancelled the load-error dialog
         kOpenShuttingDown = 3,
         kOpenTemporaryDeclined = 4,
         kOpenNoDocument = -1,
@@ -437,11 +445,6 @@ public:
     void UpdateDynamicHelpCaption();
     void QuickUpdateCheck();
     void QueueUpdateCheckPrompt();
-    void UpdateToolbarChecks() override;
-    void SetResultsListImages() override;
-    void HideEditionItems(uint32_t flags) override;
-    void AcceptDroppedFiles() override;
-    void StartGettingStartedTimer() override;
     void EditorPopupMenuPopup();
 
     // --- Closing the program (TZOVQEFormShutdown.cpp; the shutdown is ProgramShutdown.cpp) -----
@@ -465,6 +468,27 @@ public:
     void SaveWindowBounds();
     // The window's bounds and maximised state into the settings.
     void StoreMainFormBounds();
+
+    // --- Window events and start-up steps (TZOVQEFormEvents.cpp) ---------------------------------
+    // Files dropped on the window or an editor view, opened in turn; folders
+    // and addresses of no local file (empty names) are skipped.
+    void WMDropFiles(const QStringList& names);
+    // The release of an extra mouse button anywhere in the program: true when it ran a command.
+    bool ExtraMouseButtonUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    // The window shown by the program (not restored by the system), and activated.
+    void FormShow();
+    void FormActivate();
+    void UpdateToolbarChecks() override;
+    void ViewLineNumbersClick();
+    void ViewRightMarginClick();
+    // Hides and disables a menu or toolbar item; nothing for null.
+    static void HideItem(QAction* item);
+    void HideEditionItems(uint32_t flags) override;
+    void SetResultsListImages() override;
+    void AcceptDroppedFiles() override;
+    void StartGettingStartedTimer() override;
+    void BeginOpeningMany() override;
+    void EndOpeningMany() override;
 
     // --- Validation commands (TZOVQEFormValidate.cpp) ------------------------------------------
     // Flags of ValidateIt.
@@ -647,8 +671,23 @@ protected:
     bool event(QEvent* event) override;
     QMenu* createPopupMenu() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    // Window events (TZOVQEFormEvents.cpp).
+    void WireWindowEvents();
+    // The editor views' drags and drops of files: true when taken.
+    bool DropEventFilter(QObject* watched, QEvent* event);
+    QObject* extraButtons_ = nullptr;
+    // Nested BeginOpeningMany calls, and the tab strips hidden meanwhile.
+    int openingMany_ = 0;
+    std::vector<QPointer<QTabBar>> hiddenStrips_;
+    // The recent-files list changed while many files were being opened.
+    bool recentMenuStale_ = false;
     // Building (TZOVQEFormBuild.cpp).
     void BuildComponents();
     void BuildMenus();
@@ -685,6 +724,10 @@ private:
     int AskToSaveChanges(QTabBar* tabs, fileinfoclass* document, int flags, int selectFlags);
     // The message window: the text of the message last chosen in the document, or nothing.
     void ShowSelectedMessageText(fileinfoclass* document);
+    // The recent-files items of the menu from index first on take the paths
+    // in place; false when the menu has another number of them.
+    bool RenameRecentItems(QMenu* menu, int first, const QStringList& paths);
+    void AddRecentItems(QMenu* menu, const QStringList& paths);
     // A recent-folders submenu, rebuilt from the list sorted ignoring case.
     void BuildFolderMenu(QMenu* submenu, const char16_t* hintStart, void (TZOVQEForm::*handler)(QAction*));
     // Constructor steps (TZOVQEFormLifecycle.cpp).

@@ -9,6 +9,7 @@
 #include "mainform/MainFormInventory.h"
 #include "mainform/MessageListView.h"
 #include "gui/EditDocument.h"
+#include "gui/DocumentTabBar.h"
 #include "gui/EditView.h"
 
 #include <QAction>
@@ -265,7 +266,7 @@ QWidget* TZOVQEForm::BuildEditorPanel(const char* panelName, EditView*& view, co
     view->setObjectName(QString::fromLatin1(viewName));
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     // The document tabs sit below their view.
-    tabs = new QTabBar(panel);
+    tabs = new DocumentTabBar(panel);
     tabs->setObjectName(QString::fromLatin1(tabsName));
     tabs->setShape(QTabBar::RoundedSouth);
     tabs->setExpanding(false);

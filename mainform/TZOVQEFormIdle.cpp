@@ -308,12 +308,13 @@ void TZOVQEForm::ReopenLastDocuments()
     status.appendString(Pluralize(u"document", count));
     status.appendString(u"...");
     ShowStatusMessage(status.getString(), kStatusGreen);
+    const OpeningManyScope many(count);
     for (int index = 0; index < count; ++index) {
         const StringArrayStoreObject* entry = documents.getEntry(index);
         AddNewFileTabParmClass parameters(entry->getText().getString(), AddNewFileTabParmClass::kReopenedAtStartup,
                                           documents.getNumber(index, 0));
-        if (AddNewFileTab(&parameters) == 2)
-            break;   // the user cancelled
+        if (AddNewFileTab(&parameters) == kOpenCancelled)
+            break;
     }
     PointerArrayManagerW& bindings = *prg->Volatile->TabBindings;
     for (uint32_t index = 0; index < bindings.getCount(); ++index)

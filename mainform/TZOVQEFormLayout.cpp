@@ -99,7 +99,11 @@ void TZOVQEForm::AddToRecentLists(const char16_t* path, int32_t number)
     if (settings.Reopen.addStringEx2(&entry, StringArrayStoreW::PtrStrStore, &index, kFrontWithoutDuplicates) &&
         index >= 0 && number > 0)
         settings.Reopen.setNumber(index, 0, number);
-    BuildRecentFilesMenu(&settings.Reopen);
+    // Opening many files, the menu shows the list once they are all open.
+    if (openingMany_ > 0)
+        recentMenuStale_ = true;
+    else
+        BuildRecentFilesMenu(&settings.Reopen);
     StrStoreW folder(path);
     if (folder.removeLastPathSegment(StrStoreW::kFilePathSegments) == 1 && !folder.isEmpty())
         settings.ReopenFolders.addStringEx2(&folder, StringArrayStoreW::PtrStrStore, nullptr, kFrontWithoutDuplicates);

@@ -151,6 +151,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     WireReloadCommands();
     WireEditingStatus();
     WireGoToLineCommands();
+    WireWindowEvents();
     Timer1->start();
     state.AddCommand(u"-ShowStartupTips", volatileclass::kRemoveEqualCommands);
     state.StateFlags &= ~volatileclass::StateConstructing;
@@ -311,8 +312,13 @@ bool TZOVQEForm::IsCurrentDocument(const fileinfoclass& document)
 
 void TZOVQEForm::UpdateDocumentTabs(fileinfoclass& document, uint32_t flags)
 {
-    if (prg && prg->Volatile)
-        tabinfoclass::UpdateTab(prg->Volatile->TabBindings.get(), &document, prg->Volatile->Documents.get(), flags);
+    if (!prg || !prg->Volatile)
+        return;
+    // A document being loaded is not listed yet and has no tab: the strips,
+    // which may hold thousands of tabs, need not be searched for it.
+    if ((flags & kTabsMayBeMissing) && !prg->Volatile->Documents->contains(&document))
+        return;
+    tabinfoclass::UpdateTab(prg->Volatile->TabBindings.get(), &document, prg->Volatile->Documents.get(), flags);
 }
 
 QWidget* TZOVQEForm::StatusLabel() { return StatusTextStatusBarLabel; }

@@ -500,6 +500,7 @@ void TZOVQEForm::OpenFileDialog(QObject* sender, const char16_t* folder, int fla
     repaint();
     settings.DefaultFilterIndex = answer.filterIndex;
     settings.LastOpenFileFolder = StrStoreW(QFileInfo(answer.files.front()).path());
+    const OpeningManyScope many(answer.files.size());
     for (qsizetype index = 0; index < answer.files.size(); ++index) {
         StrStoreW name(answer.files[index]);
         AddDefaultExtension(name, name.getString(), prg->Config->DefaultFileExtension.getString(),

@@ -78,39 +78,60 @@ bool ConfirmClearList(TZOVQEForm& form, const char16_t* content)
 int TZOVQEForm::BuildRecentFilesMenu(StringArrayStoreW* list)
 {
     QMenu* dropDown = FileOpenBtn ? FileOpenBtn->menu() : nullptr;
-    RemoveItemsFrom(FileRecentFiles, 0);
-    RemoveItemsFrom(dropDown, kFixedOpenButtonItems);
+    QStringList paths;
     const int count = list ? std::min(int(list->getCount()), kRecentItemsShown) : 0;
-    for (int index = 0; index < count; ++index) {
-        const StringArrayStoreObject* entry = list->getEntry(index);
-        if (!entry)
-            continue;
-        const QString path = entry->getText().toQString();
-        for (QMenu* menu : {FileRecentFiles, dropDown}) {
-            if (!menu)
-                continue;
-            auto* item = new QAction(PathCaption(path), menu);
-            SetHint(item, QuotedHint(u"Open ", path));
-            item->setData(index);
-            connect(item, &QAction::triggered, this, [this, item] { RecentFileItemClick(item); });
-            menu->addAction(item);
+    for (int index = 0; index < count; ++index)
+        if (const StringArrayStoreObject* entry = list->getEntry(index))
+            paths.append(entry->getText().toQString());
+    for (QMenu* menu : {FileRecentFiles, dropDown}) {
+        const int first = menu == dropDown ? kFixedOpenButtonItems : 0;
+        // Every opened file comes to the front of the list: when the menu
+        // keeps its length, its items take the new order in place, so that
+        // opening many files does not build the menu anew for each one.
+        if (!RenameRecentItems(menu, first, paths)) {
+            RemoveItemsFrom(menu, first);
+            AddRecentItems(menu, paths);
         }
     }
-    if (count == 0)
-        return 1;
-    for (QMenu* menu : {FileRecentFiles, dropDown}) {
-        if (!menu)
-            continue;
-        auto* separator = new QAction(menu);
-        separator->setSeparator(true);
-        menu->addAction(separator);
-        auto* clear = new QAction(ClearListIcon(), QStringLiteral("Clear Recent Files List"), menu);
-        if (menu == dropDown)
-            SetHint(clear, QStringLiteral("Clear all entries in the recent files list."));
-        connect(clear, &QAction::triggered, this, &TZOVQEForm::ClearRecentFilesClick);
-        menu->addAction(clear);
-    }
     return 1;
+}
+
+bool TZOVQEForm::RenameRecentItems(QMenu* menu, int first, const QStringList& paths)
+{
+    if (!menu)
+        return true;
+    const QList<QAction*> items = menu->actions().mid(first);
+    const qsizetype expected = paths.isEmpty() ? 0 : paths.size() + 2;   // the separator and the clear item
+    if (items.size() != expected)
+        return false;
+    for (qsizetype index = 0; index < paths.size(); ++index) {
+        if (items[index]->isSeparator())
+            return false;
+        items[index]->setText(PathCaption(paths[index]));
+        SetHint(items[index], QuotedHint(u"Open ", paths[index]));
+    }
+    return true;
+}
+
+void TZOVQEForm::AddRecentItems(QMenu* menu, const QStringList& paths)
+{
+    if (!menu || paths.isEmpty())
+        return;
+    for (qsizetype index = 0; index < paths.size(); ++index) {
+        auto* item = new QAction(PathCaption(paths[index]), menu);
+        SetHint(item, QuotedHint(u"Open ", paths[index]));
+        item->setData(int(index));
+        connect(item, &QAction::triggered, this, [this, item] { RecentFileItemClick(item); });
+        menu->addAction(item);
+    }
+    auto* separator = new QAction(menu);
+    separator->setSeparator(true);
+    menu->addAction(separator);
+    auto* clear = new QAction(ClearListIcon(), QStringLiteral("Clear Recent Files List"), menu);
+    if (menu != FileRecentFiles)
+        SetHint(clear, QStringLiteral("Clear all entries in the recent files list."));
+    connect(clear, &QAction::triggered, this, &TZOVQEForm::ClearRecentFilesClick);
+    menu->addAction(clear);
 }
 
 void TZOVQEForm::RecentFileItemClick(QAction* item)

@@ -143,7 +143,7 @@ void TZOVQEForm::ConnectResultsWindow()
 
 bool TZOVQEForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (TabStripEventFilter(watched, event))
+    if (TabStripEventFilter(watched, event) || DropEventFilter(watched, event))
         return true;
     if (watched == MessagesPanel && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {

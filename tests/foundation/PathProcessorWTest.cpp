@@ -203,6 +203,44 @@ TEST(GetFullPath, MakesAbsoluteAndClean)
     EXPECT_EQ(Text(path), tooLong);
 }
 
+TEST(SameFilePath, AgreesWithComparingFullPaths)
+{
+    const std::u16string here = QDir::currentPath().toStdU16String() + u"/a.html";
+    const struct {
+        bool windows;
+        const char16_t* first;
+        const char16_t* second;
+    } cases[] = {
+        {false, u"/x/a.html", u"/x/a.html"},
+        {false, u"/x/a.html", u"/x/b.html"},
+        {false, u"/x/./y/../a.html", u"/x/a.html"},
+        {false, u"/x//a.html", u"/x/a.html"},
+        {false, u"/x/a.html/..", u"/x"},
+        {false, u"/x/a/.", u"/x/a"},
+        {false, u"/x/a/", u"/x/a"},
+        {false, u"/x/A.html", u"/x/a.html"},              // letter case tells files apart
+        {false, u"a.html", here.c_str()},
+        {false, u"/", u"/"},
+        {false, u"", u""},
+        {true, u"C:\\x\\a.html", u"C:/x/./a.html"},
+        {true, u"C:\\x\\..\\a.html", u"C:\\a.html"},
+        {true, u"rel\\a.html", u"rel\\a.html"},
+        {true, u"C:\\x\\a.html", u"C:\\x\\b.html"},
+    };
+    for (const auto& c : cases) {
+        ScopedPathStyle style(c.windows ? PathStyle::Windows : PathStyle::Posix);
+        StrStoreW first(c.first);
+        StrStoreW second(c.second);
+        StrStoreW firstFull(c.first);
+        StrStoreW secondFull(c.second);
+        GetFullPath(firstFull);
+        GetFullPath(secondFull);
+        const bool expected = !first.isEmpty() && Text(firstFull) == Text(secondFull);
+        EXPECT_EQ(SameFilePath(first, second), expected) << Show(c.first) << " " << Show(c.second);
+        EXPECT_EQ(SameFilePath(second, first), expected) << Show(c.first) << " " << Show(c.second);
+    }
+}
+
 TEST(GetFullPath, WindowsStyleCleansDrivePaths)
 {
     ScopedPathStyle style(PathStyle::Windows);

@@ -588,6 +588,36 @@ TEST(TakeFirstToken, FlagsControlQuotesAndTheRest)
     }
 }
 
+TEST(TokensOf, GivesWhatTakingTokensOffOneByOneGives)
+{
+    constexpr unsigned kLine = StrStoreW::kTakeTokenOff | StrStoreW::kQuotedTokenParts | StrStoreW::kStripTokenQuotes;
+    const struct {
+        const char16_t* text;
+        unsigned flags;
+    } cases[] = {
+        {u"  a.html \"My Files/b c.html\"\t-b1  d ", kLine},
+        {u"\"open ended  ", kLine},
+        {u"a \"\" b", kLine},                      // an empty token ends the list
+        {u"\"a\tb\" c", StrStoreW::kTakeTokenOff | StrStoreW::kQuotedTokenParts},
+        {u"-f\"a b\"c d", kLine},
+        {u"   ", kLine},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::u16string> expected;
+        StrStoreW rest(c.text);
+        for (StrStoreW token;;) {
+            token.takeFirstToken(rest, c.flags);
+            if (token.isEmpty())
+                break;
+            expected.push_back(Units(token));
+        }
+        std::vector<std::u16string> tokens;
+        for (const StrStoreW& token : TokensOf(StrStoreW(c.text), c.flags))
+            tokens.push_back(Units(token));
+        EXPECT_EQ(tokens, expected) << Show(c.text);
+    }
+}
+
 TEST(StripQuotes, TakesTheTextBetweenTheFirstTwoQuotes)
 {
     struct Case { const char16_t* in; bool result; const char16_t* out; };

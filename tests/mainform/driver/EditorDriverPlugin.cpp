@@ -18,6 +18,7 @@
 //   run <command>        runs a shell command to its end, as another program would
 //   activate             another window takes the focus and gives it back
 //   close-window         closes the main window as its close box does
+//   drop <path> <path>   drags the files (paths without spaces) from another program onto the main window
 //   minimise             minimises the main window
 //   record <label>       caption, status texts, tabs, caret, text, every list view and the
 //                        visible top-level windows (object name and caption)
@@ -39,6 +40,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QDropEvent>
 #include <QFile>
 #include <QGenericPlugin>
 #include <QJsonArray>
@@ -49,6 +51,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMimeData>
 #include <QProcess>
 #include <QScopedValueRollback>
 #include <QTabBar>
@@ -175,6 +178,8 @@ private:
             window->close();
         else if (verb == QLatin1String("minimise"))
             window->showMinimized();
+        else if (verb == QLatin1String("drop"))
+            DropFiles(window, argument.split(QLatin1Char(' '), Qt::SkipEmptyParts));
         else if (verb == QLatin1String("grab"))
             window->grab().save(argument, "PNG");
         else if (verb == QLatin1String("grab-dialog")) {
@@ -301,6 +306,23 @@ private:
         other.close();
         window->activateWindow();
         QApplication::processEvents();
+    }
+
+    // The events a drag from the file manager ends with: it enters the window, and is let go.
+    static void DropFiles(QMainWindow* window, const QStringList& paths)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls.append(QUrl::fromLocalFile(path));
+        data.setUrls(urls);
+        const QPoint centre = window->rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &enter);
+        if (!enter.isAccepted())
+            return;
+        QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &drop);
     }
 
     static QAction* Command(QMainWindow* window, const QString& name)
