@@ -33,6 +33,9 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+
+#include <algorithm>
+#include <iterator>
 #include <QTimer>
 
 #include <utility>
@@ -200,15 +203,18 @@ void TZOVQEForm::WMDropFiles(const QStringList& names)
     const qsizetype count = names.size();
     const WindowControl status(kDropStatusScope, StatusTextStatusBarLabel);
     const OpeningManyScope many(count);
+    // A folder, or an address that names no local file, is no document.
+    const auto isDocument = [](const QString& name) { return !name.isEmpty() && !QFileInfo(name).isDir(); };
+    // The last document is opened as the last one even when folders follow it, so it is shown.
+    const qsizetype last = std::distance(names.begin(), std::find_if(names.rbegin(), names.rend(), isDocument).base()) - 1;
     for (qsizetype index = 0; index < count && !ShuttingDown(); ++index) {
         const QString& name = names[index];
-        // A folder, or an address that names no local file, is no document.
-        if (name.isEmpty() || QFileInfo(name).isDir())
+        if (!isDocument(name))
             continue;
         StatusTextStatusBarLabel->setText(
             QStringLiteral("[%1<>%2] %3").arg(index + 1).arg(count).arg(QFileInfo(name).fileName()));
         // The whole name, however long: a name cut short may name another file.
-        AddNewFileTab(StrStoreW(name).getString(), index + 1 < count ? Parameters::kOneOfSeveral : 0u);
+        AddNewFileTab(StrStoreW(name).getString(), index < last ? Parameters::kOneOfSeveral : 0u);
     }
     UpdateCaption(nullptr, nullptr);
 }

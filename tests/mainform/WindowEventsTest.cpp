@@ -169,6 +169,14 @@ TEST_F(WindowEventsTest, DroppedFilesOpenInTurnWithTheirCountersAndAFolderIsSkip
     // The counters go with the drop.
     EXPECT_EQ(window.StatusTextStatusBarLabel->text(), before);
     EXPECT_TRUE(dialogs_.dialogs().empty());
+
+    // A folder after the last file does not leave that file in the background.
+    const QString third = File("three.html");
+    DropOn(&window, {third, QString::fromStdString((files_ / "folder").string())});
+    ASSERT_EQ(window.requests.size(), 3u);
+    EXPECT_EQ(window.requests[2].flags, 0u);
+    EXPECT_EQ(window.requests[2].status, QStringLiteral("[1<>2] three.html"));
+    EXPECT_EQ(window.GetCurrentFileInfo()->Path.toQString(), third);
 }
 
 TEST_F(WindowEventsTest, AFileDroppedOnAnEditorOpensByItsWholeNameInsteadOfBecomingText)
