@@ -82,8 +82,13 @@ QWidget* MainWindow()
 
 void ToFront()
 {
-    if (QWidget* window = MainWindow())
-        BringFormToFront(window, kFrontUsualSteps);
+    QWidget* window = MainWindow();
+    if (!window)
+        return;
+    BringFormToFront(window, kFrontUsualSteps);
+    // A desktop that refuses to hand the focus over (Wayland's rule) still
+    // shows the user which window wants attention.
+    QApplication::alert(window);
 }
 
 void ForegroundBack(const QPointer<QWidget>& foreground)
