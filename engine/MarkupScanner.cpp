@@ -132,8 +132,9 @@ void MarkupScanner::ReadRawText(MarkupToken& token)
         if (!found)
             break;
         const size_t at = size_t(static_cast<const char*>(found) - text_.data());
-        const std::string_view candidate = text_.substr(at + 2, rawElement_.size());
-        if (at + 1 < text_.size() && text_[at + 1] == '/' && EqualsNoCase(candidate, rawElement_)) {
+        // A "<" that ends the page (one being typed) has no name after it to compare.
+        if (at + 1 < text_.size() && text_[at + 1] == '/' &&
+            EqualsNoCase(text_.substr(at + 2, rawElement_.size()), rawElement_)) {
             const size_t after = at + 2 + rawElement_.size();
             if (after >= text_.size() || IsSpace(text_[after]) || text_[after] == '>' || text_[after] == '/') {
                 end = at;

@@ -73,6 +73,26 @@ TEST(MarkupScannerTest, TokensOfAForgivingDocument)
     EXPECT_EQ(seen, expected);
 }
 
+TEST(MarkupScannerTest, APageEndingInsideRawTextEndsItsRawText)
+{
+    // A page being typed: its last characters open an end tag that is not there yet.
+    for (const char* element : {"script", "style", "textarea", "title", "xmp"})
+        for (const char* ending : {"if (a <", "a </", "a </scr"}) {
+            const std::string start = std::string("<") + element + ">";
+            const std::string text = start + ending;
+            MarkupScanner scanner(text);
+            MarkupToken token;
+            std::vector<std::pair<MarkupToken::Kind, std::string>> seen;
+            while (scanner.Next(token))
+                seen.emplace_back(token.kind, std::string(text.substr(token.begin, token.end - token.begin)));
+            const std::vector<std::pair<MarkupToken::Kind, std::string>> expected = {
+                {MarkupToken::StartTag, start},
+                {MarkupToken::RawText, ending},
+            };
+            EXPECT_EQ(seen, expected) << text;
+        }
+}
+
 TEST(WorkerProtocolTest, AnswersRoundTripAndDamagedOnesAreRefused)
 {
     WorkerResponse response;

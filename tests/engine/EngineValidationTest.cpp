@@ -205,6 +205,18 @@ struct ToolCase {
 
 } // namespace
 
+TEST_F(EngineValidationTest, APageBeingTypedInsideAScriptIsCheckedByEveryMarkupJob)
+{
+    // The last character opens a tag inside raw text: the worker once gave up on it.
+    for (const int job : {kValidateHtml, kValidateSpecial, kToolLowercaseTags, kToolUppercaseTags, kToolRemoveTags,
+                          kToolQuoteAttributes, kToolTidy})
+        for (const char16_t* line : {u"<p>x</p><script>if (a <", u"<title>t </", u"<style>p{}<"}) {
+            EngineRun run;
+            EXPECT_GE(run.Run(job, {line}), 0) << job << " " << QString::fromUtf16(line).toStdString();
+            EXPECT_EQ(run.engine_.ZOVGetFlag(run.result, kToolFailure, kToolFailed), 0) << job;
+        }
+}
+
 TEST_F(EngineValidationTest, ToolsRewriteTheTextLineForLine)
 {
     const std::vector<ToolCase> cases = {
