@@ -126,33 +126,6 @@ bool IsCleanRest(std::u16string_view rest, char16_t separator)
     return true;
 }
 
-// Whether two paths end in different file names. Making a path full keeps
-// its last segment unless that is empty, "." or "..", so paths whose plain
-// last segments differ cannot name the same file.
-bool LastNamesDiffer(std::u16string_view first, std::u16string_view second)
-{
-    const bool windows = IsWindowsStyle();
-    const auto isSeparator = [windows](char16_t c) { return c == u'/' || (windows && c == u'\\'); };
-    size_t a = first.size();
-    size_t b = second.size();
-    while (a > 0 && b > 0 && !isSeparator(first[a - 1]) && !isSeparator(second[b - 1])) {
-        if (first[a - 1] != second[b - 1])
-            break;
-        --a;
-        --b;
-    }
-    const auto lastSegment = [&](std::u16string_view path, size_t from) {
-        size_t start = from;
-        while (start > 0 && !isSeparator(path[start - 1]))
-            --start;
-        return path.substr(start);
-    };
-    const std::u16string_view firstName = lastSegment(first, a);
-    const std::u16string_view secondName = lastSegment(second, b);
-    const auto plain = [](std::u16string_view name) { return !name.empty() && name != u"." && name != u".."; };
-    return plain(firstName) && plain(secondName) && firstName != secondName;
-}
-
 // True when GetFullPath leaves the path as it is (false may also mean "cannot tell").
 bool IsFullPath(std::u16string_view text)
 {
@@ -215,11 +188,8 @@ bool SameFilePath(const StrStoreW& first, const StrStoreW& second)
 {
     if (first.isEmpty() || second.isEmpty())
         return false;
-    // The search for an open document compares every document with the name
-    // being opened: names that differ tell at once, and paths that are full
-    // already are compared as they stand, without a copy.
-    if (LastNamesDiffer(View(first), View(second)))
-        return false;
+    // Paths that are full already (the documents keep theirs so) are compared
+    // as they stand, without a copy.
     if (IsFullPath(View(first)) && IsFullPath(View(second)))
         return View(first) == View(second);
     StrStoreW firstFull(first);

@@ -420,10 +420,13 @@ fileinfoclass* TZOVQEForm::FindOpenFile(const StrStoreW& path, QTabBar** tabs)
 {
     if (ShuttingDown() || path.isEmpty())
         return nullptr;
+    // Made full once here, the name is compared with each document's full path as it stands.
+    StrStoreW wanted(path);
+    GetFullPath(wanted);
     const PointerArrayManagerW& documents = *prg->Volatile->Documents;
     for (uint32_t index = 0; index < documents.getCount(); ++index) {
         auto* document = static_cast<fileinfoclass*>(documents.getItem(index));
-        if (document && SameFilePath(document->Path, path)) {
+        if (document && SameFilePath(document->Path, wanted)) {
             if (tabs)
                 *tabs = ViewTabControl(CurrentEditView);
             return document;

@@ -49,16 +49,28 @@ TEST(MessageCollectorTest, MessagesComeInDocumentOrderWithTheirSpans)
     EXPECT_EQ(result[2].line, 0) << "messages without a place come last";
 }
 
+namespace {
+
+using ScannedToken = std::pair<MarkupToken::Kind, std::string>;
+
+// Each token the scanner reads from the text, with the text it covers.
+std::vector<ScannedToken> ScannedTokens(const std::string& text)
+{
+    MarkupScanner scanner(text);
+    MarkupToken token;
+    std::vector<ScannedToken> seen;
+    while (scanner.Next(token))
+        seen.emplace_back(token.kind, text.substr(token.begin, token.end - token.begin));
+    return seen;
+}
+
+} // namespace
+
 TEST(MarkupScannerTest, TokensOfAForgivingDocument)
 {
     const std::string text = "<!DOCTYPE html><p class=a title='x>y' hidden>t<!-- <b> --><script>if (a<b) x='</p>';"
                              "</script><?php echo '>'; ?><img src=\"lost></p>";
-    MarkupScanner scanner(text);
-    MarkupToken token;
-    std::vector<std::pair<MarkupToken::Kind, std::string>> seen;
-    while (scanner.Next(token))
-        seen.emplace_back(token.kind, std::string(text.substr(token.begin, token.end - token.begin)));
-    const std::vector<std::pair<MarkupToken::Kind, std::string>> expected = {
+    const std::vector<ScannedToken> expected = {
         {MarkupToken::Declaration, "<!DOCTYPE html>"},
         {MarkupToken::StartTag, "<p class=a title='x>y' hidden>"},
         {MarkupToken::Text, "t"},
@@ -70,7 +82,7 @@ TEST(MarkupScannerTest, TokensOfAForgivingDocument)
         {MarkupToken::StartTag, "<img src=\"lost>"},
         {MarkupToken::EndTag, "</p>"},
     };
-    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(ScannedTokens(text), expected);
 }
 
 TEST(MarkupScannerTest, APageEndingInsideRawTextEndsItsRawText)
@@ -80,16 +92,11 @@ TEST(MarkupScannerTest, APageEndingInsideRawTextEndsItsRawText)
         for (const char* ending : {"if (a <", "a </", "a </scr"}) {
             const std::string start = std::string("<") + element + ">";
             const std::string text = start + ending;
-            MarkupScanner scanner(text);
-            MarkupToken token;
-            std::vector<std::pair<MarkupToken::Kind, std::string>> seen;
-            while (scanner.Next(token))
-                seen.emplace_back(token.kind, std::string(text.substr(token.begin, token.end - token.begin)));
-            const std::vector<std::pair<MarkupToken::Kind, std::string>> expected = {
+            const std::vector<ScannedToken> expected = {
                 {MarkupToken::StartTag, start},
                 {MarkupToken::RawText, ending},
             };
-            EXPECT_EQ(seen, expected) << text;
+            EXPECT_EQ(ScannedTokens(text), expected) << text;
         }
 }
 

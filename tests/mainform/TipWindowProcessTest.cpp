@@ -31,9 +31,9 @@ TEST_F(ZovEditorProcess, TheTipsShowAtStartUntilTheUserTurnsThemOff)
     const QString interfaceKey = kProductKey + QStringLiteral("\\Editor\\Interface");
     EXPECT_EQ(Integer(interfaceKey, QStringLiteral("TipCurrentIndex")), 0);
 
-    // The start-up is over and the queued commands have run well before the second record.
-    const std::vector<QJsonObject> second =
-        Drive({}, {}, {QStringLiteral("sleep 1500"), QStringLiteral("record started"), QStringLiteral("quit")});
+    // The tips would have been shown by the idle call that finished the start-up.
+    const std::vector<QJsonObject> second = Drive(
+        {}, {}, {QStringLiteral("wait-status Finishing up..."), QStringLiteral("record started"), QStringLiteral("quit")});
     ASSERT_EQ(second.size(), 1u);
     EXPECT_FALSE(TipWindowShown(second[0]));
     EXPECT_EQ(Integer(interfaceKey, QStringLiteral("TipFlags")).value_or(0) & 0x2, 0);
