@@ -4,9 +4,11 @@ BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 20
+ACCURACY_DIR ?= build-accuracy
+ACCURACY_TOOLS ?= $(ACCURACY_DIR)/tools
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build test fuzz run bench clean
+.PHONY: setup build test fuzz run bench accuracy clean
 
 setup:
 	@bash scripts/setup.sh
@@ -37,5 +39,15 @@ bench: setup
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	for bench in $(BENCH_DIR)/bench/*_bench; do $$bench || exit 1; done
 
+# Compares the engine with reference checkers over tests/accuracy/corpus and
+# fails when a target is missed. Not part of test: it needs Java and npm
+# packages, which it installs into ACCURACY_TOOLS, and a Release build of its own.
+accuracy: setup
+	bash scripts/accuracy/install-tools.sh $(ACCURACY_TOOLS)
+	cmake -S . -B $(ACCURACY_DIR)/build -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOV_BUILD_BENCH=OFF
+	cmake --build $(ACCURACY_DIR)/build -j $(JOBS) --target EngineCheckTool
+	node scripts/accuracy/accuracy.mjs --engine $(ACCURACY_DIR)/build/tests/accuracy/EngineCheckTool \
+	  --tools $(ACCURACY_TOOLS) --corpus tests/accuracy/corpus
+
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(ACCURACY_DIR)

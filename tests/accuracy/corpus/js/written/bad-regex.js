@@ -1,0 +1,3 @@
+const words = ['a', 'b'];
+const pattern = /([a-z]+/;
+console.log(words.filter((w) => pattern.test(w)));

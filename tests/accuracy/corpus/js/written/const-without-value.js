@@ -1,0 +1,3 @@
+let ready = false;
+const timeout;
+ready = true;

@@ -1,0 +1,8 @@
+function label(kind) {
+  switch (kind) {
+    case 1:
+      continue;
+    default:
+      return 'other';
+  }
+}

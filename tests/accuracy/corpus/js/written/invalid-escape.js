@@ -1,0 +1,2 @@
+const path = "C:\x4";
+console.log(path);

@@ -1,0 +1,6 @@
+function check(value) {
+  if (value > 3 {
+    return true;
+  }
+  return false;
+}

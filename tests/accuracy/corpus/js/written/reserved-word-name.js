@@ -1,0 +1,3 @@
+const options = {};
+let class = 'wide';
+options.className = class;

@@ -1,0 +1,3 @@
+'use strict';
+const mode = 0755;
+console.log(mode);

@@ -1,0 +1,3 @@
+const name = 'world';
+const line = `Hello ${name};
+console.log(line);

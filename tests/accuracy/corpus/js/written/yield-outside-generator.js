@@ -1,0 +1,6 @@
+function counter() {
+  let n = 0;
+  while (n < 3) {
+    yield n++;
+  }
+}
