@@ -4,8 +4,7 @@
 // lines with the reference checkers' findings.
 //
 // Usage: EngineCheckTool FILE
-// The job kind follows the file's extension; every check runs but spelling
-// and accessibility, which have no reference to compare with.
+// The job kind follows the file's extension.
 
 #include "engine/EngineLibrary.h"
 
@@ -39,15 +38,22 @@ int KindOf(const QString& path)
     return 0;
 }
 
+// The bit of each configuration flag word that turns its check on.
+constexpr unsigned kCheckBit = 0x1;
+constexpr unsigned kJavaScriptLintBit = 0x10000;
+constexpr unsigned kAccessibilityBit = 0x100000;
+
 struct Switch {
     int id;
     unsigned mask;
     bool on;
 };
 
+// Spelling and accessibility have no reference checker to compare with.
 constexpr Switch kSwitches[] = {
-    {kMarkupValidation, 1, true}, {kTidyMessages, 1, true},           {kCssChecks, 1, true},
-    {kJavaScriptLint, 0x10000, true}, {kAccessibilityChecks, 0x100000, false}, {kSpellChecking, 1, false},
+    {kMarkupValidation, kCheckBit, true},         {kTidyMessages, kCheckBit, true},
+    {kCssChecks, kCheckBit, true},                {kJavaScriptLint, kJavaScriptLintBit, true},
+    {kAccessibilityChecks, kAccessibilityBit, false}, {kSpellChecking, kCheckBit, false},
 };
 
 const char* TypeName(int type)
@@ -100,8 +106,13 @@ int main(int argc, char** argv)
     }
     const zovengine::EngineFunctionTable engine = enginetest::Bind(module);
     enginetest::EngineRun run(engine);
-    for (const Switch& entry : kSwitches)
-        engine.ZOVSetFlag(run.configuration, entry.id, entry.mask, entry.on ? 1 : 0);
+    // A switch the engine refuses would silently change what every figure means.
+    for (const Switch& entry : kSwitches) {
+        if (engine.ZOVSetFlag(run.configuration, entry.id, entry.mask, entry.on ? 1 : 0) < 0) {
+            std::fprintf(stderr, "the engine refuses the check switch %d\n", entry.id);
+            return 2;
+        }
+    }
     const std::u16string name = QFileInfo(path).absoluteFilePath().toStdU16String();
     if (const int result = run.Run(kind, enginetest::Lines(AsUtf8(bytes)), name.c_str()); result < 0) {
         std::fprintf(stderr, "%s: the run failed (%d)\n", argv[1], result);
