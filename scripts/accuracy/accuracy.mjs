@@ -4,6 +4,8 @@
 //   HTML        the Nu checker (verdict per page, and the rule pages' lines)
 //   CSS         csstree-validator (findings on property names and values)
 //   JavaScript  node --check (verdict and line of the first syntax error)
+// A page whose first line is `<!-- expect-error: N -->` is a rule page: it
+// holds one mistake, and both checkers must give an error at line N.
 // Exits 1 when a target is missed, so it can serve as a gate; 2 when it
 // cannot run at all. Run through `make accuracy`, which installs the
 // checkers and builds the engine's side (EngineCheckTool) first.
@@ -13,7 +15,7 @@
 import { execFile } from 'node:child_process';
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { availableParallelism } from 'node:os';
-import { basename, extname, join, relative, resolve } from 'node:path';
+import { extname, join, relative, resolve } from 'node:path';
 
 // The figures a run must reach.
 const TARGETS = {
