@@ -104,7 +104,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", dlerror());
         return 2;
     }
-    const zovengine::EngineFunctionTable engine = enginetest::Bind(module);
+    // The editor refuses a library that lacks any export; so does this tool.
+    for (const char* exportName : kExportNames) {
+        if (!dlsym(module, exportName)) {
+            std::fprintf(stderr, "the engine library lacks %s\n", exportName);
+            return 2;
+        }
+    }
+    const EngineFunctionTable engine = enginetest::Bind(module);
     enginetest::EngineRun run(engine);
     // A switch the engine refuses would silently change what every figure means.
     for (const Switch& entry : kSwitches) {
@@ -122,5 +129,7 @@ int main(int argc, char** argv)
         const std::string text = QString::fromStdU16String(message.text).simplified().toStdString();
         std::printf("%d:%d: %s: %s\n", message.line, message.character, TypeName(message.type), text.c_str());
     }
+    engine.ZOVFreeHandle(run.result, 0);
+    engine.ZOVFreeHandle(run.configuration, 0);
     return 0;
 }
