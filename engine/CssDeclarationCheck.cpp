@@ -194,10 +194,18 @@ void CssDeclarationCheck::CheckValue(const Parts& parts, std::string_view syntax
         return;
     // What only some browsers know may well be right for them: a warning, not an error.
     const bool vendorValue = vendor || ValueHolds(parts, IsVendorToken);
-    const size_t from = value.empty() ? tokens_[parts.name].begin : value.front().begin;
-    const size_t to = value.empty() ? tokens_[parts.name].end : value.back().end;
+    // At the token no reading of the value could take, where the user has to look.
+    const size_t failedAt = matcher.FailedAt();
+    const CssToken& at = value.empty()                ? tokens_[parts.name]
+                         : failedAt < value.size()    ? value[failedAt]
+                                                      : value.front();
+    const size_t from = at.begin;
+    const size_t to = failedAt < value.size() || value.empty() ? at.end : value.back().end;
     Report(from, to - from, vendorValue ? kWarning : kError,
-           "Invalid value for " + what + ": " + Describe(value, matcher.FailedAt()));
+           "Invalid value for " + what + ": " +
+               (matcher.OutOfRange(failedAt) ? "\"" + std::string(Text(value[failedAt]).substr(0, 60)) +
+                                                   "\" is out of the range allowed here."
+                                             : Describe(value, failedAt)));
 }
 
 std::string CssDeclarationCheck::Describe(const std::vector<CssToken>& value, size_t failedAt) const

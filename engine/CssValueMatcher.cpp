@@ -193,6 +193,9 @@ void CssValueMatcher::Single(const CssSyntaxNode& node, uint32_t pos, Ends& out)
         }
         return;
     case Kind::kToken: {
+        // A literal "]" or ")" is the closing token of a block its syntax opened with "[" or "(".
+        if (!token && pos < tokens_.size() && (node.text == "]" || node.text == ")") && Limit(pos) == pos)
+            token = &tokens_[pos];
         if (!token)
             return;
         const std::string_view written = text_.substr(token->begin, token->end - token->begin);
@@ -291,7 +294,7 @@ void CssValueMatcher::Repeat(const CssSyntaxNode& node, uint32_t pos, Ends& out)
     if (node.min == 0)
         out.push_back(pos);
     const bool unbounded = node.max == CssSyntaxNode::kUnbounded;
-    std::vector<uint8_t> visited;
+    std::unordered_set<uint32_t> visited; // sized by the work done, not by the value
     Ends frontier{pos};
     for (uint32_t count = 0; count < node.max && !frontier.empty() && !exhausted_; ++count) {
         Ends next;
@@ -311,9 +314,7 @@ void CssValueMatcher::Repeat(const CssSyntaxNode& node, uint32_t pos, Ends& out)
         }
         SortUnique(next);
         if (unbounded && count + 1 >= node.min) {
-            if (visited.empty())
-                visited.assign(tokens_.size() + 1, 0);
-            next.erase(std::remove_if(next.begin(), next.end(), [&](uint32_t p) { return visited[p]++ != 0; }),
+            next.erase(std::remove_if(next.begin(), next.end(), [&](uint32_t p) { return !visited.insert(p).second; }),
                        next.end());
         }
         if (count + 1 >= node.min)
@@ -364,13 +365,17 @@ bool CssValueMatcher::Type(const CssSyntaxNode& node, uint32_t pos, Ends& out)
         BaseType("any-value", node, pos, out);
         return false;
     }
+    const size_t farthest = farthest_;
     out = EndsOf(*syntax, pos);
     if (node.hasRange && pos < Limit(pos)) {
         const CssToken& token = tokens_[pos];
         const bool numeric = token.kind == CssTokenKind::kNumber || token.kind == CssTokenKind::kPercentage ||
                              token.kind == CssTokenKind::kDimension;
-        if (numeric && !InRange(node, token.number))
+        if (numeric && !InRange(node, token.number)) {
             out.erase(std::remove(out.begin(), out.end(), pos + 1), out.end());
+            farthest_ = std::max<size_t>(farthest, pos);
+            NoteOutOfRange(pos);
+        }
     }
     return true;
 }
@@ -393,15 +398,20 @@ bool CssValueMatcher::BaseType(std::string_view name, const CssSyntaxNode& node,
             return true;
         if (token->kind == CssTokenKind::kFunction && MathFunctions().count(Lower(Name(pos)))) {
             const uint32_t close = close_[pos];
-            Reached(close);
-            out.push_back(close < tokens_.size() ? close + 1 : close);
+            const uint32_t after = close < tokens_.size() ? close + 1 : close;
+            Reached(after);
+            out.push_back(after);
             return true;
         }
         if (numeric.kind == CssTokenKind::kDimension && numeric.withUnitKind && numeric.unitKind == CssUnitKind::kLength &&
             token->kind == CssTokenKind::kNumber && token->number == 0)
             return take(true); // a unitless zero is a length
-        if (token->kind != numeric.kind || !InRange(node, token->number))
+        if (token->kind != numeric.kind)
             return true;
+        if (!InRange(node, token->number)) {
+            NoteOutOfRange(pos);
+            return true;
+        }
         if (name == "integer" && !token->integer)
             return true;
         if (name == "positive-integer" && (!token->integer || token->number <= 0))

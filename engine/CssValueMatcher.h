@@ -10,6 +10,7 @@
 #include "engine/CssTokenizer.h"
 #include "engine/CssValueSyntax.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <string>
@@ -28,6 +29,8 @@ public:
     // After a mismatch: the index of the first token no reading of the value
     // could take (the token count when the value ended too early).
     size_t FailedAt() const { return farthest_; }
+    // True when the token at `pos` had the right type but a value out of its range ("width: -1px").
+    bool OutOfRange(size_t pos) const { return outOfRange_ == pos; }
 
     // True when the text of `token` is one of the CSS-wide keywords.
     static bool IsWideKeyword(std::string_view lowerName);
@@ -48,6 +51,7 @@ private:
     bool InRange(const CssSyntaxNode& node, double value) const;
     std::string_view Name(uint32_t pos) const;
     void Reached(uint32_t pos);
+    void NoteOutOfRange(uint32_t pos) { outOfRange_ = std::max<size_t>(outOfRange_ + 1, pos + 1) - 1; }
     uint32_t Limit(uint32_t pos) const { return limit_[pos]; }
 
     std::string_view text_;
@@ -63,5 +67,6 @@ private:
     size_t budget_ = 0;
     size_t depth_ = 0;
     size_t farthest_ = 0;
+    size_t outOfRange_ = size_t(-1);
     bool exhausted_ = false;
 };
