@@ -361,8 +361,13 @@ bool CssValueMatcher::Type(const CssSyntaxNode& node, uint32_t pos, Ends& out)
         return true;
     const CssSyntaxNode* syntax = CssValueSyntax::ForType(node.text);
     if (!syntax) {
-        // A type neither the data nor this checker defines: anything goes rather than a false error.
-        BaseType("any-value", node, pos, out);
+        // A type neither the data nor this checker defines: any one component rather than a false error
+        // (not any run of them, which would make long lists quadratic).
+        if (pos < Limit(pos)) {
+            const uint32_t after = IsOpener(tokens_[pos].kind) ? std::min<uint32_t>(close_[pos] + 1, Limit(pos)) : pos + 1;
+            Reached(after);
+            out.push_back(after);
+        }
         return false;
     }
     const size_t farthest = farthest_;
