@@ -1,7 +1,8 @@
 #include "engine/CssChecker.h"
 
-#include "engine/EngineVocabulary.h"
-#include "engine/MarkupScanner.h"
+#include "engine/CssData.h"
+#include "engine/CssDeclarationCheck.h"
+#include "engine/CssTokenizer.h"
 #include "engine/ZovEngineApi.h"
 
 #include <string>
@@ -11,52 +12,225 @@ namespace {
 
 using zovengine::kError;
 using zovengine::kFromCss;
+using zovengine::kWarning;
+using Kind = CssTokenKind;
 
-bool IsSpace(char c)
+bool IsOpener(Kind kind)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+    return kind == Kind::kFunction || kind == Kind::kOpenParen || kind == Kind::kOpenSquare || kind == Kind::kOpenCurly;
 }
 
-bool IsNameChar(char c)
+Kind CloserOf(Kind kind)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-           uint8_t(c) >= 0x80;
+    return kind == Kind::kOpenSquare ? Kind::kCloseSquare : kind == Kind::kOpenCurly ? Kind::kCloseCurly : Kind::kCloseParen;
 }
 
-struct Opener {
-    char bracket;
-    size_t offset;
-    bool declarations; // a "{" whose content is declarations, not rules
+bool IsCloser(Kind kind)
+{
+    return kind == Kind::kCloseParen || kind == Kind::kCloseSquare || kind == Kind::kCloseCurly;
+}
+
+std::string Lower(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return lower;
+}
+
+// What a block holds, which decides how its content is read and checked.
+enum class BlockKind : uint8_t {
+    kRules,       // rules and at-rules (the sheet, @media, @supports...)
+    kKeyframes,   // keyframe selectors, each with a block of properties
+    kStyle,       // properties, and nested rules
+    kPage,        // properties, page descriptors and margin at-rules
+    kDescriptors, // the descriptors of its at-rule only
+    kSkipped,     // not checked (an unknown at-rule's block)
 };
 
-char ClosingOf(char opener)
+struct BlockRule {
+    std::string_view name;
+    BlockKind kind;
+};
+
+// At-rules by what their block holds; a group rule inside a style block holds properties.
+constexpr BlockRule kBlockRules[] = {
+    {"container", BlockKind::kRules},      {"document", BlockKind::kRules},
+    {"layer", BlockKind::kRules},          {"media", BlockKind::kRules},
+    {"scope", BlockKind::kRules},          {"starting-style", BlockKind::kRules},
+    {"supports", BlockKind::kRules},       {"keyframes", BlockKind::kKeyframes},
+    {"page", BlockKind::kPage},            {"position-try", BlockKind::kStyle},
+    {"counter-style", BlockKind::kDescriptors}, {"font-face", BlockKind::kDescriptors},
+    {"font-palette-values", BlockKind::kDescriptors}, {"property", BlockKind::kDescriptors},
+    {"view-transition", BlockKind::kDescriptors},
+};
+
+// "-webkit-keyframes" -> "keyframes"; empty when the name has no vendor prefix.
+std::string_view WithoutVendorPrefix(std::string_view name)
 {
-    return opener == '{' ? '}' : opener == '[' ? ']' : ')';
+    if (name.size() < 3 || name[0] != '-' || name[1] == '-')
+        return {};
+    const size_t dash = name.find('-', 1);
+    return dash == std::string_view::npos ? std::string_view() : name.substr(dash + 1);
 }
 
-// Blocks of these at-rules hold rules, not declarations.
-bool HoldsRules(std::string_view prelude)
-{
-    size_t start = 0;
-    while (start < prelude.size() && IsSpace(prelude[start]))
-        ++start;
-    prelude.remove_prefix(start);
-    if (!prelude.starts_with('@'))
-        return false;
-    for (std::string_view rule : {"@media", "@supports", "@document", "@layer", "@container", "@keyframes",
-                                  "@-webkit-keyframes", "@-moz-keyframes", "@scope", "@starting-style"}) {
-        if (MarkupScanner::EqualsNoCase(prelude.substr(0, rule.size()), rule))
-            return true;
+struct Frame {
+    BlockKind kind;
+    uint32_t end; // the index of the block's closing token, or the token count
+    const CssData::AtRule* atRule = nullptr;
+};
+
+class SheetReader {
+public:
+    SheetReader(std::string_view css, size_t base, MessageCollector& messages)
+        : css_(css), base_(base), messages_(messages), tokenized_(CssTokenizer::Tokenize(css)),
+          tokens_(tokenized_.tokens), declarations_(css, tokens_, base, messages)
+    {
     }
-    return false;
+
+    void Run(bool declarationsOnly);
+
+private:
+    void Report(size_t offset, size_t length, int32_t type, const std::string& text)
+    {
+        messages_.AddAt(base_ + offset, length, type, kFromCss, text);
+    }
+    void MatchBrackets();
+    // Reads the item at `i` in `frame`; answers the index after it.
+    uint32_t AtRule(uint32_t i, const Frame& frame);
+    uint32_t Item(uint32_t i, const Frame& frame);
+    // The first index from `i` holding one of the stop tokens at this level, or `end`.
+    uint32_t Find(uint32_t i, uint32_t end, bool stopAtSemicolon, bool stopAtCurly) const;
+
+    std::string_view css_;
+    size_t base_;
+    MessageCollector& messages_;
+    CssTokens tokenized_;
+    std::vector<CssToken>& tokens_;
+    std::vector<uint32_t> close_;
+    std::vector<Frame> frames_;
+    CssDeclarationCheck declarations_;
+};
+
+void SheetReader::MatchBrackets()
+{
+    const uint32_t n = uint32_t(tokens_.size());
+    close_.assign(n, n);
+    std::vector<uint32_t> open;
+    for (uint32_t i = 0; i < n; ++i) {
+        CssToken& token = tokens_[i];
+        if (token.kind == Kind::kBadString)
+            Report(token.begin, 1, kError, "The string is not closed.");
+        if (IsOpener(token.kind)) {
+            open.push_back(i);
+        } else if (IsCloser(token.kind)) {
+            if (open.empty() || CloserOf(tokens_[open.back()].kind) != token.kind) {
+                Report(token.begin, 1, kError, "Unexpected \"" + std::string(1, css_[token.begin]) + "\".");
+                token.kind = Kind::kDelim; // read on as if it were not there
+                continue;
+            }
+            close_[open.back()] = i;
+            open.pop_back();
+        }
+    }
+    for (uint32_t opener : open) {
+        const CssToken& token = tokens_[opener];
+        const size_t at = token.kind == Kind::kFunction ? token.end - 1 : token.begin;
+        Report(at, 1, kError, "\"" + std::string(1, css_[at]) + "\" is not closed.");
+    }
 }
 
-// One declaration being read: where it began and where its colon is.
-struct Declaration {
-    size_t begin = std::string_view::npos;
-    size_t colon = std::string_view::npos;
-    void Reset() { begin = colon = std::string_view::npos; }
-};
+uint32_t SheetReader::Find(uint32_t i, uint32_t end, bool stopAtSemicolon, bool stopAtCurly) const
+{
+    while (i < end) {
+        const Kind kind = tokens_[i].kind;
+        if ((stopAtSemicolon && kind == Kind::kSemicolon) || (stopAtCurly && kind == Kind::kOpenCurly))
+            return i;
+        i = IsOpener(kind) ? std::min(close_[i] + 1, end) : i + 1;
+    }
+    return end;
+}
+
+uint32_t SheetReader::AtRule(uint32_t i, const Frame& frame)
+{
+    const CssToken& token = tokens_[i];
+    const std::string name = Lower(CssTokenizer::Name(css_, token));
+    const CssData::AtRule* rule = CssData::FindAtRule(name);
+    const std::string_view unprefixed = WithoutVendorPrefix(name);
+    if (!rule && !unprefixed.empty())
+        rule = CssData::FindAtRule(unprefixed);
+    const std::string written = "@" + std::string(CssTokenizer::Name(css_, token));
+    if (!rule && !unprefixed.empty())
+        Report(token.begin, token.end - token.begin, kWarning,
+               "At-rule \"" + written + "\" is not standard CSS; only some browsers know it.");
+    else if (!rule)
+        Report(token.begin, token.end - token.begin, kError, "At-rule \"" + written + "\" does not exist.");
+
+    const uint32_t stop = Find(i + 1, frame.end, true, true);
+    if (stop >= frame.end || tokens_[stop].kind != Kind::kOpenCurly)
+        return stop + 1;
+    BlockKind kind = BlockKind::kSkipped;
+    if (rule) {
+        for (const BlockRule& blockRule : kBlockRules)
+            if (blockRule.name == rule->name)
+                kind = blockRule.kind;
+        if (kind == BlockKind::kRules && frame.kind == BlockKind::kStyle)
+            kind = BlockKind::kStyle; // nested in a style rule: holds properties too
+        if (frame.kind == BlockKind::kPage && rule->descriptorCount == 0 && kind == BlockKind::kSkipped)
+            kind = BlockKind::kStyle; // a page-margin box
+    }
+    frames_.push_back({kind, close_[stop], rule});
+    return stop + 1;
+}
+
+uint32_t SheetReader::Item(uint32_t i, const Frame& frame)
+{
+    const bool custom = tokens_[i].kind == Kind::kIdent && CssTokenizer::Name(css_, tokens_[i]).starts_with("--");
+    const uint32_t stop = Find(i, frame.end, true, !custom);
+    if (stop < frame.end && tokens_[stop].kind == Kind::kOpenCurly) {
+        frames_.push_back({BlockKind::kStyle, close_[stop], nullptr});
+        return stop + 1;
+    }
+    if (frame.kind == BlockKind::kDescriptors)
+        declarations_.CheckDescriptor(i, stop, *frame.atRule, false);
+    else if (frame.kind == BlockKind::kPage && frame.atRule)
+        declarations_.CheckDescriptor(i, stop, *frame.atRule, true);
+    else
+        declarations_.CheckProperty(i, stop);
+    return stop + 1;
+}
+
+void SheetReader::Run(bool declarationsOnly)
+{
+    if (tokenized_.unclosedComment != std::string_view::npos)
+        Report(tokenized_.unclosedComment, 2, kError, "The comment is not closed.");
+    MatchBrackets();
+    const uint32_t n = uint32_t(tokens_.size());
+    frames_.push_back({declarationsOnly ? BlockKind::kStyle : BlockKind::kRules, n, nullptr});
+    uint32_t i = 0;
+    while (!frames_.empty()) {
+        const Frame frame = frames_.back();
+        if (i >= frame.end || frame.kind == BlockKind::kSkipped) {
+            frames_.pop_back();
+            i = frame.end + 1;
+            continue;
+        }
+        const Kind kind = tokens_[i].kind;
+        if (kind == Kind::kWhitespace || kind == Kind::kSemicolon || kind == Kind::kCdo || kind == Kind::kCdc) {
+            ++i;
+        } else if (kind == Kind::kAtKeyword) {
+            i = AtRule(i, frame);
+        } else if (frame.kind == BlockKind::kRules || frame.kind == BlockKind::kKeyframes) {
+            const uint32_t stop = Find(i, frame.end, false, true);
+            if (stop < frame.end)
+                frames_.push_back({BlockKind::kStyle, close_[stop], nullptr});
+            i = stop + 1;
+        } else {
+            i = Item(i, frame);
+        }
+    }
+}
 
 } // namespace
 
@@ -72,118 +246,5 @@ void CssChecker::CheckDeclarations(std::string_view css, size_t base)
 
 void CssChecker::Check(std::string_view css, size_t base, bool declarationsOnly)
 {
-    std::vector<Opener> open;
-    size_t preludeStart = 0; // where the text before the next "{" began
-    Declaration declaration;
-    auto inDeclarations = [&] {
-        if (open.empty())
-            return declarationsOnly;
-        return open.back().bracket == '{' && open.back().declarations;
-    };
-    auto report = [&](size_t offset, size_t length, std::string text) {
-        messages_.AddAt(base + offset, length, kError, kFromCss, text);
-    };
-    // Ends the declaration at `end` (a ";" or "}"), checking its name.
-    auto endDeclaration = [&](size_t end) {
-        if (declaration.begin == std::string_view::npos)
-            return;
-        if (declaration.colon == std::string_view::npos) {
-            std::string_view text = css.substr(declaration.begin, end - declaration.begin);
-            while (!text.empty() && IsSpace(text.back()))
-                text.remove_suffix(1);
-            report(declaration.begin, text.size(), "Declaration \"" + std::string(text) + "\" has no colon.");
-        } else {
-            size_t nameEnd = declaration.colon;
-            while (nameEnd > declaration.begin && IsSpace(css[nameEnd - 1]))
-                --nameEnd;
-            const std::string_view name = css.substr(declaration.begin, nameEnd - declaration.begin);
-            bool plainName = !name.empty();
-            for (char c : name)
-                plainName = plainName && IsNameChar(c);
-            if (plainName && !name.starts_with("--") &&
-                !EngineVocabulary::IsKnownCssProperty(MarkupScanner::Lower(name)))
-                report(declaration.begin, name.size(), "Property \"" + std::string(name) + "\" does not exist.");
-        }
-        declaration.Reset();
-    };
-
-    for (size_t i = 0; i < css.size(); ++i) {
-        const char c = css[i];
-        if (c == '/' && i + 1 < css.size() && css[i + 1] == '*') {
-            const size_t close = css.find("*/", i + 2);
-            if (close == std::string_view::npos) {
-                report(i, 2, "The comment is not closed.");
-                break;
-            }
-            i = close + 1;
-            continue;
-        }
-        if (c == '"' || c == '\'') {
-            if (inDeclarations() && declaration.begin == std::string_view::npos)
-                declaration.begin = i;
-            size_t j = i + 1;
-            while (j < css.size() && css[j] != c && css[j] != '\n') {
-                if (css[j] == '\\' && j + 1 < css.size())
-                    ++j;
-                ++j;
-            }
-            if (j >= css.size() || css[j] != c) {
-                report(i, 1, "The string is not closed.");
-                i = j;
-                continue;
-            }
-            i = j;
-            continue;
-        }
-        if (IsSpace(c))
-            continue;
-        switch (c) {
-        case '{': {
-            const bool holdsRules = HoldsRules(css.substr(preludeStart, i - preludeStart));
-            declaration.Reset(); // a nested rule, not a declaration
-            open.push_back({'{', i, !holdsRules});
-            preludeStart = i + 1;
-            continue;
-        }
-        case '[':
-        case '(':
-            if (inDeclarations() && declaration.begin == std::string_view::npos)
-                declaration.begin = i;
-            open.push_back({c, i, false});
-            continue;
-        case '}':
-        case ']':
-        case ')': {
-            if (c == '}' && inDeclarations())
-                endDeclaration(i);
-            if (open.empty() || ClosingOf(open.back().bracket) != c) {
-                report(i, 1, std::string("Unexpected \"") + c + "\".");
-                continue;
-            }
-            open.pop_back();
-            if (c == '}')
-                preludeStart = i + 1;
-            continue;
-        }
-        case ';':
-            if (inDeclarations())
-                endDeclaration(i);
-            if (open.empty() || open.back().bracket == '{')
-                preludeStart = i + 1; // also the end of an at-rule such as @import
-            continue;
-        case ':':
-            if (inDeclarations() && declaration.colon == std::string_view::npos &&
-                declaration.begin != std::string_view::npos)
-                declaration.colon = i;
-            continue;
-        default:
-            if (inDeclarations() && declaration.begin == std::string_view::npos)
-                declaration.begin = i;
-            continue;
-        }
-    }
-    if (inDeclarations())
-        endDeclaration(css.size());
-    for (const Opener& opener : open)
-        report(opener.offset, 1, std::string("\"") + opener.bracket + "\" is not closed.");
+    SheetReader(css, base, messages_).Run(declarationsOnly);
 }

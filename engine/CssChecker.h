@@ -1,7 +1,10 @@
 #pragma once
-// A small style sheet check: unbalanced braces, brackets and parentheses,
-// unclosed strings and comments, declarations without a colon, and unknown
-// property names. Used for style sheets, style elements and style attributes.
+// Checks style sheets, style elements and style attributes: unbalanced
+// braces, brackets and parentheses, unclosed strings and comments,
+// declarations without a colon, and against the CSS data (CssData.h):
+// unknown properties, at-rules and descriptors, and values that do not fit
+// the property's syntax (units, colours, keywords, functions). What only a
+// vendor's browsers know (a "-webkit-" name or value) gets a warning.
 
 #include "engine/MessageCollector.h"
 

@@ -1,0 +1,72 @@
+#pragma once
+// Matches the tokens of one CSS value against a compiled value syntax.
+//
+// Each node answers the set of token positions where a match starting at a
+// given position can end; answers are memoised per (node, position), so a
+// value is matched in time about linear in its length for the syntaxes of
+// CSS. A budget of steps bounds the rest: past it the value is taken as
+// valid rather than risk a false error or a long wait.
+
+#include "engine/CssTokenizer.h"
+#include "engine/CssValueSyntax.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CssValueMatcher {
+public:
+    enum class Result : uint8_t { kMatch, kMismatch, kUndecided };
+
+    // `tokens` are the value's tokens without white space, in `text`.
+    CssValueMatcher(std::string_view text, const std::vector<CssToken>& tokens);
+
+    Result Match(const CssSyntaxNode& syntax);
+
+    // After a mismatch: the index of the first token no reading of the value
+    // could take (the token count when the value ended too early).
+    size_t FailedAt() const { return farthest_; }
+    // True when the token at `pos` had the right type but a value out of its range ("width: -1px").
+    bool OutOfRange(size_t pos) const { return outOfRange_ == pos; }
+
+    // True when the text of `token` is one of the CSS-wide keywords.
+    static bool IsWideKeyword(std::string_view lowerName);
+
+private:
+    using Ends = std::vector<uint32_t>;
+
+    // Where matches of `node` from `pos` end; `once` ignores the node's multiplier.
+    Ends EndsOf(const CssSyntaxNode& node, uint32_t pos, bool once = false);
+    void Single(const CssSyntaxNode& node, uint32_t pos, Ends& out);
+    void Repeat(const CssSyntaxNode& node, uint32_t pos, Ends& out);
+    void Combination(const CssSyntaxNode& node, uint32_t pos, bool all, Ends& out);
+    void Sequence(const CssSyntaxNode& node, uint32_t pos, Ends& out);
+    void Block(const CssSyntaxNode& inner, uint32_t pos, Ends& out);
+    bool Type(const CssSyntaxNode& node, uint32_t pos, Ends& out);
+    bool BaseType(std::string_view name, const CssSyntaxNode& node, uint32_t pos, Ends& out);
+    bool CommaOmissible(uint32_t pos) const;
+    bool InRange(const CssSyntaxNode& node, double value) const;
+    std::string_view Name(uint32_t pos) const;
+    void Reached(uint32_t pos);
+    void NoteOutOfRange(uint32_t pos) { outOfRange_ = std::max<size_t>(outOfRange_ + 1, pos + 1) - 1; }
+    uint32_t Limit(uint32_t pos) const { return limit_[pos]; }
+
+    std::string_view text_;
+    const std::vector<CssToken>& tokens_;
+    std::vector<uint32_t> close_; // for an opening token: its closing token (or the end)
+    std::vector<uint32_t> limit_; // for each position: the end of its innermost block
+    struct Answer {
+        Ends ends;
+        bool done = false; // false while being computed: a reference back to it matches nothing
+    };
+    std::unordered_map<uint64_t, Answer> memo_; // by node id and position
+    size_t steps_ = 0;
+    size_t budget_ = 0;
+    size_t depth_ = 0;
+    size_t farthest_ = 0;
+    size_t outOfRange_ = size_t(-1);
+    bool exhausted_ = false;
+};

@@ -1,0 +1,301 @@
+#include "engine/CssValueSyntax.h"
+
+#include "engine/CssData.h"
+
+#include <atomic>
+#include <charconv>
+#include <mutex>
+#include <unordered_map>
+
+namespace {
+
+using Node = CssSyntaxNode;
+using Kind = CssSyntaxNode::Kind;
+
+std::atomic<uint32_t> nextNodeId{1};
+
+std::unique_ptr<Node> NewNode(Kind kind, std::string text = {})
+{
+    auto node = std::make_unique<Node>();
+    node->kind = kind;
+    node->text = std::move(text);
+    node->id = nextNodeId++;
+    return node;
+}
+
+bool IsNameChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
+
+std::string Lower(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return lower;
+}
+
+double RangeBound(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    if (text == "∞" || text == "+∞")
+        return std::numeric_limits<double>::infinity();
+    if (text == "-∞" || text == "−∞")
+        return -std::numeric_limits<double>::infinity();
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// Recursive descent over the syntax text; a fault in it leaves `failed` set.
+class SyntaxParser {
+public:
+    explicit SyntaxParser(std::string_view text) : text_(text) {}
+
+    std::unique_ptr<Node> Parse()
+    {
+        auto node = OneOf();
+        SkipSpace();
+        if (failed_ || pos_ != text_.size())
+            return nullptr;
+        return node;
+    }
+
+private:
+    void SkipSpace()
+    {
+        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\n' || text_[pos_] == '\t'))
+            ++pos_;
+    }
+    bool Ahead(std::string_view what)
+    {
+        SkipSpace();
+        return text_.substr(pos_, what.size()) == what;
+    }
+    bool AtSequenceEnd()
+    {
+        SkipSpace();
+        return pos_ >= text_.size() || text_[pos_] == ']' || text_[pos_] == ')' || Ahead("|") || Ahead("&&");
+    }
+
+    // One level of combinator: children joined by `separator`, parsed by `next`.
+    template <typename Next>
+    std::unique_ptr<Node> Joined(std::string_view separator, Kind kind, Next next)
+    {
+        auto first = (this->*next)();
+        if (!Ahead(separator) || (separator == "|" && Ahead("||")))
+            return first;
+        auto group = NewNode(kind);
+        group->children.push_back(std::move(first));
+        while (!failed_ && Ahead(separator) && !(separator == "|" && Ahead("||"))) {
+            pos_ += separator.size();
+            group->children.push_back((this->*next)());
+        }
+        return group;
+    }
+
+    std::unique_ptr<Node> OneOf()
+    {
+        auto node = Joined("|", Kind::kOneOf, &SyntaxParser::AnyOf);
+        if (node && node->kind == Kind::kOneOf)
+            for (const auto& child : node->children)
+                if (child->kind == Kind::kKeyword && child->min == 1 && child->max == 1)
+                    node->keywords.insert(child->text);
+        return node;
+    }
+    std::unique_ptr<Node> AnyOf() { return Joined("||", Kind::kAnyOf, &SyntaxParser::AllOf); }
+    std::unique_ptr<Node> AllOf() { return Joined("&&", Kind::kAllOf, &SyntaxParser::Sequence); }
+
+    std::unique_ptr<Node> Sequence()
+    {
+        auto group = NewNode(Kind::kSequence);
+        while (!failed_ && !AtSequenceEnd())
+            group->children.push_back(Term());
+        if (group->children.size() == 1)
+            return std::move(group->children.front());
+        return group;
+    }
+
+    std::unique_ptr<Node> Term()
+    {
+        auto node = Atom();
+        while (!failed_ && node && Multiplier(node)) {
+        }
+        return node;
+    }
+
+    // Applies one multiplier after the node, if any; a second one wraps the node first.
+    bool Multiplier(std::unique_ptr<Node>& node)
+    {
+        if (pos_ >= text_.size())
+            return false;
+        const char c = text_[pos_];
+        if (c != '?' && c != '*' && c != '+' && c != '#' && c != '{' && c != '!')
+            return false;
+        if (c == '!') {
+            ++pos_;
+            node->nonEmpty = true;
+            return true;
+        }
+        const bool countAfterHash = c == '{' && node->commaSeparated && node->min == 1 &&
+                                    node->max == Node::kUnbounded && !node->hasMultiplierCount;
+        if (node->min != 1 || node->max != 1 || node->commaSeparated) {
+            if (!countAfterHash) {
+                auto wrapper = NewNode(Kind::kSequence);
+                wrapper->children.push_back(std::move(node));
+                node = std::move(wrapper);
+            }
+        }
+        ++pos_;
+        switch (c) {
+        case '?': node->min = 0, node->max = 1; break;
+        case '*': node->min = 0, node->max = Node::kUnbounded; break;
+        case '+': node->min = 1, node->max = Node::kUnbounded; break;
+        case '#': node->min = 1, node->max = Node::kUnbounded, node->commaSeparated = true; break;
+        default: {
+            const size_t close = text_.find('}', pos_);
+            if (close == std::string_view::npos)
+                return failed_ = true, false;
+            const std::string_view counts = text_.substr(pos_, close - pos_);
+            const size_t comma = counts.find(',');
+            node->min = uint32_t(RangeBound(counts.substr(0, comma)));
+            node->max = comma == std::string_view::npos ? node->min
+                        : comma + 1 == counts.size()    ? Node::kUnbounded
+                                                        : uint32_t(RangeBound(counts.substr(comma + 1)));
+            node->hasMultiplierCount = true;
+            pos_ = close + 1;
+        }
+        }
+        return true;
+    }
+
+    std::unique_ptr<Node> Atom()
+    {
+        SkipSpace();
+        const char c = text_[pos_];
+        if (c == '[') {
+            ++pos_;
+            auto inner = OneOf();
+            if (!Ahead("]"))
+                return failed_ = true, nullptr;
+            ++pos_;
+            // A bracketed group is its own node, so a multiplier after it does not land on its content.
+            auto group = NewNode(Kind::kSequence);
+            group->children.push_back(std::move(inner));
+            return group;
+        }
+        if (c == '<')
+            return TypeReference();
+        if (c == '\'') {
+            const size_t close = text_.find('\'', pos_ + 1);
+            if (close == std::string_view::npos)
+                return failed_ = true, nullptr;
+            const std::string_view quoted = text_.substr(pos_ + 1, close - pos_ - 1);
+            pos_ = close + 1;
+            if (!quoted.empty() && IsNameChar(quoted[0]) && quoted.find(':') == std::string_view::npos)
+                return NewNode(Kind::kKeyword, Lower(quoted));
+            return NewNode(Kind::kToken, std::string(quoted));
+        }
+        if (c == '(') {
+            ++pos_;
+            auto node = NewNode(Kind::kParens);
+            node->children.push_back(Ahead(")") ? NewNode(Kind::kSequence) : OneOf());
+            if (!Ahead(")"))
+                return failed_ = true, nullptr;
+            ++pos_;
+            return node;
+        }
+        if (IsNameChar(c)) {
+            const size_t begin = pos_;
+            while (pos_ < text_.size() && IsNameChar(text_[pos_]))
+                ++pos_;
+            std::string name = Lower(text_.substr(begin, pos_ - begin));
+            if (pos_ < text_.size() && text_[pos_] == '(') {
+                ++pos_;
+                auto node = NewNode(Kind::kFunction, std::move(name));
+                node->children.push_back(Ahead(")") ? NewNode(Kind::kSequence) : OneOf());
+                if (!Ahead(")"))
+                    return failed_ = true, nullptr;
+                ++pos_;
+                return node;
+            }
+            return NewNode(Kind::kKeyword, std::move(name));
+        }
+        if (c == ',' || c == '/' || c == ':' || c == ';' || c == '=' || c == '.' || c == '%') {
+            ++pos_;
+            return NewNode(Kind::kToken, std::string(1, c));
+        }
+        failed_ = true;
+        return nullptr;
+    }
+
+    std::unique_ptr<Node> TypeReference()
+    {
+        const size_t close = text_.find('>', pos_);
+        if (close == std::string_view::npos)
+            return failed_ = true, nullptr;
+        std::string_view inside = text_.substr(pos_ + 1, close - pos_ - 1);
+        pos_ = close + 1;
+        if (inside.size() >= 2 && inside.front() == '\'' && inside.back() == '\'')
+            return NewNode(Kind::kProperty, Lower(inside.substr(1, inside.size() - 2)));
+        auto node = NewNode(Kind::kType);
+        const size_t bracket = inside.find('[');
+        if (bracket != std::string_view::npos) {
+            const std::string_view range = inside.substr(bracket + 1, inside.find(']') - bracket - 1);
+            const size_t comma = range.find(',');
+            node->hasRange = comma != std::string_view::npos;
+            node->rangeMin = RangeBound(range.substr(0, comma));
+            node->rangeMax = node->hasRange ? RangeBound(range.substr(comma + 1)) : 0;
+            inside = inside.substr(0, bracket);
+        }
+        while (!inside.empty() && inside.back() == ' ')
+            inside.remove_suffix(1);
+        node->text = std::string(inside);
+        return node;
+    }
+
+    std::string_view text_;
+    size_t pos_ = 0;
+    bool failed_ = false;
+};
+
+// Compiled trees by the address of their syntax text, which the tables keep for the process.
+const Node* Cached(std::string_view syntax)
+{
+    static std::mutex mutex;
+    static std::unordered_map<const char*, std::unique_ptr<Node>> trees;
+    std::lock_guard lock(mutex);
+    auto [it, added] = trees.try_emplace(syntax.data());
+    if (added)
+        it->second = CssValueSyntax::Compile(syntax);
+    return it->second.get();
+}
+
+} // namespace
+
+std::unique_ptr<CssSyntaxNode> CssValueSyntax::Compile(std::string_view syntax)
+{
+    return SyntaxParser(syntax).Parse();
+}
+
+const CssSyntaxNode* CssValueSyntax::ForProperty(std::string_view lowerName)
+{
+    const CssData::NamedSyntax* entry = CssData::FindProperty(lowerName);
+    return entry ? Cached(entry->syntax) : nullptr;
+}
+
+const CssSyntaxNode* CssValueSyntax::ForType(std::string_view name)
+{
+    const CssData::NamedSyntax* entry = CssData::FindType(name);
+    return entry ? Cached(entry->syntax) : nullptr;
+}
+
+const CssSyntaxNode* CssValueSyntax::ForText(std::string_view syntax)
+{
+    return Cached(syntax);
+}

@@ -1,0 +1,179 @@
+// The style sheet checks against the CSS data, without a worker process.
+
+#include "engine/CssChecker.h"
+#include "engine/CssTokenizer.h"
+#include "engine/CssValueMatcher.h"
+#include "engine/CssValueSyntax.h"
+#include "engine/EngineVocabulary.h"
+#include "engine/MessageCollector.h"
+#include "engine/TextPositions.h"
+#include "engine/ZovEngineApi.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+using namespace zovengine;
+
+namespace {
+
+struct CssFinding {
+    int line;
+    int column;
+    int type;
+    std::string text;
+};
+
+std::vector<CssFinding> CheckCss(const std::string& css, bool declarationsOnly = false)
+{
+    TextPositions positions(css);
+    MessageCollector messages(positions);
+    if (declarationsOnly)
+        CssChecker(messages).CheckDeclarations(css, 0);
+    else
+        CssChecker(messages).CheckStyleSheet(css, 0);
+    std::string texts;
+    std::vector<CssFinding> found;
+    for (const WorkerMessage& message : messages.Finish(texts))
+        found.push_back({message.line, message.character, message.type,
+                         texts.substr(message.textOffset, message.textLength)});
+    return found;
+}
+
+std::string Listed(const std::vector<CssFinding>& found)
+{
+    std::string listed;
+    for (const CssFinding& finding : found)
+        listed += std::to_string(finding.line) + ":" + std::to_string(finding.column) + " " +
+                  std::to_string(finding.type) + " " + finding.text + "\n";
+    return listed;
+}
+
+} // namespace
+
+TEST(CssCheckerTest, InvalidValuesAreErrorsThatSayWhatIsWrong)
+{
+    struct Case {
+        const char* declaration;
+        int column; // of the token at fault, in "a { " + declaration
+        const char* words;
+    };
+    for (const Case& test : {
+             Case{"width: 10pz", 12, "unknown unit \"pz\""},
+             Case{"color: #12", 12, "3, 4, 6 or 8 hexadecimal digits"},
+             Case{"width: -10px", 12, "out of the range"},
+             Case{"margin: 1px 2px 3px 4px 5px", 29, "\"5px\" is not expected"},
+             Case{"display: flexbox", 14, "\"flexbox\""},
+             Case{"z-index: 1.5", 14, "\"1.5\""},
+             Case{"color: rgb(1, 2)", 20, "missing before \")\""},
+             Case{"width: calc(100% - 10px) 5px", 30, "\"5px\""},
+             Case{"font-size: 12 px", 16, "\"12\""},
+             Case{"font-family: ", 5, "missing"},
+         }) {
+        const std::vector<CssFinding> found = CheckCss(std::string("a { ") + test.declaration + "; }");
+        ASSERT_EQ(found.size(), 1u) << test.declaration << "\n" << Listed(found);
+        EXPECT_EQ(found[0].type, kError) << test.declaration;
+        EXPECT_EQ(found[0].column, test.column) << test.declaration;
+        EXPECT_NE(found[0].text.find(test.words), std::string::npos) << found[0].text;
+        EXPECT_NE(found[0].text.find("Invalid value for property"), std::string::npos) << found[0].text;
+    }
+}
+
+TEST(CssCheckerTest, ValidModernAndLegacyStyleSheetsPass)
+{
+    const std::string sheet = R"(@charset "utf-8";
+@import url("base.css") screen;
+@layer reset, base;
+:root { --brand: #0a6; --gap: clamp(1rem, 2vw, 3rem); --block: { a: b }; }
+@font-face { font-family: "Inter"; src: url(inter.woff2) format("woff2"), local("Inter"); font-weight: 100 900;
+  unicode-range: U+0000-00FF, U+0131; font-display: swap; }
+@media (max-width: 600px) { body { color: rgb(0 0 0 / 50%); background: #ABCDEF80; } }
+.g { display: grid; grid-template-columns: [full-start] minmax(1rem, 1fr) [content-start] minmax(0, 60rem) [full-end];
+  grid-template-areas: "a b" "c d"; }
+@-webkit-keyframes spin { from { transform: rotate(0deg); } 50% { transform: rotate(.5turn) scale(1.2); } }
+@page :first { margin: 1in; size: A4 portrait; @top-left { content: "x"; } }
+.card { color: var(--brand); padding: calc(var(--gap) / 2) 1em; & .title { font: italic bold 1.2em/1.4 "Helvetica Neue", Arial, sans-serif; }
+  &:hover { color: color-mix(in srgb, red 40%, blue); } }
+.btn { background: linear-gradient(to right, #fff 0%, rgba(255,255,255,.5) 100%), url(bg.png) no-repeat center / cover;
+  box-shadow: 0 0 0 1px rgba(0,0,0,.1), inset 0 1px 2px hsl(210 10% 50% / .3); transition: color .2s ease-in-out; }
+.legacy { *zoom: 1; _height: 1px; filter: alpha(opacity=50); filter: progid:DXImageTransform.Microsoft.gradient(enabled=false);
+  -moz-border-radius: 3px; display: -webkit-box; background: -webkit-linear-gradient(top, #fff, #000); color: red !important; }
+.v { color: inherit; margin: initial; padding: unset; all: revert; border: revert-layer; width: fit-content; height: 100dvh; }
+)";
+    const std::vector<CssFinding> found = CheckCss(sheet);
+    EXPECT_TRUE(found.empty()) << Listed(found);
+}
+
+TEST(CssCheckerTest, NamesAreCheckedAndVendorOnlyOnesAreWarnings)
+{
+    const std::vector<CssFinding> found = CheckCss("a { colr: red; -webkit-fancy: 1; -webkit-transition: 1px; }\n"
+                                                   "@foo x;\n@-ms-viewport { width: device-width; }\n"
+                                                   "@font-face { font-family: x; foo: bar; src: 12px; }\n");
+    const std::vector<std::pair<int, int>> expected = {{1, kError}, {1, kWarning}, {1, kWarning}, {2, kError},
+                                                       {3, kWarning}, {4, kError}, {4, kError}};
+    ASSERT_EQ(found.size(), expected.size()) << Listed(found);
+    for (size_t i = 0; i < found.size(); ++i) {
+        EXPECT_EQ(found[i].line, expected[i].first) << Listed(found);
+        EXPECT_EQ(found[i].type, expected[i].second) << Listed(found);
+    }
+    EXPECT_EQ(found[0].text, "Property \"colr\" does not exist.");
+    EXPECT_EQ(found[3].text, "At-rule \"@foo\" does not exist.");
+    EXPECT_EQ(found[5].text, "Descriptor \"foo\" is not allowed in \"@font-face\".");
+
+    // A style attribute holds declarations only.
+    const std::vector<CssFinding> attribute = CheckCss("color: #ff; margin: 0 auto", true);
+    ASSERT_EQ(attribute.size(), 1u) << Listed(attribute);
+    EXPECT_EQ(attribute[0].column, 8);
+}
+
+TEST(CssCheckerTest, StructureFaultsAreStillFound)
+{
+    const std::vector<CssFinding> found = CheckCss("a { color: red; ]\nb { content: \"open; }\n/* open");
+    std::string texts;
+    for (const CssFinding& finding : found)
+        texts += finding.text + "|";
+    for (const char* words : {"Unexpected \"]\".", "The string is not closed.", "The comment is not closed.",
+                              "\"{\" is not closed."})
+        EXPECT_NE(texts.find(words), std::string::npos) << words << "\n" << Listed(found);
+}
+
+TEST(CssCheckerTest, TheKnownPropertyQueryAnswersFromTheData)
+{
+    for (const char* known : {"color", "grid-template-areas", "text-wrap-mode", "-webkit-anything", "--custom"})
+        EXPECT_TRUE(EngineVocabulary::IsKnownCssProperty(known)) << known;
+    for (const char* unknown : {"colour", "font-wieght", ""})
+        EXPECT_FALSE(EngineVocabulary::IsKnownCssProperty(unknown)) << unknown;
+}
+
+TEST(CssCheckerTest, HostileValuesStayFast)
+{
+    struct Case {
+        const char* name;
+        std::string sheet;
+    };
+    std::string families = "a { font-family: ";
+    std::string shadows = "a { box-shadow: ";
+    std::string nested = "a { width: ";
+    std::string words = "a { grid-template-areas: ";
+    for (int i = 0; i < 10000; ++i) {
+        families += "f" + std::to_string(i) + ", ";
+        shadows += "1px 2px red 3px, ";
+        nested += "calc(";
+        words += "xyz\n  ";
+    }
+    families += "serif; }";
+    shadows += "1px; }";
+    nested += "1px" + std::string(10000, ')') + "; }";
+    words += "; }";
+    for (const Case& test : {Case{"a long list", families}, Case{"a long invalid list", shadows},
+                             Case{"deep nesting", nested}, Case{"many words", words}}) {
+        ASSERT_GT(test.sheet.size(), 50000u);
+        const auto start = std::chrono::steady_clock::now();
+        const std::vector<CssFinding> found = CheckCss(test.sheet);
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(elapsed, std::chrono::seconds(2)) << test.name;
+        EXPECT_LE(found.size(), 2u) << test.name << "\n" << Listed(found);
+    }
+}
