@@ -194,6 +194,7 @@ void HtmlChecker::ScanMarkup()
             if (name == "script") {
                 const MarkupAttribute* type = FindAttribute(token, "type");
                 scriptIsJavaScript_ = !type || IsJavaScriptType(type->value);
+                scriptIsModule_ = type && MarkupScanner::EqualsNoCase(type->value, "module");
             }
             if (EngineVocabulary::IsVoidElement(name) || token.selfClosing)
                 break;
@@ -233,7 +234,10 @@ void HtmlChecker::ScanMarkup()
                     CssChecker(messages_).CheckStyleSheet(content, token.begin);
             } else if (MarkupScanner::EqualsNoCase(token.name, "script")) {
                 if (On(kCheckJavaScript) && scriptIsJavaScript_)
-                    ScriptChecker(messages_, ScriptChecker::Language::JavaScript, On(kCheckJsLint))
+                    ScriptChecker(messages_,
+                                  scriptIsModule_ ? ScriptChecker::Language::ModuleScript
+                                                  : ScriptChecker::Language::ClassicScript,
+                                  On(kCheckJsLint))
                         .Check(content, token.begin);
             } else {
                 AddSpellRun(token.begin, token.end);

@@ -64,4 +64,5 @@ private:
     std::vector<SpellRun> spellRuns_;
     size_t spellText_ = 0;
     bool scriptIsJavaScript_ = false;
+    bool scriptIsModule_ = false;
 };

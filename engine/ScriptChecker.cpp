@@ -1,7 +1,9 @@
 #include "engine/ScriptChecker.h"
 
+#include "engine/ScriptSyntaxLoader.h"
 #include "engine/ZovEngineApi.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,8 +55,11 @@ constexpr size_t kRecoveryDepth = 8;
 
 class Scan {
 public:
-    Scan(std::string_view code, size_t base, MessageCollector& messages, uint32_t source, bool php, bool strict)
-        : code_(code), base_(base), messages_(messages), source_(source), php_(php), strict_(strict)
+    // `structure`: report unbalanced and unclosed constructs, not only the stricter advice.
+    Scan(std::string_view code, size_t base, MessageCollector& messages, uint32_t source, bool php, bool strict,
+         bool structure)
+        : code_(code), base_(base), messages_(messages), source_(source), php_(php), strict_(strict),
+          structure_(structure)
     {
     }
 
@@ -63,6 +68,8 @@ public:
 private:
     void Report(size_t offset, size_t length, int32_t type, std::string text)
     {
+        if (type == kError && !structure_)
+            return;
         messages_.AddAt(base_ + offset, length, type, source_, text);
     }
     void Close(char closing);
@@ -77,6 +84,7 @@ private:
     uint32_t source_;
     bool php_;
     bool strict_;
+    bool structure_;
     std::vector<Opener> open_;
     size_t pos_ = 0;
     bool expressionMayStart_ = true;
@@ -278,6 +286,63 @@ void Scan::Run()
     }
 }
 
+// Bytes of the UTF-8 sequence a lead byte starts.
+size_t SequenceLength(uint8_t lead)
+{
+    return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+// Bytes of the line terminator at `offset` as the parser counts lines (LF,
+// CR, CR LF, U+2028, U+2029), or 0.
+size_t TerminatorLength(std::string_view code, size_t offset)
+{
+    if (code[offset] == '\n')
+        return 1;
+    if (code[offset] == '\r')
+        return offset + 1 < code.size() && code[offset + 1] == '\n' ? 2 : 1;
+    if (code.substr(offset, 3) == "\xE2\x80\xA8" || code.substr(offset, 3) == "\xE2\x80\xA9")
+        return 3;
+    return 0;
+}
+
+// The byte offset of the parser's position: a 1-based line and a 0-based
+// code point column, clamped to the line's and the code's end.
+size_t OffsetOfPosition(std::string_view code, uint32_t line, uint32_t column)
+{
+    size_t offset = 0;
+    for (uint32_t current = 1; current < line && offset < code.size();) {
+        const size_t terminator = TerminatorLength(code, offset);
+        offset += terminator ? terminator : 1;
+        current += terminator ? 1 : 0;
+    }
+    for (uint32_t step = 0; step < column && offset < code.size() && TerminatorLength(code, offset) == 0; ++step)
+        offset += SequenceLength(uint8_t(code[offset]));
+    return std::min(offset, code.size());
+}
+
+// The parser finds an unclosed comment at the end of the code; the user
+// needs its start, which lies after the last comment end.
+size_t UnclosedCommentStart(std::string_view code, size_t reported)
+{
+    const size_t lastEnd = code.rfind("*/");
+    const size_t start = code.find("/*", lastEnd == std::string_view::npos ? 0 : lastEnd + 2);
+    return start == std::string_view::npos ? reported : start;
+}
+
+// The first token of the lines after the one holding `offset`.
+size_t NextLineToken(std::string_view code, size_t offset)
+{
+    while (offset < code.size() && TerminatorLength(code, offset) == 0)
+        ++offset;
+    while (offset < code.size()) {
+        const size_t terminator = TerminatorLength(code, offset);
+        if (terminator == 0 && !IsSpace(code[offset]))
+            break;
+        offset += terminator ? terminator : 1;
+    }
+    return offset;
+}
+
 } // namespace
 
 uint32_t ScriptChecker::Source() const
@@ -285,8 +350,44 @@ uint32_t ScriptChecker::Source() const
     return language_ == Language::Php ? zovengine::kFromPhp : zovengine::kFromScript;
 }
 
+bool ScriptChecker::Parse(std::string_view code, size_t base)
+{
+    const ZovCheckScriptSyntaxFunction parse = ScriptSyntaxLoader::Entry();
+    if (!parse)
+        return false;
+    ScriptSyntax::Finding finding;
+    const uint32_t goal = language_ == Language::ModuleScript ? ScriptSyntax::kGoalModule : ScriptSyntax::kGoalScript;
+    int32_t outcome = parse(code.data(), code.size(), goal, &finding);
+    // A script file that imports or exports is a module: read it as one. Where
+    // the module fails at the same place, the script's reason says more.
+    if (outcome == ScriptSyntax::kSyntaxError && language_ == Language::JavaScript &&
+        finding.kind == ScriptSyntax::kKindModuleOnly) {
+        ScriptSyntax::Finding asModule;
+        outcome = parse(code.data(), code.size(), ScriptSyntax::kGoalModule, &asModule);
+        if (outcome != ScriptSyntax::kSyntaxError || asModule.line != finding.line || asModule.column != finding.column)
+            finding = asModule;
+    }
+    if (outcome == ScriptSyntax::kNotChecked) {
+        messages_.AddAt(base, 0, kWarning, Source(), finding.text);
+        return false;
+    }
+    if (outcome == ScriptSyntax::kSyntaxError) {
+        size_t offset = OffsetOfPosition(code, finding.line, finding.column);
+        if (finding.kind == ScriptSyntax::kKindUnclosedComment)
+            offset = UnclosedCommentStart(code, offset);
+        else if (finding.kind == ScriptSyntax::kKindAtNextToken)
+            offset = NextLineToken(code, offset);
+        const size_t length = offset < code.size() ? SequenceLength(uint8_t(code[offset])) : 0;
+        messages_.AddAt(base + offset, length, kError, Source(), finding.text);
+    }
+    return true;
+}
+
 void ScriptChecker::Check(std::string_view code, size_t base)
 {
-    Scan(code, base, messages_, Source(), language_ == Language::Php, strictAdvice_ && language_ == Language::JavaScript)
-        .Run();
+    const bool parsed = IsJavaScript() && Parse(code, base);
+    const bool strict = strictAdvice_ && IsJavaScript();
+    if (parsed && !strict)
+        return;
+    Scan(code, base, messages_, Source(), language_ == Language::Php, strict, !parsed).Run();
 }

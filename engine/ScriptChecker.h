@@ -1,7 +1,9 @@
 #pragma once
-// A small script check for JavaScript and PHP code: unbalanced braces,
-// brackets and parentheses, unclosed strings, template literals, regular
-// expressions and comments, and with the stricter advice on, loose equality.
+// Script checks. JavaScript goes through the JavaScript parser module (the
+// first syntax error, at its exact place); PHP, and JavaScript when the module
+// is missing, get a scan for unbalanced braces, brackets and parentheses,
+// unclosed strings, template literals, regular expressions and comments.
+// With the stricter advice on, loose equality in JavaScript is pointed out.
 
 #include "engine/MessageCollector.h"
 
@@ -11,7 +13,12 @@
 
 class ScriptChecker {
 public:
-    enum class Language { JavaScript, Php };
+    enum class Language {
+        JavaScript,    // a script file: a classic script, or a module when it imports, exports or awaits at the top
+        ClassicScript, // a script element without type="module"
+        ModuleScript,  // a script element with type="module"
+        Php,
+    };
 
     ScriptChecker(MessageCollector& messages, Language language, bool strictAdvice)
         : messages_(messages), language_(language), strictAdvice_(strictAdvice)
@@ -23,6 +30,9 @@ public:
 
 private:
     uint32_t Source() const;
+    bool IsJavaScript() const { return language_ != Language::Php; }
+    // False when the parser module is missing or could not read the code.
+    bool Parse(std::string_view code, size_t base);
 
     MessageCollector& messages_;
     Language language_;

@@ -133,13 +133,12 @@ TEST_F(EngineValidationTest, StyleSheetsAndScriptsGetChecksOfTheirOwn)
     EngineRun script;
     script.engine_.ZOVSetFlag(script.configuration, kJsLint, 1, 1);
     ASSERT_GE(script.Run(kValidateJavaScript, Lines(ReadFile(Fixture("faults.js"))), u"faults.js"), 0);
+    // The parser stops at the first error; the stricter advice covers the whole script.
     ExpectMessages(script.messages, {
                                         {kWarning, 3, 9, u"Use \"===\" instead of \"==\"."},
-                                        {kError, 3, 24, u"\"[\" is not closed."},
-                                        {kError, 4, 13, u"The string is not closed."},
-                                        {kError, 6, 5, u"Unexpected \")\"."},
+                                        {kError, 3, 29, u"The array literal is not closed: a \"]\" is missing."},
                                     });
-    EXPECT_EQ(script.messages.size(), 4u);
+    EXPECT_EQ(script.messages.size(), 2u);
 
     // Inside an HTML document, as its switches say.
     EngineRun page;
@@ -152,7 +151,7 @@ TEST_F(EngineValidationTest, StyleSheetsAndScriptsGetChecksOfTheirOwn)
     ExpectMessages(page.messages, {
                                       {kError, 2, 12, u"Property \"colr\" does not exist."},
                                       {kError, 3, 17, u"Property \"font-wieght\" does not exist."},
-                                      {kError, 4, 19, u"\"(\" is not closed."},
+                                      {kError, 4, 20, u"Syntax error: expected expression, got ';'."},
                                   });
     page.engine_.ZOVSetFlag(page.configuration, kCssChecks, 1, 0);
     page.engine_.ZOVSetFlag(page.configuration, kJavaScriptLint, 0x10000, 0);

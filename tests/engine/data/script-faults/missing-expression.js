@@ -1,0 +1,3 @@
+// The first error is on line 3.
+let a = 1;
+var x = ;

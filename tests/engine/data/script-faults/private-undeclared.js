@@ -1,0 +1,4 @@
+// The first error is on line 3.
+class A {
+  m() { return this.#x; }
+}

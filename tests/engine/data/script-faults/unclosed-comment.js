@@ -1,0 +1,4 @@
+// The first error is on line 3.
+var a = 1;
+/* never
+ends

@@ -1,0 +1,3 @@
+// The first error is on line 2.
+var s = "abc;
+var t = 1;

@@ -1,0 +1,3 @@
+// The first error is on line 4.
+var s = `abc ${1}
+var t = 1;
