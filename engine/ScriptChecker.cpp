@@ -343,6 +343,53 @@ size_t NextLineToken(std::string_view code, size_t offset)
     return offset;
 }
 
+// The start of the first token at or after `offset`: spaces, line breaks
+// and comments skipped.
+size_t FollowingToken(std::string_view code, size_t offset)
+{
+    while (offset < code.size()) {
+        if (IsSpace(code[offset]) || TerminatorLength(code, offset) != 0) {
+            offset += std::max<size_t>(TerminatorLength(code, offset), 1);
+        } else if (code.substr(offset, 2) == "//") {
+            while (offset < code.size() && TerminatorLength(code, offset) == 0)
+                ++offset;
+        } else if (code.substr(offset, 2) == "/*") {
+            const size_t end = code.find("*/", offset + 2);
+            if (end == std::string_view::npos)
+                return offset;
+            offset = end + 2;
+        } else {
+            break;
+        }
+    }
+    return offset;
+}
+
+// Where the token the parser names ("..., got '}'") stands. The parser may
+// report the token before it, notably for a stray "}", whose line is the one
+// the user must see.
+size_t OffendingToken(std::string_view code, size_t reported, std::string_view message)
+{
+    const size_t quote = message.rfind("got '");
+    const size_t close = quote == std::string_view::npos ? quote : message.find('\'', quote + 5);
+    if (close == std::string_view::npos || close == quote + 5)
+        return reported;
+    const std::string_view token = message.substr(quote + 5, close - quote - 5);
+    size_t afterPrevious = reported;
+    if (afterPrevious < code.size() && IsWordChar(code[afterPrevious])) {
+        while (afterPrevious < code.size() && IsWordChar(code[afterPrevious]))
+            ++afterPrevious;
+    } else if (afterPrevious < code.size()) {
+        ++afterPrevious;
+    }
+    afterPrevious = FollowingToken(code, afterPrevious);
+    const bool atReported = code.substr(FollowingToken(code, reported)).starts_with(token);
+    const bool atNext = code.substr(afterPrevious).starts_with(token);
+    if (atNext && (token == "}" || !atReported))
+        return afterPrevious;
+    return atReported ? FollowingToken(code, reported) : reported;
+}
+
 } // namespace
 
 uint32_t ScriptChecker::Source() const
@@ -377,6 +424,8 @@ bool ScriptChecker::Parse(std::string_view code, size_t base)
             offset = UnclosedCommentStart(code, offset);
         else if (finding.kind == ScriptSyntax::kKindAtNextToken)
             offset = NextLineToken(code, offset);
+        else if (finding.kind == ScriptSyntax::kKindAtFollowingToken)
+            offset = OffendingToken(code, offset, finding.text);
         const size_t length = offset < code.size() ? SequenceLength(uint8_t(code[offset])) : 0;
         messages_.AddAt(base + offset, length, kError, Source(), finding.text);
     }

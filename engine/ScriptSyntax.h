@@ -30,6 +30,7 @@ enum Kind : uint32_t {
     kKindUnclosedComment = 1, // reported at the end of the text; the comment's start is where to look
     kKindModuleOnly = 2,      // import, export or top-level await in a classic script
     kKindAtNextToken = 3,     // reported at a line's end; the token that does not fit follows it
+    kKindAtFollowingToken = 4, // may be reported at the end of the token before the one that does not fit
 };
 
 constexpr size_t kTextCapacity = 480;

@@ -178,9 +178,12 @@ std::string InOurWords(unsigned number, std::string_view parserText)
 
 uint32_t KindOf(unsigned number, std::string_view parserText)
 {
+    // "expected X, got Y" may stand at the end of the token before Y.
+    if (parserText.ends_with("got line terminator"))
+        return kKindAtNextToken;
+    if (parserText.find(", got ") != std::string_view::npos)
+        return kKindAtFollowingToken;
     switch (number) {
-    case JSMSG_UNEXPECTED_TOKEN:
-        return parserText.ends_with("got line terminator") ? kKindAtNextToken : kKindGeneral;
     case JSMSG_UNTERMINATED_COMMENT:
         return kKindUnclosedComment;
     case JSMSG_AWAIT_OUTSIDE_ASYNC_OR_MODULE:
