@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QShortcutEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -40,6 +41,18 @@ constexpr QEvent::Type kInputEvents[] = {
     QEvent::DragMove,
     QEvent::Drop,
 };
+
+// Esc may come as a key press, or only as the shortcut test before one, or
+// as the shortcut of a command that takes the key before its window sees it.
+bool IsEscape(const QEvent& event)
+{
+    switch (event.type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride: return static_cast<const QKeyEvent&>(event).key() == Qt::Key_Escape;
+    case QEvent::Shortcut: return static_cast<const QShortcutEvent&>(event).key() == QKeySequence(Qt::Key_Escape);
+    default: return false;
+    }
+}
 
 template <typename T>
 bool Holds(const std::vector<QPointer<T>>& list, const T* item)
@@ -119,7 +132,7 @@ bool InputBlocker::eventFilter(QObject* receiver, QEvent* event)
 {
     if (!Drops(receiver, *event))
         return false;
-    if (event->type() == QEvent::KeyPress && static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape)
+    if (IsEscape(*event))
         escapePressed_ = true;
     return true;
 }

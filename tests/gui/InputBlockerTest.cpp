@@ -142,6 +142,24 @@ TEST(InputBlocker, EscIntoABlockedWindowIsRemembered)
     EXPECT_TRUE(blocker.EscapePressed());
 }
 
+TEST(InputBlocker, EscTakenByACommandsShortcutIsRememberedToo)
+{
+    TypingWindow window;
+    window.edit.activateWindow();
+    QTest::qWaitFor([&] { return QApplication::focusWidget() == &window.edit; }, 1000);
+    QAction closeSomething(&window.edit);
+    closeSomething.setShortcut(QKeySequence(Qt::Key_Escape));
+    window.edit.addAction(&closeSomething);
+    int closed = 0;
+    QObject::connect(&closeSomething, &QAction::triggered, [&] { ++closed; });
+    InputBlocker blocker;
+    PostEscape(&window.edit);
+    QTest::qWait(InputBlocker::kTurnIntervalMs + 10);
+    blocker.ProcessEvents();
+    EXPECT_TRUE(blocker.EscapePressed());
+    EXPECT_EQ(closed, 0);
+}
+
 TEST(InputBlocker, AnInnerBlockerEndingLeavesTheOuterOneBlocking)
 {
     TypingWindow window;
