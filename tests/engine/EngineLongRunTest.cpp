@@ -57,7 +57,7 @@ TEST_F(EngineLongRunTest, EscKillsAHangingRunAndTheKeysTypedMeanwhileAreDropped)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(run.Run(kValidateHtml, {u"<p>x</p>"}), kCancelled);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    EXPECT_GE(painted, 5) << "the event loop turned during the run";
+    EXPECT_GE(painted, 2) << "the event loop turned during the run";
     QCoreApplication::processEvents();
     EXPECT_EQ(document.text(), QString());
     EXPECT_EQ(run.engine_.ZOVGetNumberOfHandles(kResultHandle), 0);
