@@ -170,7 +170,10 @@ StrStoreW ToolStatusText(const StrStoreW& toolName, int tool, const ToolOutcome&
 
 void SetPaneText(QLabel* pane, uint32_t flags)
 {
-    pane->setText((flags & kProblemOccurred) ? QStringLiteral("A problem occurred.") : QStringLiteral("Validating..."));
+    if (flags & kRunCancelled)
+        pane->setText(QString::fromUtf16(volatileclass::EmptyPanelText(volatileclass::kMessagesPanel)));
+    else
+        pane->setText((flags & kProblemOccurred) ? QStringLiteral("A problem occurred.") : QStringLiteral("Validating..."));
     pane->repaint();
 }
 
@@ -243,6 +246,12 @@ int ValidateDocument(fileinfoclass* document, int mode, uint32_t options)
         return failure;
 
     EngineHandle result(EngineRunJob(nullptr, GetEngineConfigHandle(), job.get(), 0));
+    if (result.get() == zovengine::kCancelled) {
+        // Esc: no new result, so the document keeps the one it had. Green: a red
+        // status is held a while and would hide the next run's summary.
+        Status(quiet, StrStoreW(u"Validation cancelled."), kGreen);
+        return kValidationCancelled;
+    }
     if (result.get() < 0) {
         Status(quiet, StrStoreW(u"Validation failed."), kRed);
         return -3;

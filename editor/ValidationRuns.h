@@ -25,7 +25,9 @@ enum : uint32_t {
 enum : int { kSpecialValidation = -2, kDocumentsOwnMode = -1 };
 
 // 0 validated; -1 no job handle; -2 a job setting failed; -3 the run failed;
-// -6 the input could not be set; -7 no document and no file input.
+// -6 the input could not be set; -7 no document and no file input;
+// kValidationCancelled the user gave the run up (Esc): nothing changed.
+inline constexpr int kValidationCancelled = -10;
 int ValidateDocument(fileinfoclass* document, int mode, uint32_t options);
 
 // Flags of RunProcessingTool.
@@ -50,6 +52,7 @@ int RevalidatePreviousDocument();
 // Flags of SetResultsPaneStatus.
 inline constexpr uint32_t kAllResultsPanes = 0x1;   // every placeholder of the main window; the pane is not used
 inline constexpr uint32_t kProblemOccurred = 0x2;   // "A problem occurred." instead of "Validating..."
+inline constexpr uint32_t kRunCancelled = 0x4;      // the text of a page with no result yet, as before the run
 // Sets a results page's placeholder text and repaints it at once. 1 done (0
 // for kAllResultsPanes), -1 for a null pane.
 int SetResultsPaneStatus(QLabel* pane, uint32_t flags);

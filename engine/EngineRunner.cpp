@@ -9,9 +9,8 @@
 #include "engine/WorkerProcess.h"
 
 #include "foundation/DateTimeFunctions.h"
+#include "gui/InputBlocker.h"
 #include "platform/CodePages.h"
-
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <memory>
@@ -135,11 +134,12 @@ std::shared_ptr<EngineResult> ConvertTextFile(const EngineJob& job, const std::o
     return result;
 }
 
-// Keeps the caller's windows painted during a long run; input waits until the run is over.
-void KeepWindowsPainted()
+// Keeps the caller's windows painted during a long run; what the user types
+// meanwhile is dropped, except Esc, which gives the run up.
+bool KeepWindowsPainted(InputBlocker& input)
 {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    input.ProcessEvents();
+    return !input.EscapePressed();
 }
 
 int RunWorker(const EngineConfiguration& configuration, const EngineJob& job, std::string_view text, void* owner,
@@ -164,10 +164,12 @@ int RunWorker(const EngineConfiguration& configuration, const EngineJob& job, st
     }
     request.text = text;
 
+    InputBlocker input;
     WorkerProcess::Run run = WorkerProcess::Execute(EngineLocation::WorkerPath(),
                                                     WorkerProtocol::EncodeRequestHeader(request), text,
-                                                    WorkerProcess::TimeLimit(), KeepWindowsPainted);
+                                                    WorkerProcess::TimeLimit(), [&] { return KeepWindowsPainted(input); });
     switch (run.outcome) {
+    case WorkerProcess::Outcome::Cancelled: return kCancelled;
     case WorkerProcess::Outcome::NotStarted: return kWorkerNotStarted;
     case WorkerProcess::Outcome::Crashed: return kWorkerCrashed;
     case WorkerProcess::Outcome::TimedOut: return kWorkerTimedOut;

@@ -146,8 +146,10 @@ pid_t Spawn(const QString& workerPath, int requestFd, int answerFd)
     return pid;
 }
 
-// Waits for the worker's exit until the deadline; false when it is still running.
-bool WaitForExit(pid_t pid, Clock::time_point deadline, const std::function<void()>& whileWaiting, int& status)
+enum class Wait { Exited, Overran, Cancelled };
+
+// Waits for the worker's exit until the deadline or until the caller gives up.
+Wait WaitForExit(pid_t pid, Clock::time_point deadline, const WorkerProcess::WhileWaiting& whileWaiting, int& status)
 {
     const Clock::time_point start = Clock::now();
     const Descriptor exitSignal(int(syscall(SYS_pidfd_open, pid, 0)));
@@ -155,12 +157,12 @@ bool WaitForExit(pid_t pid, Clock::time_point deadline, const std::function<void
     while (true) {
         const pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid)
-            return true;
+            return Wait::Exited;
         if (done < 0 && errno != EINTR)
-            return true; // reaped elsewhere: nothing more to wait for; no answer counts as a crash
+            return Wait::Exited; // reaped elsewhere: nothing more to wait for; no answer counts as a crash
         const Clock::time_point now = Clock::now();
         if (now >= deadline)
-            return false;
+            return Wait::Overran;
         const milliseconds left = std::chrono::duration_cast<milliseconds>(deadline - now) + milliseconds(1);
         if (exitSignal.valid()) {
             pollfd item{exitSignal.get(), POLLIN, 0};
@@ -169,8 +171,8 @@ bool WaitForExit(pid_t pid, Clock::time_point deadline, const std::function<void
             std::this_thread::sleep_for(std::min({sleep, left, kWaitSlice}));
             sleep = std::min(sleep * 2, kWaitSlice);
         }
-        if (whileWaiting && Clock::now() - start >= kQuietWait)
-            whileWaiting();
+        if (whileWaiting && Clock::now() - start >= kQuietWait && !whileWaiting())
+            return Wait::Cancelled;
     }
 }
 
@@ -185,7 +187,7 @@ std::chrono::milliseconds WorkerProcess::TimeLimit()
 
 WorkerProcess::Run WorkerProcess::Execute(const QString& workerPath, std::string_view requestHeader,
                                           std::string_view text, std::chrono::milliseconds limit,
-                                          const std::function<void()>& whileWaiting)
+                                          const WhileWaiting& whileWaiting)
 {
     Run run;
     const Descriptor request(MemoryFile("zov-request"));
@@ -198,11 +200,11 @@ WorkerProcess::Run WorkerProcess::Execute(const QString& workerPath, std::string
     if (pid <= 0)
         return run;
     int status = 0;
-    if (!WaitForExit(pid, Clock::now() + limit, whileWaiting, status)) {
+    if (const Wait wait = WaitForExit(pid, Clock::now() + limit, whileWaiting, status); wait != Wait::Exited) {
         kill(pid, SIGKILL);
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
-        run.outcome = Outcome::TimedOut;
+        run.outcome = wait == Wait::Cancelled ? Outcome::Cancelled : Outcome::TimedOut;
         return run;
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {

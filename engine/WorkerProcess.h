@@ -14,7 +14,7 @@
 
 class WorkerProcess {
 public:
-    enum class Outcome { Answered, NotStarted, Crashed, TimedOut };
+    enum class Outcome { Answered, NotStarted, Crashed, TimedOut, Cancelled };
     struct Run {
         Outcome outcome = Outcome::NotStarted;
         std::string answer;
@@ -25,7 +25,9 @@ public:
     static std::chrono::milliseconds TimeLimit();
 
     // `whileWaiting` runs every few dozen milliseconds once a run has taken a
-    // moment, so the caller can keep its windows painted.
+    // moment, so the caller can keep its windows painted; when it answers
+    // false the worker is killed and the run is Cancelled.
+    using WhileWaiting = std::function<bool()>;
     static Run Execute(const QString& workerPath, std::string_view requestHeader, std::string_view text,
-                       std::chrono::milliseconds limit, const std::function<void()>& whileWaiting);
+                       std::chrono::milliseconds limit, const WhileWaiting& whileWaiting);
 };

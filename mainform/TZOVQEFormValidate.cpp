@@ -3,6 +3,7 @@
 
 #include "mainform/TZOVQEForm.h"
 
+#include "editor/BusyCursor.h"
 #include "editor/EngineBinding.h"
 #include "editor/MessageDialogs.h"
 #include "editor/OlmTDInfo.h"
@@ -243,9 +244,14 @@ int TZOVQEForm::ValidateIt(QObject* sender, fileinfoclass* document, int flags, 
             RefuseBlankDocument(sender);
             return 1;
         }
+        // One busy stretch to the first message: a key typed meanwhile would land wherever that leaves the caret.
+        const BusyCursor busy;
         AttachResultsList(current);
         SetResultsPaneStatus(nullptr, kAllResultsPanes);
-        if (ValidateDocument(current, mode, options) < 0) {
+        const int validated = ValidateDocument(current, mode, options);
+        if (validated == kValidationCancelled) {
+            SetResultsPaneStatus(nullptr, kAllResultsPanes | kRunCancelled);
+        } else if (validated < 0) {
             SetResultsPaneStatus(nullptr, kAllResultsPanes | kProblemOccurred);
         } else {
             if (!(prg->Interface->InterfaceFlags40 & interfaceclass::kInterfaceFlags40ResultsWindowVisible))

@@ -27,6 +27,12 @@
 //                        top-level window of that object name ('&' marks ignored)
 //   grab-window <name> <file>   saves a picture of the shown top-level window of that object name
 //   grab <file>          saves a picture of the window as the file (PNG)
+//   grab-later <ms> <file>  the same <ms> after this step, once the program next lets its events in
+//   type-later <ms> <text>  types the text into the current editor view <ms> after this step, from another
+//                        thread as the window system would, whatever the program is busy with then;
+//                        reported as "typed-later" once the keys are queued
+//   key-later <ms> <sequence>  the same with one key (Escape, say)
+//   setenv <name> <value>  sets a variable of the program's environment (the engine's worker inherits it)
 //   grab-dialog <file>   the same of the dialog on top (waits until one is shown)
 //   quit                 asks the program to end as the system would (SIGTERM)
 //   place <x> <y> <w> <h>  moves and sizes the window as the user would
@@ -43,6 +49,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QGenericPlugin>
+#include <QInputDevice>
 #include <QJsonArray>
 #include <QKeyEvent>
 #include <QJsonDocument>
@@ -63,6 +70,8 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <csignal>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -182,6 +191,16 @@ private:
             DropFiles(window, argument.split(QLatin1Char(' '), Qt::SkipEmptyParts));
         else if (verb == QLatin1String("grab"))
             window->grab().save(argument, "PNG");
+        else if (verb == QLatin1String("grab-later")) {
+            const QString file = argument.section(QLatin1Char(' '), 1);
+            QTimer::singleShot(argument.section(QLatin1Char(' '), 0, 0).toInt(), window,
+                               [window, file] { window->grab().save(file, "PNG"); });
+        }
+        else if (verb == QLatin1String("type-later") || verb == QLatin1String("key-later"))
+            QueueKeysLater(window, verb == QLatin1String("key-later"), argument);
+        else if (verb == QLatin1String("setenv"))
+            qputenv(argument.section(QLatin1Char(' '), 0, 0).toLocal8Bit(),
+                    argument.section(QLatin1Char(' '), 1).toLocal8Bit());
         else if (verb == QLatin1String("grab-dialog")) {
             if (QWidget* dialog = QApplication::activeModalWidget())
                 dialog->grab().save(argument, "PNG");
@@ -293,6 +312,38 @@ private:
             QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(character));
             QApplication::sendEvent(editor, &release);
         }
+    }
+
+    // Keys that arrive while the program is busy: a thread queues them at
+    // their time, as the window system does, and the program takes them in
+    // whenever it next lets events in.
+    void QueueKeysLater(QMainWindow* window, bool oneKey, const QString& argument)
+    {
+        Activate(window);
+        QsciScintilla* editor = CurrentEditor(window);
+        if (!editor)
+            return;
+        const int delay = argument.section(QLatin1Char(' '), 0, 0).toInt();
+        const QString keys = argument.section(QLatin1Char(' '), 1);
+        // Found here: the keyboard's device object belongs to the program's thread.
+        const QInputDevice* keyboard = QInputDevice::primaryKeyboard();
+        later_.emplace_back([editor, delay, keys, oneKey, keyboard] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            const auto post = [editor, keyboard](int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+                for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QCoreApplication::postEvent(
+                        editor, new QKeyEvent(type, key, modifiers, 0, 0, 0, text, false, 1, keyboard));
+            };
+            if (oneKey) {
+                const QKeySequence sequence(keys);
+                if (!sequence.isEmpty())
+                    post(sequence[0].key(), sequence[0].keyboardModifiers(), QString());
+            } else {
+                for (const QChar character : keys)
+                    post(0, Qt::NoModifier, QString(character));
+            }
+            Report(QJsonObject{{"label", "typed-later"}, {"keys", keys}, {"at", QDateTime::currentMSecsSinceEpoch()}});
+        });
     }
 
     // The program sees its window lose the focus to another and get it back.
@@ -461,6 +512,7 @@ private:
     int waited_ = 0;
     bool performing_ = false;
     QTimer timer_;
+    std::vector<std::jthread> later_;
 };
 
 } // namespace
