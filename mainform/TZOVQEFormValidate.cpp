@@ -251,6 +251,7 @@ int TZOVQEForm::ValidateIt(QObject* sender, fileinfoclass* document, int flags, 
         const int validated = ValidateDocument(current, mode, options);
         if (validated == kValidationCancelled) {
             SetResultsPaneStatus(nullptr, kAllResultsPanes | kRunCancelled);
+            return kValidationCancelled;
         } else if (validated < 0) {
             SetResultsPaneStatus(nullptr, kAllResultsPanes | kProblemOccurred);
         } else {
@@ -284,6 +285,7 @@ int TZOVQEForm::ValidateAll(QObject* sender, int flags)
     const bool showDialog =
         !(flags & kValidateAllNoDialog) && (prg->Interface->Flags4 & interfaceclass::kFlags4ShowValidateAllResults);
     ValidateAllCounts counts;
+    bool cancelled = false;
     PointerArrayManagerW& documents = *prg->Volatile->Documents;
     for (uint32_t index = 0; index < documents.getCount(); ++index) {
         fileinfoclass* document = documents.itemAs<fileinfoclass>(index);
@@ -299,15 +301,22 @@ int TZOVQEForm::ValidateAll(QObject* sender, int flags)
                 continue;
         }
         repaint();
-        if (document == GetCurrentFileInfo())
-            ValidateIt(sender, nullptr, kValidateItCurrent | kValidateItClearJobFlag, kDocumentsOwnMode);
-        else
-            ValidateDocument(document, kDocumentsOwnMode, kValidateNoSummary | kValidateClearJobFlag);
+        const int validated =
+            document == GetCurrentFileInfo()
+                ? ValidateIt(sender, nullptr, kValidateItCurrent | kValidateItClearJobFlag, kDocumentsOwnMode)
+                : ValidateDocument(document, kDocumentsOwnMode, kValidateNoSummary | kValidateClearJobFlag);
+        // Esc gives up the whole round, not just the document it reached.
+        if (validated == kValidationCancelled) {
+            cancelled = true;
+            break;
+        }
         if (showDialog)
             counts.Add(*document);
     }
     if (remembered && GetCurrentFileInfo() != remembered && documents.contains(remembered))
         SelectTab(nullptr, remembered, nullptr, 0);
+    if (cancelled)
+        return kValidationCancelled;
     if (EngineFunctions.ZOVSetInteger3)
         EngineFunctions.ZOVSetInteger3(zovengine::kAllDocumentsValidated, 1);
     const int summary = ShowResultsSummary(0);

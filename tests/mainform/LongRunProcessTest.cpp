@@ -123,3 +123,18 @@ TEST_F(ZovEditorProcess, EscGivesAValidationUpWithoutABoxOrAChange)
     EXPECT_EQ(observed[size_t(again)][QStringLiteral("status")], before[QStringLiteral("status")])
         << "the next run works: " << Shown(observed[size_t(again)]);
 }
+
+TEST_F(ZovEditorProcess, EscGivesUpTheWholeValidateAllRound)
+{
+    // Each document's run would hang until the time limit: had the round gone
+    // on after Esc, the next document's run would end in a failure box.
+    const ScopedVariable limit("ZOV_ENGINE_TIME_LIMIT_MS", "4000");
+    const QString site = CopySite(root_);
+    const std::vector<QJsonObject> observed =
+        Drive({QStringLiteral("index.html"), QStringLiteral("about.html")}, site,
+              {QStringLiteral("wait-tab about.html"), QStringLiteral("setenv ZOV_ENGINE_WORKER_FAULT hang"),
+               QStringLiteral("key-later 900 Escape"), QStringLiteral("trigger ValidateAllDocumentsItem"),
+               QStringLiteral("sleep 5000"), QStringLiteral("record after"), QStringLiteral("quit")});
+    ASSERT_GE(IndexOf(observed, QStringLiteral("after")), 0);
+    EXPECT_TRUE(LoggedDialogs().empty()) << "no failure box: the round stopped at the Esc";
+}
