@@ -94,6 +94,9 @@ bool ReadAll(int fd, std::string& bytes)
 // The worker's environment: ours, with memory tuning for a short-lived
 // process that builds a large tree at once (a generous heap top and huge
 // pages, so growing the heap costs fewer system calls and page faults).
+// Measured on a 5 MB page, CPU time of the worker: 0.76 s with both, 1.49 s
+// with huge pages alone, 2.16 s with the heap top alone, 1.94 s with neither.
+// Zeroing the huge pages shows in the kernel's share, but far less is spent.
 std::vector<std::string> WorkerEnvironment()
 {
     static const char kTunables[] = "glibc.malloc.hugetlb=1:glibc.malloc.top_pad=67108864";
