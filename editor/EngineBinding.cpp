@@ -264,7 +264,7 @@ int GetEngineConfigHandle()
     return state.ConfigHandle;
 }
 
-int ReportEngineFunctionFailure(uint32_t bits)
+int ReportEngineFunctionFailure(uint32_t bits, std::u16string_view cause)
 {
     const FailureMessage* message = nullptr;
     for (const FailureMessage& candidate : kFailureMessages) {
@@ -275,7 +275,11 @@ int ReportEngineFunctionFailure(uint32_t bits)
     }
     if (!message)
         return 0;
-    const StrStoreW text = message->text ? StrStoreW(message->text) : ConfigurationFailureText();
+    StrStoreW text = message->text ? StrStoreW(message->text) : ConfigurationFailureText();
+    if (!cause.empty()) {
+        text.appendString(u"\n\n");
+        text.appendString(cause.data(), int(cause.size()));
+    }
     OlmTDInfo info;
     info.SetFooterInfo(ContactFooter().getString(), OlmTDInfo::kWithHyperlinks);
     constexpr const char16_t* kInstruction = u"Function failure.";
@@ -329,8 +333,12 @@ int EngineRunJob(QWidget* owner, int configuration, int job, int flags)
                            : -1;
     // A cancelled run and a nested one are the user's own doing; the caller
     // still treats them as failed runs.
-    if (result < 0 && result != zovengine::kCancelled && result != zovengine::kBusy)
-        ReportEngineFunctionFailure(kEngineRunJobFailed);
+    if (result < 0 && result != zovengine::kCancelled && result != zovengine::kBusy) {
+        // The engine says why when the document or the installation is the cause (a crash, a time or memory limit).
+        const char16_t* cause =
+            EngineFunctions.ZOVGetString3W ? EngineFunctions.ZOVGetString3W(zovengine::kLastRunFailure) : nullptr;
+        ReportEngineFunctionFailure(kEngineRunJobFailed, cause ? std::u16string_view(cause) : std::u16string_view());
+    }
     return result;
 }
 

@@ -23,6 +23,7 @@
 #include "engine/ZovEngineApi.h"
 
 #include <cstdint>
+#include <string_view>
 
 class NetworkConfigClassW;
 class QWidget;
@@ -61,8 +62,9 @@ enum : uint32_t {
 
 // Tells the user which engine call failed: through the main window's message
 // box when it is the active window, else a message box owned by the active
-// window. Bits that name no failure show nothing. Returns 0.
-int ReportEngineFunctionFailure(uint32_t bits);
+// window. Bits that name no failure show nothing. A cause the engine gave
+// follows the message as a paragraph of its own. Returns 0.
+int ReportEngineFunctionFailure(uint32_t bits, std::u16string_view cause = {});
 
 // Checked engine calls: a negative result is reported (the wrapper's failure
 // bit) and returned. A call whose export is not bound fails with -1 alike.

@@ -189,6 +189,9 @@ void SendDocumentLines(const EditDocument* document, int32_t job)
     if (!document)
         return;
     document->forEachLine([&](int32_t, const QString& text) {
+        // A NUL is a character of the line: its length goes first, or the engine would end the line there.
+        if (text.contains(QChar(u'\0')))
+            setInteger(job, zovengine::kTextLineLength, int(text.size()));
         setString(job, zovengine::kTextLine, reinterpret_cast<const char16_t*>(text.utf16()));
     });
 }

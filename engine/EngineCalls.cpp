@@ -5,15 +5,16 @@
 #include "engine/EngineMessageBoxes.h"
 #include "engine/EngineOptionsDialog.h"
 #include "engine/EngineOptionsStore.h"
+#include "engine/EngineRunFailure.h"
 #include "engine/EngineState.h"
 #include "engine/EngineVocabulary.h"
 #include "engine/MarkupScanner.h"
 
 #include "platform/CodePages.h"
 
-
 #include <optional>
 #include <string>
+#include <utility>
 
 using namespace zovengine;
 
@@ -43,7 +44,10 @@ std::string VocabularyName(const char16_t* name)
 void AppendUtf8Line(EngineJob& job, const char16_t* line)
 {
     static std::string scratch; // kept between lines, so sending a long document allocates little
-    const std::u16string_view text = line ? std::u16string_view(line) : std::u16string_view();
+    const int32_t length = std::exchange(job.nextLineLength, -1);
+    const std::u16string_view text = !line           ? std::u16string_view()
+                                     : length >= 0 ? std::u16string_view(line, size_t(length))
+                                                   : std::u16string_view(line);
     platform::CodePages::Encode(text.data(), text.size(), platform::CodePages::kUtf8, scratch);
     if (job.lineCount > 0)
         job.text += '\n';
@@ -70,6 +74,12 @@ int SetJobInteger(EngineJob& job, int id, int value)
     case kDiscardText:
         job.text.clear();
         job.lineCount = 0;
+        job.nextLineLength = -1;
+        return 0;
+    case kTextLineLength:
+        if (value < 0)
+            return -1;
+        job.nextLineLength = value;
         return 0;
     case kValidationMode:
         job.mode = value;
@@ -271,6 +281,11 @@ int GetItemInteger(int handle, int id, int index)
         return -1;
     if (id == kChangedCount)
         return index == 0 ? result->changedCount : -1;
+    if (id == kOutputLineLength) {
+        if (index < 0 || size_t(index) >= result->outputLines.size())
+            return -1;
+        return int(result->outputLines[size_t(index)].size());
+    }
     const EngineMessage* message = MessageAt(*result, index);
     if (!message)
         return -1;
@@ -370,6 +385,7 @@ const char16_t* GetGlobalString(int id)
         return state.versionText.c_str();
     }
     case kTemplateNotice: return kEmpty;
+    case kLastRunFailure: return EngineRunFailure::Last().c_str();
     default: {
         const auto found = state.globalTexts.find(id);
         return found == state.globalTexts.end() ? nullptr : found->second.c_str();

@@ -25,6 +25,7 @@ struct EngineJob {
     int32_t codePage = -1;
     std::string text; // the lines sent so far, UTF-8, joined by line feeds
     size_t lineCount = 0;
+    int32_t nextLineLength = -1; // 8003 for the next 8002 line; -1: up to its first NUL
     std::u16string inputName; // 8000
     std::u16string baseUrl;   // 8004
     std::u16string httpCharset;

@@ -2,6 +2,7 @@
 
 #include "engine/EngineFileText.h"
 #include "engine/EngineLocation.h"
+#include "engine/EngineRunFailure.h"
 #include "engine/EngineMessageBoxes.h"
 #include "engine/EngineSpellCheck.h"
 #include "engine/EngineState.h"
@@ -164,21 +165,27 @@ int RunWorker(const EngineConfiguration& configuration, const EngineJob& job, st
     }
     request.text = text;
 
+    const QString workerPath = EngineLocation::WorkerPath();
+    const std::chrono::milliseconds limit = WorkerProcess::TimeLimit();
     InputBlocker input;
-    WorkerProcess::Run run = WorkerProcess::Execute(EngineLocation::WorkerPath(),
-                                                    WorkerProtocol::EncodeRequestHeader(request), text,
-                                                    WorkerProcess::TimeLimit(), [&] { return KeepWindowsPainted(input); });
+    WorkerProcess::Run run = WorkerProcess::Execute(workerPath, WorkerProtocol::EncodeRequestHeader(request), text,
+                                                    limit, [&] { return KeepWindowsPainted(input); });
+    if (run.outcome != WorkerProcess::Outcome::Answered && run.outcome != WorkerProcess::Outcome::Cancelled)
+        EngineRunFailure::Set(EngineRunFailure::OfWorker(run, limit, workerPath));
     switch (run.outcome) {
     case WorkerProcess::Outcome::Cancelled: return kCancelled;
     case WorkerProcess::Outcome::NotStarted: return kWorkerNotStarted;
     case WorkerProcess::Outcome::Crashed: return kWorkerCrashed;
     case WorkerProcess::Outcome::TimedOut: return kWorkerTimedOut;
+    case WorkerProcess::Outcome::OutOfMemory: return kWorkerOutOfMemory;
     case WorkerProcess::Outcome::Answered: break;
     }
     std::optional<WorkerResponse> response = WorkerProtocol::DecodeResponse(run.answer);
     std::string().swap(run.answer);
-    if (!response)
+    if (!response) {
+        EngineRunFailure::Set(EngineRunFailure::OfGarbledAnswer());
         return kWorkerGarbled;
+    }
     result = ResultOf(*response);
     if (EngineSpellCheck::Run(EngineState::Instance().spellCheck, response->spellRuns, *result))
         SortByPosition(result->messages);
@@ -200,12 +207,14 @@ int Run(void* owner, int configurationHandle, int jobHandle)
     if (!configuration || !job)
         return kBadArgument;
     const RunningFlag running(state.running);
+    EngineRunFailure::Clear();
 
     std::optional<EngineFileText> file;
     std::string fileText;
     if (job->InputIsFile()) {
         file = EngineFileText::Read(QString::fromStdU16String(job->inputName), job->codePage);
         if (!file) {
+            EngineRunFailure::Set(EngineRunFailure::OfUnreadableFile(job->inputName));
             EngineValidationLog::Append(configuration->options, *job, nullptr, kNoInput);
             return kNoInput;
         }
@@ -213,6 +222,7 @@ int Run(void* owner, int configurationHandle, int jobHandle)
     }
     const std::string_view text = file ? std::string_view(fileText) : std::string_view(job->text);
     if (int64_t(text.size()) > EngineFileText::kLargestFile) {
+        EngineRunFailure::Set(EngineRunFailure::OfTooLargeText());
         EngineValidationLog::Append(configuration->options, *job, nullptr, kNoInput);
         return kNoInput;
     }

@@ -42,6 +42,7 @@ QString FailureText(int failure)
     case kWorkerCrashed: return QStringLiteral("the checking process ended abnormally");
     case kWorkerTimedOut: return QStringLiteral("the time limit was exceeded");
     case kWorkerGarbled: return QStringLiteral("the checking process gave no usable answer");
+    case kWorkerOutOfMemory: return QStringLiteral("the checking process ran out of memory");
     case kCancelled: return QStringLiteral("cancelled");
     default: return QStringLiteral("error %1").arg(failure);
     }

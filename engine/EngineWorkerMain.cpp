@@ -10,14 +10,26 @@
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZOV_WORKER_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZOV_WORKER_SANITIZED 1
+#endif
+#endif
 
 namespace {
 
@@ -26,12 +38,38 @@ constexpr int kResponseFd = 4;
 // The markup library recurses per nesting level; a deep stack keeps deep documents from overflowing it.
 constexpr size_t kStackSize = size_t(256) * 1024 * 1024;
 
-enum ExitCode { kDone = 0, kBadRequest = 2, kWriteFailed = 3 };
-
 struct Work {
     std::string_view requestBytes;
-    int exitCode = kDone;
+    int exitCode = kWorkerExitDone;
 };
+
+// Every failed allocation, C++ or the markup library's, ends here: the
+// library tells this status apart from a crash and names the cause.
+[[noreturn]] void OutOfMemory()
+{
+    _exit(kWorkerExitOutOfMemory);
+}
+
+// A hostile page must fail alone instead of pushing the desktop into swap.
+// Sanitizer builds reserve terabytes of shadow address space, so there the
+// address-space limit cannot work; their allocator returns null instead of
+// reporting (see __asan_default_options) and a failed allocation still
+// reaches OutOfMemory.
+void LimitMemory(uint64_t requestBytes)
+{
+#if !defined(ZOV_WORKER_SANITIZED)
+    rlimit limit {};
+    if (getrlimit(RLIMIT_AS, &limit) != 0)
+        return;
+    const rlim_t wanted = rlim_t(WorkerMemoryLimit(requestBytes));
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < wanted)
+        return; // a stricter limit is set already
+    limit.rlim_cur = wanted;
+    setrlimit(RLIMIT_AS, &limit);
+#else
+    (void)requestBytes;
+#endif
+}
 
 bool WriteAll(int fd, std::string_view bytes)
 {
@@ -44,21 +82,38 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
-// Test hook: ZOV_ENGINE_WORKER_FAULT=crash|hang|garble makes the worker fail on purpose.
+// Allocates until the memory limit stops it, as a runaway check would.
+void ExhaustMemory()
+{
+#if defined(ZOV_WORKER_SANITIZED)
+    // No limit here: one allocation beyond what the sanitizer's allocator hands out takes the same road.
+    if (!std::malloc(size_t(1) << 45))
+        OutOfMemory();
+#endif
+    std::vector<std::vector<char>> blocks;
+    while (true)
+        blocks.emplace_back(size_t(64) << 20, 'x');
+}
+
+// Test hook: ZOV_ENGINE_WORKER_FAULT=crash|hang|garble|oom makes the worker fail on purpose.
 void InjectFault()
 {
     const char* fault = getenv("ZOV_ENGINE_WORKER_FAULT");
     if (!fault)
         return;
-    if (std::strcmp(fault, "crash") == 0)
+    if (std::strcmp(fault, "oom") == 0)
+        ExhaustMemory();
+    if (std::strcmp(fault, "crash") == 0) {
+        signal(SIGSEGV, SIG_DFL); // a sanitizer's handler would turn the signal into an exit status
         raise(SIGSEGV);
+    }
     if (std::strcmp(fault, "hang") == 0) {
         while (true)
             pause();
     }
     if (std::strcmp(fault, "garble") == 0) {
         WriteAll(kResponseFd, "not an answer");
-        _exit(kDone);
+        _exit(kWorkerExitDone);
     }
 }
 
@@ -67,12 +122,18 @@ void* RunWork(void* argument)
     auto* work = static_cast<Work*>(argument);
     const std::optional<WorkerRequest> request = WorkerProtocol::DecodeRequest(work->requestBytes);
     if (!request) {
-        work->exitCode = kBadRequest;
+        work->exitCode = kWorkerExitBadRequest;
         return nullptr;
     }
-    const std::string answer = WorkerProtocol::EncodeResponse(WorkerTask::Run(*request));
-    if (!WriteAll(kResponseFd, answer))
-        work->exitCode = kWriteFailed;
+    try {
+        const std::string answer = WorkerProtocol::EncodeResponse(WorkerTask::Run(*request));
+        if (!WriteAll(kResponseFd, answer))
+            work->exitCode = kWorkerExitWriteFailed;
+    } catch (const std::bad_alloc&) {
+        OutOfMemory();
+    } catch (const std::length_error&) {
+        OutOfMemory(); // a size beyond what a container can hold
+    }
     return nullptr;
 }
 
@@ -81,7 +142,7 @@ void EndWithParent(const char* parentPid)
 {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (parentPid && getppid() != pid_t(std::atol(parentPid)))
-        _exit(kBadRequest);
+        _exit(kWorkerExitBadRequest);
 }
 
 } // namespace
@@ -91,19 +152,22 @@ void EndWithParent(const char* parentPid)
 // allocation stacks, the leak scan of a large heap at exit).
 extern "C" const char* __asan_default_options()
 {
-    return "max_malloc_fill_size=0:quarantine_size_mb=16:malloc_context_size=4:detect_leaks=0";
+    return "max_malloc_fill_size=0:quarantine_size_mb=16:malloc_context_size=4:detect_leaks=0:"
+           "allocator_may_return_null=1";
 }
 
 int main(int argc, char** argv)
 {
     EndWithParent(argc > 1 ? argv[1] : nullptr);
-    InjectFault();
+    std::set_new_handler(OutOfMemory);
     struct stat info {};
     if (fstat(kRequestFd, &info) != 0 || info.st_size <= 0)
-        return kBadRequest;
+        return kWorkerExitBadRequest;
+    LimitMemory(uint64_t(info.st_size));
+    InjectFault();
     void* mapped = mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, kRequestFd, 0);
     if (mapped == MAP_FAILED)
-        return kBadRequest;
+        return kWorkerExitBadRequest;
     Work work{std::string_view(static_cast<const char*>(mapped), size_t(info.st_size))};
 
     pthread_attr_t attributes;

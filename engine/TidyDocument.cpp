@@ -1,5 +1,6 @@
 #include "engine/TidyDocument.h"
 
+#include "engine/MarkupScanner.h"
 #include "engine/WorkerProtocol.h"
 #include "engine/ZovEngineApi.h"
 
@@ -7,6 +8,10 @@
 #include <tidybuffio.h>
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -45,9 +50,144 @@ Bool OnMessage(TidyMessage report)
     return no; // nothing goes to the library's own error output
 }
 
+// The library assumes its allocations succeed, and its own allocator ends
+// the process with an unremarkable status when one fails. Here a failure
+// goes where a failed operator new goes: the installed new-handler (the
+// worker's ends it with its out-of-memory status), retried as long as the
+// handler returns; without one the process stops loudly, never silently.
+void OutOfMemory()
+{
+    if (const std::new_handler handler = std::get_new_handler()) {
+        handler();
+        return;
+    }
+    std::fputs("The markup library ran out of memory.\n", stderr);
+    std::abort();
+}
+
+void* TIDY_CALL Allocate(TidyAllocator*, size_t bytes)
+{
+    while (true) {
+        if (void* block = std::malloc(bytes ? bytes : 1))
+            return block;
+        OutOfMemory();
+    }
+}
+
+void* TIDY_CALL Reallocate(TidyAllocator*, void* block, size_t bytes)
+{
+    while (true) {
+        if (void* moved = std::realloc(block, bytes ? bytes : 1))
+            return moved;
+        OutOfMemory();
+    }
+}
+
+void TIDY_CALL Free(TidyAllocator*, void* block)
+{
+    std::free(block);
+}
+
+void TIDY_CALL Panic(TidyAllocator*, ctmbstr)
+{
+    OutOfMemory();
+    std::abort(); // the library cannot go on after a panic
+}
+
+// A quick bound on the attributes of the tags: the words between a "<" and
+// the next ">" (quoted spaces only make it larger). Most documents end here
+// without being tokenized a second time.
+bool MayHoldCrowdedTag(std::string_view text)
+{
+    size_t words = 0;
+    bool inTag = false;
+    bool inWord = false;
+    for (const char c : text) {
+        if (c == '<') {
+            inTag = true;
+            words = 0;
+            inWord = false;
+        } else if (c == '>') {
+            inTag = false;
+        } else if (inTag) {
+            const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+            if (!space && !inWord && ++words > TidyDocument::kAttributesChecked)
+                return true;
+            inWord = !space;
+        }
+    }
+    return false;
+}
+
+struct CrowdedTag {
+    size_t tag;   // offset of the "<"
+    size_t begin; // of the first attribute not checked
+    size_t end;   // after the last attribute
+    size_t count; // attributes in all
+};
+
+std::vector<CrowdedTag> FindCrowdedTags(std::string_view text)
+{
+    std::vector<CrowdedTag> tags;
+    if (!MayHoldCrowdedTag(text))
+        return tags;
+    MarkupScanner scanner(text);
+    MarkupToken token;
+    while (scanner.Next(token)) {
+        if (token.kind != MarkupToken::StartTag || token.attributes.size() <= TidyDocument::kAttributesChecked)
+            continue;
+        const MarkupAttribute& last = token.attributes.back();
+        const size_t end = !last.hasValue ? last.nameOffset + last.name.size()
+                                          : last.valueOffset + last.value.size() + (last.quote && last.quoteClosed);
+        tags.push_back({token.begin, token.attributes[TidyDocument::kAttributesChecked].nameOffset, end,
+                        token.attributes.size()});
+    }
+    return tags;
+}
+
+// Every code point of the range becomes one space and line feeds stay, so the
+// library's lines and code point columns are those of the original text.
+void AppendBlanked(std::string& out, std::string_view range)
+{
+    for (const char c : range) {
+        if (c == '\n')
+            out += '\n';
+        else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            out += ' ';
+    }
+}
+
+// The 1-based line and code point column of an offset, walking on from the previous answer.
+class ColumnWalker {
+public:
+    explicit ColumnWalker(std::string_view text) : text_(text) {}
+    std::pair<int, int> At(size_t offset)
+    {
+        for (; pos_ < offset && pos_ < text_.size(); ++pos_) {
+            const char c = text_[pos_];
+            if (c == '\n') {
+                ++line_;
+                column_ = 1;
+            } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+                ++column_;
+            }
+        }
+        return {line_, column_};
+    }
+
+private:
+    std::string_view text_;
+    size_t pos_ = 0;
+    int line_ = 1;
+    int column_ = 1;
+};
+
+const TidyAllocatorVtbl kAllocatorFunctions = {Allocate, Reallocate, Free, Panic};
+TidyAllocator g_allocator = {&kAllocatorFunctions};
+
 } // namespace
 
-TidyDocument::TidyDocument() : doc_(tidyCreate())
+TidyDocument::TidyDocument() : doc_(tidyCreateWithAllocator(&g_allocator))
 {
     TidyDoc doc = Doc(doc_);
     tidySetMessageCallback(doc, OnMessage);
@@ -65,15 +205,58 @@ TidyDocument::~TidyDocument()
     tidyRelease(Doc(doc_));
 }
 
-void TidyDocument::Parse(std::string_view text, const ReportSink& sink)
+bool TidyDocument::Parse(std::string_view text, const ReportSink& sink, bool blankCrowded)
 {
+    const std::vector<CrowdedTag> crowded = FindCrowdedTags(text);
+    std::string blanked;
+    if (!crowded.empty()) {
+        ColumnWalker walker(text);
+        for (const CrowdedTag& tag : crowded) {
+            const auto [line, column] = walker.At(tag.tag);
+            const std::string count = std::to_string(tag.count);
+            const std::string checked = std::to_string(kAttributesChecked);
+            if (blankCrowded)
+                sink({line, column, zovengine::kWarning, zovengine::kFromEngine,
+                      "This tag has " + count + " attributes; only the first " + checked +
+                          " were checked. Real elements need far fewer."});
+            else
+                sink({line, column, zovengine::kError, zovengine::kFromEngine,
+                      "This tag has " + count + " attributes, more than the clean-up can handle (" + checked +
+                          "); remove the ones it does not need."});
+        }
+        if (!blankCrowded)
+            return false;
+        blanked.reserve(text.size());
+        size_t copied = 0;
+        for (const CrowdedTag& tag : crowded) {
+            blanked.append(text.substr(copied, tag.begin - copied));
+            AppendBlanked(blanked, text.substr(tag.begin, tag.end - tag.begin));
+            copied = tag.end;
+        }
+        blanked.append(text.substr(copied));
+        text = blanked;
+    }
+    // The library drops a NUL without counting its column; a replacement
+    // character in its place keeps the columns after it (the clean-up drops it as before).
+    std::string withoutNuls;
+    if (blankCrowded && text.find('\0') != std::string_view::npos) {
+        withoutNuls.reserve(text.size() + 64);
+        for (const char c : text) {
+            if (c == '\0')
+                withoutNuls += "\xEF\xBF\xBD";
+            else
+                withoutNuls += c;
+        }
+        text = withoutNuls;
+    }
     tidySetAppData(Doc(doc_), const_cast<ReportSink*>(&sink));
     TidyBuffer input;
-    tidyBufInit(&input);
+    tidyBufInitWithAllocator(&input, &g_allocator);
     // The buffer only reads the text; the library never writes to an attached buffer.
     tidyBufAttach(&input, reinterpret_cast<byte*>(const_cast<char*>(text.data())), uint(text.size()));
     tidyParseBuffer(Doc(doc_), &input);
     tidyBufDetach(&input);
+    return true;
 }
 
 void TidyDocument::EndReports()
@@ -85,7 +268,7 @@ void TidyDocument::Diagnose(std::string_view text, bool accessibility, const Rep
 {
     TidyDoc doc = Doc(doc_);
     tidyOptSetInt(doc, TidyAccessibilityCheckLevel, accessibility ? 1 : 0);
-    Parse(text, sink);
+    Parse(text, sink, true);
     if (accessibility)
         tidyCleanAndRepair(doc); // the accessibility checks look at the repaired tree
     tidyRunDiagnostics(doc);
@@ -100,13 +283,14 @@ std::optional<std::string> TidyDocument::Clean(std::string_view text, uint32_t c
     tidyOptSetInt(doc, TidyWrapLen, 0);
     tidyOptSetInt(doc, TidyNewline, TidyLF);
     tidyOptSetBool(doc, TidyMark, no);
-    Parse(text, sink);
+    if (!Parse(text, sink, false))
+        return std::nullopt;
     const int status = tidyCleanAndRepair(doc);
     EndReports();
     if (status < 0 || tidyErrorCount(doc) > 0)
         return std::nullopt;
     TidyBuffer output;
-    tidyBufInit(&output);
+    tidyBufInitWithAllocator(&output, &g_allocator);
     std::optional<std::string> cleaned;
     if (tidySaveBuffer(doc, &output) >= 0)
         cleaned = output.bp ? std::string(reinterpret_cast<const char*>(output.bp), output.size) : std::string();

@@ -20,6 +20,11 @@ public:
     };
     using ReportSink = std::function<void(Report&&)>;
 
+    // The markup library compares every attribute of a tag with every other
+    // one, so a tag with many thousands would take minutes. It sees only the
+    // first ones; the rest become blanks that keep every line and column.
+    static constexpr size_t kAttributesChecked = 100;
+
     TidyDocument();
     ~TidyDocument();
     TidyDocument(const TidyDocument&) = delete;
@@ -32,7 +37,9 @@ public:
     std::optional<std::string> Clean(std::string_view text, uint32_t cleanupOptions, const ReportSink& sink);
 
 private:
-    void Parse(std::string_view text, const ReportSink& sink);
+    // false when the text holds a tag the library must not see whole and
+    // `blankCrowded` is false (the clean-up would lose attributes).
+    bool Parse(std::string_view text, const ReportSink& sink, bool blankCrowded);
     void EndReports();
 
     const void* doc_; // the library's document

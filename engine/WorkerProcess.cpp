@@ -1,5 +1,7 @@
 #include "engine/WorkerProcess.h"
 
+#include "engine/WorkerProtocol.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -92,6 +94,9 @@ bool ReadAll(int fd, std::string& bytes)
 // The worker's environment: ours, with memory tuning for a short-lived
 // process that builds a large tree at once (a generous heap top and huge
 // pages, so growing the heap costs fewer system calls and page faults).
+// Measured on a 5 MB page, CPU time of the worker: 0.76 s with both, 1.49 s
+// with huge pages alone, 2.16 s with the heap top alone, 1.94 s with neither.
+// Zeroing the huge pages shows in the kernel's share, but far less is spent.
 std::vector<std::string> WorkerEnvironment()
 {
     static const char kTunables[] = "glibc.malloc.hugetlb=1:glibc.malloc.top_pad=67108864";
@@ -110,7 +115,7 @@ std::vector<std::string> WorkerEnvironment()
     return environment;
 }
 
-pid_t Spawn(const QString& workerPath, int requestFd, int answerFd)
+pid_t Spawn(const QString& workerPath, int requestFd, int answerFd, int& error)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -139,7 +144,8 @@ pid_t Spawn(const QString& workerPath, int requestFd, int answerFd)
         variables.push_back(variable.data());
     variables.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawn(&pid, path.c_str(), &actions, &attributes, arguments, variables.data()) != 0)
+    error = posix_spawn(&pid, path.c_str(), &actions, &attributes, arguments, variables.data());
+    if (error != 0)
         pid = -1;
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
@@ -190,13 +196,14 @@ WorkerProcess::Run WorkerProcess::Execute(const QString& workerPath, std::string
                                           const WhileWaiting& whileWaiting)
 {
     Run run;
+    run.memoryLimit = WorkerMemoryLimit(uint64_t(requestHeader.size()) + text.size());
     const Descriptor request(MemoryFile("zov-request"));
     const Descriptor answer(MemoryFile("zov-answer"));
     if (!request.valid() || !answer.valid() || !WriteAll(request.get(), requestHeader) ||
         !WriteAll(request.get(), text))
         return run;
 
-    const pid_t pid = Spawn(workerPath, request.get(), answer.get());
+    const pid_t pid = Spawn(workerPath, request.get(), answer.get(), run.startError);
     if (pid <= 0)
         return run;
     int status = 0;
@@ -207,9 +214,20 @@ WorkerProcess::Run WorkerProcess::Execute(const QString& workerPath, std::string
         run.outcome = wait == Wait::Cancelled ? Outcome::Cancelled : Outcome::TimedOut;
         return run;
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        // The worker could not even be executed (a missing or broken file) when it exits with 127.
-        run.outcome = WIFEXITED(status) && WEXITSTATUS(status) == 127 ? Outcome::NotStarted : Outcome::Crashed;
+    if (WIFSIGNALED(status)) {
+        run.outcome = Outcome::Crashed;
+        run.signal = WTERMSIG(status);
+        return run;
+    }
+    const int exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    switch (exitStatus) {
+    case kWorkerExitDone: break;
+    // The worker could not even be executed (a missing or broken file).
+    case kWorkerExitNotExecuted: run.outcome = Outcome::NotStarted; return run;
+    case kWorkerExitOutOfMemory: run.outcome = Outcome::OutOfMemory; return run;
+    default:
+        run.outcome = Outcome::Crashed;
+        run.exitStatus = exitStatus;
         return run;
     }
     run.outcome = ReadAll(answer.get(), run.answer) ? Outcome::Answered : Outcome::Crashed;

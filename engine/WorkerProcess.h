@@ -6,6 +6,7 @@
 // limit (it is killed then) gives no answer; the caller always survives.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,10 +15,14 @@
 
 class WorkerProcess {
 public:
-    enum class Outcome { Answered, NotStarted, Crashed, TimedOut, Cancelled };
+    enum class Outcome { Answered, NotStarted, Crashed, TimedOut, OutOfMemory, Cancelled };
     struct Run {
         Outcome outcome = Outcome::NotStarted;
         std::string answer;
+        int signal = 0;       // Crashed: the signal that ended the worker, or 0
+        int exitStatus = 0;   // Crashed without a signal: the worker's failure status
+        int startError = 0;   // NotStarted: errno of the failed start, 0 when unknown
+        uint64_t memoryLimit = 0; // the worker's memory limit for this request
     };
 
     // The limit unless ZOV_ENGINE_TIME_LIMIT_MS sets another.

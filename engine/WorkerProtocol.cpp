@@ -98,6 +98,19 @@ void WorkerResponse::AddGeneral(int32_t type, uint32_t flags, std::string_view t
     messageTexts.append(text);
 }
 
+// Measured peaks (resident) of the markup check: about 16 bytes per byte of
+// a page of prose and links, 32 per byte of a page of nothing but tiny
+// elements. 20 lets every real page through with room to spare, while a page
+// of tiny elements fails from about 90 MB on instead of taking the machine's
+// memory (200 MB of them peaked at 6.5 GB). The floor holds the libraries,
+// the deep stack the check runs on, and the heap reserves of small pages.
+uint64_t WorkerMemoryLimit(uint64_t requestBytes)
+{
+    constexpr uint64_t kFloor = uint64_t(1) << 30;
+    constexpr uint64_t kPerTextByte = 20;
+    return kFloor + kPerTextByte * requestBytes;
+}
+
 namespace WorkerProtocol {
 
 std::string EncodeRequestHeader(const WorkerRequest& request)

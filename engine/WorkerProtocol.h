@@ -22,6 +22,21 @@ enum CheckSwitch : uint32_t {
     kCheckSpelling = 0x80,
 };
 
+// How the worker process ends, when it ends by itself.
+enum WorkerExit : int {
+    kWorkerExitDone = 0,
+    kWorkerExitBadRequest = 2,
+    kWorkerExitWriteFailed = 3,
+    kWorkerExitOutOfMemory = 4, // an allocation failed at the memory limit
+    kWorkerExitNotExecuted = 127, // the spawned file could not be executed
+};
+
+// The worker's address-space limit for a request of this many bytes: a floor
+// for the libraries and the largest fixed costs, plus a multiple of the text
+// for the markup library's tree and the messages. Both ends compute it, so
+// the library can name the limit a worker ran into.
+uint64_t WorkerMemoryLimit(uint64_t requestBytes);
+
 // Options of the markup clean-up tools.
 enum CleanupOption : uint32_t { kCleanupIndent = 0x1, kCleanupXhtml = 0x2 };
 

@@ -194,6 +194,7 @@ enum JobId : int {
     kCodePage = 5008,      // Windows code page of a file input, -1 unknown
     kInputName = 8000,     // document name, or the input file path
     kTextLine = 8002,      // one more line of text
+    kTextLineLength = 8003, // UTF-16 units of the next 8002 line, NULs included; unset: up to its first NUL
     kBaseUrl = 8004,
     kHttpCharset = 8006,
     kContentType = 8008,
@@ -232,6 +233,7 @@ enum ResultId : int {
     kCommentCount = 6008,      // messages of type 3
     kOutputLine = 12000,       // index from 0
     kMessageText = 12001,      // index from 1
+    kOutputLineLength = 12002, // ZOVGetInteger2EZ, index from 0: UTF-16 units of output line 12000, NULs included
     kMessageType = 15000,      // index from 1: a MessageType
     kMessageLine = 15001,      // 1-based, 0 = no position; settable
     kMessageCharacter = 15002, // 1-based UTF-16 unit in the line, 0 = none
@@ -266,6 +268,7 @@ enum GlobalId : int {
     kEditorVersion = 17006,
     kEditorEdition = 17007,
     kTemplateNotice = 17013,     // empty: no notice
+    kLastRunFailure = 17020,     // why the last ZOVRunJob failed, in plain words; empty: no cause known
     kGlobalFlags = 26000,
     kGlobalFlags2 = 26001,
     kTypeName = 27000,           // ZOVGetString6W(27000, MessageType)
@@ -286,6 +289,7 @@ enum RunFailure : int {
     kWorkerCrashed = -4,  // the worker ended by a signal or with a failure status
     kWorkerTimedOut = -5, // the worker was killed at the time limit
     kWorkerGarbled = -6,  // the worker's answer was unreadable
+    kWorkerOutOfMemory = -7, // the worker reached its memory limit
     kCancelled = -10,     // the user cancelled (tool 12's dialog); the editor shows no box
     kBusy = -20,          // a run is already in progress (a nested call); no box either
 };

@@ -291,6 +291,24 @@ TEST_F(EngineBinding, RunsCancelledOrNestedFailSilentlyAndOtherFailuresAreReport
     }
 }
 
+TEST_F(EngineBinding, AFailedRunSaysWhyWhenTheEngineKnows)
+{
+    volatileclass& state = StartInBuild();
+    setenv("ZOV_ENGINE_WORKER_FAULT", "crash", 1);
+    DialogRecorder dialogs;
+    const int configuration = state.LoadDLLConfig();
+    const int job = EngineGetNewHandle(zovengine::kJobHandle);
+    ASSERT_GE(job, 0);
+    EXPECT_EQ(EngineRunJob(nullptr, configuration, job, 0), zovengine::kWorkerCrashed);
+    unsetenv("ZOV_ENGINE_WORKER_FAULT");
+    EXPECT_EQ(EngineFreeHandle(job, 0), 0);
+    ASSERT_EQ(dialogs.dialogs().size(), 1u);
+    EXPECT_EQ(dialogs.dialogs()[0].content,
+              QStringLiteral("ZOVRunJob() failed.\n\nThe validator's worker process crashed on this document "
+                             "(signal 11). The document itself is unchanged."));
+    EXPECT_EQ(dialogs.dialogs()[0].caption, QStringLiteral("Markvane: ZOVRunJob() Failed"));
+}
+
 TEST_F(EngineBinding, WrappersKeepTheirSpecialRules)
 {
     volatileclass& state = StartInBuild();

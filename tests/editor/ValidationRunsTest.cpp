@@ -352,3 +352,24 @@ TEST_F(ValidationRuns, AToolOnAFilePassesNoDocumentEncoding)
     EXPECT_EQ(Utf8(prg->Tools->LastToolFile), FilePath("dropped.html"));
     EXPECT_EQ(current->EditDocument->text(), QStringLiteral("<p>x"));
 }
+
+TEST_F(ValidationRuns, ANulInALineGoesToTheEngineAndComesBackAsACharacter)
+{
+    using namespace std::string_literals;
+    fileinfoclass* original = Current("nul.html", "<P>a\0b</P>\r\n<I>"s);
+    ASSERT_EQ(original->EditDocument->text(), QString::fromUtf16(u"<P>a\0b</P>\r\n<I>", 15));
+    ASSERT_EQ(RunProcessingTool(nullptr, zovengine::kToolLowercaseTags, kToolNewVersion), 0);
+    fileinfoclass* version = prg->Volatile->Documents->itemAs<fileinfoclass>(0);
+    ASSERT_NE(version, original);
+    EXPECT_EQ(version->EditDocument->text(), QString::fromUtf16(u"<p>a\0b</p>\r\n<i>", 15));
+
+    // A message about what follows the NUL has its own column.
+    fileinfoclass* page = Current("nul-page.html", "<P>a\0b</P></X>\r\n<I>"s);
+    ASSERT_EQ(page->EditDocument->text(), QString::fromUtf16(u"<P>a\0b</P></X>\r\n<I>", 19));
+    ASSERT_EQ(ValidateDocument(page, kDocumentsOwnMode, kValidateSetJobFlag), 0);
+    ASSERT_EQ(page->RetrieveMessages(fileinfoclass::kRetrieve), 0);
+    bool found = false;
+    for (uint32_t i = 0; i < page->Messages->getCount(); ++i)
+        found = found || (page->MessageAt(i)->Line == 1 && page->MessageAt(i)->CharPos == 11);
+    EXPECT_TRUE(found) << "the stray </x> after the NUL";
+}

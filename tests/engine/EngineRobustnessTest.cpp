@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <random>
+#include <set>
 
 using namespace enginetest;
 using namespace zovengine;
@@ -125,20 +126,32 @@ TEST_F(EngineRobustnessTest, AFailingWorkerIsAFailedRunAndTheCallerGoesOn)
     struct Case {
         const char* fault;
         int failure;
+        const char16_t* cause; // a pattern
     };
     setenv("ZOV_ENGINE_TIME_LIMIT_MS", "1500", 1);
-    for (const Case& test : {Case{"crash", kWorkerCrashed}, Case{"hang", kWorkerTimedOut},
-                             Case{"garble", kWorkerGarbled}}) {
+    const char16_t* const unchanged = u" The document itself is unchanged\\.$";
+    for (const Case& test :
+         {Case{"crash", kWorkerCrashed, u"^The validator's worker process crashed on this document \\(signal 11\\)\\."},
+          Case{"hang", kWorkerTimedOut, u"^The check of this document took longer than 1\\.5 seconds and was stopped\\."},
+          Case{"garble", kWorkerGarbled, u"^The validator's worker process gave an unreadable answer for this document\\."},
+          Case{"oom", kWorkerOutOfMemory,
+               u"^The check of this document ran out of memory \\(limit [0-9.]+ GB\\) and was stopped\\."}}) {
         setenv("ZOV_ENGINE_WORKER_FAULT", test.fault, 1);
         EngineRun run;
         const Clock::time_point start = Clock::now();
         EXPECT_EQ(run.Run(kValidateHtml, {u"<p>x</p>"}), test.failure) << test.fault;
         EXPECT_LT(Seconds(start), 10.0) << test.fault;
         EXPECT_EQ(run.engine_.ZOVGetNumberOfHandles(kResultHandle), 0);
+        const char16_t* cause = run.engine_.ZOVGetString3W(kLastRunFailure);
+        ASSERT_NE(cause, nullptr);
+        EXPECT_TRUE(QString::fromUtf16(cause).contains(
+            QRegularExpression(QString::fromUtf16(test.cause) + QString::fromUtf16(unchanged))))
+            << QString::fromUtf16(cause).toStdString();
     }
     unsetenv("ZOV_ENGINE_WORKER_FAULT");
     EngineRun run;
     EXPECT_GE(run.Run(kValidateHtml, {u"<p>x</p>"}), 0) << "the next run works again";
+    EXPECT_EQ(std::u16string(run.engine_.ZOVGetString3W(kLastRunFailure)), u"") << "and has no failure to tell";
 }
 
 TEST_F(EngineRobustnessTest, ARunStartedDuringARunIsRefusedQuietly)
@@ -165,4 +178,113 @@ TEST_F(EngineRobustnessTest, AMissingWorkerIsAFailedRun)
     const EngineFunctionTable engine = Bind(Open((folder / "zovvalidatorliteV110.dll").string()));
     EngineRun run(engine);
     EXPECT_EQ(run.Run(kValidateHtml, {u"<p>x</p>"}), kWorkerNotStarted);
+    const QString cause = QString::fromUtf16(engine.ZOVGetString3W(kLastRunFailure));
+    EXPECT_TRUE(cause.startsWith(QStringLiteral("The validator's worker process could not be started: ") +
+                                 QString::fromStdString((folder / "zovvalidatorworker").string())))
+        << cause.toStdString();
+}
+
+namespace {
+
+// Sends lines as the editor does, each with its length when it holds a NUL, and runs the job.
+int RunWithNuls(EngineRun& run, int kind, const std::vector<std::u16string>& lines, int flags = 0,
+                const std::u16string& name = u"nul.html")
+{
+    const EngineFunctionTable& engine = run.engine_;
+    const int job = run.Job(kind);
+    for (const std::u16string& line : lines) {
+        if (line.find(u'\0') != std::u16string::npos)
+            EXPECT_EQ(engine.ZOVSetInteger(job, kTextLineLength, int(line.size())), 0);
+        EXPECT_EQ(engine.ZOVSetStringW(job, kTextLine, line.c_str()), 0);
+    }
+    engine.ZOVSetFlag(job, kJobFlags, flags ? unsigned(flags) : unsigned(kTextByLines), 1);
+    engine.ZOVSetStringW(job, kInputName, name.c_str());
+    run.result = engine.ZOVRunJob(nullptr, run.configuration, job, 0);
+    engine.ZOVFreeHandle(job, 0);
+    if (run.result >= 0)
+        run.messages = ReadMessages(engine, run.result);
+    return run.result;
+}
+
+std::vector<std::u16string> OutputWithNuls(const EngineFunctionTable& engine, int result)
+{
+    std::vector<std::u16string> lines;
+    const int count = engine.ZOVGetIntegerEZ(result, kOutputLineCount);
+    for (int i = 0; i < count; ++i) {
+        const int length = engine.ZOVGetInteger2EZ(result, kOutputLineLength, i);
+        const char16_t* line = engine.ZOVGetString2W(result, kOutputLine, i);
+        EXPECT_GE(length, 0);
+        lines.emplace_back(line, size_t(std::max(length, 0)));
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST_F(EngineRobustnessTest, ANulIsACharacterOfItsLineBothWays)
+{
+    using namespace std::string_literals;
+    const std::u16string nulLine = u"<p>a\0b</p><p>c</x>"s;
+    std::vector<std::u16string> lines = {u"<!DOCTYPE html>", u"<html><head><title>t</title></head><body>"};
+    for (int i = 0; i < 5; ++i)
+        lines.push_back(nulLine);
+    lines.push_back(u"</body></html>");
+
+    // The stray end tag after the NUL is seen on every line, at its own column.
+    EngineRun validation;
+    ASSERT_GE(RunWithNuls(validation, kValidateHtml, lines), 0);
+    std::set<int> linesWithStrayTag;
+    for (const Message& message : validation.messages) {
+        if (message.line >= 3 && message.line <= 7 && message.character == int(nulLine.find(u"</x>")) + 1)
+            linesWithStrayTag.insert(message.line);
+    }
+    EXPECT_EQ(linesWithStrayTag, (std::set<int>{3, 4, 5, 6, 7}));
+
+    // A tool keeps the NUL; without 8003 the line still ends at the NUL, as before.
+    EngineRun tool;
+    ASSERT_GE(RunWithNuls(tool, kToolUppercaseTags, {u"<p>a\0b</p>"s, u"<i>"}), 0);
+    EXPECT_EQ(OutputWithNuls(tool.engine_, tool.result), (std::vector<std::u16string>{u"<P>a\0b</P>"s, u"<I>"}));
+    EngineRun cut;
+    ASSERT_GE(cut.Run(kToolUppercaseTags, {u"<p>a\0b</p>"s}), 0);
+    EXPECT_EQ(ReadOutput(cut.engine_, cut.result), (std::vector<std::u16string>{u"<P>a"}));
+
+    // A file input keeps its NULs when the tool writes it back.
+    const std::filesystem::path file = root_ / "nul.html";
+    WriteFile(file, "<p>a\0b</p>\n<i>"s);
+    EngineRun fileTool;
+    ASSERT_GE(RunWithNuls(fileTool, kToolUppercaseTags, {}, kInputIsFile, file.u16string()), 0);
+    EXPECT_EQ(ReadFile(file), "<P>a\0b</P>\n<I>"s);
+    EXPECT_EQ(OutputWithNuls(fileTool.engine_, fileTool.result),
+              (std::vector<std::u16string>{u"<P>a\0b</P>"s, u"<I>"}));
+}
+
+TEST_F(EngineRobustnessTest, ATagWithThousandsOfAttributesCostsItsLength)
+{
+    // Doubling the attributes must not quadruple the time, as comparing each with every other would.
+    const auto page = [](int count) {
+        std::u16string tag = u"<p id=\"a\" id=\"b\"";
+        for (int i = 0; i < count; ++i)
+            tag += u" data-a" + U(QString::number(i)) + u"=\"x\"";
+        return std::vector<std::u16string>{u"<!DOCTYPE html><html><head><title>t</title></head><body>",
+                                           tag + u">text</p>", u"</body></html>"};
+    };
+    double seconds[2] = {};
+    for (int round = 0; round < 2; ++round) {
+        const int count = 20000 << round;
+        EngineRun run;
+        const Clock::time_point start = Clock::now();
+        ASSERT_GE(run.Run(kValidateHtml, page(count)), 0);
+        seconds[round] = Seconds(start);
+        const auto notice = std::find_if(run.messages.begin(), run.messages.end(), [&](const Message& message) {
+            return message.text.starts_with(u"This tag has " + U(QString::number(count + 2)) + u" attributes");
+        });
+        ASSERT_NE(notice, run.messages.end()) << count;
+        EXPECT_EQ(notice->line, 2);
+        EXPECT_EQ(notice->character, 1);
+        EXPECT_TRUE(std::any_of(run.messages.begin(), run.messages.end(), [](const Message& message) {
+            return message.line == 2 && message.text.find(u"\"id\"") != std::u16string::npos;
+        })) << "the first attributes are still checked (the repeated id)";
+    }
+    std::cout << "20,000 attributes: " << seconds[0] << " s, 40,000: " << seconds[1] << " s\n";
+    EXPECT_LT(seconds[1], 3 * seconds[0] + 0.5);
 }

@@ -39,4 +39,9 @@ TEST(FuzzReplay, TextFileLoadInputs)
               0);
 }
 
+TEST(FuzzReplay, EngineWorkerInputs)
+{
+    EXPECT_GT(Replay(QStringLiteral(ZOV_FUZZ_DIR "/regressions/engine"), FuzzEngineWorker), 0);
+}
+
 } // namespace

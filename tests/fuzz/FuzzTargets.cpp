@@ -1,5 +1,10 @@
 #include "FuzzTargets.h"
 
+#include "engine/TextPositions.h"
+#include "engine/WorkerProtocol.h"
+#include "engine/WorkerTask.h"
+#include "engine/ZovEngineApi.h"
+
 #include "foundation/ErrorStoreW.h"
 #include "foundation/FileStoreW.h"
 #include "foundation/OlmNodeAttributeStoreW.h"
@@ -95,7 +100,117 @@ void ReadTree(FileStoreW& file, unsigned flags)
     }
 }
 
+// UTF-16 units of every line, counted the way the engine counts them.
+std::vector<int> LineLengths(std::string_view text)
+{
+    std::vector<int> lengths(1, 0);
+    for (const char c : text) {
+        if (c == '\n')
+            lengths.push_back(0);
+        else
+            lengths.back() += Utf16UnitsOfLeadByte(static_cast<unsigned char>(c));
+    }
+    return lengths;
+}
+
+bool IsToolKind(int32_t kind)
+{
+    return kind != zovengine::kValidateHtml && kind != zovengine::kValidateSpecial &&
+           kind != zovengine::kValidateCss && kind != zovengine::kValidateJavaScript;
+}
+
+void CheckMessages(const WorkerResponse& response, const std::vector<int>& lines)
+{
+    bool generalSeen = false;
+    int lastLine = 0;
+    int lastCharacter = 0;
+    for (const WorkerMessage& message : response.messages) {
+        Check(message.type >= zovengine::kError && message.type <= zovengine::kMessage, "message type");
+        Check(message.flags != 0 && (message.flags & (message.flags - 1)) == 0 && message.flags <= zovengine::kFromEngine,
+              "one source bit");
+        Check(message.textLength > 0 && uint64_t(message.textOffset) + message.textLength <= response.messageTexts.size(),
+              "message text");
+        if (message.line == 0) {
+            Check(message.character == 0 && message.span == 0, "a general message has no column");
+            generalSeen = true;
+            continue;
+        }
+        Check(!generalSeen, "general messages come last");
+        Check(message.line >= 1 && size_t(message.line) <= lines.size(), "line inside the text");
+        const int length = lines[size_t(message.line - 1)];
+        Check(message.character >= 1 && message.character <= length + 1, "column inside the line");
+        Check(message.span >= 0 && message.character + message.span <= length + 1, "span inside the line");
+        Check(message.line > lastLine || (message.line == lastLine && message.character >= lastCharacter),
+              "messages in document order");
+        lastLine = message.line;
+        lastCharacter = message.character;
+    }
+}
+
+void CheckToolAnswer(const WorkerRequest& request, const WorkerResponse& response)
+{
+    if (!IsToolKind(request.kind)) {
+        Check(!response.hasOutput && response.outcomeFlags == 0 && response.failureFlags == 0, "a check has no output");
+        return;
+    }
+    Check(response.resultFlags == 0 && response.spellRuns.empty(), "a tool has no check results");
+    Check(!(response.hasOutput && (response.outcomeFlags & zovengine::kOutcomeUnchanged)), "unchanged has no output");
+    Check(!response.hasOutput || response.output != request.text, "output differs from the text");
+    Check(!(response.failureFlags & zovengine::kToolFailed) || (response.outcomeFlags & zovengine::kOutcomeNotReplaced),
+          "a failed tool replaces nothing");
+    if (response.hasOutput && (request.kind == zovengine::kToolLowercaseTags ||
+                               request.kind == zovengine::kToolUppercaseTags)) {
+        Check(response.output.size() == request.text.size() &&
+                  LineLengths(response.output) == LineLengths(request.text),
+              "changing the case of names keeps every line's length");
+    }
+    if (response.hasOutput && request.kind == zovengine::kToolRemoveTags)
+        Check(response.output.size() <= request.text.size(), "removing tags adds nothing");
+}
+
 } // namespace
+
+void FuzzEngineWorker(const uint8_t* data, size_t size)
+{
+    static const int32_t kinds[] = {zovengine::kToolLowercaseTags, zovengine::kToolUppercaseTags,
+                                    zovengine::kToolRemoveTags,    zovengine::kToolTemplate,
+                                    zovengine::kValidateHtml,      zovengine::kValidateSpecial,
+                                    zovengine::kValidateCss,       zovengine::kToolQuoteAttributes,
+                                    zovengine::kToolTidyWithDialog, zovengine::kToolTidy,
+                                    zovengine::kValidateJavaScript};
+    if (size < 2)
+        return;
+    WorkerRequest request;
+    request.kind = kinds[data[0] % std::size(kinds)];
+    request.cleanupOptions = (data[0] / std::size(kinds)) & (kCleanupIndent | kCleanupXhtml);
+    request.switches = data[1];
+    request.dateText = "2024-02-29";
+    request.timeText = "23:59";
+    request.text = std::string_view(reinterpret_cast<const char*>(data + 2), size - 2);
+
+    const WorkerResponse response = WorkerTask::Run(request);
+    const std::vector<int> lines = LineLengths(request.text);
+    CheckMessages(response, lines);
+    CheckToolAnswer(request, response);
+    for (const SpellRun& run : response.spellRuns) {
+        Check(run.line >= 1 && size_t(run.line) <= lines.size() && run.character >= 1 &&
+                  run.character <= lines[size_t(run.line - 1)] + 1 && !run.text.empty(),
+              "spelling run inside the text");
+    }
+
+    // The answer crosses the process boundary whole, and a second run gives the same one.
+    const std::string answer = WorkerProtocol::EncodeResponse(response);
+    const std::optional<WorkerResponse> decoded = WorkerProtocol::DecodeResponse(answer);
+    Check(decoded && WorkerProtocol::EncodeResponse(*decoded) == answer, "the answer decodes");
+    Check(WorkerProtocol::EncodeResponse(WorkerTask::Run(request)) == answer, "the same request, the same answer");
+}
+
+// The markup library leaks some nodes of malformed documents. The worker runs
+// one document per process, so nothing accumulates; only leaks of our own count.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libtidy.so\n";
+}
 
 void FuzzMarkupReader(const uint8_t* data, size_t size)
 {

@@ -14,3 +14,9 @@ void FuzzMarkupReader(const uint8_t* data, size_t size);
 // rest is loaded as a file. The lines must not depend on how the text was
 // cut, and must survive a UTF-16 write and load.
 void FuzzTextFileLoad(const uint8_t* data, size_t size);
+
+// The first byte picks the job kind (and the clean-up options), the second
+// the check switches; the rest is the document. The worker's task must
+// answer in document order, within the text, with output only from tools,
+// and the same way every time.
+void FuzzEngineWorker(const uint8_t* data, size_t size);

@@ -3,7 +3,7 @@
 # Usage: tests/fuzz/run.sh <fuzz build folder> <seconds per target>
 # A crash or broken invariant fails the run; its input is left in
 # <build folder>/artifacts: fix the fault, then keep the input under
-# tests/fuzz/regressions/<markup|load>/ so that the unit tests replay it.
+# tests/fuzz/regressions/<markup|load|engine>/ so that the unit tests replay it.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:?fuzz build folder}
@@ -28,4 +28,5 @@ run() {
 
 run markup MarkupReaderFuzzer tests/foundation/data/markup tests/fuzz/regressions/markup -dict=tests/fuzz/markup.dict
 run load TextFileLoadFuzzer tests/foundation/data/encodings tests/fuzz/regressions/load
+run engine EngineWorkerFuzzer tests/engine/data tests/fuzz/regressions/engine -dict=tests/fuzz/engine.dict -max_len=65536
 exit $status
