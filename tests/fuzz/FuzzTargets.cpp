@@ -1,5 +1,6 @@
 #include "FuzzTargets.h"
 
+#include "engine/ScriptSyntaxLoader.h"
 #include "engine/TextPositions.h"
 #include "engine/WorkerProtocol.h"
 #include "engine/WorkerTask.h"
@@ -180,6 +181,10 @@ void FuzzEngineWorker(const uint8_t* data, size_t size)
                                     zovengine::kValidateJavaScript};
     if (size < 2)
         return;
+#ifdef ZOV_SCRIPT_SYNTAX_MODULE
+    static const bool moduleChosen = (ScriptSyntaxLoader::UseModule(ZOV_SCRIPT_SYNTAX_MODULE), true);
+    (void)moduleChosen;
+#endif
     WorkerRequest request;
     request.kind = kinds[data[0] % std::size(kinds)];
     request.cleanupOptions = (data[0] / std::size(kinds)) & (kCleanupIndent | kCleanupXhtml);
@@ -209,7 +214,7 @@ void FuzzEngineWorker(const uint8_t* data, size_t size)
 // one document per process, so nothing accumulates; only leaks of our own count.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libtidy.so\n";
+    return "leak:libtidy.so\nleak:libmozjs-102.so\n";
 }
 
 void FuzzMarkupReader(const uint8_t* data, size_t size)
