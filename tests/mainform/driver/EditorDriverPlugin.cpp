@@ -492,8 +492,11 @@ private:
                            {"rows", rows}};
     }
 
-    static void Report(const QJsonObject& observed)
+    // Every record carries its wall-clock time, so a run can be timed between two records.
+    static void Report(QJsonObject observed)
     {
+        if (!observed.contains(QLatin1String("at")))
+            observed.insert(QStringLiteral("at"), QDateTime::currentMSecsSinceEpoch());
         QFile file(qEnvironmentVariable("ZOV_DRIVER_REPORT"));
         if (file.open(QIODevice::Append))
             file.write(QJsonDocument(observed).toJson(QJsonDocument::Compact) + '\n');
