@@ -81,12 +81,14 @@ void TidyDocument::EndReports()
     tidySetAppData(Doc(doc_), nullptr);
 }
 
-void TidyDocument::Diagnose(std::string_view text, bool accessibility, const ReportSink& sink)
+void TidyDocument::Diagnose(std::string_view text, bool accessibility, bool repairAdvice, const ReportSink& sink)
 {
     TidyDoc doc = Doc(doc_);
     tidyOptSetInt(doc, TidyAccessibilityCheckLevel, accessibility ? 1 : 0);
+    // HTML allows autonomous custom elements ("<my-widget>"); the library calls them errors unless told.
+    tidyOptSetInt(doc, TidyUseCustomTags, TidyCustomBlocklevel);
     Parse(text, sink);
-    if (accessibility)
+    if (accessibility || repairAdvice)
         tidyCleanAndRepair(doc); // the accessibility checks look at the repaired tree
     tidyRunDiagnostics(doc);
     EndReports();
