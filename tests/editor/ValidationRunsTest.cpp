@@ -130,8 +130,8 @@ TEST_F(ValidationRuns, AValidatedPageGivesItsMessagesReadOnceWithTypesLinesAndCo
     EXPECT_EQ(Traced("ZOVGetIntegerEZ(r").size(), 1u) << "the count is read once";
 
     for (const Expected& want : {Expected{msginfoclass::kWarning, 9, 1, u"missing </div>"},
-                                 Expected{msginfoclass::kWarning, 10, 7, u"attribute with missing trailing quote mark"},
-                                 Expected{msginfoclass::kError, 11, 13, u"<blinker> is not recognized!"}}) {
+                                 Expected{msginfoclass::kError, 10, 28, u"Attributes must be separated by white space."},
+                                 Expected{msginfoclass::kError, 11, 13, u"Unknown element \"<blinker>\"."}}) {
         const msginfoclass* message = FindMessage(*document, want);
         ASSERT_NE(message, nullptr) << QString::fromUtf16(want.text).toStdString();
         EXPECT_EQ(Utf8(message->TypeName), want.type == msginfoclass::kError ? "Error" : "Warning");
