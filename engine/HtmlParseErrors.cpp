@@ -232,6 +232,9 @@ void Collector::ReportParser(const GumboParserError& parser, size_t offset)
                    "The page has no doctype; begin it with \"<!DOCTYPE html>\".");
     switch (parser.input_type) {
     case GUMBO_TOKEN_DOCTYPE:
+        // A doctype at the start that is not "<!DOCTYPE html>" is named by the tree checks, by what it is.
+        if (text_.find_first_not_of(" \t\r\n\f\xEF\xBB\xBF") == offset)
+            return;
         return Add(offset, TokenLength(offset), "A doctype may only stand at the start of the page.");
     case GUMBO_TOKEN_END_TAG: return ReportEndTag(parser, offset, TagNameAt(offset));
     case GUMBO_TOKEN_START_TAG: return ReportStartTag(parser, offset, TagNameAt(offset));
@@ -275,6 +278,8 @@ void Collector::ReportStartTag(const GumboParserError& parser, size_t offset, co
         return Add(offset, length,
                    "Start tag \"<" + name + ">\" while a \"<" + name + ">\" element is still open; " +
                        (name == "form" ? "forms cannot be nested." : "close the first one."));
+    if (InTableMode(parser.parser_state) && (name == "td" || name == "th"))
+        return Add(offset, length, "The cell \"<" + name + ">\" must be inside a row; add \"<tr>\" around it.");
     if (InTableMode(parser.parser_state))
         return Add(offset, length,
                    "\"<" + name + ">\" is not allowed directly inside \"<" + StackTop(parser) +
