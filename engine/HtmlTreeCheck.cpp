@@ -1,27 +1,25 @@
 #include "engine/HtmlTreeCheck.h"
 
 #include "engine/HtmlConformance.h"
+#include "engine/HtmlParseArena.h"
 #include "engine/HtmlParseErrors.h"
+#include "engine/ZovEngineApi.h"
 
 #include <gumbo.h>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
-// The parser frees its tree recursively, one frame per level.
+// Only reserved, not touched: room to spare for the parser on deep pages.
 constexpr size_t kStackSize = 64 * 1024 * 1024;
-
-struct OutputDeleter {
-    GumboOptions options;
-    void operator()(GumboOutput* output) const { gumbo_destroy_output(&options, output); }
-};
 
 } // namespace
 
-HtmlTreeCheck::HtmlTreeCheck(std::string_view text, bool xml, bool parseErrors, bool conformance)
-    : text_(text), xml_(xml), parseErrors_(parseErrors && !xml), conformance_(conformance)
+HtmlTreeCheck::HtmlTreeCheck(std::string_view text, bool xml, bool parseErrors, bool conformance,
+                             std::vector<CrowdedTag> crowded)
+    : text_(text), crowded_(std::move(crowded)), xml_(xml), parseErrors_(parseErrors && !xml),
+      conformance_(conformance)
 {
     if (!parseErrors_ && !conformance_)
         return;
@@ -52,13 +50,39 @@ void* HtmlTreeCheck::Work(void* self)
     return nullptr;
 }
 
+void HtmlTreeCheck::HideExcessAttributes()
+{
+    if (crowded_.empty())
+        return;
+    // Blanks of the same length keep every offset, and line feeds every line.
+    hidden_.assign(text_);
+    for (const CrowdedTag& tag : crowded_) {
+        for (size_t i = tag.hiddenBegin; i < tag.hiddenEnd && i < hidden_.size(); ++i) {
+            if (hidden_[i] != '\n')
+                hidden_[i] = ' ';
+        }
+        std::string name(text_.substr(tag.nameOffset, tag.nameLength));
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+        findings_.push_back({tag.nameOffset, tag.nameLength, zovengine::kWarning,
+                             "\"<" + name + ">\" has " + std::to_string(tag.attributes) +
+                                 " attributes; only the first " + std::to_string(kAttributeLimit) + " are checked."});
+    }
+    text_ = hidden_;
+}
+
 void HtmlTreeCheck::Run()
 {
+    HideExcessAttributes();
+    // The tree lives in the arena and goes with it, never freed node by node.
+    HtmlParseArena arena;
     GumboOptions options = kGumboDefaultOptions;
+    options.allocator = HtmlParseArena::AllocateHook;
+    options.deallocator = HtmlParseArena::DeallocateHook;
+    options.userdata = &arena;
     options.max_errors = parseErrors_ ? kMaxParseErrors : 0;
     options.tab_stop = 1;
-    std::unique_ptr<GumboOutput, OutputDeleter> output(
-        gumbo_parse_with_options(&options, text_.data(), text_.size()), OutputDeleter{options});
+    const GumboOutput* output = gumbo_parse_with_options(&options, text_.data(), text_.size());
     if (!output)
         return;
     if (parseErrors_)
