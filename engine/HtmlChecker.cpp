@@ -153,7 +153,7 @@ void HtmlChecker::RunMarkupLibrary(std::string_view text)
     };
     // The tree checks run meanwhile on their own thread.
     HtmlTreeCheck tree(text, IsXmlDocument(documentName_, text_), On(kCheckMarkupErrors),
-                       On(kCheckMarkupErrors | kCheckTidyAdvice));
+                       On(kCheckMarkupErrors | kCheckTidyAdvice), std::move(crowded_));
     std::vector<Kept> reports;
     TidyDocument tidy;
     tidy.Diagnose(text, On(kCheckAccessibility), On(kCheckTidyAdvice), [&](TidyDocument::Report&& report) {
@@ -216,6 +216,17 @@ void HtmlChecker::CheckStartTag(const MarkupToken& token, const std::string& low
                     "The empty element \"" + lowerName + "\" must end with \"/>\" in XHTML.");
 }
 
+void HtmlChecker::NoteCrowdedTag(const MarkupToken& token)
+{
+    if (token.attributes.size() <= HtmlTreeCheck::kAttributeLimit)
+        return;
+    const MarkupAttribute& last = token.attributes.back();
+    const size_t end = !last.hasValue ? last.nameOffset + last.name.size()
+                                      : last.valueOffset + last.value.size() + (last.quote && last.quoteClosed ? 1 : 0);
+    crowded_.push_back({token.nameOffset, token.name.size(), token.attributes.size(),
+                        token.attributes[HtmlTreeCheck::kAttributeLimit].nameOffset, end});
+}
+
 void HtmlChecker::CheckEmbedded(const MarkupToken& token)
 {
     if (On(kCheckCss)) {
@@ -272,6 +283,7 @@ void HtmlChecker::ScanMarkup()
             std::string name = MarkupScanner::Lower(token.name);
             CheckStartTag(token, name);
             CheckEmbedded(token);
+            NoteCrowdedTag(token);
             if (name == "script") {
                 const MarkupAttribute* type = FindAttribute(token, "type");
                 scriptIsJavaScript_ = !type || IsJavaScriptType(type->value);

@@ -4,6 +4,7 @@
 // XHTML's stricter rules, the style sheets and scripts inside the document,
 // server-side PHP blocks, and the text runs for the spelling check.
 
+#include "engine/HtmlTreeCheck.h"
 #include "engine/MessageCollector.h"
 #include "engine/TextPositions.h"
 #include "engine/WorkerProtocol.h"
@@ -52,6 +53,7 @@ private:
     void RunMarkupLibrary(std::string_view text);
     void AddFindings(const std::vector<struct HtmlFinding>& findings);
     void CheckStartTag(const MarkupToken& token, const std::string& lowerName);
+    void NoteCrowdedTag(const MarkupToken& token);
     void CheckEmbedded(const MarkupToken& token);
     void CheckInstruction(const MarkupToken& token);
     void AddSpellRun(size_t begin, size_t end);
@@ -68,6 +70,7 @@ private:
     size_t checkedLength_ = 0; // the markup library sees the text up to here
     uint32_t resultFlags_ = 0;
     std::vector<SpellRun> spellRuns_;
+    std::vector<HtmlTreeCheck::CrowdedTag> crowded_; // tags the parser sees only in part
     size_t spellText_ = 0;
     bool scriptIsJavaScript_ = false;
 };

@@ -8,7 +8,9 @@
 
 #include <pthread.h>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 class HtmlTreeCheck {
 public:
@@ -16,9 +18,23 @@ public:
     // parser copies its stack of open elements into each.
     static constexpr int kMaxParseErrors = 2000;
     static constexpr size_t kMaxFindings = 10000;
+    // The parser compares each attribute of a tag with all before it; past
+    // this many, the rest of the tag is hidden from it.
+    static constexpr size_t kAttributeLimit = 64;
+
+    // A tag with more attributes than the limit: `hiddenBegin`..`hiddenEnd`
+    // holds the attributes past it.
+    struct CrowdedTag {
+        size_t nameOffset;
+        size_t nameLength;
+        size_t attributes;
+        size_t hiddenBegin;
+        size_t hiddenEnd;
+    };
 
     // `xml` skips the parse errors, which XML's syntax does not follow.
-    HtmlTreeCheck(std::string_view text, bool xml, bool parseErrors, bool conformance);
+    HtmlTreeCheck(std::string_view text, bool xml, bool parseErrors, bool conformance,
+                  std::vector<CrowdedTag> crowded = {});
     ~HtmlTreeCheck();
     HtmlTreeCheck(const HtmlTreeCheck&) = delete;
     HtmlTreeCheck& operator=(const HtmlTreeCheck&) = delete;
@@ -29,9 +45,12 @@ public:
 private:
     static void* Work(void* self);
     void Run();
+    void HideExcessAttributes();
     void Join();
 
     std::string_view text_;
+    std::vector<CrowdedTag> crowded_;
+    std::string hidden_; // the text with the crowded tags' excess blanked, when there are any
     bool xml_;
     bool parseErrors_;
     bool conformance_;

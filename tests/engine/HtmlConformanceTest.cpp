@@ -212,3 +212,26 @@ TEST(HtmlConformanceTest, AnXhtmlFileFollowsXmlSyntaxWhileTheSamePageNamedHtmlDo
                                  "<body><p>x<br></p></body></html>\n";
     EXPECT_FALSE(OfType(CheckPage(unclosed, "page.xhtml"), kError).empty());
 }
+
+TEST(HtmlConformanceTest, ATagWithTooManyAttributesIsCheckedInPartAndTheRestOfThePageInFull)
+{
+    // Past the limit, a duplicate goes unseen; the parser's positions stay, so the stray end
+    // tag on the next line is still found on that line.
+    std::string tag = "<p";
+    for (size_t i = 0; i < HtmlTreeCheck::kAttributeLimit + 50; ++i)
+        tag += " data-a" + std::to_string(i) + "=\"\n" + std::to_string(i) + "\"";
+    const std::string page = PageWithBody(tag + " foo title=x title=y>x</p>\n</span>");
+    const int endTagLine = 3 + int(HtmlTreeCheck::kAttributeLimit) + 50 + 1;
+    const std::vector<Reported> reported = CheckPage(page, "page.html", kCheckMarkupErrors | kCheckTidyAdvice);
+    std::vector<Reported> ours;
+    for (const Reported& message : reported) {
+        if (message.text.find("attributes; only the first") != std::string::npos ||
+            message.text.find("Stray end tag") != std::string::npos || message.text.find("\"foo\"") != std::string::npos)
+            ours.push_back(message);
+    }
+    ASSERT_EQ(ours.size(), 2u) << Listed(reported);
+    EXPECT_EQ(ours[0].type, kWarning);
+    EXPECT_EQ(ours[0].line, 3);
+    EXPECT_EQ(ours[1].type, kError);
+    EXPECT_EQ(ours[1].line, endTagLine);
+}
