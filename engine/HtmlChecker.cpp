@@ -2,6 +2,7 @@
 
 #include "engine/CssChecker.h"
 #include "engine/EngineVocabulary.h"
+#include "engine/HtmlTreeCheck.h"
 #include "engine/MarkupScanner.h"
 #include "engine/ScriptChecker.h"
 #include "engine/TidyDocument.h"
@@ -9,11 +10,13 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
 using zovengine::kError;
 using zovengine::kFromMarkup;
+using zovengine::kWarning;
 
 // How much of the document's start decides whether it is XHTML.
 constexpr size_t kPrologLength = 64 * 1024;
@@ -56,7 +59,44 @@ const MarkupAttribute* FindAttribute(const MarkupToken& token, std::string_view 
     return nullptr;
 }
 
+// The names a message puts in quotes or angle brackets: "foo", <p>.
+std::unordered_set<std::string> QuotedNames(std::string_view text)
+{
+    std::unordered_set<std::string> names;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char open = text[i];
+        if (open != '"' && open != '<')
+            continue;
+        const char close = open == '"' ? '"' : '>';
+        size_t begin = i + 1;
+        if (begin < text.size() && text[begin] == '/')
+            ++begin;
+        const size_t end = text.find(close, begin);
+        if (end == std::string_view::npos)
+            break;
+        std::string name = MarkupScanner::Lower(text.substr(begin, end - begin));
+        if (name.size() > 2 && name.front() == '<' && name.back() == '>')
+            name = name.substr(name[1] == '/' ? 2 : 1, name.size() - (name[1] == '/' ? 3 : 2));
+        if (!name.empty() && name.size() < 64 && name.find(' ') == std::string::npos)
+            names.insert(name);
+        i = open == '"' ? end : i;
+    }
+    return names;
+}
+
 } // namespace
+
+bool HtmlChecker::IsXmlDocument(std::string_view name, std::string_view text)
+{
+    const std::string lower = MarkupScanner::Lower(name);
+    if (lower.ends_with(".xhtml") || lower.ends_with(".xht"))
+        return true;
+    // A page named .html is HTML whatever it starts with, as browsers read it.
+    if (lower.ends_with(".html") || lower.ends_with(".htm"))
+        return false;
+    const size_t first = text.substr(0, kPrologLength).find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+    return first != std::string_view::npos && text.compare(first, 5, "<?xml") == 0;
+}
 
 bool HtmlChecker::LooksLikeXhtml(std::string_view text)
 {
@@ -87,6 +127,16 @@ void HtmlChecker::Run()
         RunMarkupLibrary(text_.substr(0, checkedLength_));
 }
 
+void HtmlChecker::AddFindings(const std::vector<HtmlFinding>& findings)
+{
+    for (const HtmlFinding& finding : findings) {
+        if (messages_.Full())
+            return;
+        if (finding.type == kError ? On(kCheckMarkupErrors) : On(kCheckTidyAdvice))
+            messages_.AddAt(finding.offset, finding.length, finding.type, kFromMarkup, finding.text);
+    }
+}
+
 void HtmlChecker::ReportError(size_t offset, size_t length, std::string text)
 {
     messages_.AddAt(offset, length, kError, kFromMarkup, text);
@@ -94,14 +144,45 @@ void HtmlChecker::ReportError(size_t offset, size_t length, std::string text)
 
 void HtmlChecker::RunMarkupLibrary(std::string_view text)
 {
+    struct Kept {
+        int line;
+        int column;
+        int32_t type;
+        uint32_t source;
+        std::string text;
+    };
+    // The tree checks run meanwhile on their own thread.
+    HtmlTreeCheck tree(text, IsXmlDocument(documentName_, text_), On(kCheckMarkupErrors),
+                       On(kCheckMarkupErrors | kCheckTidyAdvice), std::move(crowded_));
+    std::vector<Kept> reports;
     TidyDocument tidy;
-    tidy.Diagnose(text, On(kCheckAccessibility), [this](TidyDocument::Report&& report) {
+    tidy.Diagnose(text, On(kCheckAccessibility), On(kCheckTidyAdvice), [&](TidyDocument::Report&& report) {
         const bool wanted = report.source == zovengine::kFromAccessibility ? On(kCheckAccessibility)
                             : report.type == kError                        ? On(kCheckMarkupErrors)
                                                                            : On(kCheckTidyAdvice);
-        if (wanted)
-            messages_.AddAtColumn(report.line, report.column, report.type, report.source, report.text);
+        if (wanted && reports.size() < MessageCollector::kMessageLimit)
+            reports.push_back({report.line, report.column, report.type, report.source, std::string(report.text)});
     });
+    const std::vector<HtmlFinding> findings = tree.Take();
+    AddFindings(findings);
+
+    // The library's report of a construct our own checks named on the same line says nothing new.
+    std::unordered_map<int, std::unordered_set<std::string>> named; // line -> names in our messages
+    for (const HtmlFinding& finding : findings) {
+        auto& names = named[positions_.LineOfOffset(finding.offset)];
+        names.merge(QuotedNames(finding.text));
+    }
+    for (const Kept& report : reports) {
+        if (report.source != zovengine::kFromAccessibility) {
+            const auto line = named.find(report.line);
+            if (line != named.end()) {
+                const auto names = QuotedNames(report.text);
+                if (std::any_of(names.begin(), names.end(), [&](const std::string& name) { return line->second.contains(name); }))
+                    continue;
+            }
+        }
+        messages_.AddAtColumn(report.line, report.column, report.type, report.source, report.text);
+    }
 }
 
 void HtmlChecker::ReportOmittedEndTag(const OpenElement& element)
@@ -133,6 +214,14 @@ void HtmlChecker::CheckStartTag(const MarkupToken& token, const std::string& low
     if (EngineVocabulary::IsVoidElement(lowerName) && !token.selfClosing)
         ReportError(token.begin, token.end - token.begin,
                     "The empty element \"" + lowerName + "\" must end with \"/>\" in XHTML.");
+}
+
+void HtmlChecker::NoteCrowdedTag(const MarkupToken& token)
+{
+    if (token.attributes.size() <= HtmlTreeCheck::kAttributeLimit)
+        return;
+    crowded_.push_back({token.nameOffset, token.name.size(), token.attributes.size(),
+                        token.attributes[HtmlTreeCheck::kAttributeLimit].nameOffset, token.attributes.back().End()});
 }
 
 void HtmlChecker::CheckEmbedded(const MarkupToken& token)
@@ -191,6 +280,7 @@ void HtmlChecker::ScanMarkup()
             std::string name = MarkupScanner::Lower(token.name);
             CheckStartTag(token, name);
             CheckEmbedded(token);
+            NoteCrowdedTag(token);
             if (name == "script") {
                 const MarkupAttribute* type = FindAttribute(token, "type");
                 scriptIsJavaScript_ = !type || IsJavaScriptType(type->value);

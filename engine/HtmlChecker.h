@@ -4,6 +4,7 @@
 // XHTML's stricter rules, the style sheets and scripts inside the document,
 // server-side PHP blocks, and the text runs for the spelling check.
 
+#include "engine/HtmlTreeCheck.h"
 #include "engine/MessageCollector.h"
 #include "engine/TextPositions.h"
 #include "engine/WorkerProtocol.h"
@@ -29,6 +30,8 @@ public:
     {
     }
 
+    // The document's file name: ".xhtml" and ".xht" pages follow XML's syntax.
+    void SetDocumentName(std::string name) { documentName_ = std::move(name); }
     void Run();
 
     // kResultHasPhp when the document holds PHP and the PHP check is off.
@@ -36,6 +39,8 @@ public:
     std::vector<SpellRun> TakeSpellRuns() { return std::move(spellRuns_); }
 
     static bool LooksLikeXhtml(std::string_view text);
+    // True for a page read by XML rules: an XHTML file name or an XML declaration.
+    static bool IsXmlDocument(std::string_view name, std::string_view text);
 
 private:
     struct OpenElement {
@@ -46,7 +51,9 @@ private:
 
     void ScanMarkup();
     void RunMarkupLibrary(std::string_view text);
+    void AddFindings(const std::vector<struct HtmlFinding>& findings);
     void CheckStartTag(const MarkupToken& token, const std::string& lowerName);
+    void NoteCrowdedTag(const MarkupToken& token);
     void CheckEmbedded(const MarkupToken& token);
     void CheckInstruction(const MarkupToken& token);
     void AddSpellRun(size_t begin, size_t end);
@@ -58,10 +65,12 @@ private:
     std::string_view text_;
     uint32_t switches_;
     MessageCollector& messages_;
+    std::string documentName_;
     bool xhtml_ = false;
     size_t checkedLength_ = 0; // the markup library sees the text up to here
     uint32_t resultFlags_ = 0;
     std::vector<SpellRun> spellRuns_;
+    std::vector<HtmlTreeCheck::CrowdedTag> crowded_; // tags the parser sees only in part
     size_t spellText_ = 0;
     bool scriptIsJavaScript_ = false;
     bool scriptIsModule_ = false;

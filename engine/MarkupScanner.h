@@ -19,6 +19,12 @@ struct MarkupAttribute {
     bool quoteClosed = true;  // false when a quoted value runs to the end of the tag or text
     std::string_view value;   // without its quotes
     size_t valueOffset = 0;   // of the value's first character, after a quote
+
+    // One past the attribute, its closing quote included.
+    size_t End() const
+    {
+        return !hasValue ? nameOffset + name.size() : valueOffset + value.size() + (quote && quoteClosed ? 1 : 0);
+    }
 };
 
 struct MarkupToken {

@@ -136,11 +136,8 @@ std::vector<CrowdedTag> FindCrowdedTags(std::string_view text)
     while (scanner.Next(token)) {
         if (token.kind != MarkupToken::StartTag || token.attributes.size() <= TidyDocument::kAttributesChecked)
             continue;
-        const MarkupAttribute& last = token.attributes.back();
-        const size_t end = !last.hasValue ? last.nameOffset + last.name.size()
-                                          : last.valueOffset + last.value.size() + (last.quote && last.quoteClosed);
-        tags.push_back({token.begin, token.attributes[TidyDocument::kAttributesChecked].nameOffset, end,
-                        token.attributes.size()});
+        tags.push_back({token.begin, token.attributes[TidyDocument::kAttributesChecked].nameOffset,
+                        token.attributes.back().End(), token.attributes.size()});
     }
     return tags;
 }
@@ -264,12 +261,14 @@ void TidyDocument::EndReports()
     tidySetAppData(Doc(doc_), nullptr);
 }
 
-void TidyDocument::Diagnose(std::string_view text, bool accessibility, const ReportSink& sink)
+void TidyDocument::Diagnose(std::string_view text, bool accessibility, bool repairAdvice, const ReportSink& sink)
 {
     TidyDoc doc = Doc(doc_);
     tidyOptSetInt(doc, TidyAccessibilityCheckLevel, accessibility ? 1 : 0);
+    // HTML allows autonomous custom elements ("<my-widget>"); the library calls them errors unless told.
+    tidyOptSetInt(doc, TidyUseCustomTags, TidyCustomBlocklevel);
     Parse(text, sink, true);
-    if (accessibility)
+    if (accessibility || repairAdvice)
         tidyCleanAndRepair(doc); // the accessibility checks look at the repaired tree
     tidyRunDiagnostics(doc);
     EndReports();

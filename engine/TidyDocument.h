@@ -30,8 +30,10 @@ public:
     TidyDocument(const TidyDocument&) = delete;
     TidyDocument& operator=(const TidyDocument&) = delete;
 
-    // Parses and diagnoses the text, handing every report to the sink.
-    void Diagnose(std::string_view text, bool accessibility, const ReportSink& sink);
+    // Parses and diagnoses the text, handing every report to the sink;
+    // `repairAdvice` adds the warnings of the repair pass (HTML5's removed
+    // elements and attributes, proprietary attributes).
+    void Diagnose(std::string_view text, bool accessibility, bool repairAdvice, const ReportSink& sink);
     // Parses and repairs the text; the repaired document, or nothing when
     // the library refuses to write one for errors it cannot repair.
     std::optional<std::string> Clean(std::string_view text, uint32_t cleanupOptions, const ReportSink& sink);

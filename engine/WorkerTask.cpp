@@ -27,6 +27,7 @@ void Validate(const WorkerRequest& request, WorkerResponse& response)
         break;
     default: {
         HtmlChecker html(positions, request.switches, messages);
+        html.SetDocumentName(request.documentName);
         html.Run();
         response.resultFlags = html.ResultFlags();
         response.spellRuns = html.TakeSpellRuns();

@@ -130,8 +130,8 @@ TEST_F(ValidationRuns, AValidatedPageGivesItsMessagesReadOnceWithTypesLinesAndCo
     EXPECT_EQ(Traced("ZOVGetIntegerEZ(r").size(), 1u) << "the count is read once";
 
     for (const Expected& want : {Expected{msginfoclass::kWarning, 9, 1, u"missing </div>"},
-                                 Expected{msginfoclass::kWarning, 10, 7, u"attribute with missing trailing quote mark"},
-                                 Expected{msginfoclass::kError, 11, 13, u"<blinker> is not recognized!"}}) {
+                                 Expected{msginfoclass::kError, 10, 28, u"Attributes must be separated by white space."},
+                                 Expected{msginfoclass::kError, 11, 13, u"Unknown element \"<blinker>\"."}}) {
         const msginfoclass* message = FindMessage(*document, want);
         ASSERT_NE(message, nullptr) << QString::fromUtf16(want.text).toStdString();
         EXPECT_EQ(Utf8(message->TypeName), want.type == msginfoclass::kError ? "Error" : "Warning");
@@ -248,7 +248,7 @@ TEST_F(ValidationRuns, AFileValidationShowsTheFilesOwnCountsAndPassesNoDocumentE
     ASSERT_EQ(ValidateDocument(nullptr, 0, kValidateExternalFile), 0);
     EXPECT_EQ(form_->summaries, 0) << "not the current tab's summary";
     EXPECT_EQ(form_->LastStatus(), FilePath("faults.html") + ": " + counts);
-    EXPECT_EQ(counts.rfind("1 error, ", 0), 0u);
+    EXPECT_EQ(counts.rfind("7 errors, ", 0), 0u);
     EXPECT_EQ(current->ResultHandle.get(), currentResult);
     EXPECT_TRUE(Traced("ZOVSetInteger(j").size() == 2u) << "kind and mode only, no code page";
     EXPECT_TRUE(Traced("ZOVSetFlag(j").size() == 5u) << "no unicode flag: 0x4000, 0x8000 and the three file flags";

@@ -107,7 +107,7 @@ TEST_F(EngineRobustnessTest, DeepNestingIsCheckedUpToTheDepthLimit)
     ASSERT_NE(stop, run.messages.end());
     EXPECT_EQ(stop->type, kError);
     EXPECT_EQ(stop->line, 1000) << "the 999th div, inside html and body";
-    EXPECT_GE(run.Count(kWarning), 998) << "each checked div is missing its end tag";
+    EXPECT_GE(run.Count(kError), 998) << "each checked div is never closed";
 }
 
 TEST_F(EngineRobustnessTest, ASixtyMegabyteDocumentIsValidated)
@@ -117,7 +117,7 @@ TEST_F(EngineRobustnessTest, ASixtyMegabyteDocumentIsValidated)
     const Clock::time_point start = Clock::now();
     ASSERT_GE(run.Run(kValidateHtml, lines), 0);
     std::cout << "60 MB document: " << run.messages.size() << " messages in " << Seconds(start) << " s\n";
-    EXPECT_GT(run.Count(kWarning), 0);
+    EXPECT_GT(run.Count(kError) + run.Count(kWarning), 0);
     run.ExpectCountsMatchMessages();
 }
 

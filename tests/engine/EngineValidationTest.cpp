@@ -84,12 +84,14 @@ TEST_F(EngineValidationTest, FaultsAreReportedAtTheirLinesAndUtf16Columns)
     ASSERT_GE(run.Run(kValidateHtml, Lines(ReadFile(Fixture("faults.html")))), 0);
     ExpectMessages(run.messages, {
                                      {kWarning, 9, 1, u"missing </div>"},
-                                     {kWarning, 10, 7, u"attribute with missing trailing quote mark"},
-                                     {kError, 11, 13, u"<blinker> is not recognized!"},
+                                     {kError, 10, 28, u"Attributes must be separated by white space."},
+                                     {kError, 11, 13, u"Unknown element \"<blinker>\"."},
                                  });
-    const Message* unknown = Find(run.messages, u"<blinker> is not recognized!");
+    const Message* unknown = Find(run.messages, u"Unknown element \"<blinker>\".");
+    ASSERT_NE(unknown, nullptr);
     EXPECT_EQ(unknown->span, 9) << "the tag is highlighted";
-    EXPECT_EQ(run.Count(kError), 1);
+    EXPECT_EQ(run.Count(kError), 7) << "the missing alt, the broken src, the run-on attributes, the unknown element "
+                                       "and the open div";
     run.ExpectCountsMatchMessages();
     for (size_t i = 1; i < run.messages.size(); ++i) {
         if (run.messages[i].line > 0) {
@@ -397,7 +399,7 @@ TEST_F(EngineValidationTest, TheLogRecordsEachRunWhileLoggingIsOn)
     EXPECT_EQ(run.Run(kValidateHtml, {u"<p>x</p>"}, u"crash.html"), kWorkerCrashed);
     unsetenv("ZOV_ENGINE_WORKER_FAULT");
     const std::string text = ReadFile(log);
-    EXPECT_NE(text.find("\tfaults.html\tHTML validation\t1 error, 7 warnings, 0 messages, 1 comment\n"),
+    EXPECT_NE(text.find("\tfaults.html\tHTML validation\t7 errors, 1 warning, 0 messages, 1 comment\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("\tcrash.html\tHTML validation\tfailed: the checking process ended abnormally\n"),

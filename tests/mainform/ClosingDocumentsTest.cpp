@@ -132,7 +132,7 @@ TEST_F(ClosingDocumentsTest, ChoosingATabBringsItsOwnResultsCountsAndMessageText
         QStringLiteral("<!DOCTYPE html>\r\n<html lang=\"en\"><head><title>t</title></head>\r\n<body>\r\n");
     const QString tail = QStringLiteral("</body></html>\r\n");
     documents_[0]->EditDocument->loadText(head + QStringLiteral("<p>one <blinker>x</blinker></p>\r\n") + tail);
-    documents_[1]->EditDocument->loadText(head + QStringLiteral("<p>two <img src=\"a.png\"></p>\r\n") + tail);
+    documents_[1]->EditDocument->loadText(head + QStringLiteral("<p>two <img src=\"a.png\" alt=\"\" border=\"0\"></p>\r\n") + tail);
     for (int index : {1, 0}) {
         Select(index);
         window.ToolsValidate->trigger();
@@ -143,8 +143,9 @@ TEST_F(ClosingDocumentsTest, ChoosingATabBringsItsOwnResultsCountsAndMessageText
         const char* first;
         const char* counts;
     } kCases[] = {
-        {1, 2, "<img> lacks \"alt\" attribute", "0 errors, 1 warning, 0 messages, 1 comment."},
-        {0, 4, "<blinker> is not recognized!", "1 error, 2 warnings, 0 messages, 1 comment."},
+        {1, 2, "The attribute \"border\" on \"<img>\" is obsolete; use CSS instead.",
+         "0 errors, 1 warning, 0 messages, 1 comment."},
+        {0, 2, "Unknown element \"<blinker>\".", "1 error, 0 warnings, 0 messages, 1 comment."},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.tab);

@@ -31,10 +31,11 @@
 
 namespace {
 
-// Five messages: an error and two warnings on line 4, a warning on line 5 and a comment without a line.
+// Five messages: an error and a warning on line 4, two warnings on line 5 and a comment without a line.
 const QString kPage = QStringLiteral(
     "<!DOCTYPE html>\r\n<html lang=\"en\"><head><title>t</title></head>\r\n<body>\r\n"
-    "<p>one <blinker>x</blinker></p>\r\n<p>two <img src=\"a.png\"></p>\r\n</body></html>\r\n");
+    "<p>one <blinker><span></span></blinker></p>\r\n"
+    "<p>two <b></b><img src=\"a.png\" alt=\"\" border=\"0\"></p>\r\n</body></html>\r\n");
 const QString kPlaceholder = QStringLiteral(
     "You must first validate the document (F6 or click here) to see the messages.");
 
@@ -126,10 +127,10 @@ TEST_F(ResultsWindowTest, F6FillsTheListWithTheEnginesMessagesAndTheStatusBarWit
         const char* line;
         const char* text;
     } kRows[] = {
-        {"Error", "4", "<blinker> is not recognized!"},
-        {"Warning", "4", "discarding unexpected <blinker>"},
-        {"Warning", "4", "discarding unexpected </blinker>"},
-        {"Warning", "5", "<img> lacks \"alt\" attribute"},
+        {"Error", "4", "Unknown element \"<blinker>\"."},
+        {"Warning", "4", "trimming empty <span>"},
+        {"Warning", "5", "trimming empty <b>"},
+        {"Warning", "5", "The attribute \"border\" on \"<img>\" is obsolete; use CSS instead."},
         {"Comment", "", "Document content looks like HTML5"},
     };
     ASSERT_EQ(window.ResultsMessages->rowCount(), int(std::size(kRows)));
@@ -144,7 +145,7 @@ TEST_F(ResultsWindowTest, F6FillsTheListWithTheEnginesMessagesAndTheStatusBarWit
     // The first error is selected and the editor stands on it; the message window shows its text.
     EXPECT_EQ(SelectedRow(), 0);
     EXPECT_EQ(CaretAt(), (Caret{4, 8}));
-    EXPECT_TRUE(window.LMDResultsMessageEdit->text().startsWith(QStringLiteral("<blinker> is not recognized!")));
+    EXPECT_TRUE(window.LMDResultsMessageEdit->text().startsWith(QStringLiteral("Unknown element \"<blinker>\".")));
 }
 
 TEST_F(ResultsWindowTest, ABlankDocumentIsNotValidatedAndTheUserIsToldWhy)
@@ -253,14 +254,14 @@ TEST_F(ResultsWindowTest, NextAndPreviousMoveTheEditorToEachMessageAndWrapAtTheE
         int row;
         Caret caret;
     } kSteps[] = {
-        {window.ViewNextMessage, 1, {4, 8}},
-        {window.ViewNextMessage, 2, {4, 18}},
-        {window.SpTBXItem7, 3, {5, 8}},
-        {window.ViewNextMessage, 4, {5, 8}},   // the comment has no place in the text
+        {window.ViewNextMessage, 1, {4, 17}},
+        {window.ViewNextMessage, 2, {5, 8}},
+        {window.SpTBXItem7, 3, {5, 39}},
+        {window.ViewNextMessage, 4, {5, 39}},   // the comment has no place in the text
         {window.ViewNextMessage, 0, {4, 8}},
         {window.ViewPreviousMessage, 4, {4, 8}},
-        {window.SpTBXItem4, 3, {5, 8}},
-        {window.ViewPreviousMessage, 2, {4, 18}},
+        {window.SpTBXItem4, 3, {5, 39}},
+        {window.ViewPreviousMessage, 2, {5, 8}},
     };
     for (const auto& step : kSteps) {
         SCOPED_TRACE(step.row);
@@ -309,12 +310,12 @@ TEST_F(ResultsWindowTest, CtrlCCopiesTheSelectedMessageAndThePopUpCopiesThemAll)
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     QTest::keyClick(window.ResultsListView, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(clipboard->text(), QStringLiteral("Error in line 4 at character 8: <blinker> is not recognized!\n"));
+    EXPECT_EQ(clipboard->text(), QStringLiteral("Error in line 4 at character 8: Unknown element \"<blinker>\".\n"));
 
     window.ResultsPopupCopyInText->trigger();
     const QString all = clipboard->text();
     EXPECT_TRUE(all.contains(QStringLiteral("Validator message export for \"/site/page.html\":")));
-    EXPECT_TRUE(all.contains(QStringLiteral("1. Error in line 4 at character 8: <blinker> is not recognized!")));
+    EXPECT_TRUE(all.contains(QStringLiteral("1. Error in line 4 at character 8: Unknown element \"<blinker>\".")));
     EXPECT_TRUE(all.contains(QStringLiteral("5. Comment: Document content looks like HTML5")));
 
     // XML output is not part of this build: a notice, and the clipboard keeps what it had.
@@ -411,7 +412,7 @@ TEST_F(ResultsWindowTest, KeysInTheListMoveTheEditorWhileTheFocusStaysInTheList)
     QTest::keyClick(window.ResultsListView, Qt::Key_Down);
     QTest::keyClick(window.ResultsListView, Qt::Key_Down);
     EXPECT_EQ(SelectedRow(), 2);
-    EXPECT_EQ(CaretAt(), (Caret{4, 18}));
+    EXPECT_EQ(CaretAt(), (Caret{5, 8}));
     EXPECT_TRUE(window.ResultsListView->hasFocus());
     // A step command hands the focus to the editor.
     window.ViewNextMessage->trigger();

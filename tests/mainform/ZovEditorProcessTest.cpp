@@ -71,7 +71,7 @@ TEST_F(ZovEditorProcess, APageNamedOnTheCommandLineOpensValidatesAndLeadsToItsMe
 
     const QJsonObject& validated = observed[1];
     EXPECT_EQ(validated[QStringLiteral("status")].toString().toStdString(),
-              "1 error, 3 warnings, 0 messages, 1 comment.");
+              "1 error, 1 warning, 0 messages, 1 comment.");
     const QJsonArray rows = ResultRows(validated);
     ASSERT_GE(rows.size(), 2);
     EXPECT_EQ(rows[0].toArray()[0].toString(), QStringLiteral("Error"));
@@ -79,12 +79,12 @@ TEST_F(ZovEditorProcess, APageNamedOnTheCommandLineOpensValidatesAndLeadsToItsMe
     EXPECT_TRUE(rows[0].toArray()[2].toString().contains(QStringLiteral("<blinker>")));
 
     // F6 selects the first error; each next step the following row, with the
-    // caret on the message's own line and column.
+    // caret on the message's own line and column; the comment has no place and leaves it.
     struct Expected {
         size_t step;
         int row, line, column;
     };
-    for (const Expected& expected : {Expected{1, 0, 8, 18}, Expected{2, 1, 8, 18}, Expected{3, 2, 8, 32}}) {
+    for (const Expected& expected : {Expected{1, 0, 8, 18}, Expected{2, 1, 9, 37}, Expected{3, 2, 9, 37}}) {
         const QJsonObject& moved = observed[expected.step];
         const QJsonObject list = moved[QStringLiteral("lists")][QStringLiteral("ResultsListView")].toObject();
         EXPECT_EQ(list[QStringLiteral("currentRow")].toInt(), expected.row) << "step " << expected.step;
@@ -113,7 +113,7 @@ TEST_F(ZovEditorProcess, CommandLineFilesOpenInOrderAndValidateAllEndsWithItsSum
     // The style sheet is no candidate for validation and is counted as such.
     EXPECT_EQ(dialogs[0][QStringLiteral("text")].toString().toStdString(),
               "2 documents validated\n1 document can't be validated\n1 document with errors\n"
-              "1 document with warnings\n1 total errors\n3 total warnings");
+              "1 document with warnings\n1 total errors\n1 total warnings");
 }
 
 TEST_F(ZovEditorProcess, AFileOfTheCommandLineThatCannotBeOpenedIsReportedAndTheProgramGoesOn)

@@ -1,0 +1,596 @@
+#include "engine/HtmlConformance.h"
+
+#include "engine/HtmlVocabulary.h"
+#include "engine/ZovEngineApi.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+using zovengine::kError;
+using zovengine::kWarning;
+using Status = HtmlVocabulary::Status;
+
+bool OneOf(std::string_view name, std::initializer_list<std::string_view> names)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string Lower(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    return lower;
+}
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+std::string_view Trim(std::string_view text)
+{
+    while (!text.empty() && IsSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool IsInteger(std::string_view value, bool allowNegative)
+{
+    if (allowNegative && value.starts_with('-'))
+        value.remove_prefix(1);
+    return !value.empty() && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// What to write instead of an obsolete element.
+struct Replacement {
+    std::string_view element;
+    std::string_view instead;
+};
+constexpr std::array kObsoleteElements{
+    Replacement{"acronym", "use \"<abbr>\" instead"},
+    Replacement{"applet", "use \"<embed>\" or \"<object>\" instead"},
+    Replacement{"bgsound", "use \"<audio>\" instead"},
+    Replacement{"dir", "use \"<ul>\" instead"},
+    Replacement{"frame", "use \"<iframe>\" and CSS instead"},
+    Replacement{"frameset", "use \"<iframe>\" and CSS instead"},
+    Replacement{"noframes", "use \"<iframe>\" and CSS instead"},
+    Replacement{"image", "use \"<img>\" instead"},
+    Replacement{"isindex", "use a form with a text field instead"},
+    Replacement{"keygen", "use a key-generation script instead"},
+    Replacement{"listing", "use \"<pre>\" and \"<code>\" instead"},
+    Replacement{"xmp", "use \"<pre>\" and \"<code>\" instead"},
+    Replacement{"plaintext", "use \"<pre>\" and \"<code>\" instead"},
+    Replacement{"nextid", "use ids instead"},
+    Replacement{"noembed", "use \"<object>\" with fallback content instead"},
+    Replacement{"param", "use the \"data\" attribute of \"<object>\" instead"},
+    Replacement{"rb", "put the base text directly in \"<ruby>\" instead"},
+    Replacement{"rtc", "use \"<rt>\" in \"<ruby>\" instead"},
+    Replacement{"menuitem", "use script to build menus instead"},
+};
+
+// Attributes that only set how a page looks.
+constexpr std::array<std::string_view, 34> kPresentational{
+    "align", "alink", "background", "bgcolor", "border", "bottommargin", "cellpadding", "cellspacing", "char",
+    "charoff", "clear", "color", "compact", "face", "frame", "frameborder", "height", "hspace", "leftmargin", "link",
+    "marginheight", "marginwidth", "noshade", "nowrap", "rightmargin", "rules", "scrolling", "size", "text",
+    "topmargin", "valign", "vlink", "vspace", "width"};
+
+// Attributes with a fixed set of values (ASCII case does not matter); "*" for every element.
+struct Enumerated {
+    std::string_view element;
+    std::string_view attribute;
+    std::initializer_list<std::string_view> values;
+};
+const std::array kEnumerated{
+    Enumerated{"input", "type", {"button", "checkbox", "color", "date", "datetime-local", "email", "file", "hidden",
+                                 "image", "month", "number", "password", "radio", "range", "reset", "search", "submit",
+                                 "tel", "text", "time", "url", "week"}},
+    Enumerated{"button", "type", {"submit", "reset", "button"}},
+    Enumerated{"*", "dir", {"ltr", "rtl", "auto"}},
+    Enumerated{"*", "translate", {"", "yes", "no"}},
+    Enumerated{"*", "draggable", {"true", "false"}},
+    Enumerated{"*", "spellcheck", {"", "true", "false"}},
+    Enumerated{"*", "contenteditable", {"", "true", "false", "plaintext-only"}},
+    Enumerated{"form", "method", {"get", "post", "dialog"}},
+    Enumerated{"th", "scope", {"row", "col", "rowgroup", "colgroup"}},
+    Enumerated{"*", "crossorigin", {"", "anonymous", "use-credentials"}},
+    Enumerated{"img", "loading", {"lazy", "eager"}},
+    Enumerated{"iframe", "loading", {"lazy", "eager"}},
+    Enumerated{"img", "decoding", {"sync", "async", "auto"}},
+    Enumerated{"track", "kind", {"subtitles", "captions", "descriptions", "chapters", "metadata"}},
+};
+
+// Attributes that hold an integer: (element, attribute, negative allowed).
+struct IntegerAttribute {
+    std::string_view element;
+    std::string_view attribute;
+    bool negative;
+};
+constexpr std::array kIntegers{
+    IntegerAttribute{"*", "tabindex", true},     IntegerAttribute{"ol", "start", true},
+    IntegerAttribute{"td", "colspan", false},    IntegerAttribute{"th", "colspan", false},
+    IntegerAttribute{"td", "rowspan", false},    IntegerAttribute{"th", "rowspan", false},
+    IntegerAttribute{"img", "width", false},     IntegerAttribute{"img", "height", false},
+    IntegerAttribute{"iframe", "width", false},  IntegerAttribute{"iframe", "height", false},
+    IntegerAttribute{"video", "width", false},   IntegerAttribute{"video", "height", false},
+    IntegerAttribute{"canvas", "width", false},  IntegerAttribute{"canvas", "height", false},
+    IntegerAttribute{"embed", "width", false},   IntegerAttribute{"embed", "height", false},
+    IntegerAttribute{"object", "width", false},  IntegerAttribute{"object", "height", false},
+    IntegerAttribute{"textarea", "rows", false}, IntegerAttribute{"textarea", "cols", false},
+    IntegerAttribute{"input", "size", false},    IntegerAttribute{"input", "maxlength", false},
+    IntegerAttribute{"input", "minlength", false}, IntegerAttribute{"colgroup", "span", false},
+    IntegerAttribute{"col", "span", false},
+};
+
+// Elements that take no ARIA role, or only the listed ones.
+struct RoleRule {
+    std::string_view element;
+    std::initializer_list<std::string_view> roles;
+};
+const std::array kRoleRules{
+    RoleRule{"details", {"group"}},   RoleRule{"summary", {}},  RoleRule{"main", {}},     RoleRule{"label", {}},
+    RoleRule{"legend", {}},           RoleRule{"html", {}},     RoleRule{"head", {}},     RoleRule{"title", {}},
+    RoleRule{"meta", {}},             RoleRule{"link", {}},     RoleRule{"script", {}},   RoleRule{"style", {}},
+    RoleRule{"base", {}},             RoleRule{"template", {}}, RoleRule{"noscript", {}}, RoleRule{"col", {}},
+    RoleRule{"colgroup", {}},         RoleRule{"source", {}},   RoleRule{"track", {}},    RoleRule{"map", {}},
+    RoleRule{"picture", {}},          RoleRule{"datalist", {}}, RoleRule{"slot", {}},     RoleRule{"optgroup", {"group"}},
+};
+
+// Attributes that hold a URL.
+constexpr std::array<std::string_view, 5> kUrlAttributes{"href", "src", "action", "cite", "poster"};
+
+// Elements that take phrasing content only, and those that take their parent's.
+bool IsPhrasingOnly(std::string_view name)
+{
+    return OneOf(name, {"p", "span", "b", "i", "em", "strong", "small", "s", "cite", "q", "dfn", "abbr", "code",
+                        "var", "samp", "kbd", "sub", "sup", "u", "mark", "bdi", "bdo", "data", "time", "label",
+                        "output", "h1", "h2", "h3", "h4", "h5", "h6", "pre", "legend", "button", "summary"});
+}
+bool IsTransparent(std::string_view name)
+{
+    return OneOf(name, {"a", "ins", "del", "map", "object", "video", "audio", "canvas", "slot", "noscript"});
+}
+bool IsFlowOnly(std::string_view name)
+{
+    return OneOf(name, {"address", "article", "aside", "blockquote", "details", "dialog", "div", "dl", "fieldset",
+                        "figcaption", "figure", "footer", "form", "header", "hgroup", "hr", "main", "menu", "nav", "ol",
+                        "p", "pre", "search", "section", "table", "ul", "h1", "h2", "h3", "h4", "h5", "h6"});
+}
+bool IsHeading(std::string_view name)
+{
+    return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
+}
+
+const GumboAttribute* Attribute(const GumboElement& element, const char* name)
+{
+    return gumbo_get_attribute(&element.attributes, name);
+}
+
+std::string ValueOf(const GumboElement& element, const char* name)
+{
+    const GumboAttribute* attribute = Attribute(element, name);
+    return attribute ? std::string(attribute->value) : std::string();
+}
+
+bool IsInteractive(const GumboElement& element, std::string_view name)
+{
+    if (OneOf(name, {"button", "details", "embed", "iframe", "label", "select", "textarea"}))
+        return true;
+    if (name == "a")
+        return Attribute(element, "href") != nullptr;
+    if (name == "input")
+        return Lower(ValueOf(element, "type")) != "hidden";
+    if (name == "audio" || name == "video")
+        return Attribute(element, "controls") != nullptr;
+    if (name == "img" || name == "object")
+        return Attribute(element, "usemap") != nullptr;
+    return false;
+}
+
+bool IsElementNode(const GumboNode* node)
+{
+    return node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE;
+}
+
+// The encoding a content-type declaration names, or nothing.
+std::string CharsetOfContentType(std::string_view content)
+{
+    const std::string lower = Lower(content);
+    const size_t charset = lower.find("charset=");
+    if (charset == std::string::npos)
+        return std::string();
+    std::string_view value = std::string_view(lower).substr(charset + 8);
+    return std::string(Trim(value.substr(0, value.find(';'))));
+}
+
+} // namespace
+
+std::string HtmlConformance::NameOf(const GumboElement& element) const
+{
+    if (element.tag != GUMBO_TAG_UNKNOWN)
+        return gumbo_normalized_tagname(element.tag);
+    GumboStringPiece piece = element.original_tag;
+    gumbo_tag_from_original_text(&piece);
+    return Lower(std::string_view(piece.data, piece.length));
+}
+
+void HtmlConformance::AddAt(const char* data, size_t length, int32_t type, std::string text)
+{
+    const size_t offset = data && data >= text_.data() && data <= text_.data() + text_.size() ? OffsetOf(data) : 0;
+    findings_.push_back({offset, length, type, std::move(text)});
+}
+
+void HtmlConformance::Add(const GumboElement& element, int32_t type, std::string text)
+{
+    if (element.original_tag.length > 0)
+        AddAt(element.original_tag.data, element.original_tag.length, type, std::move(text));
+    else
+        findings_.push_back({std::min<size_t>(element.start_pos.offset, text_.size()), 0, type, std::move(text)});
+}
+
+void HtmlConformance::Run()
+{
+    if (!xml_)
+        CheckDoctype();
+    Walk();
+    CheckLabels();
+}
+
+void HtmlConformance::CheckDoctype()
+{
+    const GumboDocument& document = output_.document->v.document;
+    if (!document.has_doctype)
+        return; // the parse errors report a missing doctype
+    const std::string_view system = document.system_identifier;
+    const size_t at = Lower(text_.substr(0, 4096)).find("<!doctype");
+    const size_t offset = at == std::string::npos ? 0 : at;
+    const size_t length = at == std::string::npos ? 0 : text_.substr(offset, 1024).find('>') + 1;
+    if (Lower(document.name) == "html" && document.public_identifier[0] == '\0' &&
+        (system.empty() || system == "about:legacy-compat"))
+        return;
+    findings_.push_back({offset, length, kError,
+                         document.doc_type_quirks_mode == GUMBO_DOCTYPE_QUIRKS
+                             ? "This doctype puts browsers in quirks mode; use \"<!DOCTYPE html>\"."
+                             : "Obsolete doctype; use \"<!DOCTYPE html>\"."});
+}
+
+void HtmlConformance::Walk()
+{
+    struct Frame {
+        const GumboNode* node;
+        unsigned next; // the next child to visit
+    };
+    if (!output_.root)
+        return;
+    std::vector<Frame> frames{{output_.root, 0}};
+    walk_.push_back({output_.root, false, -1});
+    {
+        Context self = walk_.back();
+        CheckElement(*output_.root, "html", {nullptr, false, -1}, self);
+    }
+    while (!frames.empty()) {
+        Frame& frame = frames.back();
+        const GumboVector& children = frame.node->v.element.children;
+        if (frame.next == children.length) {
+            CheckChildren(*frame.node, NameOf(frame.node->v.element));
+            frames.pop_back();
+            walk_.pop_back();
+            continue;
+        }
+        const auto* child = static_cast<const GumboNode*>(children.data[frame.next++]);
+        if (!IsElementNode(child))
+            continue;
+        const GumboElement& element = child->v.element;
+        Context self{child, walk_.back().phrasingOnly, walk_.back().interactive};
+        if (element.tag_namespace == GUMBO_NAMESPACE_HTML) {
+            CheckElement(*child, NameOf(element), walk_.back(), self);
+        } else if (const GumboAttribute* id = Attribute(element, "id")) {
+            CheckId(*id);
+        }
+        walk_.push_back(self);
+        frames.push_back({child, 0});
+    }
+}
+
+void HtmlConformance::CheckElement(const GumboNode& node, const std::string& name, const Context& parent,
+                                   Context& self)
+{
+    const GumboElement& element = node.v.element;
+    const bool written = element.original_tag.length > 0;
+    const Status status = HtmlVocabulary::ElementStatus(name);
+    if (written && status == Status::Unknown && !HtmlVocabulary::IsCustomElementName(name)) {
+        Add(element, kError, "Unknown element \"<" + name + ">\".");
+    } else if (written && status == Status::Obsolete) {
+        std::string_view instead = "use CSS instead";
+        for (const Replacement& replacement : kObsoleteElements) {
+            if (replacement.element == name)
+                instead = replacement.instead;
+        }
+        Add(element, kError, "The element \"<" + name + ">\" is obsolete; " + std::string(instead) + ".");
+    } else if (written && status == Status::Current) {
+        CheckAttributes(element, name);
+        CheckRequired(element, name);
+        CheckPlace(node, name, parent);
+        CheckHeadingAndLabel(element, name);
+    }
+    if (written && status != Status::Current) {
+        if (const GumboAttribute* id = Attribute(element, "id"))
+            CheckId(*id);
+    }
+    if (IsPhrasingOnly(name))
+        self.phrasingOnly = true;
+    else if (!IsTransparent(name))
+        self.phrasingOnly = false;
+    // Only these two forbid interactive content inside them.
+    if (name == "a" || name == "button")
+        self.interactive = int(walk_.size());
+}
+
+void HtmlConformance::CheckPlace(const GumboNode& node, const std::string& name, const Context& parent)
+{
+    const GumboElement& element = node.v.element;
+    const GumboNode* up = node.parent;
+    const std::string parentName =
+        up && IsElementNode(up) ? NameOf(up->v.element) : std::string();
+    if (name == "li" && !OneOf(parentName, {"ul", "ol", "menu", "template"}))
+        return Add(element, kError, "\"<li>\" must be inside \"<ul>\", \"<ol>\" or \"<menu>\", not \"<" + parentName + ">\".");
+    if (name == "dt" || name == "dd") {
+        const GumboNode* grand = up ? up->parent : nullptr;
+        const bool inList = parentName == "dl" || parentName == "template" ||
+                            (parentName == "div" && grand && IsElementNode(grand) && NameOf(grand->v.element) == "dl");
+        if (!inList)
+            return Add(element, kError, "\"<" + name + ">\" must be inside \"<dl>\", not \"<" + parentName + ">\".");
+    }
+    if (parent.phrasingOnly && IsFlowOnly(name) &&
+        !(IsHeading(name) && OneOf(parentName, {"legend", "summary"})))
+        return Add(element, kError,
+                   "\"<" + name + ">\" is not allowed inside \"<" + parentName +
+                       ">\", which may hold only text and inline elements.");
+    if (parent.interactive >= 0 && IsInteractive(element, name)) {
+        const std::string outer = NameOf(walk_[size_t(parent.interactive)].node->v.element);
+        return Add(element, kError,
+                   "\"<" + name + ">\" may not stand inside \"<" + outer + ">\": interactive elements cannot be nested.");
+    }
+    if (name == "style") {
+        for (const GumboNode* above = up; above && IsElementNode(above); above = above->parent) {
+            if (above->v.element.tag == GUMBO_TAG_BODY) {
+                const GumboVector& kids = element.children;
+                const auto* first = kids.length > 0 ? static_cast<const GumboNode*>(kids.data[0]) : nullptr;
+                const bool scoped = first && first->type == GUMBO_NODE_TEXT &&
+                                    std::string_view(first->v.text.text).find("@scope") != std::string_view::npos;
+                if (!scoped)
+                    Add(element, kError, "\"<style>\" belongs in \"<head>\".");
+                break;
+            }
+        }
+    }
+}
+
+void HtmlConformance::CheckAttributes(const GumboElement& element, const std::string& name)
+{
+    if (HtmlVocabulary::IsCustomElementName(name))
+        return;
+    for (unsigned i = 0; i < element.attributes.length; ++i) {
+        const auto& attribute = *static_cast<const GumboAttribute*>(element.attributes.data[i]);
+        const std::string attributeName = Lower(attribute.name);
+        const Status status = HtmlVocabulary::AttributeStatus(name, attributeName);
+        const size_t length = attribute.original_name.length;
+        if (status == Status::Unknown) {
+            AddAt(attribute.original_name.data, length, kError,
+                  "The attribute \"" + attributeName + "\" is not allowed on \"<" + name + ">\".");
+            continue;
+        }
+        if (status == Status::Obsolete) {
+            std::string instead = "remove it";
+            if (std::find(kPresentational.begin(), kPresentational.end(), attributeName) != kPresentational.end())
+                instead = "use CSS instead";
+            else if (attributeName == "name" && (name == "a" || name == "img"))
+                instead = "use \"id\" instead";
+            AddAt(attribute.original_name.data, length, kWarning,
+                  "The attribute \"" + attributeName + "\" on \"<" + name + ">\" is obsolete; " + instead + ".");
+            continue;
+        }
+        CheckAttributeValue(element, name, attribute, attributeName);
+    }
+}
+
+void HtmlConformance::CheckAttributeValue(const GumboElement& element, const std::string& name,
+                                          const GumboAttribute& attribute, const std::string& attributeName)
+{
+    const std::string_view value = attribute.value;
+    auto bad = [&](std::string why) {
+        AddAt(attribute.original_name.data, attribute.original_name.length, kError,
+              "Bad value \"" + std::string(value.substr(0, 80)) + "\" for \"" + attributeName + "\" on \"<" + name +
+                  ">\": " + why);
+    };
+    if (attributeName == "id")
+        return CheckId(attribute);
+    if (attributeName == "role") {
+        for (const RoleRule& rule : kRoleRules) {
+            if (rule.element == name &&
+                std::find(rule.roles.begin(), rule.roles.end(), Lower(Trim(value))) == rule.roles.end())
+                return bad("this element takes " +
+                           std::string(rule.roles.size() == 0 ? "no role." : "only the role \"group\"."));
+        }
+    }
+    for (const Enumerated& rule : kEnumerated) {
+        if ((rule.element == "*" || rule.element == name) && rule.attribute == attributeName) {
+            const std::string lower = Lower(Trim(value));
+            if (std::find(rule.values.begin(), rule.values.end(), lower) == rule.values.end()) {
+                std::string allowed;
+                for (std::string_view each : rule.values)
+                    allowed += (allowed.empty() ? "" : ", ") + std::string(each.empty() ? "\"\"" : each);
+                return bad("use one of " + allowed + ".");
+            }
+        }
+    }
+    for (const IntegerAttribute& rule : kIntegers) {
+        if ((rule.element == "*" || rule.element == name) && rule.attribute == attributeName &&
+            !IsInteger(Trim(value), rule.negative))
+            return bad(rule.negative ? "an integer is required." : "a whole number of zero or more is required.");
+    }
+    if (std::find(kUrlAttributes.begin(), kUrlAttributes.end(), attributeName) != kUrlAttributes.end()) {
+        const std::string_view url = Trim(value);
+        const std::string scheme = Lower(url.substr(0, 11));
+        if (!scheme.starts_with("javascript:") && !scheme.starts_with("data:") &&
+            url.find_first_of(" \t\n\r\\") != std::string_view::npos)
+            return bad("a URL may not contain spaces or \"\\\"; write a space as %20 and \"\\\" as \"/\".");
+    }
+    if (name == "meta" && attributeName == "charset" && Lower(Trim(value)) != "utf-8")
+        return bad("HTML pages must be encoded in UTF-8; write <meta charset=\"utf-8\">.");
+    if (name == "meta" && attributeName == "content" && Lower(ValueOf(element, "http-equiv")) == "content-type") {
+        const std::string charset = CharsetOfContentType(value);
+        if (!charset.empty() && charset != "utf-8")
+            return bad("HTML pages must be encoded in UTF-8; write <meta charset=\"utf-8\">.");
+    }
+}
+
+void HtmlConformance::CheckRequired(const GumboElement& element, const std::string& name)
+{
+    auto has = [&](const char* attribute) { return Attribute(element, attribute) != nullptr; };
+    auto need = [&](const char* attribute) {
+        Add(element, kError, "\"<" + name + ">\" needs the attribute \"" + attribute + "\".");
+    };
+    if (name == "img") {
+        if (!has("src") && !has("srcset"))
+            need("src");
+        if (!has("alt") && !has("title"))
+            Add(element, kError,
+                "\"<img>\" needs an \"alt\" attribute: a text that stands for the image (alt=\"\" when it is only "
+                "decoration).");
+    } else if (name == "a") {
+        if (has("name") && !has("href"))
+            Add(element, kError, "\"<a>\" with the obsolete \"name\" needs \"href\"; mark the target with an id instead.");
+    } else if (name == "bdo" && !has("dir")) {
+        need("dir");
+    } else if (name == "optgroup" && !has("label")) {
+        need("label");
+    } else if (name == "link") {
+        if (!has("href") && !has("imagesrcset"))
+            need("href");
+        if (!has("rel") && !has("itemprop"))
+            need("rel");
+    } else if (name == "meta") {
+        if ((has("name") || has("http-equiv")) && !has("content"))
+            need("content");
+        else if (!has("name") && !has("http-equiv") && !has("charset") && !has("itemprop") && !has("property"))
+            Add(element, kError, "\"<meta>\" needs one of \"name\", \"http-equiv\", \"charset\" or \"itemprop\".");
+    } else if (name == "html" && !has("lang") && !has("xml:lang")) {
+        Add(element, kWarning, "Add a \"lang\" attribute to \"<html>\" to declare the page's language.");
+    } else if (name == "script" || name == "style") {
+        const std::string type = Lower(Trim(ValueOf(element, "type")));
+        if (type == "text/javascript" || type == "text/css")
+            Add(element, kWarning, "The \"type\" attribute is unnecessary here; remove it.");
+    }
+}
+
+void HtmlConformance::CheckChildren(const GumboNode& node, const std::string& name)
+{
+    const GumboElement& element = node.v.element;
+    if (element.tag_namespace != GUMBO_NAMESPACE_HTML)
+        return;
+    const bool list = OneOf(name, {"ul", "ol", "menu"});
+    bool hasTerm = false;
+    bool hasDescription = false;
+    bool hasTitle = false;
+    for (unsigned i = 0; i < element.children.length; ++i) {
+        const auto* child = static_cast<const GumboNode*>(element.children.data[i]);
+        if (child->type == GUMBO_NODE_TEXT && (list || name == "dl")) {
+            AddAt(child->v.text.original_text.data, 1, kError,
+                  "Text is not allowed directly inside \"<" + name + ">\"; put it in " +
+                      (list ? "\"<li>\"." : "\"<dt>\" or \"<dd>\"."));
+            continue;
+        }
+        if (!IsElementNode(child) || child->v.element.tag_namespace != GUMBO_NAMESPACE_HTML)
+            continue;
+        const std::string childName = NameOf(child->v.element);
+        hasTitle = hasTitle || childName == "title";
+        if (name == "dl") {
+            if (childName == "div") {
+                const GumboVector& grand = child->v.element.children;
+                for (unsigned j = 0; j < grand.length; ++j) {
+                    const auto* g = static_cast<const GumboNode*>(grand.data[j]);
+                    if (IsElementNode(g)) {
+                        hasTerm = hasTerm || g->v.element.tag == GUMBO_TAG_DT;
+                        hasDescription = hasDescription || g->v.element.tag == GUMBO_TAG_DD;
+                    }
+                }
+            }
+            hasTerm = hasTerm || childName == "dt";
+            hasDescription = hasDescription || childName == "dd";
+        }
+        if (child->v.element.original_tag.length == 0)
+            continue;
+        if (list && !OneOf(childName, {"li", "script", "template"}))
+            Add(child->v.element, kError,
+                "\"<" + childName + ">\" is not allowed directly inside \"<" + name + ">\"; wrap it in \"<li>\".");
+        else if (name == "dl" && !OneOf(childName, {"dt", "dd", "div", "script", "template"}))
+            Add(child->v.element, kError,
+                "\"<" + childName + ">\" is not allowed directly inside \"<dl>\"; use \"<dt>\" and \"<dd>\".");
+    }
+    if (name == "dl" && hasTerm && !hasDescription) {
+        if (element.original_end_tag.length > 0)
+            AddAt(element.original_end_tag.data, element.original_end_tag.length, kError,
+                  "\"<dl>\" has a term \"<dt>\" without a description \"<dd>\".");
+        else
+            Add(element, kError, "\"<dl>\" has a term \"<dt>\" without a description \"<dd>\".");
+    }
+    if (name == "head" && !hasTitle) {
+        const std::string text = "The page has no \"<title>\"; add one to \"<head>\".";
+        if (element.original_end_tag.length > 0)
+            AddAt(element.original_end_tag.data, element.original_end_tag.length, kError, text);
+        else
+            Add(element, kError, text);
+    }
+}
+
+void HtmlConformance::CheckId(const GumboAttribute& attribute)
+{
+    const std::string value = attribute.value;
+    const size_t length = attribute.original_name.length;
+    if (value.empty())
+        return AddAt(attribute.original_name.data, length, kError, "An id may not be empty.");
+    if (std::any_of(value.begin(), value.end(), IsSpace))
+        return AddAt(attribute.original_name.data, length, kError,
+                     "The id \"" + value.substr(0, 80) + "\" contains white space, which ids may not.");
+    const auto [found, added] = ids_.try_emplace(value, std::to_string(attribute.name_start.line));
+    if (!added)
+        AddAt(attribute.original_name.data, length, kError,
+              "Duplicate id \"" + value.substr(0, 80) + "\"; it was first used on line " + found->second + ".");
+}
+
+void HtmlConformance::CheckHeadingAndLabel(const GumboElement& element, const std::string& name)
+{
+    if (name == "label") {
+        if (const GumboAttribute* target = Attribute(element, "for"))
+            labels_.push_back({OffsetOf(target->original_name.data), target->original_name.length, target->value});
+    }
+    if (name == "input" || name == "button" || name == "select" || name == "textarea" || name == "meter" ||
+        name == "output" || name == "progress") {
+        const GumboAttribute* id = Attribute(element, "id");
+        if (id && !(name == "input" && Lower(ValueOf(element, "type")) == "hidden"))
+            labelable_.insert(id->value);
+    }
+    if (!IsHeading(name))
+        return;
+    const int level = name[1] - '0';
+    if (lastHeading_ > 0 && level > lastHeading_ + 1)
+        Add(element, kError,
+            "The heading \"<" + name + ">\" follows \"<h" + std::to_string(lastHeading_) + ">\" and skips a level.");
+    lastHeading_ = level;
+}
+
+void HtmlConformance::CheckLabels()
+{
+    for (const Label& label : labels_) {
+        if (!labelable_.contains(label.target))
+            findings_.push_back({label.offset, label.length, kError,
+                                 "\"for\" of \"<label>\" must be the id of a form control; \"" +
+                                     label.target.substr(0, 80) + "\" is none."});
+    }
+}

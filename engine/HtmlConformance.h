@@ -1,0 +1,67 @@
+#pragma once
+// The rules of the HTML standard checked over the parsed tree: elements and
+// attributes, required attributes, where elements may stand, ids, the
+// doctype, the character encoding and the values of common attributes.
+
+#include "engine/HtmlFinding.h"
+
+#include <gumbo.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class HtmlConformance {
+public:
+    // `text` is the buffer the output was parsed from; `xml` when the page is
+    // read by XML rules, where the doctype is not HTML's to judge.
+    HtmlConformance(const GumboOutput& output, std::string_view text, bool xml, HtmlFindings& findings)
+        : output_(output), text_(text), xml_(xml), findings_(findings)
+    {
+    }
+
+    void Run();
+
+private:
+    struct Context {
+        const GumboNode* node;
+        bool phrasingOnly; // only phrasing content may stand here
+        int interactive;   // index of the innermost a or button ancestor in the walk, or -1
+    };
+    struct Label {
+        size_t offset;
+        size_t length;
+        std::string target;
+    };
+
+    void CheckDoctype();
+    void Walk();
+    void CheckElement(const GumboNode& node, const std::string& name, const Context& parent, Context& self);
+    void CheckPlace(const GumboNode& node, const std::string& name, const Context& parent);
+    void CheckAttributes(const GumboElement& element, const std::string& name);
+    void CheckAttributeValue(const GumboElement& element, const std::string& name, const GumboAttribute& attribute,
+                             const std::string& attributeName);
+    void CheckRequired(const GumboElement& element, const std::string& name);
+    void CheckChildren(const GumboNode& node, const std::string& name);
+    void CheckId(const GumboAttribute& attribute);
+    void CheckHeadingAndLabel(const GumboElement& element, const std::string& name);
+    void CheckLabels();
+
+    std::string NameOf(const GumboElement& element) const;
+    size_t OffsetOf(const char* data) const { return size_t(data - text_.data()); }
+    void Add(const GumboElement& element, int32_t type, std::string text);
+    void AddAt(const char* data, size_t length, int32_t type, std::string text);
+
+    const GumboOutput& output_;
+    std::string_view text_;
+    bool xml_;
+    HtmlFindings& findings_;
+    std::vector<Context> walk_;
+    std::unordered_map<std::string, std::string> ids_; // id -> element name
+    std::vector<Label> labels_;
+    std::unordered_set<std::string> labelable_; // ids of form controls
+    int lastHeading_ = 0;
+};

@@ -1,0 +1,126 @@
+#pragma once
+// The parser's error records. The parser's package installs only its tree
+// interface; its error records are laid out as below in the version the
+// engine links (0.10.1), and the engine reads them as that version lays them out.
+
+#include <gumbo.h>
+
+#include <cstdint>
+
+extern "C" {
+
+enum GumboErrorType {
+    GUMBO_ERR_UTF8_INVALID,
+    GUMBO_ERR_UTF8_TRUNCATED,
+    GUMBO_ERR_UTF8_NULL,
+    GUMBO_ERR_NUMERIC_CHAR_REF_NO_DIGITS,
+    GUMBO_ERR_NUMERIC_CHAR_REF_WITHOUT_SEMICOLON,
+    GUMBO_ERR_NUMERIC_CHAR_REF_INVALID,
+    GUMBO_ERR_NAMED_CHAR_REF_WITHOUT_SEMICOLON,
+    GUMBO_ERR_NAMED_CHAR_REF_INVALID,
+    GUMBO_ERR_TAG_STARTS_WITH_QUESTION,
+    GUMBO_ERR_TAG_EOF,
+    GUMBO_ERR_TAG_INVALID,
+    GUMBO_ERR_CLOSE_TAG_EMPTY,
+    GUMBO_ERR_CLOSE_TAG_EOF,
+    GUMBO_ERR_CLOSE_TAG_INVALID,
+    GUMBO_ERR_SCRIPT_EOF,
+    GUMBO_ERR_ATTR_NAME_EOF,
+    GUMBO_ERR_ATTR_NAME_INVALID,
+    GUMBO_ERR_ATTR_DOUBLE_QUOTE_EOF,
+    GUMBO_ERR_ATTR_SINGLE_QUOTE_EOF,
+    GUMBO_ERR_ATTR_UNQUOTED_EOF,
+    GUMBO_ERR_ATTR_UNQUOTED_RIGHT_BRACKET,
+    GUMBO_ERR_ATTR_UNQUOTED_EQUALS,
+    GUMBO_ERR_ATTR_AFTER_EOF,
+    GUMBO_ERR_ATTR_AFTER_INVALID,
+    GUMBO_ERR_DUPLICATE_ATTR,
+    GUMBO_ERR_SOLIDUS_EOF,
+    GUMBO_ERR_SOLIDUS_INVALID,
+    GUMBO_ERR_DASHES_OR_DOCTYPE,
+    GUMBO_ERR_COMMENT_EOF,
+    GUMBO_ERR_COMMENT_INVALID,
+    GUMBO_ERR_COMMENT_BANG_AFTER_DOUBLE_DASH,
+    GUMBO_ERR_COMMENT_DASH_AFTER_DOUBLE_DASH,
+    GUMBO_ERR_COMMENT_SPACE_AFTER_DOUBLE_DASH,
+    GUMBO_ERR_COMMENT_END_BANG_EOF,
+    GUMBO_ERR_DOCTYPE_EOF,
+    GUMBO_ERR_DOCTYPE_INVALID,
+    GUMBO_ERR_DOCTYPE_SPACE,
+    GUMBO_ERR_DOCTYPE_RIGHT_BRACKET,
+    GUMBO_ERR_DOCTYPE_SPACE_OR_RIGHT_BRACKET,
+    GUMBO_ERR_DOCTYPE_END,
+    GUMBO_ERR_PARSER,
+    GUMBO_ERR_UNACKNOWLEDGED_SELF_CLOSING_TAG,
+};
+
+enum GumboTokenType {
+    GUMBO_TOKEN_DOCTYPE,
+    GUMBO_TOKEN_START_TAG,
+    GUMBO_TOKEN_END_TAG,
+    GUMBO_TOKEN_COMMENT,
+    GUMBO_TOKEN_WHITESPACE,
+    GUMBO_TOKEN_CHARACTER,
+    GUMBO_TOKEN_CDATA,
+    GUMBO_TOKEN_NULL,
+    GUMBO_TOKEN_EOF,
+};
+
+enum GumboInsertionMode {
+    GUMBO_INSERTION_MODE_INITIAL,
+    GUMBO_INSERTION_MODE_BEFORE_HTML,
+    GUMBO_INSERTION_MODE_BEFORE_HEAD,
+    GUMBO_INSERTION_MODE_IN_HEAD,
+    GUMBO_INSERTION_MODE_IN_HEAD_NOSCRIPT,
+    GUMBO_INSERTION_MODE_AFTER_HEAD,
+    GUMBO_INSERTION_MODE_IN_BODY,
+    GUMBO_INSERTION_MODE_TEXT,
+    GUMBO_INSERTION_MODE_IN_TABLE,
+    GUMBO_INSERTION_MODE_IN_TABLE_TEXT,
+    GUMBO_INSERTION_MODE_IN_CAPTION,
+    GUMBO_INSERTION_MODE_IN_COLUMN_GROUP,
+    GUMBO_INSERTION_MODE_IN_TABLE_BODY,
+    GUMBO_INSERTION_MODE_IN_ROW,
+    GUMBO_INSERTION_MODE_IN_CELL,
+    GUMBO_INSERTION_MODE_IN_SELECT,
+    GUMBO_INSERTION_MODE_IN_SELECT_IN_TABLE,
+    GUMBO_INSERTION_MODE_IN_TEMPLATE,
+    GUMBO_INSERTION_MODE_AFTER_BODY,
+    GUMBO_INSERTION_MODE_IN_FRAMESET,
+    GUMBO_INSERTION_MODE_AFTER_FRAMESET,
+    GUMBO_INSERTION_MODE_AFTER_AFTER_BODY,
+    GUMBO_INSERTION_MODE_AFTER_AFTER_FRAMESET,
+};
+
+struct GumboDuplicateAttrError {
+    const char* name;
+    unsigned int original_index;
+    unsigned int new_index;
+};
+
+struct GumboTokenizerError {
+    int codepoint;
+    int state;
+};
+
+struct GumboParserError {
+    GumboTokenType input_type;
+    GumboTag input_tag;
+    GumboInsertionMode parser_state;
+    GumboVector tag_stack; // GumboTag values stored in the pointers
+};
+
+struct GumboError {
+    GumboErrorType type;
+    GumboSourcePosition position;
+    const char* original_text;
+    union {
+        uint64_t codepoint;
+        GumboTokenizerError tokenizer;
+        GumboStringPiece text;
+        GumboDuplicateAttrError duplicate_attr;
+        GumboParserError parser;
+    } v;
+};
+
+} // extern "C"

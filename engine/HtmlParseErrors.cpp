@@ -1,0 +1,339 @@
+#include "engine/HtmlParseErrors.h"
+
+#include "engine/HtmlGumboErrors.h"
+#include "engine/HtmlVocabulary.h"
+#include "engine/ZovEngineApi.h"
+
+#include <algorithm>
+#include <string>
+
+namespace HtmlParseErrors {
+namespace {
+
+using zovengine::kError;
+
+// How far a token is searched for its end, so that one broken tag costs a
+// bounded amount of work.
+constexpr size_t kTokenScanLimit = 512;
+
+std::string LowerAscii(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    return lower;
+}
+
+bool IsNameEnd(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '>' || c == '/';
+}
+
+// Elements the end of the document may leave open without a parse error.
+bool MayStayOpen(std::string_view name)
+{
+    for (std::string_view element : {"dd", "dt", "li", "optgroup", "option", "p", "rb", "rp", "rt", "rtc", "tbody",
+                                      "td", "tfoot", "th", "thead", "tr", "body", "html", "head"}) {
+        if (name == element)
+            return true;
+    }
+    return false;
+}
+
+bool IsFormattingElement(std::string_view name)
+{
+    for (std::string_view element :
+         {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt", "u"}) {
+        if (name == element)
+            return true;
+    }
+    return false;
+}
+
+bool InTableMode(GumboInsertionMode mode)
+{
+    return mode == GUMBO_INSERTION_MODE_IN_TABLE || mode == GUMBO_INSERTION_MODE_IN_TABLE_BODY ||
+           mode == GUMBO_INSERTION_MODE_IN_ROW || mode == GUMBO_INSERTION_MODE_IN_TABLE_TEXT ||
+           mode == GUMBO_INSERTION_MODE_IN_COLUMN_GROUP;
+}
+
+bool AfterBody(GumboInsertionMode mode)
+{
+    return mode == GUMBO_INSERTION_MODE_AFTER_BODY || mode == GUMBO_INSERTION_MODE_AFTER_AFTER_BODY ||
+           mode == GUMBO_INSERTION_MODE_AFTER_FRAMESET || mode == GUMBO_INSERTION_MODE_AFTER_AFTER_FRAMESET;
+}
+
+class Collector {
+public:
+    Collector(const GumboOutput& output, std::string_view text, HtmlFindings& findings)
+        : output_(output), text_(text), findings_(findings)
+    {
+    }
+
+    void Run()
+    {
+        size_t lastOffset = std::string_view::npos;
+        for (unsigned i = 0; i < output_.errors.length; ++i) {
+            const auto& error = *static_cast<const GumboError*>(output_.errors.data[i]);
+            const size_t offset = OffsetOf(error);
+            // The parser reports a token again when it reprocesses it in another mode.
+            if (offset == lastOffset)
+                continue;
+            const size_t before = findings_.size();
+            Report(error, offset);
+            if (findings_.size() != before)
+                lastOffset = offset;
+        }
+    }
+
+private:
+    size_t OffsetOf(const GumboError& error) const
+    {
+        if (error.original_text >= text_.data() && error.original_text <= text_.data() + text_.size())
+            return size_t(error.original_text - text_.data());
+        return std::min<size_t>(error.position.offset, text_.size());
+    }
+
+    // The token at the offset, up to its ">" when it has one nearby.
+    size_t TokenLength(size_t offset) const
+    {
+        const std::string_view rest = text_.substr(offset, kTokenScanLimit);
+        const size_t end = rest.find('>');
+        return end == std::string_view::npos ? std::min<size_t>(rest.size(), 1) : end + 1;
+    }
+
+    std::string TagNameAt(size_t offset) const
+    {
+        size_t begin = offset;
+        while (begin < text_.size() && (text_[begin] == '<' || text_[begin] == '/'))
+            ++begin;
+        size_t end = begin;
+        while (end < text_.size() && end - begin < kTokenScanLimit && !IsNameEnd(text_[end]))
+            ++end;
+        return LowerAscii(text_.substr(begin, end - begin));
+    }
+
+    static std::string TagName(GumboTag tag) { return gumbo_normalized_tagname(tag); }
+
+    static bool StackHolds(const GumboParserError& parser, GumboTag tag)
+    {
+        for (unsigned i = 0; i < parser.tag_stack.length; ++i) {
+            if (GumboTag(reinterpret_cast<uintptr_t>(parser.tag_stack.data[i])) == tag)
+                return true;
+        }
+        return false;
+    }
+
+    static std::string StackTop(const GumboParserError& parser)
+    {
+        if (parser.tag_stack.length == 0)
+            return std::string();
+        return TagName(GumboTag(reinterpret_cast<uintptr_t>(parser.tag_stack.data[parser.tag_stack.length - 1])));
+    }
+
+    void Add(size_t offset, size_t length, std::string text)
+    {
+        findings_.push_back({offset, length, kError, std::move(text)});
+    }
+
+    void Report(const GumboError& error, size_t offset);
+    void ReportParser(const GumboParserError& parser, size_t offset);
+    void ReportEndTag(const GumboParserError& parser, size_t offset, const std::string& name);
+    void ReportStartTag(const GumboParserError& parser, size_t offset, const std::string& name);
+    void ReportEndOfFile(size_t offset);
+    void ReportSelfClosing(size_t offset);
+
+    const GumboOutput& output_;
+    std::string_view text_;
+    HtmlFindings& findings_;
+};
+
+void Collector::Report(const GumboError& error, size_t offset)
+{
+    const std::string_view near = text_.substr(offset, 32);
+    switch (error.type) {
+    case GUMBO_ERR_PARSER: return ReportParser(error.v.parser, offset);
+    case GUMBO_ERR_UNACKNOWLEDGED_SELF_CLOSING_TAG: return ReportSelfClosing(offset);
+    case GUMBO_ERR_UTF8_INVALID:
+    case GUMBO_ERR_UTF8_TRUNCATED: return Add(offset, 1, "Malformed UTF-8 byte sequence; save the page as UTF-8.");
+    case GUMBO_ERR_UTF8_NULL: return Add(offset, 1, "The page holds a NUL character.");
+    case GUMBO_ERR_NUMERIC_CHAR_REF_NO_DIGITS:
+        return Add(offset, 2, "\"&#\" is not followed by a number; write \"&amp;\" for a literal \"&\".");
+    case GUMBO_ERR_NUMERIC_CHAR_REF_WITHOUT_SEMICOLON:
+        return Add(offset, near.find_first_not_of("&#xX0123456789abcdefABCDEF"),
+                   "A numeric character reference must end with \";\".");
+    case GUMBO_ERR_NUMERIC_CHAR_REF_INVALID:
+        return Add(offset, near.find(';') == std::string_view::npos ? 2 : near.find(';') + 1,
+                   "The numeric character reference stands for a character HTML does not allow (" +
+                       std::to_string(error.v.codepoint) + ").");
+    case GUMBO_ERR_NAMED_CHAR_REF_WITHOUT_SEMICOLON:
+        return Add(offset, 1,
+                   "A character reference must end with \";\" (or write \"&amp;\" for a literal \"&\").");
+    case GUMBO_ERR_NAMED_CHAR_REF_INVALID:
+        return Add(offset, near.find(';') == std::string_view::npos ? 1 : near.find(';') + 1,
+                   "\"" + std::string(near.substr(0, near.find(';') + 1)) +
+                       "\" is not a known character reference; write \"&amp;\" for a literal \"&\".");
+    case GUMBO_ERR_TAG_STARTS_WITH_QUESTION:
+        // Server-side code has its own check.
+        if (near.starts_with("<?php") || near.starts_with("<?=") || near.starts_with("<?PHP"))
+            return;
+        return Add(offset, TokenLength(offset),
+                   "\"<?\" starts an XML processing instruction, which HTML does not have; remove it.");
+    case GUMBO_ERR_TAG_INVALID:
+        return Add(offset, 1, "\"<\" is not followed by a tag name; write \"&lt;\" for a literal \"<\".");
+    case GUMBO_ERR_CLOSE_TAG_EMPTY: return Add(offset, 3, "An empty end tag \"</>\".");
+    case GUMBO_ERR_CLOSE_TAG_INVALID:
+        return Add(offset, TokenLength(offset), "\"</\" is not followed by a tag name.");
+    case GUMBO_ERR_TAG_EOF:
+    case GUMBO_ERR_CLOSE_TAG_EOF:
+    case GUMBO_ERR_ATTR_NAME_EOF:
+    case GUMBO_ERR_ATTR_DOUBLE_QUOTE_EOF:
+    case GUMBO_ERR_ATTR_SINGLE_QUOTE_EOF:
+    case GUMBO_ERR_ATTR_UNQUOTED_EOF:
+    case GUMBO_ERR_ATTR_AFTER_EOF:
+    case GUMBO_ERR_SOLIDUS_EOF: return Add(offset, 0, "The page ends inside a tag.");
+    case GUMBO_ERR_SCRIPT_EOF: return Add(offset, 0, "The page ends inside a script.");
+    case GUMBO_ERR_COMMENT_EOF:
+    case GUMBO_ERR_COMMENT_END_BANG_EOF: return Add(offset, 0, "The page ends inside a comment; close it with \"-->\".");
+    case GUMBO_ERR_DOCTYPE_EOF: return Add(offset, 0, "The page ends inside the doctype.");
+    case GUMBO_ERR_ATTR_NAME_INVALID:
+        return Add(offset, 1, "An attribute name may not contain quotes, \"<\" or \"=\" here.");
+    case GUMBO_ERR_ATTR_UNQUOTED_EQUALS:
+    case GUMBO_ERR_ATTR_UNQUOTED_RIGHT_BRACKET:
+        return Add(offset, 1, "An unquoted attribute value may not contain quotes, \"<\", \"=\" or \"`\"; quote it.");
+    case GUMBO_ERR_ATTR_AFTER_INVALID:
+        return Add(offset, 1, "Attributes must be separated by white space.");
+    case GUMBO_ERR_DUPLICATE_ATTR:
+        return Add(offset, std::string_view(error.v.duplicate_attr.name ? error.v.duplicate_attr.name : "").size(),
+                   "The attribute \"" + std::string(error.v.duplicate_attr.name ? error.v.duplicate_attr.name : "") +
+                       "\" appears twice on one tag.");
+    case GUMBO_ERR_SOLIDUS_INVALID:
+        return Add(offset, 1, "A \"/\" inside a tag must be followed by \">\".");
+    case GUMBO_ERR_DASHES_OR_DOCTYPE:
+        return Add(offset, TokenLength(offset),
+                   "\"<!\" must start a comment \"<!--\" or the doctype; this is neither.");
+    case GUMBO_ERR_COMMENT_BANG_AFTER_DOUBLE_DASH:
+        return Add(offset, 1, "A comment must end with \"-->\", not \"--!>\".");
+    case GUMBO_ERR_DOCTYPE_INVALID:
+    case GUMBO_ERR_DOCTYPE_SPACE:
+    case GUMBO_ERR_DOCTYPE_RIGHT_BRACKET:
+    case GUMBO_ERR_DOCTYPE_SPACE_OR_RIGHT_BRACKET:
+    case GUMBO_ERR_DOCTYPE_END: return Add(offset, 1, "Malformed doctype; write \"<!DOCTYPE html>\".");
+    default:
+        // "--" inside a comment and the like were errors once; they are not now.
+        return;
+    }
+}
+
+void Collector::ReportParser(const GumboParserError& parser, size_t offset)
+{
+    if (parser.parser_state == GUMBO_INSERTION_MODE_INITIAL && parser.input_type != GUMBO_TOKEN_DOCTYPE)
+        return Add(offset, parser.input_type == GUMBO_TOKEN_EOF ? 0 : TokenLength(offset),
+                   "The page has no doctype; begin it with \"<!DOCTYPE html>\".");
+    switch (parser.input_type) {
+    case GUMBO_TOKEN_DOCTYPE:
+        // A doctype at the start that is not "<!DOCTYPE html>" is named by the tree checks, by what it is.
+        if (text_.find_first_not_of(" \t\r\n\f\xEF\xBB\xBF") == offset)
+            return;
+        return Add(offset, TokenLength(offset), "A doctype may only stand at the start of the page.");
+    case GUMBO_TOKEN_END_TAG: return ReportEndTag(parser, offset, TagNameAt(offset));
+    case GUMBO_TOKEN_START_TAG: return ReportStartTag(parser, offset, TagNameAt(offset));
+    case GUMBO_TOKEN_EOF: return ReportEndOfFile(offset);
+    case GUMBO_TOKEN_CHARACTER:
+    case GUMBO_TOKEN_WHITESPACE:
+        if (AfterBody(parser.parser_state))
+            return Add(offset, 1, "Text after the end of the page's body.");
+        if (InTableMode(parser.parser_state))
+            return Add(offset, 1,
+                       "Text is not allowed directly inside \"<" + StackTop(parser) +
+                           ">\"; put it in a cell or move it out of the table.");
+        return;
+    case GUMBO_TOKEN_NULL: return Add(offset, 1, "The page holds a NUL character.");
+    default: return;
+    }
+}
+
+void Collector::ReportEndTag(const GumboParserError& parser, size_t offset, const std::string& name)
+{
+    const size_t length = TokenLength(offset);
+    const std::string top = StackTop(parser);
+    const bool open = parser.input_tag != GUMBO_TAG_UNKNOWN ? StackHolds(parser, parser.input_tag) : top == name;
+    if (!open || top == name || AfterBody(parser.parser_state))
+        return Add(offset, length, "Stray end tag \"</" + name + ">\": no \"<" + name + ">\" element is open here.");
+    if (IsFormattingElement(name))
+        return Add(offset, length,
+                   "The end tag \"</" + name + ">\" breaks the nesting: \"<" + top +
+                       ">\", opened inside it, is still open; close that first.");
+    Add(offset, length,
+        "End tag \"</" + name + ">\" while \"<" + top + ">\" inside it is still open; close \"<" + top +
+            ">\" first.");
+}
+
+void Collector::ReportStartTag(const GumboParserError& parser, size_t offset, const std::string& name)
+{
+    const size_t length = TokenLength(offset);
+    if (AfterBody(parser.parser_state))
+        return Add(offset, length, "\"<" + name + ">\" comes after the end of the page's body.");
+    if (parser.input_tag != GUMBO_TAG_UNKNOWN && StackHolds(parser, parser.input_tag))
+        return Add(offset, length,
+                   "Start tag \"<" + name + ">\" while a \"<" + name + ">\" element is still open; " +
+                       (name == "form" ? "forms cannot be nested." : "close the first one."));
+    if (InTableMode(parser.parser_state) && (name == "td" || name == "th"))
+        return Add(offset, length, "The cell \"<" + name + ">\" must be inside a row; add \"<tr>\" around it.");
+    if (InTableMode(parser.parser_state))
+        return Add(offset, length,
+                   "\"<" + name + ">\" is not allowed directly inside \"<" + StackTop(parser) +
+                       ">\"; put it in a cell.");
+    const std::string top = StackTop(parser);
+    if (name.size() == 2 && name[0] == 'h' && top.size() == 2 && top[0] == 'h')
+        return Add(offset, length, "A heading \"<" + name + ">\" inside the heading \"<" + top + ">\".");
+    Add(offset, length, "\"<" + name + ">\" is not allowed here, inside \"<" + top + ">\".");
+}
+
+void Collector::ReportEndOfFile(size_t offset)
+{
+    // The elements still open at the end are the last element on each level.
+    size_t reported = 0;
+    const GumboNode* node = output_.root;
+    while (node && (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE)) {
+        const GumboElement& element = node->v.element;
+        if (element.original_tag.length > 0 && element.original_end_tag.length == 0 &&
+            element.tag_namespace == GUMBO_NAMESPACE_HTML && !(node->parse_flags & GUMBO_INSERTION_BY_PARSER)) {
+            const size_t at = size_t(element.original_tag.data - text_.data());
+            const std::string name = TagNameAt(at);
+            if (!MayStayOpen(name) && !HtmlVocabulary::IsVoidElement(name)) {
+                Add(at, element.original_tag.length, "\"<" + name + ">\" is never closed; add \"</" + name + ">\".");
+                ++reported;
+            }
+        }
+        const GumboNode* last = nullptr;
+        for (unsigned i = element.children.length; i > 0 && !last; --i) {
+            const auto* child = static_cast<const GumboNode*>(element.children.data[i - 1]);
+            if (child->type == GUMBO_NODE_ELEMENT || child->type == GUMBO_NODE_TEMPLATE)
+                last = child;
+        }
+        node = last;
+    }
+    (void)offset;
+    (void)reported;
+}
+
+void Collector::ReportSelfClosing(size_t offset)
+{
+    const std::string name = TagNameAt(offset);
+    // The parser does not acknowledge the slash of void elements either; it means nothing there.
+    if (HtmlVocabulary::IsVoidElement(name) || name.empty())
+        return;
+    Add(offset, TokenLength(offset),
+        "\"<" + name + "/>\": \"/>\" does not close an HTML element that is not void; the element stays open. Write \"<" +
+            name + "></" + name + ">\".");
+}
+
+} // namespace
+
+void Collect(const GumboOutput& output, std::string_view text, HtmlFindings& findings)
+{
+    Collector(output, text, findings).Run();
+}
+
+} // namespace HtmlParseErrors

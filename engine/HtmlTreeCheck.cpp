@@ -1,0 +1,96 @@
+#include "engine/HtmlTreeCheck.h"
+
+#include "engine/HtmlConformance.h"
+#include "engine/HtmlParseArena.h"
+#include "engine/HtmlParseErrors.h"
+#include "engine/ZovEngineApi.h"
+
+#include <gumbo.h>
+
+#include <algorithm>
+
+namespace {
+
+// Only reserved, not touched: room to spare for the parser on deep pages.
+constexpr size_t kStackSize = 64 * 1024 * 1024;
+
+} // namespace
+
+HtmlTreeCheck::HtmlTreeCheck(std::string_view text, bool xml, bool parseErrors, bool conformance,
+                             std::vector<CrowdedTag> crowded)
+    : text_(text), crowded_(std::move(crowded)), xml_(xml), parseErrors_(parseErrors && !xml),
+      conformance_(conformance)
+{
+    if (!parseErrors_ && !conformance_)
+        return;
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, kStackSize);
+    running_ = pthread_create(&thread_, &attributes, Work, this) == 0;
+    pthread_attr_destroy(&attributes);
+    if (!running_)
+        Run(); // no thread to be had: do the work now
+}
+
+HtmlTreeCheck::~HtmlTreeCheck()
+{
+    Join();
+}
+
+void HtmlTreeCheck::Join()
+{
+    if (running_)
+        pthread_join(thread_, nullptr);
+    running_ = false;
+}
+
+void* HtmlTreeCheck::Work(void* self)
+{
+    static_cast<HtmlTreeCheck*>(self)->Run();
+    return nullptr;
+}
+
+void HtmlTreeCheck::HideExcessAttributes()
+{
+    if (crowded_.empty())
+        return;
+    // Blanks of the same length keep every offset, and line feeds every line.
+    hidden_.assign(text_);
+    for (const CrowdedTag& tag : crowded_) {
+        for (size_t i = tag.hiddenBegin; i < tag.hiddenEnd && i < hidden_.size(); ++i) {
+            if (hidden_[i] != '\n')
+                hidden_[i] = ' ';
+        }
+    }
+    text_ = hidden_;
+}
+
+void HtmlTreeCheck::Run()
+{
+    HideExcessAttributes();
+    // The tree lives in the arena and goes with it, never freed node by node.
+    HtmlParseArena arena;
+    GumboOptions options = kGumboDefaultOptions;
+    options.allocator = HtmlParseArena::AllocateHook;
+    options.deallocator = HtmlParseArena::DeallocateHook;
+    options.userdata = &arena;
+    options.max_errors = parseErrors_ ? kMaxParseErrors : 0;
+    options.tab_stop = 1;
+    const GumboOutput* output = gumbo_parse_with_options(&options, text_.data(), text_.size());
+    if (!output)
+        return;
+    if (parseErrors_)
+        HtmlParseErrors::Collect(*output, text_, findings_);
+    if (conformance_)
+        HtmlConformance(*output, text_, xml_, findings_).Run();
+    std::stable_sort(findings_.begin(), findings_.end(),
+                     [](const HtmlFinding& a, const HtmlFinding& b) { return a.offset < b.offset; });
+    if (findings_.size() > kMaxFindings)
+        findings_.resize(kMaxFindings);
+}
+
+HtmlFindings HtmlTreeCheck::Take()
+{
+    Join();
+    return std::move(findings_);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Parses a page with the HTML parsing algorithm on a thread of its own and
+// checks the tree there, so the work overlaps the markup library's run.
+// Only findings by offset leave the thread: the message collector is not
+// shared between threads.
+
+#include "engine/HtmlFinding.h"
+
+#include "engine/TidyDocument.h"
+
+#include <pthread.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class HtmlTreeCheck {
+public:
+    // Parse errors beyond this many tell nothing new and cost memory: the
+    // parser copies its stack of open elements into each.
+    static constexpr int kMaxParseErrors = 2000;
+    static constexpr size_t kMaxFindings = 10000;
+    // The parser compares each attribute of a tag with all before it; past
+    // this many, the rest of the tag is hidden from it, as from the markup
+    // library, whose notice about the tag serves both.
+    static constexpr size_t kAttributeLimit = TidyDocument::kAttributesChecked;
+
+    // A tag with more attributes than the limit: `hiddenBegin`..`hiddenEnd`
+    // holds the attributes past it.
+    struct CrowdedTag {
+        size_t nameOffset;
+        size_t nameLength;
+        size_t attributes;
+        size_t hiddenBegin;
+        size_t hiddenEnd;
+    };
+
+    // `xml` skips the parse errors, which XML's syntax does not follow.
+    HtmlTreeCheck(std::string_view text, bool xml, bool parseErrors, bool conformance,
+                  std::vector<CrowdedTag> crowded = {});
+    ~HtmlTreeCheck();
+    HtmlTreeCheck(const HtmlTreeCheck&) = delete;
+    HtmlTreeCheck& operator=(const HtmlTreeCheck&) = delete;
+
+    // Waits for the thread; the findings in the order of the page.
+    HtmlFindings Take();
+
+private:
+    static void* Work(void* self);
+    void Run();
+    void HideExcessAttributes();
+    void Join();
+
+    std::string_view text_;
+    std::vector<CrowdedTag> crowded_;
+    std::string hidden_; // the text with the crowded tags' excess blanked, when there are any
+    bool xml_;
+    bool parseErrors_;
+    bool conformance_;
+    HtmlFindings findings_;
+    pthread_t thread_{};
+    bool running_ = false;
+};

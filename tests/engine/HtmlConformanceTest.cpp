@@ -1,0 +1,237 @@
+// The HTML checks on small pages: each non-conforming construct gives an
+// error on its own line, conforming pages give none, and the switches and
+// the XML syntax of XHTML files decide what is reported.
+
+#include "engine/HtmlChecker.h"
+#include "engine/MessageCollector.h"
+#include "engine/TextPositions.h"
+#include "engine/WorkerProtocol.h"
+#include "engine/ZovEngineApi.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace zovengine;
+
+namespace {
+
+struct Reported {
+    int32_t type;
+    int line;
+    std::string text;
+};
+
+constexpr uint32_t kMarkupChecks = kCheckMarkupErrors | kCheckTidyAdvice;
+
+std::vector<Reported> CheckPage(const std::string& page, const std::string& name = "page.html",
+                                uint32_t switches = kMarkupChecks)
+{
+    TextPositions positions(page);
+    MessageCollector messages(positions);
+    HtmlChecker checker(positions, switches, messages);
+    checker.SetDocumentName(name);
+    checker.Run();
+    std::string texts;
+    std::vector<Reported> reported;
+    for (const WorkerMessage& message : messages.Finish(texts))
+        reported.push_back({message.type, message.line, texts.substr(message.textOffset, message.textLength)});
+    return reported;
+}
+
+// A conforming page with `body` as its third line.
+std::string PageWithBody(const std::string& body)
+{
+    return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>t</title></head><body>\n" + body +
+           "\n</body></html>\n";
+}
+
+std::vector<Reported> OfType(const std::vector<Reported>& reported, int32_t type)
+{
+    std::vector<Reported> kept;
+    for (const Reported& message : reported) {
+        if (message.type == type)
+            kept.push_back(message);
+    }
+    return kept;
+}
+
+std::string Listed(const std::vector<Reported>& reported)
+{
+    std::string list;
+    for (const Reported& message : reported)
+        list += std::to_string(message.type) + " " + std::to_string(message.line) + ": " + message.text + "\n";
+    return list;
+}
+
+} // namespace
+
+TEST(HtmlConformanceTest, EachFaultIsAnErrorOnItsOwnLine)
+{
+    struct Case {
+        std::string page;
+        int line;
+        const char* word; // found in one of the errors
+    };
+    const Case cases[] = {
+        {PageWithBody("<a href=\"a\">x<a href=\"b\">y</a></a>"), 3, "still open"},
+        {PageWithBody("<p>&nbsp &foo; a & b</p>"), 3, "character reference"},
+        {PageWithBody("<button><a href=\"b\">y</a></button>"), 3, "<button>"},
+        {PageWithBody("<center>x</center>"), 3, "obsolete"},
+        {PageWithBody("<dd>x</dd>"), 3, "<dl>"},
+        {PageWithBody("<dl><dt>x</dt></dl>"), 3, "<dd>"},
+        {PageWithBody("<li>x</li>"), 3, "<ul>"},
+        {PageWithBody("<span><div>x</div></span>"), 3, "<span>"},
+        {PageWithBody("<ul><div>x</div></ul>"), 3, "<li>"},
+        {PageWithBody("<ul>text<li>x</li></ul>"), 3, "Text"},
+        {PageWithBody("<p dir=\"foo\">x</p>"), 3, "\"dir\""},
+        {PageWithBody("<input type=\"foo\">"), 3, "\"type\""},
+        {PageWithBody("<ol start=\"a\"><li>x</li></ol>"), 3, "integer"},
+        {PageWithBody("<p id=\"a\">x</p><p id=\"a\">y</p>"), 3, "Duplicate id"},
+        {PageWithBody("<p id=\"a b\">x</p>"), 3, "white space"},
+        {PageWithBody("<a href=\"a b\">x</a>"), 3, "spaces"},
+        {PageWithBody("<p foo=\"bar\">x</p>"), 3, "\"foo\""},
+        {PageWithBody("<p class=\"a\" class=\"b\">x</p>"), 3, "twice"},
+        {PageWithBody("<foo>x</foo>"), 3, "Unknown element"},
+        {PageWithBody("<img src=\"a.png\">"), 3, "\"alt\""},
+        {PageWithBody("<img alt=\"a\">"), 3, "\"src\""},
+        {PageWithBody("<label for=\"q\">x</label>"), 3, "form control"},
+        {PageWithBody("<meta charset=\"iso-8859-1\">"), 3, "UTF-8"},
+        {PageWithBody("<form><form></form></form>"), 3, "nested"},
+        {PageWithBody("<table><form><tr><td>x</td></tr></form></table>"), 3, "<form>"},
+        {PageWithBody("<table><td>x</td></table>"), 3, "<tr>"},
+        {PageWithBody("<p><h1>x</h1></p>"), 3, "</p>"},
+        {PageWithBody("<h1>a</h1><h3>b</h3>"), 3, "skips"},
+        {PageWithBody("<div/>x</div>"), 3, "/>"},
+        {PageWithBody("<p>x</span></p>"), 3, "Stray"},
+        {"<html lang=\"en\"><head><title>t</title></head><body><p>x</p></body></html>\n", 1, "doctype"},
+        {"<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">\n"
+         "<html lang=\"en\"><head><title>t</title></head><body><p>x</p></body></html>\n",
+         1, "Obsolete doctype"},
+        {"<!DOCTYPE html>\n<html lang=\"en\"><head></head><body><p>x</p></body></html>\n", 2, "<title>"},
+        {"<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title></head><body>\n<div><p>x</p>\n", 3, "never closed"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.page);
+        const std::vector<Reported> errors = OfType(CheckPage(test.page), kError);
+        ASSERT_FALSE(errors.empty());
+        bool named = false;
+        for (const Reported& error : errors) {
+            EXPECT_EQ(error.line, test.line) << error.text;
+            named = named || error.text.find(test.word) != std::string::npos;
+        }
+        EXPECT_TRUE(named) << "no error says \"" << test.word << "\":\n" << Listed(errors);
+    }
+}
+
+TEST(HtmlConformanceTest, ConformingPagesGiveNoErrors)
+{
+    const std::string pages[] = {
+        PageWithBody("<p>Plain <a href=\"b.html\">text</a> &amp; <b>bold</b>&nbsp;&copy;</p>"),
+        PageWithBody("<a id=\"y\">x</a><a>placeholder</a>"),
+        PageWithBody("<my-element>x</my-element>"),
+        PageWithBody("<p data-x=\"1\" aria-label=\"a\" role=\"note\" onclick=\"f()\" title=\"\">x</p>"),
+        PageWithBody("<br/><img src=\"a.png\" alt=\"\"><input type=\"email\" name=\"m\">"),
+        PageWithBody("<link rel=\"stylesheet\" href=\"a.css\"><p style=\"color:red\">x</p>"),
+        PageWithBody("<ul><li>a<li>b</ul><dl><dt>t<dd>d</dl><table><tr><td>x<td>y</table>"),
+        PageWithBody("<label for=\"q\">x</label><input id=\"q\">"),
+        PageWithBody("<svg viewBox=\"0 0 1 1\"><circle r=\"1\"/></svg><math><mi>x</mi></math>"),
+        // Obsolete attributes the standard only warns about.
+        PageWithBody("<table summary=\"s\"><tr><td width=\"3\">x</td></tr></table><iframe src=\"a\" "
+                     "frameborder=\"0\"></iframe>"),
+        "<!DOCTYPE html>\n<html><head><title>t</title></head><body><p>x</p></body></html>\n",
+    };
+    for (const std::string& page : pages) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(Listed(OfType(CheckPage(page), kError)), "");
+    }
+}
+
+TEST(HtmlConformanceTest, LikelyMistakesAreWarnings)
+{
+    struct Case {
+        std::string page;
+        int line;
+        const char* word;
+    };
+    const Case cases[] = {
+        {"<!DOCTYPE html>\n<html><head><title>t</title></head><body><p>x</p></body></html>\n", 2, "\"lang\""},
+        {PageWithBody("<script type=\"text/javascript\">var a;</script>"), 3, "\"type\""},
+        {PageWithBody("<p align=\"center\">x</p>"), 3, "obsolete"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.page);
+        const std::vector<Reported> reported = CheckPage(test.page);
+        EXPECT_EQ(Listed(OfType(reported, kError)), "");
+        const std::vector<Reported> warnings = OfType(reported, kWarning);
+        ASSERT_EQ(warnings.size(), 1u) << Listed(warnings);
+        EXPECT_EQ(warnings[0].line, test.line);
+        EXPECT_NE(warnings[0].text.find(test.word), std::string::npos) << warnings[0].text;
+    }
+}
+
+TEST(HtmlConformanceTest, TheSwitchesTurnErrorsAndWarningsOff)
+{
+    // Errors of the parser and of the tree checks, and a warning.
+    const std::string page = "<html><head><title>t</title></head><body>\n<p foo=\"1\">x</span>\n<blinker>y</blinker>\n"
+                             "<p align=\"center\">z</p></body></html>\n";
+    const std::vector<Reported> all = CheckPage(page);
+    ASSERT_GE(OfType(all, kError).size(), 4u) << Listed(all);
+    ASSERT_FALSE(OfType(all, kWarning).empty()) << Listed(all);
+
+    const std::vector<Reported> adviceOnly = CheckPage(page, "page.html", kCheckTidyAdvice);
+    EXPECT_EQ(Listed(OfType(adviceOnly, kError)), "");
+    EXPECT_FALSE(OfType(adviceOnly, kWarning).empty());
+
+    const std::vector<Reported> errorsOnly = CheckPage(page, "page.html", kCheckMarkupErrors);
+    EXPECT_EQ(Listed(OfType(errorsOnly, kWarning)), "");
+    EXPECT_EQ(OfType(errorsOnly, kError).size(), OfType(all, kError).size());
+}
+
+TEST(HtmlConformanceTest, AnXhtmlFileFollowsXmlSyntaxWhileTheSamePageNamedHtmlDoesNot)
+{
+    const std::string page = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE html>\n"
+                             "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\"><head><title>t</title></head>\n"
+                             "<body><p>x<br/></p><div/><p>y</p></body></html>\n";
+    EXPECT_EQ(Listed(OfType(CheckPage(page, "page.xhtml"), kError)), "");
+    EXPECT_EQ(Listed(OfType(CheckPage(page, "page.xht"), kError)), "");
+
+    // As HTML, the XML declaration and the "/>" on a div are errors; the one on the void br is not.
+    const std::vector<Reported> asHtml = OfType(CheckPage(page, "page.html"), kError);
+    std::vector<int> lines;
+    for (const Reported& error : asHtml)
+        lines.push_back(error.line);
+    EXPECT_EQ(lines.front(), 1) << Listed(asHtml);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), 4), lines.end()) << Listed(asHtml);
+
+    // XML rules still hold in an XHTML file: its elements must be closed.
+    const std::string unclosed = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE html>\n"
+                                 "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\"><head><title>t</title></head>\n"
+                                 "<body><p>x<br></p></body></html>\n";
+    EXPECT_FALSE(OfType(CheckPage(unclosed, "page.xhtml"), kError).empty());
+}
+
+TEST(HtmlConformanceTest, ATagWithTooManyAttributesIsCheckedInPartAndTheRestOfThePageInFull)
+{
+    // Past the limit, a duplicate goes unseen; the parser's positions stay, so the stray end
+    // tag on the next line is still found on that line.
+    std::string tag = "<p";
+    for (size_t i = 0; i < HtmlTreeCheck::kAttributeLimit + 50; ++i)
+        tag += " data-a" + std::to_string(i) + "=\"\n" + std::to_string(i) + "\"";
+    const std::string page = PageWithBody(tag + " foo title=x title=y>x</p>\n</span>");
+    const int endTagLine = 3 + int(HtmlTreeCheck::kAttributeLimit) + 50 + 1;
+    const std::vector<Reported> reported = CheckPage(page, "page.html", kCheckMarkupErrors | kCheckTidyAdvice);
+    std::vector<Reported> ours;
+    for (const Reported& message : reported) {
+        if (message.text.find("attributes; only the first") != std::string::npos ||
+            message.text.find("Stray end tag") != std::string::npos || message.text.find("\"foo\"") != std::string::npos)
+            ours.push_back(message);
+    }
+    ASSERT_EQ(ours.size(), 2u) << Listed(reported);
+    EXPECT_EQ(ours[0].type, kWarning);
+    EXPECT_EQ(ours[0].line, 3);
+    EXPECT_EQ(ours[1].type, kError);
+    EXPECT_EQ(ours[1].line, endTagLine);
+}
