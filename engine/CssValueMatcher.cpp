@@ -54,8 +54,10 @@ void SortUnique(std::vector<uint32_t>& ends)
 
 uint64_t Spread(uint64_t key)
 {
-    uint64_t h = key * 0x9E3779B97F4A7C15ull;
-    return h ^ (h >> 32);
+    key ^= key >> 33;
+    key *= 0xFF51AFD7ED558CCDull;
+    key ^= key >> 33;
+    return key;
 }
 
 // A set of keys in one array, emptied in time proportional to what it holds.
@@ -154,6 +156,112 @@ const NumericType* NumericTypeOf(CssBaseType type)
         if (numeric.type == type)
             return &numeric;
     return nullptr;
+}
+
+// What StartsOf answers: a bit per token kind, one for the end of the value, one for an empty match.
+constexpr uint32_t kStartsAtEnd = 1u << 26;
+constexpr uint32_t kStartsEmpty = 1u << 27;
+constexpr uint32_t kStartsBusy = 1u << 28;
+constexpr uint32_t kStartsKnown = 1u << 29;
+constexpr uint32_t kStartsAny = (kStartsAtEnd << 1) - 1 | kStartsEmpty;
+
+constexpr uint32_t KindBit(CssTokenKind kind)
+{
+    return 1u << uint32_t(kind);
+}
+
+constexpr uint32_t kNumericStarts = KindBit(CssTokenKind::kNumber) | KindBit(CssTokenKind::kPercentage) |
+                                    KindBit(CssTokenKind::kDimension) | KindBit(CssTokenKind::kFunction);
+
+uint32_t StartsOf(const CssSyntaxNode& node);
+
+uint32_t TokenStarts(std::string_view text)
+{
+    const CssTokenKind kind = text == "," ? CssTokenKind::kComma
+                              : text == ":" ? CssTokenKind::kColon
+                              : text == ";" ? CssTokenKind::kSemicolon
+                              : text == "[" ? CssTokenKind::kOpenSquare
+                              : text == "]" ? CssTokenKind::kCloseSquare
+                              : text == ")" ? CssTokenKind::kCloseParen
+                                            : CssTokenKind::kDelim;
+    return KindBit(kind);
+}
+
+uint32_t TypeStarts(const CssSyntaxNode& node)
+{
+    if (node.hasRange)
+        return kStartsAny; // its out-of-range note must be made whatever the token
+    switch (node.baseType) {
+    case CssBaseType::kNone: {
+        const CssSyntaxNode* syntax = CssValueSyntax::Target(node);
+        return syntax ? StartsOf(*syntax) : kStartsAny;
+    }
+    case CssBaseType::kIdent:
+    case CssBaseType::kCustomIdent:
+    case CssBaseType::kDashedIdent: return KindBit(CssTokenKind::kIdent);
+    case CssBaseType::kString: return KindBit(CssTokenKind::kString);
+    case CssBaseType::kUrlToken: return KindBit(CssTokenKind::kUrl);
+    case CssBaseType::kHashToken:
+    case CssBaseType::kHexColor: return KindBit(CssTokenKind::kHash);
+    case CssBaseType::kFunctionToken: return KindBit(CssTokenKind::kFunction);
+    case CssBaseType::kDelimToken: return KindBit(CssTokenKind::kDelim);
+    case CssBaseType::kUnicodeRange: return KindBit(CssTokenKind::kUnicodeRange);
+    case CssBaseType::kAnyValue: return kStartsAny;
+    default: return kNumericStarts;
+    }
+}
+
+uint32_t ChildrenStarts(const CssSyntaxNode& node)
+{
+    uint32_t set = 0;
+    bool anyEmpty = false;
+    bool allEmpty = true;
+    for (const auto& child : node.children) {
+        uint32_t starts = StartsOf(*child);
+        const bool comma = child->kind == Kind::kToken && child->text == "," && child->min == 1 && child->max == 1;
+        if (comma && node.kind == Kind::kSequence)
+            starts |= kStartsEmpty; // a comma next to a block's edge or another comma may be left out
+        const bool empty = starts & kStartsEmpty;
+        set |= starts & ~kStartsEmpty;
+        anyEmpty = anyEmpty || empty;
+        allEmpty = allEmpty && empty;
+        if (node.kind == Kind::kSequence && !empty)
+            break;
+    }
+    if (!node.keywords.empty())
+        set |= KindBit(CssTokenKind::kIdent);
+    const bool empty = node.kind == Kind::kSequence || node.kind == Kind::kAllOf ? allEmpty : anyEmpty;
+    return set | (empty ? kStartsEmpty : 0);
+}
+
+// The kinds of token a match of `node` can begin with; a superset where the syntax refers back to itself.
+uint32_t StartsOf(const CssSyntaxNode& node)
+{
+    const uint32_t cached = node.starts.load(std::memory_order_acquire);
+    if (cached & kStartsKnown)
+        return cached;
+    if (cached & kStartsBusy)
+        return kStartsAny;
+    node.starts.fetch_or(kStartsBusy, std::memory_order_relaxed);
+    uint32_t set = 0;
+    switch (node.kind) {
+    case Kind::kKeyword: set = KindBit(CssTokenKind::kIdent); break;
+    case Kind::kToken: set = TokenStarts(node.text); break;
+    case Kind::kType: set = TypeStarts(node); break;
+    case Kind::kProperty: {
+        const CssSyntaxNode* syntax = CssValueSyntax::Target(node);
+        set = syntax ? StartsOf(*syntax) : 0;
+        break;
+    }
+    case Kind::kFunction: set = KindBit(CssTokenKind::kFunction); break;
+    case Kind::kParens: set = KindBit(CssTokenKind::kOpenParen); break;
+    default: set = ChildrenStarts(node); break;
+    }
+    if (node.min == 0)
+        set |= kStartsEmpty;
+    set = (set & ~(kStartsBusy | kStartsKnown)) | kStartsKnown;
+    node.starts.store(set, std::memory_order_release);
+    return set;
 }
 
 // Answers of these kinds are kept; the others cost about as much to redo as to look up.
@@ -311,6 +419,10 @@ CssValueMatcher::EndSpan CssValueMatcher::EndsOf(const CssSyntaxNode& node, uint
         exhausted_ = true;
         return {};
     }
+    // Most alternatives fail at their first token: skip them before any bookkeeping.
+    const uint32_t at = pos < tokens_.size() ? KindBit(tokens_[pos].kind) : kStartsAtEnd;
+    if (!(StartsOf(node) & (at | kStartsEmpty)))
+        return {};
     while (scratch_.size() <= depth_)
         scratch_.push_back(std::make_unique<Scratch>());
     Ends& out = scratch_[depth_]->out;
@@ -401,9 +513,7 @@ void CssValueMatcher::Single(const CssSyntaxNode& node, uint32_t pos, Ends& out)
             Reached(pos + 1);
             out.push_back(pos + 1);
         }
-        for (const auto& child : node.children) {
-            if (child->kind == Kind::kKeyword && child->min == 1 && child->max == 1)
-                continue;
+        for (const CssSyntaxNode* child : node.others) {
             const EndSpan ends = EndsOf(*child, pos);
             out.insert(out.end(), ends.begin(), ends.end());
         }

@@ -152,9 +152,12 @@ private:
     {
         auto node = Joined("|", Kind::kOneOf, &SyntaxParser::AnyOf);
         if (node && node->kind == Kind::kOneOf)
-            for (const auto& child : node->children)
+            for (const auto& child : node->children) {
                 if (child->kind == Kind::kKeyword && child->min == 1 && child->max == 1)
                     node->keywords.insert(child->text);
+                else
+                    node->others.push_back(child.get());
+            }
         return node;
     }
     std::unique_ptr<Node> AnyOf() { return Joined("||", Kind::kAnyOf, &SyntaxParser::AllOf); }

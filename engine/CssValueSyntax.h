@@ -72,10 +72,14 @@ struct CssSyntaxNode {
     std::vector<std::unique_ptr<CssSyntaxNode>> children;
     // For kOneOf: its keyword alternatives by lower-case name, looked up at once.
     std::unordered_set<std::string> keywords;
+    // For kOneOf: the other children, which must be tried one by one (a list of colours has hundreds of keywords).
+    std::vector<const CssSyntaxNode*> others;
 
     // For kType and kProperty: the tree the name refers to, looked up once on first use.
     mutable std::atomic<const CssSyntaxNode*> target{nullptr};
     mutable std::atomic<bool> targetKnown{false};
+    // The kinds of token a match can begin with, worked out by the matcher on first use.
+    mutable std::atomic<uint32_t> starts{0};
 };
 
 class CssValueSyntax {
