@@ -217,21 +217,21 @@ TEST(CssCheckerTest, LongListsTakeTimeInProportionToTheirLength)
         {"grid-template-areas", "\"a b c d e f\"", "\n  ", "\"a\"", false, 0},
         {"color", "div > p.x:hover[a=b] ~", " ", "li", false, 1}, // a selector pasted as a value
     };
-    constexpr int kItems = 1000;
+    constexpr int kItems = 600;
     for (const Case& test : cases) {
         const std::string small = LongValue(test.property, test.item, test.separator, test.last, kItems);
         const std::string large = LongValue(test.property, test.item, test.separator, test.last, 4 * kItems);
         std::vector<CssFinding> foundSmall;
         std::vector<CssFinding> foundLarge;
-        // The fastest of a few runs of each, interleaved, so a busy machine slows both alike.
+        // The faster of two runs of each, interleaved, so a busy machine slows both alike.
         auto fastestSmall = std::chrono::steady_clock::duration::max();
         auto fastestLarge = fastestSmall;
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < 2; ++run) {
             fastestSmall = std::min(fastestSmall, TimeToCheck(small, foundSmall));
             fastestLarge = std::min(fastestLarge, TimeToCheck(large, foundLarge));
         }
         // Four times the items in at most about eight times the time: a quadratic matcher takes sixteen.
-        const auto allowed = 8 * fastestSmall + std::chrono::milliseconds(5);
+        const auto allowed = 8 * fastestSmall + std::chrono::milliseconds(3);
         EXPECT_LT(fastestLarge, allowed) << test.property << " " << test.item << ": "
                                          << std::chrono::duration<double, std::milli>(fastestSmall).count() << " ms, then "
                                          << std::chrono::duration<double, std::milli>(fastestLarge).count() << " ms";
