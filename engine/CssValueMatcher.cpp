@@ -264,6 +264,16 @@ uint32_t StartsOf(const CssSyntaxNode& node)
     return set;
 }
 
+// One token or none, read without the bookkeeping of the nodes that hold others.
+bool IsLeaf(const CssSyntaxNode& node, bool once)
+{
+    if (!once && (node.min != 1 || node.max != 1 || node.commaSeparated))
+        return false;
+    return !node.nonEmpty && (node.kind == Kind::kKeyword || node.kind == Kind::kToken ||
+                              (node.kind == Kind::kType && node.baseType != CssBaseType::kNone &&
+                               node.baseType != CssBaseType::kAnyValue));
+}
+
 // Answers of these kinds are kept; the others cost about as much to redo as to look up.
 bool IsMemoised(const CssSyntaxNode& node, bool once)
 {
@@ -423,6 +433,11 @@ CssValueMatcher::EndSpan CssValueMatcher::EndsOf(const CssSyntaxNode& node, uint
     const uint32_t at = pos < tokens_.size() ? KindBit(tokens_[pos].kind) : kStartsAtEnd;
     if (!(StartsOf(node) & (at | kStartsEmpty)))
         return {};
+    if (IsLeaf(node, once)) {
+        leaf_.clear();
+        Single(node, pos, leaf_);
+        return leaf_;
+    }
     while (scratch_.size() <= depth_)
         scratch_.push_back(std::make_unique<Scratch>());
     Ends& out = scratch_[depth_]->out;

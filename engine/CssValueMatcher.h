@@ -81,6 +81,7 @@ private:
     std::vector<uint32_t> limit_; // for each position: the end of its innermost block
     std::vector<Slot> slots_;
     size_t used_ = 0;
+    Ends leaf_; // the answer of the last token-sized node
     Ends pool_; // the end positions of every memoised answer, one run each
     std::vector<std::unique_ptr<Scratch>> scratch_; // by depth, reused so matching does not allocate per step
     size_t steps_ = 0;
