@@ -223,15 +223,16 @@ TEST(CssCheckerTest, LongListsTakeTimeInProportionToTheirLength)
         const std::string large = LongValue(test.property, test.item, test.separator, test.last, 4 * kItems);
         std::vector<CssFinding> foundSmall;
         std::vector<CssFinding> foundLarge;
-        // The faster of two runs of each, interleaved, so a busy machine slows both alike.
+        // Four times the items in at most about eight times the time: a quadratic matcher takes sixteen.
+        // Measured again, interleaved, while a busy machine may have slowed one run: a fault shows in every run.
         auto fastestSmall = std::chrono::steady_clock::duration::max();
         auto fastestLarge = fastestSmall;
-        for (int run = 0; run < 2; ++run) {
+        auto allowed = fastestSmall;
+        for (int run = 0; run < 5 && !(fastestLarge < allowed); ++run) {
             fastestSmall = std::min(fastestSmall, TimeToCheck(small, foundSmall));
             fastestLarge = std::min(fastestLarge, TimeToCheck(large, foundLarge));
+            allowed = 8 * fastestSmall + std::chrono::milliseconds(3);
         }
-        // Four times the items in at most about eight times the time: a quadratic matcher takes sixteen.
-        const auto allowed = 8 * fastestSmall + std::chrono::milliseconds(3);
         EXPECT_LT(fastestLarge, allowed) << test.property << " " << test.item << ": "
                                          << std::chrono::duration<double, std::milli>(fastestSmall).count() << " ms, then "
                                          << std::chrono::duration<double, std::milli>(fastestLarge).count() << " ms";
