@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -14,6 +15,9 @@ using CssData::CssUnitKind;
 constexpr size_t kMaxDepth = 300;
 constexpr size_t kBaseBudget = 20000;
 constexpr size_t kBudgetPerToken = 300;
+// Caps on the memo, so a long value keeps its working set in the cache; past them old answers are recomputed.
+constexpr size_t kMaxSlots = size_t(1) << 16;
+constexpr size_t kMaxPool = size_t(1) << 20;
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
 {
@@ -42,9 +46,63 @@ std::string Lower(std::string_view text)
 
 void SortUnique(std::vector<uint32_t>& ends)
 {
+    if (std::adjacent_find(ends.begin(), ends.end(), std::greater_equal<uint32_t>()) == ends.end())
+        return; // already strictly ascending, as most answers are
     std::sort(ends.begin(), ends.end());
     ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
 }
+
+uint64_t Spread(uint64_t key)
+{
+    key ^= key >> 33;
+    key *= 0xFF51AFD7ED558CCDull;
+    key ^= key >> 33;
+    return key;
+}
+
+// A set of keys in one array, emptied in time proportional to what it holds.
+class KeySet {
+public:
+    // True when `key` was not in the set yet.
+    bool Insert(uint64_t key)
+    {
+        if ((filled_.size() + 1) * 2 > slots_.size())
+            Grow();
+        const uint64_t stored = key + 1; // 0 marks a free slot
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = Spread(stored) & mask;; i = (i + 1) & mask) {
+            if (slots_[i] == stored)
+                return false;
+            if (slots_[i] == 0) {
+                slots_[i] = stored;
+                filled_.push_back(i);
+                return true;
+            }
+        }
+    }
+    void Clear()
+    {
+        for (size_t i : filled_)
+            slots_[i] = 0;
+        filled_.clear();
+    }
+
+private:
+    void Grow()
+    {
+        std::vector<uint64_t> keys;
+        keys.reserve(filled_.size());
+        for (size_t i : filled_)
+            keys.push_back(slots_[i] - 1);
+        slots_.assign(std::max<size_t>(16, slots_.size() * 2), 0);
+        filled_.clear();
+        for (uint64_t key : keys)
+            Insert(key);
+    }
+
+    std::vector<uint64_t> slots_;
+    std::vector<size_t> filled_;
+};
 
 bool IsOpener(CssTokenKind kind)
 {
@@ -68,34 +126,173 @@ const std::unordered_set<std::string>& MathFunctions()
     return names;
 }
 
-// Base types taken by a single numeric token (or a math function).
+// How the base types taken by a single numeric token (or a math function) read it.
 struct NumericType {
-    std::string_view name;
+    CssBaseType type;
     CssTokenKind kind;
     bool withUnitKind;
     CssUnitKind unitKind;
 };
 
 constexpr std::array kNumericTypes = {
-    NumericType{"number", CssTokenKind::kNumber, false, CssUnitKind::kLength},
-    NumericType{"number-token", CssTokenKind::kNumber, false, CssUnitKind::kLength},
-    NumericType{"integer", CssTokenKind::kNumber, false, CssUnitKind::kLength},
-    NumericType{"positive-integer", CssTokenKind::kNumber, false, CssUnitKind::kLength},
-    NumericType{"percentage", CssTokenKind::kPercentage, false, CssUnitKind::kLength},
-    NumericType{"percentage-token", CssTokenKind::kPercentage, false, CssUnitKind::kLength},
-    NumericType{"dimension", CssTokenKind::kDimension, false, CssUnitKind::kLength},
-    NumericType{"dimension-token", CssTokenKind::kDimension, false, CssUnitKind::kLength},
-    NumericType{"length", CssTokenKind::kDimension, true, CssUnitKind::kLength},
-    NumericType{"angle", CssTokenKind::kDimension, true, CssUnitKind::kAngle},
-    NumericType{"time", CssTokenKind::kDimension, true, CssUnitKind::kTime},
-    NumericType{"frequency", CssTokenKind::kDimension, true, CssUnitKind::kFrequency},
-    NumericType{"resolution", CssTokenKind::kDimension, true, CssUnitKind::kResolution},
-    NumericType{"flex", CssTokenKind::kDimension, true, CssUnitKind::kFlex},
-    NumericType{"decibel", CssTokenKind::kDimension, true, CssUnitKind::kDecibel},
-    NumericType{"semitones", CssTokenKind::kDimension, true, CssUnitKind::kSemitones},
+    NumericType{CssBaseType::kNumber, CssTokenKind::kNumber, false, CssUnitKind::kLength},
+    NumericType{CssBaseType::kInteger, CssTokenKind::kNumber, false, CssUnitKind::kLength},
+    NumericType{CssBaseType::kPositiveInteger, CssTokenKind::kNumber, false, CssUnitKind::kLength},
+    NumericType{CssBaseType::kPercentage, CssTokenKind::kPercentage, false, CssUnitKind::kLength},
+    NumericType{CssBaseType::kDimension, CssTokenKind::kDimension, false, CssUnitKind::kLength},
+    NumericType{CssBaseType::kLength, CssTokenKind::kDimension, true, CssUnitKind::kLength},
+    NumericType{CssBaseType::kAngle, CssTokenKind::kDimension, true, CssUnitKind::kAngle},
+    NumericType{CssBaseType::kTime, CssTokenKind::kDimension, true, CssUnitKind::kTime},
+    NumericType{CssBaseType::kFrequency, CssTokenKind::kDimension, true, CssUnitKind::kFrequency},
+    NumericType{CssBaseType::kResolution, CssTokenKind::kDimension, true, CssUnitKind::kResolution},
+    NumericType{CssBaseType::kFlex, CssTokenKind::kDimension, true, CssUnitKind::kFlex},
+    NumericType{CssBaseType::kDecibel, CssTokenKind::kDimension, true, CssUnitKind::kDecibel},
+    NumericType{CssBaseType::kSemitones, CssTokenKind::kDimension, true, CssUnitKind::kSemitones},
 };
 
+const NumericType* NumericTypeOf(CssBaseType type)
+{
+    for (const NumericType& numeric : kNumericTypes)
+        if (numeric.type == type)
+            return &numeric;
+    return nullptr;
+}
+
+// What StartsOf answers: a bit per token kind, one for the end of the value, one for an empty match.
+constexpr uint32_t kStartsAtEnd = 1u << 26;
+constexpr uint32_t kStartsEmpty = 1u << 27;
+constexpr uint32_t kStartsBusy = 1u << 28;
+constexpr uint32_t kStartsKnown = 1u << 29;
+constexpr uint32_t kStartsAny = (kStartsAtEnd << 1) - 1 | kStartsEmpty;
+
+constexpr uint32_t KindBit(CssTokenKind kind)
+{
+    return 1u << uint32_t(kind);
+}
+
+constexpr uint32_t kNumericStarts = KindBit(CssTokenKind::kNumber) | KindBit(CssTokenKind::kPercentage) |
+                                    KindBit(CssTokenKind::kDimension) | KindBit(CssTokenKind::kFunction);
+
+uint32_t StartsOf(const CssSyntaxNode& node);
+
+uint32_t TokenStarts(std::string_view text)
+{
+    const CssTokenKind kind = text == "," ? CssTokenKind::kComma
+                              : text == ":" ? CssTokenKind::kColon
+                              : text == ";" ? CssTokenKind::kSemicolon
+                              : text == "[" ? CssTokenKind::kOpenSquare
+                              : text == "]" ? CssTokenKind::kCloseSquare
+                              : text == ")" ? CssTokenKind::kCloseParen
+                                            : CssTokenKind::kDelim;
+    return KindBit(kind);
+}
+
+uint32_t TypeStarts(const CssSyntaxNode& node)
+{
+    if (node.hasRange)
+        return kStartsAny; // its out-of-range note must be made whatever the token
+    switch (node.baseType) {
+    case CssBaseType::kNone: {
+        const CssSyntaxNode* syntax = CssValueSyntax::Target(node);
+        return syntax ? StartsOf(*syntax) : kStartsAny;
+    }
+    case CssBaseType::kIdent:
+    case CssBaseType::kCustomIdent:
+    case CssBaseType::kDashedIdent: return KindBit(CssTokenKind::kIdent);
+    case CssBaseType::kString: return KindBit(CssTokenKind::kString);
+    case CssBaseType::kUrlToken: return KindBit(CssTokenKind::kUrl);
+    case CssBaseType::kHashToken:
+    case CssBaseType::kHexColor: return KindBit(CssTokenKind::kHash);
+    case CssBaseType::kFunctionToken: return KindBit(CssTokenKind::kFunction);
+    case CssBaseType::kDelimToken: return KindBit(CssTokenKind::kDelim);
+    case CssBaseType::kUnicodeRange: return KindBit(CssTokenKind::kUnicodeRange);
+    case CssBaseType::kAnyValue: return kStartsAny;
+    default: return kNumericStarts;
+    }
+}
+
+uint32_t ChildrenStarts(const CssSyntaxNode& node)
+{
+    uint32_t set = 0;
+    bool anyEmpty = false;
+    bool allEmpty = true;
+    for (const auto& child : node.children) {
+        uint32_t starts = StartsOf(*child);
+        const bool comma = child->kind == Kind::kToken && child->text == "," && child->min == 1 && child->max == 1;
+        if (comma && node.kind == Kind::kSequence)
+            starts |= kStartsEmpty; // a comma next to a block's edge or another comma may be left out
+        const bool empty = starts & kStartsEmpty;
+        set |= starts & ~kStartsEmpty;
+        anyEmpty = anyEmpty || empty;
+        allEmpty = allEmpty && empty;
+        if (node.kind == Kind::kSequence && !empty)
+            break;
+    }
+    if (!node.keywords.empty())
+        set |= KindBit(CssTokenKind::kIdent);
+    const bool empty = node.kind == Kind::kSequence || node.kind == Kind::kAllOf ? allEmpty : anyEmpty;
+    return set | (empty ? kStartsEmpty : 0);
+}
+
+// The kinds of token a match of `node` can begin with; a superset where the syntax refers back to itself.
+uint32_t StartsOf(const CssSyntaxNode& node)
+{
+    const uint32_t cached = node.starts.load(std::memory_order_acquire);
+    if (cached & kStartsKnown)
+        return cached;
+    if (cached & kStartsBusy)
+        return kStartsAny;
+    node.starts.fetch_or(kStartsBusy, std::memory_order_relaxed);
+    uint32_t set = 0;
+    switch (node.kind) {
+    case Kind::kKeyword: set = KindBit(CssTokenKind::kIdent); break;
+    case Kind::kToken: set = TokenStarts(node.text); break;
+    case Kind::kType: set = TypeStarts(node); break;
+    case Kind::kProperty: {
+        const CssSyntaxNode* syntax = CssValueSyntax::Target(node);
+        set = syntax ? StartsOf(*syntax) : 0;
+        break;
+    }
+    case Kind::kFunction: set = KindBit(CssTokenKind::kFunction); break;
+    case Kind::kParens: set = KindBit(CssTokenKind::kOpenParen); break;
+    default: set = ChildrenStarts(node); break;
+    }
+    if (node.min == 0)
+        set |= kStartsEmpty;
+    set = (set & ~(kStartsBusy | kStartsKnown)) | kStartsKnown;
+    node.starts.store(set, std::memory_order_release);
+    return set;
+}
+
+// One token or none, read without the bookkeeping of the nodes that hold others.
+bool IsLeaf(const CssSyntaxNode& node, bool once)
+{
+    if (!once && (node.min != 1 || node.max != 1 || node.commaSeparated))
+        return false;
+    return !node.nonEmpty && (node.kind == Kind::kKeyword || node.kind == Kind::kToken ||
+                              (node.kind == Kind::kType && node.baseType != CssBaseType::kNone &&
+                               node.baseType != CssBaseType::kAnyValue));
+}
+
+// Answers of these kinds are kept; the others cost about as much to redo as to look up.
+bool IsMemoised(const CssSyntaxNode& node, bool once)
+{
+    if (!once && (node.min != 1 || node.max != 1 || node.commaSeparated))
+        return true;
+    return node.kind == Kind::kSequence || node.kind == Kind::kOneOf || node.kind == Kind::kAllOf ||
+           node.kind == Kind::kAnyOf;
+}
+
 } // namespace
+
+// The buffers of one level of EndsOf, kept between calls.
+struct CssValueMatcher::Scratch {
+    Ends out;
+    Ends current;
+    Ends next;
+    KeySet seen;
+    std::vector<std::pair<uint32_t, uint32_t>> queue;
+};
 
 CssValueMatcher::CssValueMatcher(std::string_view text, const std::vector<CssToken>& tokens)
     : text_(text), tokens_(tokens)
@@ -127,6 +324,8 @@ CssValueMatcher::CssValueMatcher(std::string_view text, const std::vector<CssTok
     }
 }
 
+CssValueMatcher::~CssValueMatcher() = default;
+
 bool CssValueMatcher::IsWideKeyword(std::string_view name)
 {
     for (std::string_view wide : {"inherit", "initial", "unset", "revert", "revert-layer"})
@@ -138,7 +337,7 @@ bool CssValueMatcher::IsWideKeyword(std::string_view name)
 CssValueMatcher::Result CssValueMatcher::Match(const CssSyntaxNode& syntax)
 {
     budget_ = kBaseBudget + kBudgetPerToken * tokens_.size();
-    const Ends ends = EndsOf(syntax, 0);
+    const EndSpan ends = EndsOf(syntax, 0);
     if (exhausted_)
         return Result::kUndecided;
     return std::binary_search(ends.begin(), ends.end(), uint32_t(tokens_.size())) ? Result::kMatch
@@ -155,18 +354,114 @@ void CssValueMatcher::Reached(uint32_t pos)
     farthest_ = std::max<size_t>(farthest_, pos);
 }
 
-CssValueMatcher::Ends CssValueMatcher::EndsOf(const CssSyntaxNode& node, uint32_t pos, bool once)
+bool CssValueMatcher::Spend(size_t steps)
 {
-    if (exhausted_ || ++steps_ > budget_ || depth_ > kMaxDepth) {
+    steps_ += steps;
+    if (steps_ > budget_)
+        exhausted_ = true;
+    return !exhausted_;
+}
+
+CssValueMatcher::Slot* CssValueMatcher::Lookup(uint64_t key)
+{
+    if (slots_.empty())
+        return nullptr;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = Spread(key) & mask;; i = (i + 1) & mask) {
+        if (slots_[i].key == key)
+            return &slots_[i];
+        if (slots_[i].key == 0)
+            return nullptr;
+    }
+}
+
+CssValueMatcher::Slot& CssValueMatcher::Insert(uint64_t key)
+{
+    if ((used_ + 1) * 2 > slots_.size()) {
+        if (slots_.size() >= kMaxSlots)
+            Forget();
+        else
+            Grow(std::max<size_t>(64, slots_.size() * 2));
+    }
+    if (pool_.size() > kMaxPool)
+        Forget();
+    ++used_;
+    const size_t mask = slots_.size() - 1;
+    size_t i = Spread(key) & mask;
+    while (slots_[i].key != 0)
+        i = (i + 1) & mask;
+    slots_[i] = Slot{key, 0, kComputing};
+    return slots_[i];
+}
+
+void CssValueMatcher::Grow(size_t capacity)
+{
+    std::vector<Slot> old(capacity);
+    old.swap(slots_);
+    const size_t mask = capacity - 1;
+    for (const Slot& slot : old) {
+        if (slot.key == 0)
+            continue;
+        size_t i = Spread(slot.key) & mask;
+        while (slots_[i].key != 0)
+            i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
+}
+
+void CssValueMatcher::Forget()
+{
+    // Answers still being computed stay: a reference back to one must keep matching nothing.
+    std::vector<uint64_t> computing;
+    for (const Slot& slot : slots_)
+        if (slot.key != 0 && slot.count == kComputing)
+            computing.push_back(slot.key);
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    used_ = 0;
+    pool_.clear();
+    for (uint64_t key : computing)
+        Insert(key);
+}
+
+CssValueMatcher::EndSpan CssValueMatcher::EndsOf(const CssSyntaxNode& node, uint32_t pos, bool once)
+{
+    if (exhausted_ || !Spend(1) || depth_ > kMaxDepth) {
         exhausted_ = true;
         return {};
     }
+    // Most alternatives fail at their first token: skip them before any bookkeeping.
+    const uint32_t at = pos < tokens_.size() ? KindBit(tokens_[pos].kind) : kStartsAtEnd;
+    if (!(StartsOf(node) & (at | kStartsEmpty)))
+        return {};
+    if (IsLeaf(node, once)) {
+        leaf_.clear();
+        Single(node, pos, leaf_);
+        return leaf_;
+    }
+    while (scratch_.size() <= depth_)
+        scratch_.push_back(std::make_unique<Scratch>());
+    Ends& out = scratch_[depth_]->out;
+    out.clear();
+    if (!IsMemoised(node, once)) {
+        Compute(node, pos, once, out);
+        return out;
+    }
     const uint64_t key = (uint64_t(node.id) << 33) | (uint64_t(once) << 32) | pos;
-    auto [it, added] = memo_.try_emplace(key);
-    if (!added)
-        return it->second.done ? it->second.ends : Ends{};
+    if (const Slot* slot = Lookup(key))
+        return slot->count == kComputing ? EndSpan() : EndSpan(pool_.data() + slot->offset, slot->count);
+    Insert(key);
+    Compute(node, pos, once, out);
+    // Still there: forgetting keeps the answers being computed.
+    Slot* slot = Lookup(key);
+    slot->offset = uint32_t(pool_.size());
+    slot->count = uint32_t(out.size());
+    pool_.insert(pool_.end(), out.begin(), out.end());
+    return EndSpan(pool_.data() + slot->offset, slot->count);
+}
+
+void CssValueMatcher::Compute(const CssSyntaxNode& node, uint32_t pos, bool once, Ends& out)
+{
     ++depth_;
-    Ends out;
     if (once || (node.min == 1 && node.max == 1 && !node.commaSeparated))
         Single(node, pos, out);
     else
@@ -175,10 +470,6 @@ CssValueMatcher::Ends CssValueMatcher::EndsOf(const CssSyntaxNode& node, uint32_
     SortUnique(out);
     if (node.nonEmpty)
         out.erase(std::remove(out.begin(), out.end(), pos), out.end());
-    Answer& answer = memo_[key];
-    answer.ends = out;
-    answer.done = true;
-    return out;
 }
 
 void CssValueMatcher::Single(const CssSyntaxNode& node, uint32_t pos, Ends& out)
@@ -216,8 +507,10 @@ void CssValueMatcher::Single(const CssSyntaxNode& node, uint32_t pos, Ends& out)
         Type(node, pos, out);
         return;
     case Kind::kProperty:
-        if (const CssSyntaxNode* syntax = CssValueSyntax::ForProperty(node.text))
-            out = EndsOf(*syntax, pos);
+        if (const CssSyntaxNode* syntax = CssValueSyntax::Target(node)) {
+            const EndSpan ends = EndsOf(*syntax, pos);
+            out.assign(ends.begin(), ends.end());
+        }
         return;
     case Kind::kFunction:
         if (token && token->kind == CssTokenKind::kFunction && EqualsNoCase(Name(pos), node.text))
@@ -235,12 +528,11 @@ void CssValueMatcher::Single(const CssSyntaxNode& node, uint32_t pos, Ends& out)
             Reached(pos + 1);
             out.push_back(pos + 1);
         }
-        for (const auto& child : node.children) {
-            if (child->kind == Kind::kKeyword && child->min == 1 && child->max == 1)
-                continue;
-            const Ends ends = EndsOf(*child, pos);
+        for (const CssSyntaxNode* child : node.others) {
+            const EndSpan ends = EndsOf(*child, pos);
             out.insert(out.end(), ends.begin(), ends.end());
         }
+        Spend(out.size());
         return;
     case Kind::kAllOf:
     case Kind::kAnyOf:
@@ -253,7 +545,7 @@ void CssValueMatcher::Block(const CssSyntaxNode& inner, uint32_t pos, Ends& out)
 {
     const uint32_t close = close_[pos];
     Reached(pos + 1);
-    const Ends ends = EndsOf(inner, pos + 1);
+    const EndSpan ends = EndsOf(inner, pos + 1);
     if (std::binary_search(ends.begin(), ends.end(), close)) {
         const uint32_t after = close < tokens_.size() ? close + 1 : close;
         Reached(after);
@@ -269,21 +561,25 @@ bool CssValueMatcher::CommaOmissible(uint32_t pos) const
     return before == CssTokenKind::kComma || before == CssTokenKind::kFunction || before == CssTokenKind::kOpenParen;
 }
 
+// The buffers of the running EndsOf level are free for the combinators to use: `out` is the only one it holds.
 void CssValueMatcher::Sequence(const CssSyntaxNode& node, uint32_t pos, Ends& out)
 {
-    Ends current{pos};
+    Scratch& own = *scratch_[depth_ - 1];
+    Ends& current = own.current;
+    Ends& next = own.next;
+    current.assign(1, pos);
     for (const auto& child : node.children) {
         const bool comma = child->kind == Kind::kToken && child->text == "," && child->min == 1 && child->max == 1;
-        Ends next;
+        next.clear();
         for (uint32_t p : current) {
-            const Ends ends = EndsOf(*child, p);
+            const EndSpan ends = EndsOf(*child, p);
             next.insert(next.end(), ends.begin(), ends.end());
             if (comma && CommaOmissible(p))
                 next.push_back(p);
         }
         SortUnique(next);
         current.swap(next);
-        if (current.empty() || exhausted_)
+        if (current.empty() || !Spend(current.size()))
             return;
     }
     out.insert(out.end(), current.begin(), current.end());
@@ -291,13 +587,17 @@ void CssValueMatcher::Sequence(const CssSyntaxNode& node, uint32_t pos, Ends& ou
 
 void CssValueMatcher::Repeat(const CssSyntaxNode& node, uint32_t pos, Ends& out)
 {
+    Scratch& own = *scratch_[depth_ - 1];
     if (node.min == 0)
         out.push_back(pos);
     const bool unbounded = node.max == CssSyntaxNode::kUnbounded;
-    std::unordered_set<uint32_t> visited; // sized by the work done, not by the value
-    Ends frontier{pos};
+    KeySet& visited = own.seen;
+    visited.Clear();
+    Ends& frontier = own.current;
+    Ends& next = own.next;
+    frontier.assign(1, pos);
     for (uint32_t count = 0; count < node.max && !frontier.empty() && !exhausted_; ++count) {
-        Ends next;
+        next.clear();
         for (uint32_t p : frontier) {
             uint32_t start = p;
             if (node.commaSeparated && count > 0) {
@@ -313,13 +613,13 @@ void CssValueMatcher::Repeat(const CssSyntaxNode& node, uint32_t pos, Ends& out)
             }
         }
         SortUnique(next);
-        if (unbounded && count + 1 >= node.min) {
-            next.erase(std::remove_if(next.begin(), next.end(), [&](uint32_t p) { return !visited.insert(p).second; }),
+        if (unbounded && count + 1 >= node.min)
+            next.erase(std::remove_if(next.begin(), next.end(), [&](uint32_t p) { return !visited.Insert(p); }),
                        next.end());
-        }
         if (count + 1 >= node.min)
             out.insert(out.end(), next.begin(), next.end());
         frontier.swap(next);
+        Spend(frontier.size());
     }
 }
 
@@ -330,10 +630,13 @@ void CssValueMatcher::Combination(const CssSyntaxNode& node, uint32_t pos, bool 
         exhausted_ = true;
         return;
     }
+    Scratch& own = *scratch_[depth_ - 1];
     const uint32_t full = (1u << count) - 1;
-    std::unordered_set<uint64_t> seen;
-    std::vector<std::pair<uint32_t, uint32_t>> queue{{0u, pos}}; // (children used, position)
-    seen.insert(pos);
+    KeySet& seen = own.seen;
+    seen.Clear();
+    auto& queue = own.queue; // (children used, position)
+    queue.assign(1, {0u, pos});
+    seen.Insert(pos);
     for (size_t next = 0; next < queue.size() && !exhausted_; ++next) {
         const auto [mask, at] = queue[next];
         if (all ? mask == full : mask != 0)
@@ -341,9 +644,11 @@ void CssValueMatcher::Combination(const CssSyntaxNode& node, uint32_t pos, bool 
         for (size_t i = 0; i < count; ++i) {
             if (mask & (1u << i))
                 continue;
-            for (uint32_t end : EndsOf(*node.children[i], at)) {
+            const EndSpan ends = EndsOf(*node.children[i], at);
+            Spend(ends.size());
+            for (uint32_t end : ends) {
                 const uint32_t used = mask | (1u << i);
-                if (seen.insert((uint64_t(used) << 32) | end).second)
+                if (seen.Insert((uint64_t(used) << 32) | end))
                     queue.emplace_back(used, end);
             }
         }
@@ -355,11 +660,13 @@ bool CssValueMatcher::InRange(const CssSyntaxNode& node, double value) const
     return !node.hasRange || (value >= node.rangeMin && value <= node.rangeMax);
 }
 
-bool CssValueMatcher::Type(const CssSyntaxNode& node, uint32_t pos, Ends& out)
+void CssValueMatcher::Type(const CssSyntaxNode& node, uint32_t pos, Ends& out)
 {
-    if (BaseType(node.text, node, pos, out))
-        return true;
-    const CssSyntaxNode* syntax = CssValueSyntax::ForType(node.text);
+    if (node.baseType != CssBaseType::kNone) {
+        BaseType(node, pos, out);
+        return;
+    }
+    const CssSyntaxNode* syntax = CssValueSyntax::Target(node);
     if (!syntax) {
         // A type neither the data nor this checker defines: any one component rather than a false error
         // (not any run of them, which would make long lists quadratic).
@@ -368,10 +675,11 @@ bool CssValueMatcher::Type(const CssSyntaxNode& node, uint32_t pos, Ends& out)
             Reached(after);
             out.push_back(after);
         }
-        return false;
+        return;
     }
     const size_t farthest = farthest_;
-    out = EndsOf(*syntax, pos);
+    const EndSpan ends = EndsOf(*syntax, pos);
+    out.assign(ends.begin(), ends.end());
     if (node.hasRange && pos < Limit(pos)) {
         const CssToken& token = tokens_[pos];
         const bool numeric = token.kind == CssTokenKind::kNumber || token.kind == CssTokenKind::kPercentage ||
@@ -382,10 +690,9 @@ bool CssValueMatcher::Type(const CssSyntaxNode& node, uint32_t pos, Ends& out)
             NoteOutOfRange(pos);
         }
     }
-    return true;
 }
 
-bool CssValueMatcher::BaseType(std::string_view name, const CssSyntaxNode& node, uint32_t pos, Ends& out)
+void CssValueMatcher::BaseType(const CssSyntaxNode& node, uint32_t pos, Ends& out)
 {
     const bool atToken = pos < Limit(pos);
     const CssToken* token = atToken ? &tokens_[pos] : nullptr;
@@ -394,63 +701,52 @@ bool CssValueMatcher::BaseType(std::string_view name, const CssSyntaxNode& node,
             Reached(pos + 1);
             out.push_back(pos + 1);
         }
-        return true;
     };
-    for (const NumericType& numeric : kNumericTypes) {
-        if (name != numeric.name)
-            continue;
+    if (const NumericType* numeric = NumericTypeOf(node.baseType)) {
         if (!token)
-            return true;
+            return;
         if (token->kind == CssTokenKind::kFunction && MathFunctions().count(Lower(Name(pos)))) {
             const uint32_t close = close_[pos];
             const uint32_t after = close < tokens_.size() ? close + 1 : close;
             Reached(after);
             out.push_back(after);
-            return true;
+            return;
         }
-        if (numeric.kind == CssTokenKind::kDimension && numeric.withUnitKind && numeric.unitKind == CssUnitKind::kLength &&
-            token->kind == CssTokenKind::kNumber && token->number == 0)
+        if (numeric->kind == CssTokenKind::kDimension && numeric->withUnitKind &&
+            numeric->unitKind == CssUnitKind::kLength && token->kind == CssTokenKind::kNumber && token->number == 0)
             return take(true); // a unitless zero is a length
-        if (token->kind != numeric.kind)
-            return true;
+        if (token->kind != numeric->kind)
+            return;
         if (!InRange(node, token->number)) {
             NoteOutOfRange(pos);
-            return true;
+            return;
         }
-        if (name == "integer" && !token->integer)
-            return true;
-        if (name == "positive-integer" && (!token->integer || token->number <= 0))
-            return true;
-        if (numeric.withUnitKind) {
+        if (node.baseType == CssBaseType::kInteger && !token->integer)
+            return;
+        if (node.baseType == CssBaseType::kPositiveInteger && (!token->integer || token->number <= 0))
+            return;
+        if (numeric->withUnitKind) {
             const CssData::Unit* unit = CssData::FindUnit(Lower(Name(pos)));
-            return take(unit && unit->kind == numeric.unitKind);
+            return take(unit && unit->kind == numeric->unitKind);
         }
         return take(true);
     }
     const CssTokenKind kind = token ? token->kind : CssTokenKind::kWhitespace;
-    if (name == "ident" || name == "ident-token")
-        return take(kind == CssTokenKind::kIdent);
-    if (name == "custom-ident")
+    switch (node.baseType) {
+    case CssBaseType::kIdent: return take(kind == CssTokenKind::kIdent);
+    case CssBaseType::kCustomIdent:
         return take(kind == CssTokenKind::kIdent && !IsWideKeyword(Name(pos)) && !EqualsNoCase(Name(pos), "default"));
-    if (name == "dashed-ident" || name == "custom-property-name")
-        return take(kind == CssTokenKind::kIdent && Name(pos).starts_with("--"));
-    if (name == "string" || name == "string-token")
-        return take(kind == CssTokenKind::kString);
-    if (name == "url-token")
-        return take(kind == CssTokenKind::kUrl);
-    if (name == "hash-token")
-        return take(kind == CssTokenKind::kHash);
-    if (name == "function-token")
-        return take(kind == CssTokenKind::kFunction);
-    if (name == "delim-token")
-        return take(kind == CssTokenKind::kDelim);
-    if (name == "urange" || name == "unicode-range-token")
-        return take(kind == CssTokenKind::kUnicodeRange);
-    if (name == "zero")
-        return take(kind == CssTokenKind::kNumber && token->number == 0);
-    if (name == "hex-color") {
+    case CssBaseType::kDashedIdent: return take(kind == CssTokenKind::kIdent && Name(pos).starts_with("--"));
+    case CssBaseType::kString: return take(kind == CssTokenKind::kString);
+    case CssBaseType::kUrlToken: return take(kind == CssTokenKind::kUrl);
+    case CssBaseType::kHashToken: return take(kind == CssTokenKind::kHash);
+    case CssBaseType::kFunctionToken: return take(kind == CssTokenKind::kFunction);
+    case CssBaseType::kDelimToken: return take(kind == CssTokenKind::kDelim);
+    case CssBaseType::kUnicodeRange: return take(kind == CssTokenKind::kUnicodeRange);
+    case CssBaseType::kZero: return take(kind == CssTokenKind::kNumber && token->number == 0);
+    case CssBaseType::kHexColor: {
         if (kind != CssTokenKind::kHash)
-            return true;
+            return;
         const std::string_view digits = Name(pos);
         const bool hex = std::all_of(digits.begin(), digits.end(), [](char c) {
             return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -458,7 +754,7 @@ bool CssValueMatcher::BaseType(std::string_view name, const CssSyntaxNode& node,
         const size_t n = digits.size();
         return take(hex && (n == 3 || n == 4 || n == 6 || n == 8));
     }
-    if (name == "any-value" || name == "declaration-value") {
+    case CssBaseType::kAnyValue: {
         const uint32_t limit = Limit(pos);
         for (uint32_t at = pos; at < limit;) {
             at = IsOpener(tokens_[at].kind) ? std::min<uint32_t>(close_[at] + 1, limit) : at + 1;
@@ -466,7 +762,9 @@ bool CssValueMatcher::BaseType(std::string_view name, const CssSyntaxNode& node,
         }
         if (!out.empty())
             Reached(out.back());
-        return true;
+        Spend(out.size());
+        return;
     }
-    return false;
+    default: return;
+    }
 }

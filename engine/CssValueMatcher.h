@@ -12,9 +12,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string_view>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class CssValueMatcher {
@@ -23,6 +24,7 @@ public:
 
     // `tokens` are the value's tokens without white space, in `text`.
     CssValueMatcher(std::string_view text, const std::vector<CssToken>& tokens);
+    ~CssValueMatcher();
 
     Result Match(const CssSyntaxNode& syntax);
 
@@ -37,32 +39,51 @@ public:
 
 private:
     using Ends = std::vector<uint32_t>;
+    // Sorted end positions; valid only until the next call of EndsOf, which may move or reuse them.
+    using EndSpan = std::span<const uint32_t>;
+    struct Scratch;
 
     // Where matches of `node` from `pos` end; `once` ignores the node's multiplier.
-    Ends EndsOf(const CssSyntaxNode& node, uint32_t pos, bool once = false);
+    EndSpan EndsOf(const CssSyntaxNode& node, uint32_t pos, bool once = false);
+    void Compute(const CssSyntaxNode& node, uint32_t pos, bool once, Ends& out);
     void Single(const CssSyntaxNode& node, uint32_t pos, Ends& out);
     void Repeat(const CssSyntaxNode& node, uint32_t pos, Ends& out);
     void Combination(const CssSyntaxNode& node, uint32_t pos, bool all, Ends& out);
     void Sequence(const CssSyntaxNode& node, uint32_t pos, Ends& out);
     void Block(const CssSyntaxNode& inner, uint32_t pos, Ends& out);
-    bool Type(const CssSyntaxNode& node, uint32_t pos, Ends& out);
-    bool BaseType(std::string_view name, const CssSyntaxNode& node, uint32_t pos, Ends& out);
+    void Type(const CssSyntaxNode& node, uint32_t pos, Ends& out);
+    void BaseType(const CssSyntaxNode& node, uint32_t pos, Ends& out);
     bool CommaOmissible(uint32_t pos) const;
     bool InRange(const CssSyntaxNode& node, double value) const;
     std::string_view Name(uint32_t pos) const;
     void Reached(uint32_t pos);
     void NoteOutOfRange(uint32_t pos) { outOfRange_ = std::max<size_t>(outOfRange_ + 1, pos + 1) - 1; }
     uint32_t Limit(uint32_t pos) const { return limit_[pos]; }
+    // Counts work against the budget; false once it is spent.
+    bool Spend(size_t steps);
+
+    // Answers by (node, once, position) in one open-addressed table whose size is capped: when it is
+    // full, finished answers are dropped (they are only a cache) and those still being computed kept.
+    struct Slot {
+        uint64_t key = 0;    // 0: free
+        uint32_t offset = 0; // into pool_
+        uint32_t count = kComputing;
+    };
+    static constexpr uint32_t kComputing = UINT32_MAX;
+    Slot* Lookup(uint64_t key);
+    Slot& Insert(uint64_t key);
+    void Forget();
+    void Grow(size_t capacity);
 
     std::string_view text_;
     const std::vector<CssToken>& tokens_;
     std::vector<uint32_t> close_; // for an opening token: its closing token (or the end)
     std::vector<uint32_t> limit_; // for each position: the end of its innermost block
-    struct Answer {
-        Ends ends;
-        bool done = false; // false while being computed: a reference back to it matches nothing
-    };
-    std::unordered_map<uint64_t, Answer> memo_; // by node id and position
+    std::vector<Slot> slots_;
+    size_t used_ = 0;
+    Ends leaf_; // the answer of the last token-sized node
+    Ends pool_; // the end positions of every memoised answer, one run each
+    std::vector<std::unique_ptr<Scratch>> scratch_; // by depth, reused so matching does not allocate per step
     size_t steps_ = 0;
     size_t budget_ = 0;
     size_t depth_ = 0;

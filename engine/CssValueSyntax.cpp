@@ -52,6 +52,55 @@ double RangeBound(std::string_view text)
     return value;
 }
 
+struct BaseTypeName {
+    std::string_view name;
+    CssBaseType type;
+};
+
+constexpr BaseTypeName kBaseTypes[] = {
+    {"number", CssBaseType::kNumber},
+    {"number-token", CssBaseType::kNumber},
+    {"integer", CssBaseType::kInteger},
+    {"positive-integer", CssBaseType::kPositiveInteger},
+    {"percentage", CssBaseType::kPercentage},
+    {"percentage-token", CssBaseType::kPercentage},
+    {"dimension", CssBaseType::kDimension},
+    {"dimension-token", CssBaseType::kDimension},
+    {"length", CssBaseType::kLength},
+    {"angle", CssBaseType::kAngle},
+    {"time", CssBaseType::kTime},
+    {"frequency", CssBaseType::kFrequency},
+    {"resolution", CssBaseType::kResolution},
+    {"flex", CssBaseType::kFlex},
+    {"decibel", CssBaseType::kDecibel},
+    {"semitones", CssBaseType::kSemitones},
+    {"ident", CssBaseType::kIdent},
+    {"ident-token", CssBaseType::kIdent},
+    {"custom-ident", CssBaseType::kCustomIdent},
+    {"dashed-ident", CssBaseType::kDashedIdent},
+    {"custom-property-name", CssBaseType::kDashedIdent},
+    {"string", CssBaseType::kString},
+    {"string-token", CssBaseType::kString},
+    {"url-token", CssBaseType::kUrlToken},
+    {"hash-token", CssBaseType::kHashToken},
+    {"function-token", CssBaseType::kFunctionToken},
+    {"delim-token", CssBaseType::kDelimToken},
+    {"urange", CssBaseType::kUnicodeRange},
+    {"unicode-range-token", CssBaseType::kUnicodeRange},
+    {"zero", CssBaseType::kZero},
+    {"hex-color", CssBaseType::kHexColor},
+    {"any-value", CssBaseType::kAnyValue},
+    {"declaration-value", CssBaseType::kAnyValue},
+};
+
+CssBaseType BaseTypeOf(std::string_view name)
+{
+    for (const BaseTypeName& entry : kBaseTypes)
+        if (entry.name == name)
+            return entry.type;
+    return CssBaseType::kNone;
+}
+
 // Recursive descent over the syntax text; a fault in it leaves `failed` set.
 class SyntaxParser {
 public:
@@ -103,9 +152,12 @@ private:
     {
         auto node = Joined("|", Kind::kOneOf, &SyntaxParser::AnyOf);
         if (node && node->kind == Kind::kOneOf)
-            for (const auto& child : node->children)
+            for (const auto& child : node->children) {
                 if (child->kind == Kind::kKeyword && child->min == 1 && child->max == 1)
                     node->keywords.insert(child->text);
+                else
+                    node->others.push_back(child.get());
+            }
         return node;
     }
     std::unique_ptr<Node> AnyOf() { return Joined("||", Kind::kAnyOf, &SyntaxParser::AllOf); }
@@ -256,6 +308,7 @@ private:
         while (!inside.empty() && inside.back() == ' ')
             inside.remove_suffix(1);
         node->text = std::string(inside);
+        node->baseType = BaseTypeOf(node->text);
         return node;
     }
 
@@ -298,4 +351,16 @@ const CssSyntaxNode* CssValueSyntax::ForType(std::string_view name)
 const CssSyntaxNode* CssValueSyntax::ForText(std::string_view syntax)
 {
     return Cached(syntax);
+}
+
+const CssSyntaxNode* CssValueSyntax::Target(const CssSyntaxNode& reference)
+{
+    if (reference.targetKnown.load(std::memory_order_acquire))
+        return reference.target.load(std::memory_order_relaxed);
+    const CssSyntaxNode* target = reference.kind == CssSyntaxNode::Kind::kProperty ? ForProperty(reference.text)
+                                  : reference.kind == CssSyntaxNode::Kind::kType   ? ForType(reference.text)
+                                                                                   : nullptr;
+    reference.target.store(target, std::memory_order_relaxed);
+    reference.targetKnown.store(true, std::memory_order_release);
+    return target;
 }

@@ -3,6 +3,7 @@
 // "rgb( <number>{3} )"...) compiled into a small tree for CssValueMatcher.
 // Trees are built once per syntax, on first use, and kept for the process.
 
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -10,6 +11,36 @@
 #include <string_view>
 #include <unordered_set>
 #include <vector>
+
+// The value types the matcher reads from the tokens itself rather than from the data.
+enum class CssBaseType : uint8_t {
+    kNone, // a type the data defines, or an unknown one
+    kNumber,
+    kInteger,
+    kPositiveInteger,
+    kPercentage,
+    kDimension,
+    kLength,
+    kAngle,
+    kTime,
+    kFrequency,
+    kResolution,
+    kFlex,
+    kDecibel,
+    kSemitones,
+    kIdent,
+    kCustomIdent,
+    kDashedIdent,
+    kString,
+    kUrlToken,
+    kHashToken,
+    kFunctionToken,
+    kDelimToken,
+    kUnicodeRange,
+    kZero,
+    kHexColor,
+    kAnyValue,
+};
 
 struct CssSyntaxNode {
     enum class Kind : uint8_t {
@@ -36,10 +67,19 @@ struct CssSyntaxNode {
     bool hasMultiplierCount = false; // "{m,n}" given
     double rangeMin = 0;
     double rangeMax = 0;
+    CssBaseType baseType = CssBaseType::kNone; // for kType
     uint32_t id = 0; // unique among all compiled nodes, for memoising
     std::vector<std::unique_ptr<CssSyntaxNode>> children;
     // For kOneOf: its keyword alternatives by lower-case name, looked up at once.
     std::unordered_set<std::string> keywords;
+    // For kOneOf: the other children, which must be tried one by one (a list of colours has hundreds of keywords).
+    std::vector<const CssSyntaxNode*> others;
+
+    // For kType and kProperty: the tree the name refers to, looked up once on first use.
+    mutable std::atomic<const CssSyntaxNode*> target{nullptr};
+    mutable std::atomic<bool> targetKnown{false};
+    // The kinds of token a match can begin with, worked out by the matcher on first use.
+    mutable std::atomic<uint32_t> starts{0};
 };
 
 class CssValueSyntax {
@@ -52,4 +92,6 @@ public:
     static const CssSyntaxNode* ForProperty(std::string_view lowerName);
     static const CssSyntaxNode* ForType(std::string_view name);
     static const CssSyntaxNode* ForText(std::string_view syntax); // cached by the text's address
+    // The tree a kType or kProperty node names (null when unknown), without a name lookup after the first.
+    static const CssSyntaxNode* Target(const CssSyntaxNode& reference);
 };

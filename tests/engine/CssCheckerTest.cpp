@@ -177,3 +177,67 @@ TEST(CssCheckerTest, HostileValuesStayFast)
         EXPECT_LE(found.size(), 2u) << test.name << "\n" << Listed(found);
     }
 }
+
+namespace {
+
+// A declaration whose value is `count` copies of `item` joined by `separator`, then `last`.
+std::string LongValue(const char* property, const char* item, const char* separator, const char* last, int count)
+{
+    std::string sheet = std::string("a { ") + property + ": ";
+    for (int i = 0; i < count; ++i)
+        sheet += std::string(item) + separator;
+    return sheet + last + "; }";
+}
+
+std::chrono::steady_clock::duration TimeToCheck(const std::string& sheet, std::vector<CssFinding>& found)
+{
+    const auto start = std::chrono::steady_clock::now();
+    found = CheckCss(sheet);
+    return std::chrono::steady_clock::now() - start;
+}
+
+} // namespace
+
+TEST(CssCheckerTest, LongListsTakeTimeInProportionToTheirLength)
+{
+    struct Case {
+        const char* property;
+        const char* item;
+        const char* separator;
+        const char* last;
+        bool lastIsFaulty; // and must be found there, after all the items before it were taken
+        size_t findings;
+    };
+    const Case cases[] = {
+        {"font-family", "\"Open Sans\", f", ", ", "serif", false, 0},
+        {"background", "url(a.png) no-repeat center / cover", ", ", "red", false, 0},
+        {"background", "url(a.png) 0 0 / 10px repeat-x", ", ", "red 10pz", true, 1},
+        {"box-shadow", "0 0 0 1px rgba(0, 0, 0, .1)", ", ", "inset 1px 2px red", false, 0},
+        {"transition", "color .2s ease-in-out", ", ", "all 1s 2s 3s", true, 1},
+        {"grid-template-areas", "\"a b c d e f\"", "\n  ", "\"a\"", false, 0},
+        {"color", "div > p.x:hover[a=b] ~", " ", "li", false, 1}, // a selector pasted as a value
+    };
+    constexpr int kItems = 600;
+    for (const Case& test : cases) {
+        const std::string small = LongValue(test.property, test.item, test.separator, test.last, kItems);
+        const std::string large = LongValue(test.property, test.item, test.separator, test.last, 4 * kItems);
+        std::vector<CssFinding> foundSmall;
+        std::vector<CssFinding> foundLarge;
+        // Four times the items in at most about eight times the time: a quadratic matcher takes sixteen.
+        // Measured again, interleaved, while a busy machine may have slowed one run: a fault shows in every run.
+        auto fastestSmall = std::chrono::steady_clock::duration::max();
+        auto fastestLarge = fastestSmall;
+        auto allowed = fastestSmall;
+        for (int run = 0; run < 5 && !(fastestLarge < allowed); ++run) {
+            fastestSmall = std::min(fastestSmall, TimeToCheck(small, foundSmall));
+            fastestLarge = std::min(fastestLarge, TimeToCheck(large, foundLarge));
+            allowed = 8 * fastestSmall + std::chrono::milliseconds(3);
+        }
+        EXPECT_LT(fastestLarge, allowed) << test.property << " " << test.item << ": "
+                                         << std::chrono::duration<double, std::milli>(fastestSmall).count() << " ms, then "
+                                         << std::chrono::duration<double, std::milli>(fastestLarge).count() << " ms";
+        ASSERT_EQ(foundLarge.size(), test.findings) << test.property << "\n" << Listed(foundLarge);
+        if (test.lastIsFaulty)
+            EXPECT_GE(size_t(foundLarge[0].column), large.rfind(test.last) + 1) << Listed(foundLarge);
+    }
+}
