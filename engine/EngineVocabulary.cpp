@@ -63,6 +63,15 @@ bool IsKnownCssProperty(std::string_view lowerName)
     return CssData::FindProperty(lowerName) != nullptr;
 }
 
+bool HoldsOnlyTableParts(std::string_view lowerName)
+{
+    for (std::string_view name : {"table", "thead", "tbody", "tfoot", "tr"}) {
+        if (lowerName == name)
+            return true;
+    }
+    return false;
+}
+
 bool IsClosedByStartTag(std::string_view opened, std::string_view next)
 {
     if (opened == "p")

@@ -14,6 +14,9 @@ bool IsVoidElement(std::string_view lowerName);
 // properties count as known.
 bool IsKnownCssProperty(std::string_view lowerName);
 
+// Table, its row groups and rows: elements whose content is table parts, never text.
+bool HoldsOnlyTableParts(std::string_view lowerName);
+
 // True when the start of `opened` is ended by the start tag `next` without
 // an end tag of its own ("<li>one<li>two", "<p>text<div>").
 bool IsClosedByStartTag(std::string_view opened, std::string_view next);

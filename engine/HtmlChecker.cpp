@@ -224,6 +224,29 @@ void HtmlChecker::NoteCrowdedTag(const MarkupToken& token)
                         token.attributes[HtmlTreeCheck::kAttributeLimit].nameOffset, token.attributes.back().End()});
 }
 
+void HtmlChecker::CheckEndTagAttributes(const MarkupToken& token)
+{
+    if (On(kCheckMarkupErrors) && !token.attributes.empty())
+        ReportError(token.attributes.front().nameOffset, token.attributes.back().End() - token.attributes.front().nameOffset,
+                    "An end tag cannot have attributes: \"</" + std::string(token.name) + ">\" takes none.");
+}
+
+// Text directly inside a table, outside its cells, is moved before the table
+// by every browser: the author meant it for a cell or a caption.
+void HtmlChecker::CheckTableText(const MarkupToken& token, const std::string& parent)
+{
+    if (!On(kCheckMarkupErrors) || !EngineVocabulary::HoldsOnlyTableParts(parent))
+        return;
+    const std::string_view text = text_.substr(token.begin, token.end - token.begin);
+    const size_t first = text.find_first_not_of(" \t\r\n\f");
+    if (first == std::string_view::npos)
+        return;
+    const size_t last = text.find_last_not_of(" \t\r\n\f");
+    ReportError(token.begin + first, last - first + 1,
+                "Text cannot stand directly inside \"<" + parent +
+                    ">\"; browsers move it before the table. Put it in a cell or a caption.");
+}
+
 void HtmlChecker::CheckEmbedded(const MarkupToken& token)
 {
     if (On(kCheckCss)) {
@@ -305,6 +328,7 @@ void HtmlChecker::ScanMarkup()
         }
         case MarkupToken::EndTag: {
             const std::string name = MarkupScanner::Lower(token.name);
+            CheckEndTagAttributes(token);
             if (xhtml_ && On(kCheckMarkupErrors) && HasUpperCase(token.name))
                 ReportError(token.nameOffset, token.name.size(),
                             "Element names must be in lower case in XHTML: \"" + std::string(token.name) + "\".");
@@ -335,6 +359,8 @@ void HtmlChecker::ScanMarkup()
             break;
         }
         case MarkupToken::Text:
+            if (!open.empty())
+                CheckTableText(token, open.back().name);
             AddSpellRun(token.begin, token.end);
             break;
         case MarkupToken::Instruction:

@@ -55,6 +55,8 @@ private:
     void CheckStartTag(const MarkupToken& token, const std::string& lowerName);
     void NoteCrowdedTag(const MarkupToken& token);
     void CheckEmbedded(const MarkupToken& token);
+    void CheckEndTagAttributes(const MarkupToken& token);
+    void CheckTableText(const MarkupToken& token, const std::string& parent);
     void CheckInstruction(const MarkupToken& token);
     void AddSpellRun(size_t begin, size_t end);
     void ReportOmittedEndTag(const OpenElement& element);

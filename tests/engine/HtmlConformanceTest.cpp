@@ -78,6 +78,9 @@ TEST(HtmlConformanceTest, EachFaultIsAnErrorOnItsOwnLine)
     const Case cases[] = {
         {PageWithBody("<a href=\"a\">x<a href=\"b\">y</a></a>"), 3, "still open"},
         {PageWithBody("<p>&nbsp &foo; a & b</p>"), 3, "character reference"},
+        {PageWithBody("<p>text</p class=\"x\">"), 3, "cannot have attributes"},
+        {PageWithBody("<table>stray words<tr><td>cell</td></tr></table>"), 3, "directly inside"},
+        {PageWithBody("<table><tr><td>a</td> b </tr></table>"), 3, "directly inside \"<tr>\""},
         {PageWithBody("<button><a href=\"b\">y</a></button>"), 3, "<button>"},
         {PageWithBody("<center>x</center>"), 3, "obsolete"},
         {PageWithBody("<dd>x</dd>"), 3, "<dl>"},
@@ -136,6 +139,7 @@ TEST(HtmlConformanceTest, ConformingPagesGiveNoErrors)
         PageWithBody("<br/><img src=\"a.png\" alt=\"\"><input type=\"email\" name=\"m\">"),
         PageWithBody("<link rel=\"stylesheet\" href=\"a.css\"><p style=\"color:red\">x</p>"),
         PageWithBody("<ul><li>a<li>b</ul><dl><dt>t<dd>d</dl><table><tr><td>x<td>y</table>"),
+        PageWithBody("<table>\n <caption>c</caption>\n <tr><td><p>x</td> </tr>\n</table>"),
         PageWithBody("<label for=\"q\">x</label><input id=\"q\">"),
         PageWithBody("<svg viewBox=\"0 0 1 1\"><circle r=\"1\"/></svg><math><mi>x</mi></math>"),
         // Obsolete attributes the standard only warns about.
