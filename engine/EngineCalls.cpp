@@ -94,10 +94,15 @@ int SetJobInteger(EngineJob& job, int id, int value)
 
 int SetJobString(EngineJob& job, int id, const char16_t* text)
 {
+    // Lines go straight into the job's text: a copy of each would cost a
+    // second pass over a page of tens of megabytes.
+    if (id == kTextLine) {
+        AppendUtf8Line(job, text);
+        return 0;
+    }
     const std::u16string value = text ? text : u"";
     switch (id) {
     case kInputName: job.inputName = value; return 0;
-    case kTextLine: AppendUtf8Line(job, text); return 0;
     case kBaseUrl: job.baseUrl = value; return 0;
     case kHttpCharset: job.httpCharset = value; return 0;
     case kContentType: job.contentType = value; return 0;
