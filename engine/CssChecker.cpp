@@ -3,6 +3,7 @@
 #include "engine/CssData.h"
 #include "engine/CssDeclarationCheck.h"
 #include "engine/CssTokenizer.h"
+#include "engine/MarkupScanner.h"
 #include "engine/ZovEngineApi.h"
 
 #include <string>
@@ -28,15 +29,6 @@ Kind CloserOf(Kind kind)
 bool IsCloser(Kind kind)
 {
     return kind == Kind::kCloseParen || kind == Kind::kCloseSquare || kind == Kind::kCloseCurly;
-}
-
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return lower;
 }
 
 // What a block holds, which decides how its content is read and checked.
@@ -155,7 +147,7 @@ uint32_t SheetReader::Find(uint32_t i, uint32_t end, bool stopAtSemicolon, bool 
 uint32_t SheetReader::AtRule(uint32_t i, const Frame& frame)
 {
     const CssToken& token = tokens_[i];
-    const std::string name = Lower(CssTokenizer::Name(css_, token));
+    const std::string name = MarkupScanner::Lower(CssTokenizer::Name(css_, token));
     const CssData::AtRule* rule = CssData::FindAtRule(name);
     const std::string_view unprefixed = WithoutVendorPrefix(name);
     if (!rule && !unprefixed.empty())

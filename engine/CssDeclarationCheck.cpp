@@ -2,6 +2,7 @@
 
 #include "engine/CssValueMatcher.h"
 #include "engine/CssValueSyntax.h"
+#include "engine/MarkupScanner.h"
 #include "engine/ZovEngineApi.h"
 
 #include <algorithm>
@@ -12,15 +13,6 @@ using zovengine::kError;
 using zovengine::kFromCss;
 using zovengine::kWarning;
 using Kind = CssTokenKind;
-
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return lower;
-}
 
 bool IsVendorName(std::string_view name)
 {
@@ -37,7 +29,7 @@ bool IsSubstitution(std::string_view css, const CssToken& token)
 {
     if (token.kind != Kind::kFunction)
         return false;
-    const std::string name = Lower(CssTokenizer::Name(css, token));
+    const std::string name = MarkupScanner::Lower(CssTokenizer::Name(css, token));
     return name == "var" || name == "env" || name == "-webkit-var";
 }
 
@@ -50,7 +42,7 @@ bool IsVendorToken(std::string_view css, const CssToken& token)
 // Old IE filters ("progid:DXImage...") and expressions, which no other browser reads.
 bool IsLegacyIeValue(std::string_view css, const CssToken& token)
 {
-    const std::string name = Lower(CssTokenizer::Name(css, token));
+    const std::string name = MarkupScanner::Lower(CssTokenizer::Name(css, token));
     return (token.kind == Kind::kIdent && name == "progid") || (token.kind == Kind::kFunction && name == "expression");
 }
 
@@ -134,7 +126,7 @@ void CssDeclarationCheck::CheckProperty(uint32_t begin, uint32_t end)
         return;
     const CssToken& nameToken = tokens_[parts.name];
     const std::string_view written = CssTokenizer::Name(css_, nameToken);
-    const std::string name = Lower(written);
+    const std::string name = MarkupScanner::Lower(written);
     const bool vendor = IsVendorName(name);
     const CssData::NamedSyntax* property = CssData::FindProperty(name);
     if (!property && vendor)
@@ -159,7 +151,7 @@ void CssDeclarationCheck::CheckDescriptor(uint32_t begin, uint32_t end, const Cs
         return;
     const CssToken& nameToken = tokens_[parts.name];
     const std::string_view written = CssTokenizer::Name(css_, nameToken);
-    const CssData::NamedSyntax* descriptor = CssData::FindDescriptor(rule, Lower(written));
+    const CssData::NamedSyntax* descriptor = CssData::FindDescriptor(rule, MarkupScanner::Lower(written));
     if (!descriptor && orProperty) {
         CheckProperty(begin, end);
         return;
@@ -218,7 +210,7 @@ std::string CssDeclarationCheck::Describe(const std::vector<CssToken>& value, si
     const std::string written(Text(token).substr(0, 60));
     switch (token.kind) {
     case Kind::kDimension: {
-        const std::string unit = Lower(CssTokenizer::Name(css_, token));
+        const std::string unit = MarkupScanner::Lower(CssTokenizer::Name(css_, token));
         if (!CssData::FindUnit(unit))
             return "\"" + written + "\" has the unknown unit \"" + std::string(CssTokenizer::Name(css_, token)) + "\".";
         break;

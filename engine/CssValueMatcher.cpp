@@ -1,6 +1,7 @@
 #include "engine/CssValueMatcher.h"
 
 #include "engine/CssData.h"
+#include "engine/MarkupScanner.h"
 
 #include <algorithm>
 #include <array>
@@ -33,15 +34,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
             return false;
     }
     return true;
-}
-
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return lower;
 }
 
 void SortUnique(std::vector<uint32_t>& ends)
@@ -524,7 +516,7 @@ void CssValueMatcher::Single(const CssSyntaxNode& node, uint32_t pos, Ends& out)
         Sequence(node, pos, out);
         return;
     case Kind::kOneOf:
-        if (token && token->kind == CssTokenKind::kIdent && node.keywords.count(Lower(Name(pos)))) {
+        if (token && token->kind == CssTokenKind::kIdent && node.keywords.count(MarkupScanner::Lower(Name(pos)))) {
             Reached(pos + 1);
             out.push_back(pos + 1);
         }
@@ -705,7 +697,7 @@ void CssValueMatcher::BaseType(const CssSyntaxNode& node, uint32_t pos, Ends& ou
     if (const NumericType* numeric = NumericTypeOf(node.baseType)) {
         if (!token)
             return;
-        if (token->kind == CssTokenKind::kFunction && MathFunctions().count(Lower(Name(pos)))) {
+        if (token->kind == CssTokenKind::kFunction && MathFunctions().count(MarkupScanner::Lower(Name(pos)))) {
             const uint32_t close = close_[pos];
             const uint32_t after = close < tokens_.size() ? close + 1 : close;
             Reached(after);
@@ -726,7 +718,7 @@ void CssValueMatcher::BaseType(const CssSyntaxNode& node, uint32_t pos, Ends& ou
         if (node.baseType == CssBaseType::kPositiveInteger && (!token->integer || token->number <= 0))
             return;
         if (numeric->withUnitKind) {
-            const CssData::Unit* unit = CssData::FindUnit(Lower(Name(pos)));
+            const CssData::Unit* unit = CssData::FindUnit(MarkupScanner::Lower(Name(pos)));
             return take(unit && unit->kind == numeric->unitKind);
         }
         return take(true);

@@ -1,6 +1,7 @@
 #include "engine/CssValueSyntax.h"
 
 #include "engine/CssData.h"
+#include "engine/MarkupScanner.h"
 
 #include <atomic>
 #include <charconv>
@@ -26,15 +27,6 @@ std::unique_ptr<Node> NewNode(Kind kind, std::string text = {})
 bool IsNameChar(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-}
-
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return lower;
 }
 
 double RangeBound(std::string_view text)
@@ -250,7 +242,7 @@ private:
             const std::string_view quoted = text_.substr(pos_ + 1, close - pos_ - 1);
             pos_ = close + 1;
             if (!quoted.empty() && IsNameChar(quoted[0]) && quoted.find(':') == std::string_view::npos)
-                return NewNode(Kind::kKeyword, Lower(quoted));
+                return NewNode(Kind::kKeyword, MarkupScanner::Lower(quoted));
             return NewNode(Kind::kToken, std::string(quoted));
         }
         if (c == '(') {
@@ -266,7 +258,7 @@ private:
             const size_t begin = pos_;
             while (pos_ < text_.size() && IsNameChar(text_[pos_]))
                 ++pos_;
-            std::string name = Lower(text_.substr(begin, pos_ - begin));
+            std::string name = MarkupScanner::Lower(text_.substr(begin, pos_ - begin));
             if (pos_ < text_.size() && text_[pos_] == '(') {
                 ++pos_;
                 auto node = NewNode(Kind::kFunction, std::move(name));
@@ -294,7 +286,7 @@ private:
         std::string_view inside = text_.substr(pos_ + 1, close - pos_ - 1);
         pos_ = close + 1;
         if (inside.size() >= 2 && inside.front() == '\'' && inside.back() == '\'')
-            return NewNode(Kind::kProperty, Lower(inside.substr(1, inside.size() - 2)));
+            return NewNode(Kind::kProperty, MarkupScanner::Lower(inside.substr(1, inside.size() - 2)));
         auto node = NewNode(Kind::kType);
         const size_t bracket = inside.find('[');
         if (bracket != std::string_view::npos) {
