@@ -390,7 +390,9 @@ void TZOVQEForm::HideEditionItems(uint32_t flags)
         hideAll(kWindowEditionItems);
     if ((flags & kHideResultsPageTab) && ResultsPageControl && MessagesSheet) {
         MessagesSheet->setEnabled(true);
-        ResultsPageControl->setTabVisible(ResultsPageControl->indexOf(MessagesSheet), false);
+        // The tab widget's own call would hide the page with its tab, and this
+        // is the only page: the results window would stay blank.
+        ResultsPageControl->tabBar()->setTabVisible(ResultsPageControl->indexOf(MessagesSheet), false);
         ResultsPageControl->setCurrentWidget(MessagesSheet);
     }
     if (flags & kHideToolbarItems)

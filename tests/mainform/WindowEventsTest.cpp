@@ -313,6 +313,8 @@ TEST_F(WindowEventsTest, TheItemsOfFeaturesThisBuildLacksAreHiddenAndTheOthersSt
     EXPECT_TRUE(window.ToolsTidy->isVisible());
     EXPECT_EQ(window.ResultsPageControl->currentWidget(), window.MessagesSheet);
     EXPECT_FALSE(window.ResultsPageControl->isTabVisible(window.ResultsPageControl->indexOf(window.MessagesSheet)));
+    // Only the tab goes: the page itself is what the results window shows.
+    EXPECT_FALSE(window.MessagesSheet->isHidden());
 }
 
 TEST_F(WindowEventsTest, AShowByTheSystemLeavesTheResultsAloneAndTheProgramsOwnResetsThem)

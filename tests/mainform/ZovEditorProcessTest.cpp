@@ -74,6 +74,9 @@ TEST_F(ZovEditorProcess, APageNamedOnTheCommandLineOpensValidatesAndLeadsToItsMe
               "1 error, 1 warning, 0 messages, 1 comment.");
     const QJsonArray rows = ResultRows(validated);
     ASSERT_GE(rows.size(), 2);
+    // The rows must reach the screen, not only the model behind a hidden page.
+    const QJsonObject list = validated[QStringLiteral("lists")][QStringLiteral("ResultsListView")].toObject();
+    EXPECT_TRUE(list[QStringLiteral("visible")].toBool());
     EXPECT_EQ(rows[0].toArray()[0].toString(), QStringLiteral("Error"));
     EXPECT_EQ(rows[0].toArray()[1].toString(), QStringLiteral("8"));
     EXPECT_TRUE(rows[0].toArray()[2].toString().contains(QStringLiteral("<blinker>")));

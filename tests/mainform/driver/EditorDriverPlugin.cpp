@@ -20,8 +20,8 @@
 //   close-window         closes the main window as its close box does
 //   drop <path> <path>   drags the files (paths without spaces) from another program onto the main window
 //   minimise             minimises the main window
-//   record <label>       caption, status texts, tabs, caret, text, every list view and the
-//                        visible top-level windows (object name and caption)
+//   record <label>       caption, status texts, tabs, caret, text, every list view (rows,
+//                        and whether it can be seen) and the visible top-level windows (object name and caption)
 //   wait-window <name>   until a top-level window of that object name is shown
 //   click-button <name> <text>  clicks the button (or check box) captioned <text> in the shown
 //                        top-level window of that object name ('&' marks ignored)
@@ -487,7 +487,9 @@ private:
                 cells.append(model->index(row, column).data().toString());
             rows.append(cells);
         }
+        // Rows in the model are no proof that anyone can see them: a hidden page keeps them too.
         return QJsonObject{{"rowCount", model->rowCount()},
+                           {"visible", view->isVisible()},
                            {"currentRow", view->currentIndex().row()},
                            {"rows", rows}};
     }
