@@ -237,7 +237,8 @@ TEST(CssCheckerTest, LongListsTakeTimeInProportionToTheirLength)
                                          << std::chrono::duration<double, std::milli>(fastestSmall).count() << " ms, then "
                                          << std::chrono::duration<double, std::milli>(fastestLarge).count() << " ms";
         ASSERT_EQ(foundLarge.size(), test.findings) << test.property << "\n" << Listed(foundLarge);
-        if (test.lastIsFaulty)
+        if (test.lastIsFaulty) {
             EXPECT_GE(size_t(foundLarge[0].column), large.rfind(test.last) + 1) << Listed(foundLarge);
+        }
     }
 }

@@ -193,8 +193,9 @@ int RunWithNuls(EngineRun& run, int kind, const std::vector<std::u16string>& lin
     const EngineFunctionTable& engine = run.engine_;
     const int job = run.Job(kind);
     for (const std::u16string& line : lines) {
-        if (line.find(u'\0') != std::u16string::npos)
+        if (line.find(u'\0') != std::u16string::npos) {
             EXPECT_EQ(engine.ZOVSetInteger(job, kTextLineLength, int(line.size())), 0);
+        }
         EXPECT_EQ(engine.ZOVSetStringW(job, kTextLine, line.c_str()), 0);
     }
     engine.ZOVSetFlag(job, kJobFlags, flags ? unsigned(flags) : unsigned(kTextByLines), 1);

@@ -146,7 +146,7 @@ TEST(InputBlocker, EscTakenByACommandsShortcutIsRememberedToo)
 {
     TypingWindow window;
     window.edit.activateWindow();
-    QTest::qWaitFor([&] { return QApplication::focusWidget() == &window.edit; }, 1000);
+    (void)QTest::qWaitFor([&] { return QApplication::focusWidget() == &window.edit; }, 1000);
     QAction closeSomething(&window.edit);
     closeSomething.setShortcut(QKeySequence(Qt::Key_Escape));
     window.edit.addAction(&closeSomething);
@@ -178,7 +178,7 @@ TEST(InputBlocker, ACommandsShortcutWorksAgainAfterKeysWereDroppedDuringIt)
 {
     TypingWindow window;
     window.edit.activateWindow();
-    QTest::qWaitFor([&] { return QApplication::focusWidget() == &window.edit; }, 1000);
+    (void)QTest::qWaitFor([&] { return QApplication::focusWidget() == &window.edit; }, 1000);
     QAction command(&window.edit);
     command.setShortcut(QKeySequence(Qt::Key_F6));
     window.edit.addAction(&command);

@@ -69,7 +69,7 @@ TEST_F(ZovEditorProcess, KeysTypedDuringTheValidationOfALargePageChangeNothing)
     ASSERT_GT(validated, opened);
     ASSERT_GT(after, validated);
     // Both keys came while the run was busy, or the test proves nothing.
-    for (const QString keys : {QStringLiteral("early"), QStringLiteral("late")}) {
+    for (const QString& keys : {QStringLiteral("early"), QStringLiteral("late")}) {
         const auto typed = std::find_if(observed.begin(), observed.end(), [&](const QJsonObject& line) {
             return line[QStringLiteral("label")] == QStringLiteral("typed-later") &&
                    line[QStringLiteral("keys")] == keys;
@@ -128,13 +128,13 @@ TEST_F(ZovEditorProcess, EscGivesUpTheWholeValidateAllRound)
 {
     // Each document's run would hang until the time limit: had the round gone
     // on after Esc, the next document's run would end in a failure box.
-    const ScopedVariable limit("ZOV_ENGINE_TIME_LIMIT_MS", "4000");
+    const ScopedVariable limit("ZOV_ENGINE_TIME_LIMIT_MS", "2500");
     const QString site = CopySite(root_);
     const std::vector<QJsonObject> observed =
         Drive({QStringLiteral("index.html"), QStringLiteral("about.html")}, site,
               {QStringLiteral("wait-tab about.html"), QStringLiteral("setenv ZOV_ENGINE_WORKER_FAULT hang"),
                QStringLiteral("key-later 900 Escape"), QStringLiteral("trigger ValidateAllDocumentsItem"),
-               QStringLiteral("sleep 5000"), QStringLiteral("record after"), QStringLiteral("quit")});
+               QStringLiteral("sleep 3000"), QStringLiteral("record after"), QStringLiteral("quit")});
     ASSERT_GE(IndexOf(observed, QStringLiteral("after")), 0);
     EXPECT_TRUE(LoggedDialogs().empty()) << "no failure box: the round stopped at the Esc";
 }

@@ -296,7 +296,8 @@ private:
         if (QApplication::activeModalWidget() || !handle || QGuiApplication::focusWindow() == handle)
             return;
         handle->requestActivate();
-        QTest::qWaitFor([handle] { return QGuiApplication::focusWindow() == handle; }, 1000);
+        // A desktop may refuse the focus; the steps go on either way.
+        (void)QTest::qWaitFor([handle] { return QGuiApplication::focusWindow() == handle; }, 1000);
     }
 
     static void TypeText(QMainWindow* window, const QString& text)
