@@ -58,7 +58,7 @@ void CssDeclarationCheck::Report(size_t offset, size_t length, int32_t type, con
     messages_.AddAt(base_ + offset, length, type, kFromCss, text);
 }
 
-bool CssDeclarationCheck::Split(uint32_t begin, uint32_t end, Parts& parts)
+bool CssDeclarationCheck::Split(uint32_t begin, uint32_t end, Pieces& pieces)
 {
     uint32_t colon = begin;
     while (colon < end && tokens_[colon].kind != Kind::kColon)
@@ -76,7 +76,7 @@ bool CssDeclarationCheck::Split(uint32_t begin, uint32_t end, Parts& parts)
     uint32_t nameEnd = colon;
     while (nameEnd > name && tokens_[nameEnd - 1].kind == Kind::kWhitespace)
         --nameEnd;
-    parts.name = name;
+    pieces.name = name;
     // "*zoom", "_height": hacks that hide a declaration from all but old IE; not checked, as browsers skip them.
     if (nameEnd != name + 1 || tokens_[name].kind != Kind::kIdent)
         return false;
@@ -104,16 +104,16 @@ bool CssDeclarationCheck::Split(uint32_t begin, uint32_t end, Parts& parts)
             break;
         }
     }
-    parts.valueBegin = valueBegin;
-    parts.valueEnd = valueEnd;
-    parts.checkable = !ValueHolds(parts, IsBadToken) && !ValueHolds(parts, IsSubstitution) &&
-                      !ValueHolds(parts, IsLegacyIeValue);
+    pieces.valueBegin = valueBegin;
+    pieces.valueEnd = valueEnd;
+    pieces.checkable = !ValueHolds(pieces, IsBadToken) && !ValueHolds(pieces, IsSubstitution) &&
+                      !ValueHolds(pieces, IsLegacyIeValue);
     return true;
 }
 
-bool CssDeclarationCheck::ValueHolds(const Parts& parts, bool (*test)(std::string_view, const CssToken&)) const
+bool CssDeclarationCheck::ValueHolds(const Pieces& pieces, bool (*test)(std::string_view, const CssToken&)) const
 {
-    for (uint32_t i = parts.valueBegin; i < parts.valueEnd; ++i)
+    for (uint32_t i = pieces.valueBegin; i < pieces.valueEnd; ++i)
         if (test(css_, tokens_[i]))
             return true;
     return false;
@@ -121,10 +121,10 @@ bool CssDeclarationCheck::ValueHolds(const Parts& parts, bool (*test)(std::strin
 
 void CssDeclarationCheck::CheckProperty(uint32_t begin, uint32_t end)
 {
-    Parts parts;
-    if (!Split(begin, end, parts))
+    Pieces pieces;
+    if (!Split(begin, end, pieces))
         return;
-    const CssToken& nameToken = tokens_[parts.name];
+    const CssToken& nameToken = tokens_[pieces.name];
     const std::string_view written = CssTokenizer::Name(css_, nameToken);
     const std::string name = MarkupScanner::Lower(written);
     const bool vendor = IsVendorName(name);
@@ -140,16 +140,16 @@ void CssDeclarationCheck::CheckProperty(uint32_t begin, uint32_t end)
                    "Property \"" + std::string(written) + "\" does not exist.");
         return;
     }
-    if (parts.checkable)
-        CheckValue(parts, property->syntax, "property \"" + std::string(written) + "\"", vendor);
+    if (pieces.checkable)
+        CheckValue(pieces, property->syntax, "property \"" + std::string(written) + "\"", vendor);
 }
 
 void CssDeclarationCheck::CheckDescriptor(uint32_t begin, uint32_t end, const CssData::AtRule& rule, bool orProperty)
 {
-    Parts parts;
-    if (!Split(begin, end, parts))
+    Pieces pieces;
+    if (!Split(begin, end, pieces))
         return;
-    const CssToken& nameToken = tokens_[parts.name];
+    const CssToken& nameToken = tokens_[pieces.name];
     const std::string_view written = CssTokenizer::Name(css_, nameToken);
     const CssData::NamedSyntax* descriptor = CssData::FindDescriptor(rule, MarkupScanner::Lower(written));
     if (!descriptor && orProperty) {
@@ -163,16 +163,16 @@ void CssDeclarationCheck::CheckDescriptor(uint32_t begin, uint32_t end, const Cs
                "Descriptor \"" + std::string(written) + "\" is not allowed in \"@" + std::string(rule.name) + "\".");
         return;
     }
-    if (parts.checkable)
-        CheckValue(parts, descriptor->syntax,
+    if (pieces.checkable)
+        CheckValue(pieces, descriptor->syntax,
                    "descriptor \"" + std::string(written) + "\" of \"@" + std::string(rule.name) + "\"", false);
 }
 
-void CssDeclarationCheck::CheckValue(const Parts& parts, std::string_view syntaxText, const std::string& what,
+void CssDeclarationCheck::CheckValue(const Pieces& pieces, std::string_view syntaxText, const std::string& what,
                                      bool vendor)
 {
     std::vector<CssToken> value;
-    for (uint32_t i = parts.valueBegin; i < parts.valueEnd; ++i)
+    for (uint32_t i = pieces.valueBegin; i < pieces.valueEnd; ++i)
         if (tokens_[i].kind != Kind::kWhitespace)
             value.push_back(tokens_[i]);
     if (value.size() == 1 && value[0].kind == Kind::kIdent &&
@@ -185,10 +185,10 @@ void CssDeclarationCheck::CheckValue(const Parts& parts, std::string_view syntax
     if (matcher.Match(*syntax) != CssValueMatcher::Result::kMismatch)
         return;
     // What only some browsers know may well be right for them: a warning, not an error.
-    const bool vendorValue = vendor || ValueHolds(parts, IsVendorToken);
+    const bool vendorValue = vendor || ValueHolds(pieces, IsVendorToken);
     // At the token no reading of the value could take, where the user has to look.
     const size_t failedAt = matcher.FailedAt();
-    const CssToken& at = value.empty()                ? tokens_[parts.name]
+    const CssToken& at = value.empty()                ? tokens_[pieces.name]
                          : failedAt < value.size()    ? value[failedAt]
                                                       : value.front();
     const size_t from = at.begin;

@@ -28,16 +28,16 @@ public:
     void CheckDescriptor(uint32_t begin, uint32_t end, const CssData::AtRule& rule, bool orProperty);
 
 private:
-    struct Parts {
+    struct Pieces {
         uint32_t name = 0;       // the name's token
         uint32_t valueBegin = 0; // the value's tokens, white space and "!important" left out
         uint32_t valueEnd = 0;
         bool checkable = false;  // false for hacks, custom properties and faults reported already
     };
 
-    bool Split(uint32_t begin, uint32_t end, Parts& parts);
-    bool ValueHolds(const Parts& parts, bool (*test)(std::string_view css, const CssToken& token)) const;
-    void CheckValue(const Parts& parts, std::string_view syntax, const std::string& what, bool vendor);
+    bool Split(uint32_t begin, uint32_t end, Pieces& pieces);
+    bool ValueHolds(const Pieces& pieces, bool (*test)(std::string_view css, const CssToken& token)) const;
+    void CheckValue(const Pieces& pieces, std::string_view syntax, const std::string& what, bool vendor);
     std::string Describe(const std::vector<CssToken>& value, size_t failedAt) const;
     std::string_view Text(const CssToken& token) const { return css_.substr(token.begin, token.end - token.begin); }
     void Report(size_t offset, size_t length, int32_t type, const std::string& text);

@@ -63,6 +63,16 @@ bool IsKnownCssProperty(std::string_view lowerName)
     return CssData::FindProperty(lowerName) != nullptr;
 }
 
+bool EndTagMayBeOmitted(std::string_view lowerName)
+{
+    for (std::string_view name : {"p", "li", "dt", "dd", "option", "optgroup", "tr", "td", "th", "thead", "tbody",
+                                  "tfoot", "colgroup", "rb", "rt", "rp", "rtc", "html", "head", "body"}) {
+        if (lowerName == name)
+            return true;
+    }
+    return false;
+}
+
 bool HoldsOnlyTableParts(std::string_view lowerName)
 {
     for (std::string_view name : {"table", "thead", "tbody", "tfoot", "tr"}) {

@@ -14,6 +14,9 @@ bool IsVoidElement(std::string_view lowerName);
 // properties count as known.
 bool IsKnownCssProperty(std::string_view lowerName);
 
+// Elements whose end tag HTML lets an author leave out.
+bool EndTagMayBeOmitted(std::string_view lowerName);
+
 // Table, its row groups and rows: elements whose content is table parts, never text.
 bool HoldsOnlyTableParts(std::string_view lowerName);
 

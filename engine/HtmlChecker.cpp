@@ -32,17 +32,6 @@ bool HasLetter(std::string_view text)
                        [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || uint8_t(c) >= 0x80; });
 }
 
-// Elements whose end tag HTML lets an author leave out.
-bool EndTagIsOptional(std::string_view name)
-{
-    for (std::string_view element : {"p", "li", "dt", "dd", "option", "optgroup", "tr", "td", "th", "thead", "tbody",
-                                      "tfoot", "colgroup", "rb", "rt", "rp", "rtc", "html", "head", "body"}) {
-        if (name == element)
-            return true;
-    }
-    return false;
-}
-
 bool IsJavaScriptType(std::string_view type)
 {
     const std::string lower = MarkupScanner::Lower(type);
@@ -187,7 +176,7 @@ void HtmlChecker::RunMarkupLibrary(std::string_view text)
 
 void HtmlChecker::ReportOmittedEndTag(const OpenElement& element)
 {
-    if (xhtml_ && On(kCheckMarkupErrors) && EndTagIsOptional(element.name))
+    if (xhtml_ && On(kCheckMarkupErrors) && EngineVocabulary::EndTagMayBeOmitted(element.name))
         ReportError(element.offset - 1, element.length + 1,
                     "The end tag of \"" + element.name + "\" is missing; XHTML requires it.");
 }
@@ -220,8 +209,7 @@ void HtmlChecker::NoteCrowdedTag(const MarkupToken& token)
 {
     if (token.attributes.size() <= HtmlTreeCheck::kAttributeLimit)
         return;
-    crowded_.push_back({token.nameOffset, token.name.size(), token.attributes.size(),
-                        token.attributes[HtmlTreeCheck::kAttributeLimit].nameOffset, token.attributes.back().End()});
+    crowded_.push_back({token.attributes[HtmlTreeCheck::kAttributeLimit].nameOffset, token.attributes.back().End()});
 }
 
 void HtmlChecker::CheckEndTagAttributes(const MarkupToken& token)

@@ -1,5 +1,6 @@
 #include "engine/HtmlParseErrors.h"
 
+#include "engine/EngineVocabulary.h"
 #include "engine/HtmlGumboErrors.h"
 #include "engine/HtmlVocabulary.h"
 #include "engine/ZovEngineApi.h"
@@ -29,15 +30,11 @@ bool IsNameEnd(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '>' || c == '/';
 }
 
-// Elements the end of the document may leave open without a parse error.
+// Elements the end of the document may leave open without a parse error:
+// those whose end tag may be left out, but for a column group.
 bool MayStayOpen(std::string_view name)
 {
-    for (std::string_view element : {"dd", "dt", "li", "optgroup", "option", "p", "rb", "rp", "rt", "rtc", "tbody",
-                                      "td", "tfoot", "th", "thead", "tr", "body", "html", "head"}) {
-        if (name == element)
-            return true;
-    }
-    return false;
+    return EngineVocabulary::EndTagMayBeOmitted(name) && name != "colgroup";
 }
 
 bool IsFormattingElement(std::string_view name)

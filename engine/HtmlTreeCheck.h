@@ -25,12 +25,8 @@ public:
     // library, whose notice about the tag serves both.
     static constexpr size_t kAttributeLimit = TidyDocument::kAttributesChecked;
 
-    // A tag with more attributes than the limit: `hiddenBegin`..`hiddenEnd`
-    // holds the attributes past it.
+    // The attributes past the limit of a tag that has more.
     struct CrowdedTag {
-        size_t nameOffset;
-        size_t nameLength;
-        size_t attributes;
         size_t hiddenBegin;
         size_t hiddenEnd;
     };
