@@ -4,6 +4,7 @@
 // program that asked: the library waits with a time limit and survives
 // whatever happens here.
 
+#include "engine/TidyDocument.h"
 #include "engine/WorkerProtocol.h"
 #include "engine/WorkerTask.h"
 
@@ -127,8 +128,9 @@ void* RunWork(void* argument)
     }
     try {
         const std::string answer = WorkerProtocol::EncodeResponse(WorkerTask::Run(*request));
-        if (!WriteAll(kResponseFd, answer))
-            work->exitCode = kWorkerExitWriteFailed;
+        // Once answered, nothing is left to do: the end of the process
+        // returns the run's memory, and waits for no library's clean-up.
+        _exit(WriteAll(kResponseFd, answer) ? kWorkerExitDone : kWorkerExitWriteFailed);
     } catch (const std::bad_alloc&) {
         OutOfMemory();
     } catch (const std::length_error&) {
@@ -160,6 +162,7 @@ int main(int argc, char** argv)
 {
     EndWithParent(argc > 1 ? argv[1] : nullptr);
     std::set_new_handler(OutOfMemory);
+    TidyDocument::LeaveToProcessEnd();
     struct stat info {};
     if (fstat(kRequestFd, &info) != 0 || info.st_size <= 0)
         return kWorkerExitBadRequest;

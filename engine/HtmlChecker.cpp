@@ -6,9 +6,11 @@
 #include "engine/MarkupScanner.h"
 #include "engine/ScriptChecker.h"
 #include "engine/TidyDocument.h"
+#include "engine/WorkerThread.h"
 #include "engine/ZovEngineApi.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -114,6 +116,32 @@ void HtmlChecker::Run()
     ScanMarkup();
     if (On(kCheckMarkupErrors | kCheckTidyAdvice | kCheckAccessibility))
         RunMarkupLibrary(text_.substr(0, checkedLength_));
+    else
+        CheckEmbeddedCode(messages_);
+}
+
+void HtmlChecker::CheckEmbeddedCode(MessageCollector& messages) const
+{
+    using Language = EmbeddedCode::Language;
+    for (const EmbeddedCode& embedded : embedded_) {
+        if (messages.Full())
+            return;
+        switch (embedded.language) {
+        case Language::StyleSheet: CssChecker(messages).CheckStyleSheet(embedded.code, embedded.offset); break;
+        case Language::Declarations: CssChecker(messages).CheckDeclarations(embedded.code, embedded.offset); break;
+        case Language::ClassicScript:
+        case Language::ModuleScript:
+            ScriptChecker(messages,
+                          embedded.language == Language::ModuleScript ? ScriptChecker::Language::ModuleScript
+                                                                      : ScriptChecker::Language::ClassicScript,
+                          On(kCheckJsLint))
+                .Check(embedded.code, embedded.offset);
+            break;
+        case Language::Php:
+            ScriptChecker(messages, ScriptChecker::Language::Php, false).Check(embedded.code, embedded.offset);
+            break;
+        }
+    }
 }
 
 void HtmlChecker::AddFindings(const std::vector<HtmlFinding>& findings)
@@ -140,9 +168,14 @@ void HtmlChecker::RunMarkupLibrary(std::string_view text)
         uint32_t source;
         std::string text;
     };
-    // The tree checks run meanwhile on their own thread.
+    // The tree checks, and the checks of the style sheets and scripts in the
+    // page, run meanwhile on threads of their own.
     HtmlTreeCheck tree(text, IsXmlDocument(documentName_, text_), On(kCheckMarkupErrors),
                        On(kCheckMarkupErrors | kCheckTidyAdvice), std::move(crowded_));
+    MessageCollector embeddedMessages(positions_);
+    std::optional<WorkerThread> embedded;
+    if (!embedded_.empty())
+        embedded.emplace([&] { CheckEmbeddedCode(embeddedMessages); });
     std::vector<Kept> reports;
     TidyDocument tidy;
     tidy.Diagnose(text, On(kCheckAccessibility), On(kCheckTidyAdvice), [&](TidyDocument::Report&& report) {
@@ -152,6 +185,8 @@ void HtmlChecker::RunMarkupLibrary(std::string_view text)
         if (wanted && reports.size() < MessageCollector::kMessageLimit)
             reports.push_back({report.line, report.column, report.type, report.source, std::string(report.text)});
     });
+    embedded.reset();
+    messages_.Absorb(std::move(embeddedMessages));
     const std::vector<HtmlFinding> findings = tree.Take();
     AddFindings(findings);
 
@@ -239,7 +274,7 @@ void HtmlChecker::CheckEmbedded(const MarkupToken& token)
 {
     if (On(kCheckCss)) {
         if (const MarkupAttribute* style = FindAttribute(token, "style"); style && style->hasValue)
-            CssChecker(messages_).CheckDeclarations(style->value, style->valueOffset);
+            embedded_.push_back({EmbeddedCode::Language::Declarations, style->value, style->valueOffset});
     }
 }
 
@@ -258,8 +293,8 @@ void HtmlChecker::CheckInstruction(const MarkupToken& token)
         return;
     }
     const size_t codeEnd = token.closed ? body.size() - 2 : body.size();
-    ScriptChecker(messages_, ScriptChecker::Language::Php, false)
-        .Check(body.substr(codeStart, codeEnd - codeStart), token.begin + codeStart);
+    embedded_.push_back(
+        {EmbeddedCode::Language::Php, body.substr(codeStart, codeEnd - codeStart), token.begin + codeStart});
 }
 
 void HtmlChecker::AddSpellRun(size_t begin, size_t end)
@@ -333,14 +368,12 @@ void HtmlChecker::ScanMarkup()
             const std::string_view content = text_.substr(token.begin, token.end - token.begin);
             if (MarkupScanner::EqualsNoCase(token.name, "style")) {
                 if (On(kCheckCss))
-                    CssChecker(messages_).CheckStyleSheet(content, token.begin);
+                    embedded_.push_back({EmbeddedCode::Language::StyleSheet, content, token.begin});
             } else if (MarkupScanner::EqualsNoCase(token.name, "script")) {
                 if (On(kCheckJavaScript) && scriptIsJavaScript_)
-                    ScriptChecker(messages_,
-                                  scriptIsModule_ ? ScriptChecker::Language::ModuleScript
-                                                  : ScriptChecker::Language::ClassicScript,
-                                  On(kCheckJsLint))
-                        .Check(content, token.begin);
+                    embedded_.push_back({scriptIsModule_ ? EmbeddedCode::Language::ModuleScript
+                                                         : EmbeddedCode::Language::ClassicScript,
+                                         content, token.begin});
             } else {
                 AddSpellRun(token.begin, token.end);
             }

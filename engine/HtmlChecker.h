@@ -43,6 +43,15 @@ public:
     static bool IsXmlDocument(std::string_view name, std::string_view text);
 
 private:
+    // A style sheet, a declaration list or a script of the page: checked
+    // apart from the markup, meanwhile the markup library runs.
+    struct EmbeddedCode {
+        enum class Language : uint8_t { StyleSheet, Declarations, ClassicScript, ModuleScript, Php };
+        Language language;
+        std::string_view code;
+        size_t offset;
+    };
+
     struct OpenElement {
         std::string name; // lower case
         size_t offset;    // of the name in the start tag
@@ -51,6 +60,7 @@ private:
 
     void ScanMarkup();
     void RunMarkupLibrary(std::string_view text);
+    void CheckEmbeddedCode(MessageCollector& messages) const;
     void AddFindings(const std::vector<struct HtmlFinding>& findings);
     void CheckStartTag(const MarkupToken& token, const std::string& lowerName);
     void NoteCrowdedTag(const MarkupToken& token);
@@ -73,6 +83,7 @@ private:
     uint32_t resultFlags_ = 0;
     std::vector<SpellRun> spellRuns_;
     std::vector<HtmlTreeCheck::CrowdedTag> crowded_; // tags the parser sees only in part
+    std::vector<EmbeddedCode> embedded_;
     size_t spellText_ = 0;
     bool scriptIsJavaScript_ = false;
     bool scriptIsModule_ = false;

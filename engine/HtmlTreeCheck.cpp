@@ -9,46 +9,16 @@
 
 #include <algorithm>
 
-namespace {
-
-// Only reserved, not touched: room to spare for the parser on deep pages.
-constexpr size_t kStackSize = 64 * 1024 * 1024;
-
-} // namespace
-
 HtmlTreeCheck::HtmlTreeCheck(std::string_view text, bool xml, bool parseErrors, bool conformance,
                              std::vector<CrowdedTag> crowded)
     : text_(text), crowded_(std::move(crowded)), xml_(xml), parseErrors_(parseErrors && !xml),
       conformance_(conformance)
 {
-    if (!parseErrors_ && !conformance_)
-        return;
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, kStackSize);
-    running_ = pthread_create(&thread_, &attributes, Work, this) == 0;
-    pthread_attr_destroy(&attributes);
-    if (!running_)
-        Run(); // no thread to be had: do the work now
+    if (parseErrors_ || conformance_)
+        thread_.emplace([this] { Run(); });
 }
 
-HtmlTreeCheck::~HtmlTreeCheck()
-{
-    Join();
-}
-
-void HtmlTreeCheck::Join()
-{
-    if (running_)
-        pthread_join(thread_, nullptr);
-    running_ = false;
-}
-
-void* HtmlTreeCheck::Work(void* self)
-{
-    static_cast<HtmlTreeCheck*>(self)->Run();
-    return nullptr;
-}
+HtmlTreeCheck::~HtmlTreeCheck() = default;
 
 void HtmlTreeCheck::HideExcessAttributes()
 {
@@ -91,6 +61,6 @@ void HtmlTreeCheck::Run()
 
 HtmlFindings HtmlTreeCheck::Take()
 {
-    Join();
+    thread_.reset();
     return std::move(findings_);
 }

@@ -7,8 +7,9 @@
 #include "engine/HtmlFinding.h"
 
 #include "engine/TidyDocument.h"
+#include "engine/WorkerThread.h"
 
-#include <pthread.h>
+#include <optional>
 
 #include <string>
 #include <string_view>
@@ -42,10 +43,8 @@ public:
     HtmlFindings Take();
 
 private:
-    static void* Work(void* self);
     void Run();
     void HideExcessAttributes();
-    void Join();
 
     std::string_view text_;
     std::vector<CrowdedTag> crowded_;
@@ -54,6 +53,5 @@ private:
     bool parseErrors_;
     bool conformance_;
     HtmlFindings findings_;
-    pthread_t thread_{};
-    bool running_ = false;
+    std::optional<WorkerThread> thread_; // last: it works on the members above
 };

@@ -197,9 +197,17 @@ TidyDocument::TidyDocument() : doc_(tidyCreateWithAllocator(&g_allocator))
     tidySetCharEncoding(doc, "utf8");
 }
 
+std::atomic<bool> TidyDocument::leftToProcessEnd_ = false;
+
+void TidyDocument::LeaveToProcessEnd()
+{
+    leftToProcessEnd_ = true;
+}
+
 TidyDocument::~TidyDocument()
 {
-    tidyRelease(Doc(doc_));
+    if (!leftToProcessEnd_)
+        tidyRelease(Doc(doc_));
 }
 
 bool TidyDocument::Parse(std::string_view text, const ReportSink& sink, bool blankCrowded)

@@ -2,6 +2,7 @@
 // One run of the markup library over a document: its reports as messages,
 // and for the clean-up tools its repaired document.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -25,6 +26,12 @@ public:
     // first ones; the rest become blanks that keep every line and column.
     static constexpr size_t kAttributesChecked = 100;
 
+    // For a process that ends once its run has answered: the library's
+    // documents are left to the end of the process, which returns their
+    // memory at once, where freeing a large tree node by node takes a tenth
+    // of the run.
+    static void LeaveToProcessEnd();
+
     TidyDocument();
     ~TidyDocument();
     TidyDocument(const TidyDocument&) = delete;
@@ -45,4 +52,5 @@ private:
     void EndReports();
 
     const void* doc_; // the library's document
+    static std::atomic<bool> leftToProcessEnd_;
 };

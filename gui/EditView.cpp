@@ -111,6 +111,10 @@ EditView::EditView(QWidget* parent) : QsciScintilla(parent)
     send(SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 0);
     send(SCI_SETPASTECONVERTENDINGS, 1);
     send(SCI_SETSCROLLWIDTHTRACKING, 1);
+    // Laying out a long line is the dearest part of a repaint; keeping the
+    // visible lines' layouts lets a repaint that changed no text (markers,
+    // indicators, a finished validation) reuse them.
+    send(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
     defineMarkers();
     setMarginWidth(kLineNumberMargin, 0);
     setMarginWidth(kBookmarkMargin, 0);

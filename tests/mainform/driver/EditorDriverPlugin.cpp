@@ -444,7 +444,12 @@ private:
             editor->getCursorPosition(&line, &index);
             observed["caretLine"] = line + 1;
             observed["caretColumn"] = index + 1;
-            observed["text"] = editor->text().left(kTextRecorded);
+            // Only the recorded start is converted: a record must not take long enough to distort a timing.
+            const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+            long end = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, 0L, long(kTextRecorded));
+            if (end <= 0)
+                end = length;
+            observed["text"] = editor->text(0, int(end)).left(kTextRecorded);
         }
         QJsonObject lists;
         for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {

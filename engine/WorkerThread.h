@@ -1,0 +1,29 @@
+#pragma once
+// A piece of a check run on a thread of its own, with a stack deep enough for
+// the parsers' recursion; joined when it goes. Where no thread can be had,
+// the work is done at once on the caller's thread.
+
+#include <pthread.h>
+
+#include <cstddef>
+#include <functional>
+
+class WorkerThread {
+public:
+    // Only reserved, not touched: room to spare for the parsers on deep pages.
+    static constexpr size_t kStackSize = 64 * 1024 * 1024;
+
+    explicit WorkerThread(std::function<void()> work);
+    ~WorkerThread();
+    WorkerThread(const WorkerThread&) = delete;
+    WorkerThread& operator=(const WorkerThread&) = delete;
+
+    void Join();
+
+private:
+    static void* Start(void* self);
+
+    std::function<void()> work_;
+    pthread_t thread_{};
+    bool running_ = false;
+};
