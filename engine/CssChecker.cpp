@@ -129,7 +129,7 @@ void SheetReader::MatchBrackets()
     for (uint32_t opener : open) {
         const CssToken& token = tokens_[opener];
         const size_t at = token.kind == Kind::kFunction ? token.end - 1 : token.begin;
-        Report(at, 1, kError, "\"" + std::string(1, css_[at]) + "\" is not closed.");
+        Report(at, 1, kError, std::string("\"") + css_[at] + "\" is not closed.");
     }
 }
 
@@ -152,7 +152,8 @@ uint32_t SheetReader::AtRule(uint32_t i, const Frame& frame)
     const std::string_view unprefixed = WithoutVendorPrefix(name);
     if (!rule && !unprefixed.empty())
         rule = CssData::FindAtRule(unprefixed);
-    const std::string written = "@" + std::string(CssTokenizer::Name(css_, token));
+    std::string written = "@";
+    written += CssTokenizer::Name(css_, token);
     if (!rule && !unprefixed.empty())
         Report(token.begin, token.end - token.begin, kWarning,
                "At-rule \"" + written + "\" is not standard CSS; only some browsers know it.");

@@ -195,7 +195,7 @@ void CssDeclarationCheck::CheckValue(const Pieces& pieces, std::string_view synt
     const size_t to = failedAt < value.size() || value.empty() ? at.end : value.back().end;
     Report(from, to - from, vendorValue ? kWarning : kError,
            "Invalid value for " + what + ": " +
-               (matcher.OutOfRange(failedAt) ? "\"" + std::string(Text(value[failedAt]).substr(0, 60)) +
+               (matcher.OutOfRange(failedAt) ? std::string("\"").append(Text(value[failedAt]).substr(0, 60)) +
                                                    "\" is out of the range allowed here."
                                              : Describe(value, failedAt)));
 }

@@ -155,7 +155,7 @@ constexpr uint32_t kStartsAtEnd = 1u << 26;
 constexpr uint32_t kStartsEmpty = 1u << 27;
 constexpr uint32_t kStartsBusy = 1u << 28;
 constexpr uint32_t kStartsKnown = 1u << 29;
-constexpr uint32_t kStartsAny = (kStartsAtEnd << 1) - 1 | kStartsEmpty;
+constexpr uint32_t kStartsAny = ((kStartsAtEnd << 1) - 1) | kStartsEmpty;
 
 constexpr uint32_t KindBit(CssTokenKind kind)
 {

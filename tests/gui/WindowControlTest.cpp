@@ -182,7 +182,9 @@ TEST(WindowControl, AShownDialogHasTheOrdinaryCursorAndTheBusyOneComesBack)
     int16_t whileShown = crHourGlass;
     RunDialog(DialogDescription{}, [&] {
         whileShown = ScreenCursor();
-        return DialogAnswer{IDOK};
+        DialogAnswer answer;
+        answer.button = IDOK;
+        return answer;
     });
     EXPECT_EQ(whileShown, crDefault);
     EXPECT_EQ(ScreenCursor(), crHourGlass);
