@@ -187,7 +187,7 @@ int RunWorker(const EngineConfiguration& configuration, const EngineJob& job, st
         return kWorkerGarbled;
     }
     result = ResultOf(*response);
-    if (EngineSpellCheck::Run(EngineState::Instance().spellCheck, response->spellRuns, *result))
+    if (EngineSpellCheck::Run(EngineState::Instance().spellCheck, text, response->spellRuns, *result))
         SortByPosition(result->messages);
     return 0;
 }

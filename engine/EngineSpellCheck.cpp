@@ -55,7 +55,8 @@ private:
 
 namespace EngineSpellCheck {
 
-bool Run(ZOVSpellCheckCallback callback, const std::vector<SpellRun>& runs, EngineResult& result)
+bool Run(ZOVSpellCheckCallback callback, std::string_view document, const std::vector<SpellRun>& runs,
+         EngineResult& result)
 {
     if (!callback)
         return false;
@@ -63,8 +64,11 @@ bool Run(ZOVSpellCheckCallback callback, const std::vector<SpellRun>& runs, Engi
     int asked = 0;
     std::u16string text;
     for (const SpellRun& run : runs) {
+        if (run.offset > document.size() || run.length > document.size() - run.offset)
+            continue; // not a stretch of this text
+        const std::string_view bytes = document.substr(size_t(run.offset), size_t(run.length));
         text.clear();
-        platform::CodePages::Decode(run.text.data(), run.text.size(), platform::CodePages::kUtf8, text);
+        platform::CodePages::Decode(bytes.data(), bytes.size(), platform::CodePages::kUtf8, text);
         if (callback(text.c_str(), kBeginCut) != 1)
             return added;
         RunPosition position(text, run.line, run.character);

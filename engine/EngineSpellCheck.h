@@ -8,6 +8,7 @@
 #include "engine/EngineRecords.h"
 #include "engine/WorkerProtocol.h"
 
+#include <string_view>
 #include <vector>
 
 namespace EngineSpellCheck {
@@ -15,7 +16,9 @@ namespace EngineSpellCheck {
 // Words asked about, at most, in one run.
 inline constexpr int kWordLimit = 200000;
 
-// Adds a message for every word the callback does not accept; true when any was added.
-bool Run(ZOVSpellCheckCallback callback, const std::vector<SpellRun>& runs, EngineResult& result);
+// Adds a message for every word the callback does not accept; true when any
+// was added. `text` is the text the runs were taken from.
+bool Run(ZOVSpellCheckCallback callback, std::string_view text, const std::vector<SpellRun>& runs,
+         EngineResult& result);
 
 } // namespace EngineSpellCheck

@@ -305,7 +305,7 @@ void HtmlChecker::AddSpellRun(size_t begin, size_t end)
     if (!HasLetter(run))
         return;
     spellText_ += run.size();
-    spellRuns_.push_back({positions_.LineOfOffset(begin), positions_.Utf16Column(begin), std::string(run)});
+    spellRuns_.push_back({positions_.LineOfOffset(begin), positions_.Utf16Column(begin), begin, run.size()});
 }
 
 void HtmlChecker::ScanMarkup()

@@ -155,7 +155,8 @@ std::string EncodeResponse(const WorkerResponse& response)
     for (const SpellRun& run : response.spellRuns) {
         out.Put(run.line);
         out.Put(run.character);
-        out.PutText(run.text);
+        out.Put(run.offset);
+        out.Put(run.length);
     }
     return out.Take();
 }
@@ -179,7 +180,7 @@ std::optional<WorkerResponse> DecodeResponse(std::string_view bytes)
     response.hasOutput = hasOutput != 0;
     response.spellRuns.resize(size_t(count));
     for (SpellRun& run : response.spellRuns) {
-        if (!in.Get(run.line) || !in.Get(run.character) || !in.GetText(run.text))
+        if (!in.Get(run.line) || !in.Get(run.character) || !in.Get(run.offset) || !in.Get(run.length))
             return std::nullopt;
     }
     if (!in.AtEnd())

@@ -62,11 +62,14 @@ struct WorkerMessage {
     uint32_t textLength = 0;
 };
 
-// A stretch of document text for the spelling check, with its position.
+// A stretch of document text for the spelling check, with its position:
+// where it lies in the request's text, which the asking side still holds,
+// so a page's text does not travel back in the answer.
 struct SpellRun {
     int32_t line = 0;
     int32_t character = 0;
-    std::string text;
+    uint64_t offset = 0;
+    uint64_t length = 0;
 };
 
 struct WorkerResponse {

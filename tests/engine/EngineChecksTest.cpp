@@ -109,7 +109,7 @@ TEST(WorkerProtocolTest, AnswersRoundTripAndDamagedOnesAreRefused)
     response.AddGeneral(kComment, kFromTidy, "");
     response.hasOutput = true;
     response.output = "a\nb";
-    response.spellRuns = {{1, 4, "words"}};
+    response.spellRuns = {{1, 4, 3, 5}};
     const std::string answer = WorkerProtocol::EncodeResponse(response);
     const std::optional<WorkerResponse> decoded = WorkerProtocol::DecodeResponse(answer);
     ASSERT_TRUE(decoded);
@@ -117,7 +117,8 @@ TEST(WorkerProtocolTest, AnswersRoundTripAndDamagedOnesAreRefused)
     EXPECT_EQ(decoded->Text(decoded->messages[0]), "text");
     EXPECT_EQ(decoded->Text(decoded->messages[1]), "");
     EXPECT_EQ(decoded->output, "a\nb");
-    EXPECT_EQ(decoded->spellRuns[0].text, "words");
+    EXPECT_EQ(decoded->spellRuns[0].offset, 3u);
+    EXPECT_EQ(decoded->spellRuns[0].length, 5u);
     for (size_t cut = 0; cut < answer.size(); ++cut)
         EXPECT_FALSE(WorkerProtocol::DecodeResponse(std::string_view(answer).substr(0, cut))) << cut;
     EXPECT_FALSE(WorkerProtocol::DecodeResponse(answer + "x"));

@@ -199,7 +199,8 @@ void FuzzEngineWorker(const uint8_t* data, size_t size)
     CheckToolAnswer(request, response);
     for (const SpellRun& run : response.spellRuns) {
         Check(run.line >= 1 && size_t(run.line) <= lines.size() && run.character >= 1 &&
-                  run.character <= lines[size_t(run.line - 1)] + 1 && !run.text.empty(),
+                  run.character <= lines[size_t(run.line - 1)] + 1 && run.length > 0 &&
+                  run.offset + run.length <= request.text.size(),
               "spelling run inside the text");
     }
 
