@@ -7,8 +7,8 @@
 #include "engine/TidyDocument.h"
 #include "engine/WorkerProtocol.h"
 #include "engine/WorkerTask.h"
+#include "engine/WorkerThread.h"
 
-#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -36,8 +36,6 @@ namespace {
 
 constexpr int kRequestFd = 3;
 constexpr int kResponseFd = 4;
-// The markup library recurses per nesting level; a deep stack keeps deep documents from overflowing it.
-constexpr size_t kStackSize = size_t(256) * 1024 * 1024;
 
 struct Work {
     std::string_view requestBytes;
@@ -118,13 +116,12 @@ void InjectFault()
     }
 }
 
-void* RunWork(void* argument)
+void RunWork(Work& work)
 {
-    auto* work = static_cast<Work*>(argument);
-    const std::optional<WorkerRequest> request = WorkerProtocol::DecodeRequest(work->requestBytes);
+    const std::optional<WorkerRequest> request = WorkerProtocol::DecodeRequest(work.requestBytes);
     if (!request) {
-        work->exitCode = kWorkerExitBadRequest;
-        return nullptr;
+        work.exitCode = kWorkerExitBadRequest;
+        return;
     }
     try {
         const std::string answer = WorkerProtocol::EncodeResponse(WorkerTask::Run(*request));
@@ -136,7 +133,6 @@ void* RunWork(void* argument)
     } catch (const std::length_error&) {
         OutOfMemory(); // a size beyond what a container can hold
     }
-    return nullptr;
 }
 
 // The worker must not outlive the program that waits for it.
@@ -173,15 +169,8 @@ int main(int argc, char** argv)
         return kWorkerExitBadRequest;
     Work work{std::string_view(static_cast<const char*>(mapped), size_t(info.st_size))};
 
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, kStackSize);
-    pthread_t thread;
-    if (pthread_create(&thread, &attributes, RunWork, &work) != 0)
-        RunWork(&work); // no big stack to be had: run on this one
-    else
-        pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
+    // The clean-up tools run the markup library on this thread.
+    WorkerThread(TidyDocument::kStackSize, [&] { RunWork(work); }).Join();
     munmap(mapped, size_t(info.st_size));
     return work.exitCode;
 }

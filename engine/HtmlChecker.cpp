@@ -10,7 +10,6 @@
 #include "engine/ZovEngineApi.h"
 
 #include <algorithm>
-#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -168,25 +167,25 @@ void HtmlChecker::RunMarkupLibrary(std::string_view text)
         uint32_t source;
         std::string text;
     };
-    // The tree checks, and the checks of the style sheets and scripts in the
-    // page, run meanwhile on threads of their own.
+    // The tree checks and the markup library run on threads of their own,
+    // meanwhile the style sheets and scripts of the page are checked here,
+    // where the script parser, made once per thread, is kept between runs.
     HtmlTreeCheck tree(text, IsXmlDocument(documentName_, text_), On(kCheckMarkupErrors),
                        On(kCheckMarkupErrors | kCheckTidyAdvice), std::move(crowded_));
-    MessageCollector embeddedMessages(positions_);
-    std::optional<WorkerThread> embedded;
-    if (!embedded_.empty())
-        embedded.emplace([&] { CheckEmbeddedCode(embeddedMessages); });
     std::vector<Kept> reports;
     TidyDocument tidy;
-    tidy.Diagnose(text, On(kCheckAccessibility), On(kCheckTidyAdvice), [&](TidyDocument::Report&& report) {
-        const bool wanted = report.source == zovengine::kFromAccessibility ? On(kCheckAccessibility)
-                            : report.type == kError                        ? On(kCheckMarkupErrors)
-                                                                           : On(kCheckTidyAdvice);
-        if (wanted && reports.size() < MessageCollector::kMessageLimit)
-            reports.push_back({report.line, report.column, report.type, report.source, std::string(report.text)});
-    });
-    embedded.reset();
-    messages_.Absorb(std::move(embeddedMessages));
+    {
+        const WorkerThread library(TidyDocument::kStackSize, [&] {
+            tidy.Diagnose(text, On(kCheckAccessibility), On(kCheckTidyAdvice), [&](TidyDocument::Report&& report) {
+                const bool wanted = report.source == zovengine::kFromAccessibility ? On(kCheckAccessibility)
+                                    : report.type == kError                        ? On(kCheckMarkupErrors)
+                                                                                   : On(kCheckTidyAdvice);
+                if (wanted && reports.size() < MessageCollector::kMessageLimit)
+                    reports.push_back({report.line, report.column, report.type, report.source, std::string(report.text)});
+            });
+        });
+        CheckEmbeddedCode(messages_);
+    }
     const std::vector<HtmlFinding> findings = tree.Take();
     AddFindings(findings);
 

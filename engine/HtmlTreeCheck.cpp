@@ -15,7 +15,7 @@ HtmlTreeCheck::HtmlTreeCheck(std::string_view text, bool xml, bool parseErrors, 
       conformance_(conformance)
 {
     if (parseErrors_ || conformance_)
-        thread_.emplace([this] { Run(); });
+        thread_.emplace(kStackSize, [this] { Run(); });
 }
 
 HtmlTreeCheck::~HtmlTreeCheck() = default;

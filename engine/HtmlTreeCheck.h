@@ -25,6 +25,8 @@ public:
     // this many, the rest of the tag is hidden from it, as from the markup
     // library, whose notice about the tag serves both.
     static constexpr size_t kAttributeLimit = TidyDocument::kAttributesChecked;
+    // Room to spare for the parser on deep pages.
+    static constexpr size_t kStackSize = 64 * 1024 * 1024;
 
     // The attributes past the limit of a tag that has more.
     struct CrowdedTag {

@@ -68,20 +68,6 @@ void MessageCollector::AddGeneral(int32_t type, uint32_t source, std::string_vie
     pending_.push_back(std::move(item));
 }
 
-void MessageCollector::Absorb(MessageCollector&& other)
-{
-    for (Pending& item : other.pending_) {
-        if (!Admit())
-            break;
-        const std::string_view text(other.texts_.data() + item.message.textOffset, item.message.textLength);
-        item.message.textOffset = uint32_t(texts_.size());
-        texts_.append(text);
-        pending_.push_back(std::move(item));
-    }
-    other.pending_.clear();
-    other.texts_.clear();
-}
-
 size_t MessageCollector::TagLength(size_t offset) const
 {
     std::string_view text = positions_.Text();

@@ -29,10 +29,6 @@ public:
     // A message about the whole document.
     void AddGeneral(int32_t type, uint32_t source, std::string_view text);
 
-    // Takes over the messages of a check that collected on its own, for
-    // instance on another thread, as if they had been added here.
-    void Absorb(MessageCollector&& other);
-
     bool Full() const { return pending_.size() >= kMessageLimit; }
     size_t Count() const { return pending_.size(); }
 

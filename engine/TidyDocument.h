@@ -3,6 +3,7 @@
 // and for the clean-up tools its repaired document.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -25,6 +26,9 @@ public:
     // one, so a tag with many thousands would take minutes. It sees only the
     // first ones; the rest become blanks that keep every line and column.
     static constexpr size_t kAttributesChecked = 100;
+    // The library recurses per nesting level: the stack of a thread that runs
+    // it, deep enough for deep documents.
+    static constexpr size_t kStackSize = size_t(256) * 1024 * 1024;
 
     // For a process that ends once its run has answered: the library's
     // documents are left to the end of the process, which returns their

@@ -1,10 +1,10 @@
 #include "engine/WorkerThread.h"
 
-WorkerThread::WorkerThread(std::function<void()> work) : work_(std::move(work))
+WorkerThread::WorkerThread(size_t stackSize, std::function<void()> work) : work_(std::move(work))
 {
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, kStackSize);
+    pthread_attr_setstacksize(&attributes, stackSize);
     running_ = pthread_create(&thread_, &attributes, Start, this) == 0;
     pthread_attr_destroy(&attributes);
     if (!running_)

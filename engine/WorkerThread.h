@@ -1,7 +1,7 @@
 #pragma once
-// A piece of a check run on a thread of its own, with a stack deep enough for
-// the parsers' recursion; joined when it goes. Where no thread can be had,
-// the work is done at once on the caller's thread.
+// A piece of a check run on a thread of its own, with a stack as deep as the
+// parser it runs recurses (only reserved, not touched); joined when it goes.
+// Where no thread can be had, the work is done at once on the caller's thread.
 
 #include <pthread.h>
 
@@ -10,10 +10,7 @@
 
 class WorkerThread {
 public:
-    // Only reserved, not touched: room to spare for the parsers on deep pages.
-    static constexpr size_t kStackSize = 64 * 1024 * 1024;
-
-    explicit WorkerThread(std::function<void()> work);
+    WorkerThread(size_t stackSize, std::function<void()> work);
     ~WorkerThread();
     WorkerThread(const WorkerThread&) = delete;
     WorkerThread& operator=(const WorkerThread&) = delete;
