@@ -1,0 +1,1 @@
+// The unit that carries the test programs' precompiled headers; it has no code of its own.
