@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QToolBar>
 
 namespace {
@@ -245,6 +246,26 @@ TEST_F(MainWindowTest, ViewCommandsChangeTheirBitsAndWrapAtMarginTurnsWrappingOn
     EXPECT_FALSE(settings.Flags3 & interfaceclass::kFlags3MessageWindowVisible);
     window.ApplyInterfaceSettings(0);
     EXPECT_TRUE(window.MessagePanelSPX->isHidden());
+}
+
+TEST_F(MainWindowTest, TheViewMenuOffersTheDocumentStepsOnlyWhereThereIsADocumentToStepTo)
+{
+    TZOVQEForm& window = Open();
+    RunIdleCalls(1);
+    const auto enabled = [&] {
+        emit window.MainViewSubmenu->aboutToShow();
+        return std::vector<bool>{window.ViewNextDocument->isEnabled(), window.ViewPreviousDocument->isEnabled(),
+                                 window.ViewFirstDocument->isEnabled(), window.ViewLastDocument->isEnabled()};
+    };
+    ASSERT_LE(window.LMDTabControl1->count(), 1);
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, false}));
+    AddDocument("/site/a.html");
+    AddDocument("/site/b.html");
+    QTabBar* tabs = window.LMDTabControl1;
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, true}));
+    tabs->setCurrentIndex(tabs->count() - 1);
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, false}));
 }
 
 TEST_F(MainWindowTest, TheResultsWindowComesBackAtMostAtMostOfItsArea)
