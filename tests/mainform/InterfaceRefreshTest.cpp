@@ -197,9 +197,18 @@ TEST_F(MainWindowTest, AMinimisedWindowTakesOnlyTheViewSettingsAndAnApplyInProgr
     EXPECT_FALSE(window.MainToolbarSPX->isHidden());
 
     window.showNormal();
+    window.resize(640, 480);
+    State().NormalBoundsValid = 0;
     EXPECT_EQ(window.ApplyInterfaceSettings(0), 0);
     EXPECT_TRUE(window.MainToolbarSPX->isHidden());
     EXPECT_EQ(State().SettingsReady, 1);
+    // The bounds are stored before the apply starts rearranging the window.
+    EXPECT_EQ(State().NormalBoundsValid, 1);
+    EXPECT_EQ(State().NormalBounds[2], 640);
+    EXPECT_EQ(State().NormalBounds[3], 480);
+    State().NormalBoundsValid = 0;
+    window.ApplyInterfaceSettings(TZOVQEForm::kApplyKeepBounds);
+    EXPECT_EQ(State().NormalBoundsValid, 0);
 }
 
 TEST_F(MainWindowTest, ViewCommandsChangeTheirBitsAndWrapAtMarginTurnsWrappingOnToo)
