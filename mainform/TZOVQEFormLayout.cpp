@@ -23,6 +23,8 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QStatusBar>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabBar>
@@ -152,6 +154,21 @@ void SizeDockedMessagePanel(TZOVQEForm& form, Qt::DockWidgetArea area)
                                             acrossTheEditors ? Qt::Vertical : Qt::Horizontal);
 }
 
+// A dock's own frame and title bar, a toolbar, or the bare area between the
+// panels; not what a panel holds, which has menus of its own or none.
+bool OnDockOrToolbar(QWidget* under)
+{
+    if (!under || qobject_cast<QDockWidget*>(under))
+        return true;
+    for (QWidget* widget = under; widget; widget = widget->parentWidget()) {
+        if (qobject_cast<QToolBar*>(widget))
+            return true;
+        if (qobject_cast<QDockWidget*>(widget))
+            return false;
+    }
+    return false;
+}
+
 } // namespace
 
 void TZOVQEForm::WireLayoutEvents()
@@ -162,6 +179,15 @@ void TZOVQEForm::WireLayoutEvents()
     // Once the dock has settled in its new place.
     connect(MessagePanelSPX, &QDockWidget::dockLocationChanged, this, [this](Qt::DockWidgetArea area) {
         QMetaObject::invokeMethod(this, [this, area] { SizeDockedMessagePanel(*this, area); }, Qt::QueuedConnection);
+    });
+    connect(TBXStatusBar, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { StatusBarPopupMenu->popup(TBXStatusBar->mapToGlobal(at)); });
+    // The docks around the editors offer the dock menu, as the window's own
+    // toolbar area does; Qt's list of panels to switch would pass the options by.
+    EditorAndResultsPanel->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(EditorAndResultsPanel, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (OnDockOrToolbar(EditorAndResultsPanel->childAt(at)))
+            DockPopup->popup(EditorAndResultsPanel->mapToGlobal(at));
     });
 }
 

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
@@ -275,6 +276,31 @@ TEST_F(MainWindowTest, TheViewMenuOffersTheDocumentStepsOnlyWhereThereIsADocumen
     EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, true}));
     tabs->setCurrentIndex(tabs->count() - 1);
     EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, false}));
+}
+
+TEST_F(MainWindowTest, TheDocksAndTheStatusBarOfferTheirOwnMenusAndNotQtsListOfPanels)
+{
+    TZOVQEForm& window = Open();
+    prg->Interface->InterfaceFlags40 |= interfaceclass::kInterfaceFlags40ResultsWindowVisible;
+    window.ApplyInterfaceSettings(0);
+    SettleWindowLayout();
+    ASSERT_FALSE(window.MessagePanelSPX->isHidden());
+    struct Case {
+        QWidget* target;
+        QPoint at;
+        QMenu* expected;   // null: no menu at all
+    };
+    const Case cases[] = {
+        {window.MessagePanelSPX, QPoint(5, 5), window.DockPopup},   // its title bar
+        {window.TBXStatusBar, QPoint(5, 5), window.StatusBarPopupMenu},
+    };
+    for (const Case& c : cases) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, c.at, c.target->mapToGlobal(c.at));
+        QApplication::sendEvent(c.target, &event);
+        EXPECT_EQ(QApplication::activePopupWidget(), c.expected) << c.target->objectName().toStdString();
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    }
 }
 
 TEST_F(MainWindowTest, TheResultsWindowComesBackAtMostAtMostOfItsArea)
