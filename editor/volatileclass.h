@@ -108,7 +108,11 @@ public:
     void ProcessCommands();
 
     int32_t FullScreenActive = 0;
-    uint8_t WindowStateBeforeFullScreen = 0;
+    uint8_t WindowStateBeforeFullScreen = 0;   // Qt's window state bits
+    // Set once the main window's constructor applies the interface settings;
+    // clear while an apply rearranges the window, so that the events it sets
+    // off neither store passing bounds nor start another apply.
+    uint8_t SettingsReady = 0;
     StrStoreW DocumentationFolder;
     StrStoreW TempFolder;
     StrStoreW AllUsersTemplateFolder;

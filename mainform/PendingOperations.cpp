@@ -33,28 +33,8 @@ int32_t DownloadedFileType(const fileinfoextraclass&) { return parserclass::kUnk
 
 // --- Operations of the main window whose parts are not built yet -----------------------------------
 
-int TZOVQEForm::RefreshUI(int mask)
-{
-    if (ShuttingDown())
-        return 2;
-    if (mask & kRefreshValidateMenu)
-        RefreshValidateDropDown();
-    return 0;
-}
-int TZOVQEForm::ApplyInterfaceSettings(int flags)
-{
-    if (ShuttingDown())
-        return 2;
-    if (flags & kApplyViewSettingsOnly) {
-        UpdateToolbarChecks();
-        return 0;
-    }
-    const bool resultsVisible =
-        prg->Interface->InterfaceFlags40 & interfaceclass::kInterfaceFlags40ResultsWindowVisible;
-    ShowResultsWindow(resultsVisible ? 1 : 0, 0);
-    return 0;
-}
-void TZOVQEForm::ShowDragDropWindow() {}
+void TZOVQEForm::BuildNewFromTemplateMenu() {}
+void TZOVQEForm::SetLiveSpelling(bool) {}
 bool TZOVQEForm::CheckWritableView(EditView*& view, int) { return view && view->isEditable(); }
 bool TZOVQEForm::CanSpellCheck(EditView*, int, int*) { return false; }
 void TZOVQEForm::EnableDynamicHelp() {}

@@ -65,4 +65,10 @@ void CreateFileEncodingDlg()
         ProgramEncodingDialog() = create();
 }
 
+QWidget* CreateDragDropForm(QWidget* owner)
+{
+    const auto& create = Table().createDragDropForm;
+    return create ? create(owner) : nullptr;
+}
+
 void DestroyFileEncodingDlg() { ProgramEncodingDialog().reset(); }

@@ -29,6 +29,8 @@ struct SecondaryWindowTable {
     std::function<platform::DialogAnswer(QWidget* owner, const platform::DialogDescription& description)> goToLineForm;
     // Makes the program entry's encoding dialog, which no command uses.
     std::function<std::unique_ptr<QWidget>()> createFileEncodingDlg;
+    // Makes the floating drag-and-drop window, owned by owner (its Qt parent).
+    std::function<QWidget*(QWidget* owner)> createDragDropForm;
 };
 
 void InstallSecondaryWindows(SecondaryWindowTable table);
@@ -49,4 +51,6 @@ std::optional<platform::DialogAnswer> RunGoToLineForm(const platform::DialogDesc
 // The program entry's encoding dialog: made after the main window, gone
 // before the application object.
 void CreateFileEncodingDlg();
+// The floating drag-and-drop window, owned by owner; null while the program has none.
+QWidget* CreateDragDropForm(QWidget* owner);
 void DestroyFileEncodingDlg();

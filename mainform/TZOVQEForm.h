@@ -10,7 +10,9 @@
 //   TZOVQEFormLifecycle.cpp  construction and destruction, line colours
 //   TZOVQEFormStatus.cpp     status bar, caption and message boxes
 //   TZOVQEFormIdle.cpp       idle processing, deferred start-up and timers
-//   TZOVQEFormLayout.cpp     recent lists, open documents, toolbar layout
+//   TZOVQEFormLayout.cpp     recent lists, open documents, toolbar layout, docks and splitters
+//   TZOVQEFormRefresh.cpp    the interface settings applied, RefreshUI, the drag-and-drop window
+//   TZOVQEFormView.cpp       the View menu's commands and check marks
 //   TZOVQEFormTabs.cpp       the current tab strip and document, tab selection
 //   TZOVQEFormClose.cpp      tab navigation, closing documents with the save question
 //   TZOVQEFormRecent.cpp     the recent-files and recent-folders menus
@@ -69,6 +71,7 @@ class QTabBar;
 class QTabWidget;
 class QTimer;
 class QToolBar;
+class SplitRatioKeeper;
 class AddNewFileTabParmClass;
 class QFileIconProvider;
 class PointerArrayManagerW;
@@ -429,6 +432,10 @@ public:
     };
     int ApplyInterfaceSettings(int flags);
     void ShowDragDropWindow();
+    // The New-from-template submenu, built once.
+    void BuildNewFromTemplateMenu();
+    // The spell checker checks as the user types, or stops.
+    void SetLiveSpelling(bool on);
     // Flags of CheckWritableView.
     enum : int { kWritableKeepFocus = 0x1 };   // a read-only view gives way to the current one without the focus
     bool CheckWritableView(EditView*& view, int flags);
@@ -489,6 +496,23 @@ public:
     void StartGettingStartedTimer() override;
     void BeginOpeningMany() override;
     void EndOpeningMany() override;
+
+    // --- Interface refresh (TZOVQEFormRefresh.cpp) ----------------------------------------------
+    // RefreshUI (0 done, 2 nothing done), ApplyInterfaceSettings (0 done, 1 minimised: only the
+    // view settings, 2 nothing done) and ShowDragDropWindow are declared with the operations above.
+    // The parts RefreshUI handles for a mask, by their bits, in the order it handles them.
+    static std::vector<uint32_t> RefreshSteps(int mask);
+    // The floating drag-and-drop window, made on first use; null until then, or for good
+    // while the program has none.
+    QPointer<QWidget> DragDropForm;
+
+    // --- Layout, docking and the View menu (TZOVQEFormLayout.cpp, TZOVQEFormView.cpp) ------------
+    // The window's size changed: the results window kept within its bounds.
+    void FormResize();
+    // Whether the message window, docked beside the results, goes and comes with them.
+    bool MessagePanelBesideResults() const;
+    // Keeps the two editor views' proportion (the settings' split ratio).
+    SplitRatioKeeper* LMDEditsSplitKeeper = nullptr;
 
     // --- Validation commands (TZOVQEFormValidate.cpp) ------------------------------------------
     // Flags of ValidateIt.
@@ -703,6 +727,9 @@ private:
     void WireExitCommand();
     // Go to line (TZOVQEFormGoToLine.cpp).
     void WireGoToLineCommands();
+    // The View menu and the layout's own events (TZOVQEFormView.cpp, TZOVQEFormLayout.cpp).
+    void WireViewCommands();
+    void WireLayoutEvents();
     int DownloadIntoNewTab(QTabBar* tabs, const char16_t* address);
     int SelectOpenDocument(QTabBar* tabs, fileinfoclass* document, uint32_t flags, int selectFlags);
     // 0 open it, 1 the user declined, 2 open it as HTML without asking.

@@ -143,6 +143,9 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     BuildBookmarkMenus();
     if (settings.InterfaceFlags40 & interfaceclass::kInterfaceFlags40Maximized)
         SetFormWindowState(this, kWindowMaximised);
+    WireLayoutEvents();
+    WireViewCommands();
+    state.SettingsReady = 1;
     ApplyInterfaceSettings(kApplyRefreshAll | kApplyAtConstruction);
     WireOpenCommands();
     WireClosingCommands();

@@ -20,6 +20,7 @@
 #include "mainform/ProgramState.h"
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
+#include "gui/PanelSizes.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -39,8 +40,6 @@ static_assert(TZOVQEForm::kResultsRefill == fileinfoclass::kForceRefill);
 namespace {
 
 constexpr int kRepeatGuardMs = 750;
-constexpr int kResultsWindowMinimumHeight = 150;
-constexpr double kResultsWindowMostOfArea = 0.85;
 constexpr int kNoResult = -1;                   // fileinfoclass::GetInteger (kGetEngineMessages) without a result
 
 bool AfterStartup()
@@ -190,10 +189,7 @@ int TZOVQEForm::ShowResultsWindow(int show, uint8_t flags)
         ResultsPanel->hide();
     } else if (show == 1 && (!visible || (flags & kResultsWindowReapply))) {
         ResultsPanel->show();
-        int32_t height = std::max<int32_t>(settings.HorzSplit1Position, kResultsWindowMinimumHeight);
-        const int area = EditorAndResultsPanel->height();
-        if (area > 0 && height > kResultsWindowMostOfArea * area)
-            height = int32_t(kResultsWindowMostOfArea * area);
+        const int32_t height = ClampResultsHeight(settings.HorzSplit1Position, EditorAndResultsPanel->height());
         settings.HorzSplit1Position = height;
         EditorAndResultsPanel->resizeDocks({ResultsPanel}, {height}, Qt::Vertical);
         // Back beside the message window, the list takes the larger part again.

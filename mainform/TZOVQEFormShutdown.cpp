@@ -84,7 +84,8 @@ void TZOVQEForm::TakeEditorFont()
 
 void TZOVQEForm::SaveWindowBounds()
 {
-    if (!prg || ApplicationTerminating() || !isVisible() ||
+    // While the settings are applied the window passes through bounds that are not the user's.
+    if (!prg || ApplicationTerminating() || !prg->Volatile->SettingsReady || !isVisible() ||
         (prg->Interface->InterfaceFlags40 & interfaceclass::kInterfaceFlags40FullScreen))
         return;
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))

@@ -3,6 +3,7 @@
 
 #include "mainform/MainFormTestSupport.h"
 
+#include "editor/SettingsRegistry.h"
 #include "editor/interfaceclass.h"
 #include "editor/tabinfoclass.h"
 #include "mainform/MainFormComponents.h"
@@ -205,11 +206,20 @@ TEST_F(MainWindowTest, ToolbarAndDockLayoutComeBackInTheNextRun)
 {
     TZOVQEForm& window = Open();
     window.addToolBar(Qt::LeftToolBarArea, window.MainToolbarSPX);
-    window.FileToolbarSPX->hide();
+    // A toolbar is hidden through its option, which the settings keep.
+    window.ViewToolbarsFile->trigger();
     window.EditorAndResultsPanel->addDockWidget(Qt::TopDockWidgetArea, window.MessagePanelSPX);
     window.SaveToolbarLayout(TZOVQEForm::kLayoutDocksStayUnlocked);
+    SaveSettingsToRegistry();
 
-    TZOVQEForm& next = Reopen();
+    // The next run reads its settings before it builds the window.
+    Close();
+    Restart();
+    root_object_ = std::make_unique<prgclass>(QStringLiteral(ZOV_PROGRAM_DIR));
+    prg = root_object_.get();
+    ASSERT_TRUE(LoadSettingsFromRegistry());
+    window_ = std::make_unique<TZOVQEForm>();
+    TZOVQEForm& next = *window_;
     EXPECT_EQ(next.toolBarArea(next.MainToolbarSPX), Qt::LeftToolBarArea);
     EXPECT_TRUE(next.FileToolbarSPX->isHidden());
     EXPECT_EQ(next.EditorAndResultsPanel->dockWidgetArea(next.MessagePanelSPX), Qt::TopDockWidgetArea);

@@ -21,7 +21,8 @@
 //   drop <path> <path>   drags the files (paths without spaces) from another program onto the main window
 //   minimise             minimises the main window
 //   record <label>       caption, status texts, tabs, caret, text, every list view (rows,
-//                        and whether it can be seen) and the visible top-level windows (object name and caption)
+//                        and whether it can be seen), the visible top-level windows (object name and caption),
+//                        which toolbars and panels can be seen, and whether the window is full-screen or maximised
 //   wait-window <name>   until a top-level window of that object name is shown
 //   click-button <name> <text>  clicks the button (or check box) captioned <text> in the shown
 //                        top-level window of that object name ('&' marks ignored)
@@ -465,6 +466,15 @@ private:
             toolbars[toolbar->objectName()] = area >= 0 ? kToolbarAreaNames[area] : QString();
         }
         observed["toolbars"] = toolbars;
+        // What of the window's layout can be seen, and how the window stands.
+        QJsonObject shown;
+        for (const char* name : {"EditorMainMenuSPX", "MainToolbarSPX", "FileToolbarSPX", "EditorToolbarSPX",
+                                 "LMDEdit1Panel", "LMDEdit2Panel", "TBXStatusBar", "ResultsPanel", "MessagePanelSPX"})
+            if (const auto* part = window->findChild<QWidget*>(QLatin1String(name)))
+                shown[QLatin1String(name)] = part->isVisible();
+        observed["shown"] = shown;
+        observed["fullScreen"] = window->isFullScreen();
+        observed["maximised"] = window->isMaximized();
         QJsonObject menus;
         for (const char* name : {"FileRecentFiles", "FileOpenFromRecentFolder"})
             if (const auto* menu = window->findChild<QMenu*>(QLatin1String(name))) {
