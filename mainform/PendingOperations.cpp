@@ -55,11 +55,9 @@ int TZOVQEForm::ApplyInterfaceSettings(int flags)
     return 0;
 }
 void TZOVQEForm::ShowDragDropWindow() {}
-bool TZOVQEForm::CheckWritableView(EditView*& view, int) { return view && view->isEditable(); }
 bool TZOVQEForm::CanSpellCheck(EditView*, int, int*) { return false; }
 void TZOVQEForm::EnableDynamicHelp() {}
 void TZOVQEForm::UpdateDynamicHelpVisibility() {}
 void TZOVQEForm::UpdateDynamicHelpCaption() {}
 void TZOVQEForm::QuickUpdateCheck() {}
 void TZOVQEForm::QueueUpdateCheckPrompt() {}
-void TZOVQEForm::EditorPopupMenuPopup() {}

@@ -151,6 +151,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     WireReloadCommands();
     WireEditingStatus();
     WireGoToLineCommands();
+    WireEditingCommands();
     WireWindowEvents();
     Timer1->start();
     state.AddCommand(u"-ShowStartupTips", volatileclass::kRemoveEqualCommands);
