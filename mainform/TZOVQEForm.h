@@ -465,8 +465,10 @@ public:
     };
     int ApplyInterfaceSettings(int flags);
     void ShowDragDropWindow();
-    // Flags of CheckWritableView.
-    enum : int { kWritableKeepFocus = 0x1 };   // a read-only view gives way to the current one without the focus
+    // Flags of CheckWritableView. kWritableKeepFocus is the idle refresh's
+    // question: a read-only view gives way to the current one without the
+    // focus, and a refusal is not reported (it would sound on every idle call).
+    enum : int { kWritableKeepFocus = 0x1 };
     bool CheckWritableView(EditView*& view, int flags);
     // Flags of CanSpellCheck.
     enum : int {

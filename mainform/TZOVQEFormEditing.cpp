@@ -163,7 +163,8 @@ bool TZOVQEForm::CheckWritableView(EditView*& view, int flags)
         const EditDocument* document = view->editDocument();
         if (!view->isViewReadOnly() && (!document || !document->isReadOnly()))
             return true;
-        ShowStatusMessage(u"Cannot do this with a read-only document or view.", kRefusalFlags);
+        if (!(flags & kWritableKeepFocus))
+            ShowStatusMessage(u"Cannot do this with a read-only document or view.", kRefusalFlags);
         return false;
     }
     return false;

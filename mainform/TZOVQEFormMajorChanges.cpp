@@ -25,14 +25,14 @@ struct MajorChangeTexts {
     const char16_t* caption;
     const char16_t* instruction;
     const char16_t* warning;
-    const char16_t* functionName;
+    const char16_t* functionName;   // the report adds the parentheses
 };
 constexpr MajorChangeTexts kUndoTexts = {
     u"You will lose your changes if you undo. Do you still want to undo?", u"Markvane: Undo?", u"Undo and lose changes?",
-    u"You will lose your changes if you undo.", u"TZOVQEForm::EditUndoLastMajorChangeClick()"};
+    u"You will lose your changes if you undo.", u"TZOVQEForm::EditUndoLastMajorChangeClick"};
 constexpr MajorChangeTexts kRedoTexts = {
     u"You will lose your changes if you redo. Do you still want to redo?", u"Markvane: Redo?", u"Redo and lose changes?",
-    u"You will lose your changes if you redo.", u"TZOVQEForm::EditRedoLastMajorChangeClick()"};
+    u"You will lose your changes if you redo.", u"TZOVQEForm::EditRedoLastMajorChangeClick"};
 
 } // namespace
 

@@ -126,6 +126,20 @@ TEST_F(EditingCommandsTest, UndoWithoutHistoryOffersTheMajorChangeAndTheVersions
     EXPECT_FALSE(window.EditRedoLastMajorChange->isEnabled());
     EXPECT_EQ(window.EditRedoLastMajorChange->text(), QStringLiteral("Redo Major Change Or Tool"));
 
+    // A version its list does not hold is reported, and nothing changes.
+    {
+        PointerArrayManagerW* list = newer->DocumentList;
+        newer->DocumentList = nullptr;
+        DialogRecorder dialogs;
+        window.EditUndoLastMajorChangeClick(nullptr);
+        newer->DocumentList = list;
+        ASSERT_EQ(dialogs.dialogs().size(), 1u);
+        EXPECT_EQ(dialogs.dialogs()[0].content, QStringLiteral("Markvane error in function or function call for "
+                                                               "TZOVQEForm::EditUndoLastMajorChangeClick(): could "
+                                                               "not get ficindex"));
+        EXPECT_EQ(window.GetCurrentFileInfo(), newer);
+        EXPECT_EQ(newer->PreviousVersion.get(), older);
+    }
     // A changed document asks first; No leaves everything as it was.
     Text().insertText(0, u"edited ");
     {
@@ -182,6 +196,16 @@ TEST_F(EditingCommandsTest, UndoAndRedoStepThroughTheHistoryAndAReadOnlyDocument
     EXPECT_FALSE(window.CheckWritableView(none, 0));
 
     Text().setReadOnly(true);
+    // The idle refresh asks with the message pane focused: no red text, no beep on every call.
+    Focus(window.LMDResultsMessageEdit);
+    const QString before = Status();
+    view = window.LMDResultsMessageEdit;
+    EXPECT_FALSE(window.CheckWritableView(view, TZOVQEForm::kWritableKeepFocus));
+    RunIdleCalls(2);
+    EXPECT_EQ(Status(), before);
+    EXPECT_FALSE(window.EditUndo->isEnabled());
+
+    Focus(window.LMDEdit1);
     window.EditUndoClick(nullptr);
     EXPECT_EQ(Text().text(), QStringLiteral("text more"));
     EXPECT_EQ(Status(), QStringLiteral("Cannot do this with a read-only document or view."));
