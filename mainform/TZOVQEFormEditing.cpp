@@ -134,6 +134,16 @@ void TZOVQEForm::WireEditingCommands()
             command = BlockCommandForSelection(command, target.hasSelection(), SmartIndentOn());
         });
 
+    // The pop-up menu's clipboard keys act wherever a text view has the focus
+    // (the views leave these keys to the window's commands).
+    for (QAction* item : {EditorPopupCut, EditorPopupCopy, EditorPopupPaste}) {
+        item->setShortcutContext(Qt::WidgetShortcut);
+        for (EditView* view : {LMDEdit1, LMDEdit2, LMDResultsMessageEdit})
+            view->addAction(item);
+    }
+    // Paste is greyed out while the pop-up menu shows a read-only document;
+    // its key must work again in the next document.
+    connect(EditorPopupMenu, &QMenu::aboutToHide, this, [this] { SetItemEnabled(EditorPopupPaste, true); });
     connect(Edit1, &QMenu::aboutToShow, this, &TZOVQEForm::Edit1Popup);
     connect(GenericEditViewPopup, &QMenu::aboutToShow, this, &TZOVQEForm::GenericEditViewPopupPopup);
     for (QWidget* control : std::initializer_list<QWidget*>{LMDEdit1, LMDEdit2, LMDTabControl1, LMDTabControl2})

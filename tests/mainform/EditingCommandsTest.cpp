@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -91,6 +92,35 @@ TEST_F(EditingCommandsTest, CopyInOneDocumentAndPasteInAnotherGoThroughTheSystem
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("alpha "));
     window.EditPasteClick(nullptr);
     EXPECT_EQ(box->text(), QStringLiteral("alpha "));
+}
+
+TEST_F(EditingCommandsTest, TheClipboardAndLineKeysOfAViewRunTheEditCommands)
+{
+    TZOVQEForm& window = Started(QString());
+    struct Case {
+        QAction* TZOVQEForm::*item;
+        QKeyCombination key;
+        const char* expected;   // the text after the key, "a" of "ab" selected before
+    };
+    const Case cases[] = {
+        {&TZOVQEForm::EditorPopupCopy, Qt::CTRL | Qt::Key_C, "ab"},
+        {&TZOVQEForm::EditorPopupCut, Qt::CTRL | Qt::Key_X, "b"},
+        {&TZOVQEForm::EditorPopupPaste, Qt::CTRL | Qt::Key_V, "ab"},
+        {&TZOVQEForm::EditHiddenCut, Qt::SHIFT | Qt::Key_Delete, "b"},
+        {&TZOVQEForm::EditDeleteToEndOfLine, Qt::CTRL | Qt::SHIFT | Qt::Key_Delete, "a"},
+        {&TZOVQEForm::EditHiddenShiftPlusEnter, Qt::SHIFT | Qt::Key_Return, "\r\nb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        Text().loadText(u"ab");
+        window.LMDEdit1->setSelection(0, 1);
+        RunIdleCalls(1);   // the items follow the selection
+        QSignalSpy triggered(window.*c.item, &QAction::triggered);
+        QTest::keyClick(window.LMDEdit1, c.key.key(), c.key.keyboardModifiers());
+        EXPECT_EQ(triggered.count(), 1);
+        EXPECT_EQ(Text().text(), QString::fromLatin1(c.expected));
+    }
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a"));
 }
 
 TEST_F(EditingCommandsTest, UndoWithoutHistoryOffersTheMajorChangeAndTheVersionsTradePlaces)
