@@ -53,6 +53,13 @@ const QKeyCombination kMenuKeys[] = {
     Qt::ALT | Qt::SHIFT | Qt::Key_End,
     Qt::ALT | Qt::SHIFT | Qt::Key_PageUp,
     Qt::ALT | Qt::SHIFT | Qt::Key_PageDown,
+    // The clipboard and line keys of the Edit commands, which serve the focused control.
+    Qt::CTRL | Qt::Key_X,
+    Qt::CTRL | Qt::Key_C,
+    Qt::CTRL | Qt::Key_V,
+    Qt::SHIFT | Qt::Key_Delete,
+    Qt::CTRL | Qt::SHIFT | Qt::Key_Delete,
+    Qt::SHIFT | Qt::Key_Return,
 };
 
 // The commands that are one Scintilla message; 0 for the others.

@@ -35,11 +35,9 @@ int32_t DownloadedFileType(const fileinfoextraclass&) { return parserclass::kUnk
 
 void TZOVQEForm::BuildNewFromTemplateMenu() {}
 void TZOVQEForm::SetLiveSpelling(bool) {}
-bool TZOVQEForm::CheckWritableView(EditView*& view, int) { return view && view->isEditable(); }
 bool TZOVQEForm::CanSpellCheck(EditView*, int, int*) { return false; }
 void TZOVQEForm::EnableDynamicHelp() {}
 void TZOVQEForm::UpdateDynamicHelpVisibility() {}
 void TZOVQEForm::UpdateDynamicHelpCaption() {}
 void TZOVQEForm::QuickUpdateCheck() {}
 void TZOVQEForm::QueueUpdateCheckPrompt() {}
-void TZOVQEForm::EditorPopupMenuPopup() {}

@@ -412,6 +412,42 @@ public:
     // --- Go to line (TZOVQEFormGoToLine.cpp) ----------------------------------------------------
     void EditGoToLineClick(QObject* sender);
 
+    // --- Editing commands (TZOVQEFormEditing.cpp, TZOVQEFormMajorChanges.cpp, TZOVQEFormBookmarks.cpp) --
+    // The focused control when it is an editor view, else null.
+    EditView* GetActiveEditView();
+    // attempt counts the tries made before this one (0 on the first call).
+    void CutToClipboard(QObject* sender, int attempt);
+    void CopyToClipboard(QObject* sender, int attempt);
+    void PasteFromClipboard(QObject* sender, int attempt);
+    void EditCutClick(QObject* sender);
+    void EditCopyClick(QObject* sender);
+    void EditPasteClick(QObject* sender);
+    void EditSelectAllClick(QObject* sender);
+    void EditUndoClick(QObject* sender);
+    void EditRedoClick(QObject* sender);
+    void EditUndoLastMajorChangeClick(QObject* sender);
+    void EditRedoLastMajorChangeClick(QObject* sender);
+    void IndentBtnClick(QObject* sender);
+    void UnindentBtnClick(QObject* sender);
+    void EditDeleteToEndOfLineClick(QObject* sender);
+    void EditDeleteLineClick(QObject* sender);
+    void EditHiddenShiftPlusEnterClick(QObject* sender);
+    void EditFoldFoldAllTopFoldsClick(QObject* sender);
+    void EditFoldUnfoldAllTopFoldsClick(QObject* sender);
+    void EditFoldFoldAllClick(QObject* sender);
+    void EditFoldUnfoldAllClick(QObject* sender);
+    void EditFoldFoldCurrentTopClick(QObject* sender);
+    void EditFoldFoldTopsHereClick(QObject* sender);
+    // item: the status bar item clicked (kItemLocation, kItemInsertMode).
+    void EditorStatusBarLabelClick(int item);
+    void Edit1Popup();
+    void GenericEditViewPopupPopup();
+    void EditorPopupToggleBookmarkPopup();
+    void EditorPopupGotoBookmarkPopup();
+    // sender: a bookmark item, whose data is its digit.
+    void ToggleBookmark(QAction* sender);
+    void GotoBookmark(QAction* sender);
+
     // --- Menu items -------------------------------------------------------------------------
     // Enables an item whose command is built; an item not yet wired stays disabled.
     static void SetItemEnabled(QAction* item, bool enabled);
@@ -436,8 +472,10 @@ public:
     void BuildNewFromTemplateMenu();
     // The spell checker checks as the user types, or stops.
     void SetLiveSpelling(bool on);
-    // Flags of CheckWritableView.
-    enum : int { kWritableKeepFocus = 0x1 };   // a read-only view gives way to the current one without the focus
+    // Flags of CheckWritableView. kWritableKeepFocus is the idle refresh's
+    // question: a read-only view gives way to the current one without the
+    // focus, and a refusal is not reported (it would sound on every idle call).
+    enum : int { kWritableKeepFocus = 0x1 };
     bool CheckWritableView(EditView*& view, int flags);
     // Flags of CanSpellCheck.
     enum : int {
@@ -730,6 +768,11 @@ private:
     // The View menu and the layout's own events (TZOVQEFormView.cpp, TZOVQEFormLayout.cpp).
     void WireViewCommands();
     void WireLayoutEvents();
+    // Editing (TZOVQEFormEditing.cpp, TZOVQEFormBookmarks.cpp).
+    void WireEditingCommands();
+    void WireBookmarkCommands();
+    // The two major-change commands: undo true steps back to the older version, false forward to the newer.
+    void SwapMajorChange(bool undo);
     int DownloadIntoNewTab(QTabBar* tabs, const char16_t* address);
     int SelectOpenDocument(QTabBar* tabs, fileinfoclass* document, uint32_t flags, int selectFlags);
     // 0 open it, 1 the user declined, 2 open it as HTML without asking.

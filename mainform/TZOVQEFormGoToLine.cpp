@@ -8,15 +8,14 @@
 #include "editor/volatileclass.h"
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
+#include "mainform/ClickFilter.h"
 #include "mainform/ProgramState.h"
 #include "mainform/SecondaryWindows.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 
 #include <algorithm>
-#include <functional>
 #include <optional>
 
 namespace {
@@ -83,28 +82,6 @@ platform::DialogDescription GoToLineDescription(QWidget* owner, int32_t lines)
     return description;
 }
 
-// Runs an action on a left click of a control that has no click of its own.
-class ClickFilter : public QObject {
-public:
-    ClickFilter(QObject* control, std::function<void()> click) : QObject(control), click_(std::move(click))
-    {
-        control->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::MouseButtonRelease ||
-            static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
-            return false;
-        click_();
-        return true;
-    }
-
-private:
-    std::function<void()> click_;
-};
-
 } // namespace
 
 void TZOVQEForm::WireGoToLineCommands()
@@ -112,7 +89,7 @@ void TZOVQEForm::WireGoToLineCommands()
     WireItem(EditGoToLine, [this] { EditGoToLineClick(EditGoToLine); });
     WireItem(EditorPopupGoToLine, [this] { EditGoToLineClick(EditorPopupGoToLine); });
     // A click on the caret's position in the status bar asks where to go.
-    new ClickFilter(DocLocationStatusBarLabel, [this] { EditGoToLineClick(DocLocationStatusBarLabel); });
+    new ClickFilter(DocLocationStatusBarLabel, [this] { EditorStatusBarLabelClick(kItemLocation); });
 }
 
 void TZOVQEForm::EditGoToLineClick(QObject*)

@@ -154,6 +154,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     WireReloadCommands();
     WireEditingStatus();
     WireGoToLineCommands();
+    WireEditingCommands();
     WireWindowEvents();
     Timer1->start();
     state.AddCommand(u"-ShowStartupTips", volatileclass::kRemoveEqualCommands);

@@ -73,12 +73,12 @@ TEST_F(ZovEditorProcess, AQuitDuringALongRunOfOpeningsEndsItAfterTheFileInHandAn
 
     // The recent list saved at the exit ends with the file in hand: nothing after it was opened.
     TRegistry registry;
-    ASSERT_TRUE(registry.OpenKeyReadOnly(kProductKey + QStringLiteral("\\Editor\\Reopen")));
+    ASSERT_TRUE(registry.OpenKeyReadOnly(kProgramKey + QStringLiteral("\\Editor\\Reopen")));
     EXPECT_TRUE(registry.ReadString(QStringLiteral("String0")).endsWith(QStringLiteral("/page0002.html")));
     EXPECT_TRUE(registry.ReadString(QStringLiteral("String1")).endsWith(QStringLiteral("/page0001.html")));
     EXPECT_FALSE(registry.ValueExists(QStringLiteral("String2")));
-    EXPECT_EQ(Integer(kProductKey + QStringLiteral("\\Editor"), QStringLiteral("ProgramRuns")), 1);
+    EXPECT_EQ(Integer(kProgramKey + QStringLiteral("\\Editor"), QStringLiteral("ProgramRuns")), 1);
     TRegistry layout;
-    ASSERT_TRUE(layout.OpenKeyReadOnly(kProductKey + QStringLiteral("\\Editor\\Interface")));
+    ASSERT_TRUE(layout.OpenKeyReadOnly(kProgramKey + QStringLiteral("\\Editor\\Interface")));
     EXPECT_TRUE(layout.ValueExists(QStringLiteral("ToolbarLayoutQt")));
 }

@@ -45,7 +45,7 @@ protected:
     static void SetAskBeforeSecondInstance(bool on)
     {
         TRegistry registry;
-        ASSERT_TRUE(registry.OpenKey(kProductKey + QStringLiteral("\\Editor\\Interface"), true));
+        ASSERT_TRUE(registry.OpenKey(kProgramKey + QStringLiteral("\\Editor\\Interface"), true));
         const uint32_t flags = registry.ValueExists(QStringLiteral("Flags2V45"))
                                    ? uint32_t(registry.ReadInteger(QStringLiteral("Flags2V45")))
                                    : kShippedFlags2V45;

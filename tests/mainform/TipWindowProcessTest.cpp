@@ -28,7 +28,7 @@ TEST_F(ZovEditorProcess, TheTipsShowAtStartUntilTheUserTurnsThemOff)
     ASSERT_EQ(first.size(), 2u);
     EXPECT_TRUE(TipWindowShown(first[0]));
     EXPECT_FALSE(TipWindowShown(first[1]));
-    const QString interfaceKey = kProductKey + QStringLiteral("\\Editor\\Interface");
+    const QString interfaceKey = kProgramKey + QStringLiteral("\\Editor\\Interface");
     EXPECT_EQ(Integer(interfaceKey, QStringLiteral("TipCurrentIndex")), 0);
 
     // The tips would have been shown by the idle call that finished the start-up.

@@ -3,6 +3,7 @@
 // private folders, every dialog answered and logged by the dialog script,
 // and for end-to-end runs the driver plugin pressing keys inside it.
 
+#include "foundation/SettingsKeys.h"
 #include "editor/interfaceclass.h"
 #include "platform/Registry.h"
 #include "platform/RegistryTestSupport.h"
@@ -19,7 +20,8 @@
 #include <optional>
 #include <vector>
 
-inline const QString kProductKey = QStringLiteral("Software\\Nortavel\\Markvane Zaru v6");
+// The program's settings key, as a QString for building key paths.
+inline const QString kProgramKey = QString::fromUtf16(kProductKey);
 
 struct ProcessRun {
     int exitCode = -1;
@@ -117,7 +119,7 @@ protected:
     static void TurnStartupTipsOffIfUnset()
     {
         TRegistry registry;
-        if (registry.OpenKey(kProductKey + QStringLiteral("\\Editor\\Interface"), true) &&
+        if (registry.OpenKey(kProgramKey + QStringLiteral("\\Editor\\Interface"), true) &&
             !registry.ValueExists(QStringLiteral("TipFlags")))
             registry.WriteInteger(QStringLiteral("TipFlags"),
                                   int32_t(interfaceclass::kTipFlagsDefault & ~interfaceclass::kTipFlagsStartupTips));

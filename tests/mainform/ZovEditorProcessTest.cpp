@@ -13,13 +13,13 @@ TEST_F(ZovEditorProcess, TheFirstStartCreatesTheSettingsAndEndsWithZero)
     const ProcessRun run = Start(QStringLiteral(ZOVEDITOR_PATH), {QStringLiteral("-quietstart")}, true);
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     ASSERT_TRUE(std::filesystem::exists(UserHive()));
-    EXPECT_EQ(Integer(kProductKey, QStringLiteral("FirstTimeAfterInstallEditorV110")), 0);
+    EXPECT_EQ(Integer(kProgramKey, QStringLiteral("FirstTimeAfterInstallEditorV110")), 0);
     // The orderly exit stores the run just ended.
-    EXPECT_EQ(Integer(kProductKey + QStringLiteral("\\Editor"), QStringLiteral("ProgramRuns")), 1);
-    EXPECT_EQ(Integer(kProductKey + QStringLiteral("\\Editor\\Interface"), QStringLiteral("Flags40")), 0x2dc2018f);
-    EXPECT_EQ(Integer(kProductKey + QStringLiteral("\\Editor\\Options"), QStringLiteral("SaveFileFormat")), 2);
+    EXPECT_EQ(Integer(kProgramKey + QStringLiteral("\\Editor"), QStringLiteral("ProgramRuns")), 1);
+    EXPECT_EQ(Integer(kProgramKey + QStringLiteral("\\Editor\\Interface"), QStringLiteral("Flags40")), 0x2dc2018f);
+    EXPECT_EQ(Integer(kProgramKey + QStringLiteral("\\Editor\\Options"), QStringLiteral("SaveFileFormat")), 2);
     TRegistry registry;
-    ASSERT_TRUE(registry.OpenKeyReadOnly(kProductKey));
+    ASSERT_TRUE(registry.OpenKeyReadOnly(kProgramKey));
     EXPECT_EQ(registry.ReadString(QStringLiteral("InstallDirV110")).toStdString(),
               std::filesystem::path(ZOVEDITOR_PATH).parent_path().string());
     EXPECT_TRUE(LoggedDialogs().empty());

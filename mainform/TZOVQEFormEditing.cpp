@@ -1,0 +1,488 @@
+// Editing commands: the clipboard on the focused control, select all, undo and
+// redo with the fall-back to the major-change versions, indenting, the hidden
+// line commands, folding, the status bar's clicks, the Edit menu's and the
+// pop-up menus' enabling, and the two services CheckWritableView and
+// GetActiveEditView.
+
+#include "mainform/TZOVQEForm.h"
+
+#include "editor/FocusHelpers.h"
+#include "editor/MessageDialogs.h"
+#include "editor/fileinfoclass.h"
+#include "editor/interfaceclass.h"
+#include "editor/prgclass.h"
+#include "editor/volatileclass.h"
+#include "gui/BlockCommands.h"
+#include "gui/ClipboardRetry.h"
+#include "gui/EditDocument.h"
+#include "gui/EditView.h"
+#include "mainform/ClickFilter.h"
+#include "mainform/ProgramState.h"
+#include "platform/Exception.h"
+#include "platform/SystemMessageBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QThread>
+
+namespace {
+
+constexpr uint32_t kHistoryQuestionStyle = platform::MB_SETFOREGROUND | platform::MB_YESNO | platform::MB_ICONQUESTION;
+constexpr int kRefusalFlags = MainFormServices::kStatusRed | MainFormServices::kStatusBeep;
+
+bool SmartIndentOn()
+{
+    return prg && prg->Interface && (prg->Interface->Flags4 & interfaceclass::kFlags4SmartIndent);
+}
+
+bool StartupDone()
+{
+    return !ShuttingDown() && prg->Volatile->StartupFinished;
+}
+
+// The line edit of a combo box the user can type into, or null.
+QLineEdit* ComboEdit(QWidget* control)
+{
+    auto* combo = qobject_cast<QComboBox*>(control);
+    return combo ? combo->lineEdit() : nullptr;
+}
+
+bool ClipboardHasText()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasText();
+}
+
+// What a command of the history asks before it falls back to a major-change version.
+struct HistoryQuestion {
+    const char16_t* caption;
+    const char16_t* instruction;
+    const char16_t* opening;    // the text's start, before the change's name
+    const char16_t* unnamed;    // the text's end for a change without a name
+};
+constexpr HistoryQuestion kUndoQuestion = {u"Markvane: Undo?", u"Undo the last major change or tool?",
+                                           u"Are you sure you want to undo ", u"the last major change or tool?"};
+constexpr HistoryQuestion kRedoQuestion = {u"Markvane: Redo?", u"Redo the major change or tool?",
+                                           u"Are you sure you want to redo ", u"the major change or tool?"};
+
+bool AskForMajorChange(QWidget* owner, const HistoryQuestion& question, const StrStoreW& label)
+{
+    StrStoreW text(question.opening);
+    if (label.isEmpty()) {
+        text.appendString(question.unnamed);
+    } else {
+        text.appendString(u"\"");
+        text.appendString(label.getString());
+        text.appendString(u"\"?");
+    }
+    return MessageBoxTD(owner, text.getString(), question.caption, kHistoryQuestionStyle, question.instruction,
+                        nullptr) == platform::IDYES;
+}
+
+// The caption of a major-change item: its verb and the change's name, or the generic caption.
+QString MajorChangeCaption(const fileinfoclass* version, const QString& verb)
+{
+    if (version && !version->ChangeLabel.isEmpty())
+        return verb + QLatin1Char(' ') + version->ChangeLabel.toQString();
+    return verb + QStringLiteral(" Major Change Or Tool");
+}
+
+} // namespace
+
+// --- Wiring ---------------------------------------------------------------------------------------------------
+
+void TZOVQEForm::WireEditingCommands()
+{
+    for (QAction* item : {EditCut, EditCutBtn, EditHiddenCut, EditorPopupCut, GenericMemoPopupCut})
+        WireItem(item, [this, item] { EditCutClick(item); });
+    for (QAction* item : {EditCopy, EditCopyBtn, EditorPopupCopy, GenericMemoPopupCopy})
+        WireItem(item, [this, item] { EditCopyClick(item); });
+    for (QAction* item : {EditPaste, EditPasteBtn, EditorPopupPaste, GenericMemoPopupPaste})
+        WireItem(item, [this, item] { EditPasteClick(item); });
+    for (QAction* item : {EditSelectAll, EditorPopupSelectAll, GenericMemoPopupSelectAll})
+        WireItem(item, [this, item] { EditSelectAllClick(item); });
+    for (QAction* item : {EditUndo, EditUndoBtn})
+        WireItem(item, [this, item] { EditUndoClick(item); });
+    for (QAction* item : {EditRedo, EditRedoBtn, EditRedoHidden})
+        WireItem(item, [this, item] { EditRedoClick(item); });
+    WireItem(EditUndoLastMajorChange, [this] { EditUndoLastMajorChangeClick(EditUndoLastMajorChange); });
+    WireItem(EditRedoLastMajorChange, [this] { EditRedoLastMajorChangeClick(EditRedoLastMajorChange); });
+    for (QAction* item : {IndentBtn, EditorPopupIndent, EditHiddenIndent})
+        WireItem(item, [this, item] { IndentBtnClick(item); });
+    for (QAction* item : {UnindentBtn, EditorPopupUnindent, EditHiddenUnindent})
+        WireItem(item, [this, item] { UnindentBtnClick(item); });
+    WireItem(EditDeleteToEndOfLine, [this] { EditDeleteToEndOfLineClick(EditDeleteToEndOfLine); });
+    WireItem(EditDeleteLine, [this] { EditDeleteLineClick(EditDeleteLine); });
+    WireItem(EditHiddenShiftPlusEnter, [this] { EditHiddenShiftPlusEnterClick(EditHiddenShiftPlusEnter); });
+    WireItem(EditFoldFoldAllTopFolds, [this] { EditFoldFoldAllTopFoldsClick(EditFoldFoldAllTopFolds); });
+    WireItem(EditFoldUnfoldAllTopFolds, [this] { EditFoldUnfoldAllTopFoldsClick(EditFoldUnfoldAllTopFolds); });
+    WireItem(EditFoldFoldAll, [this] { EditFoldFoldAllClick(EditFoldFoldAll); });
+    WireItem(EditFoldUnfoldAll, [this] { EditFoldUnfoldAllClick(EditFoldUnfoldAll); });
+    WireItem(EditFoldFoldCurrentTop, [this] { EditFoldFoldCurrentTopClick(EditFoldFoldCurrentTop); });
+    WireItem(EditFoldFoldTopsHere, [this] { EditFoldFoldTopsHereClick(EditFoldFoldTopsHere); });
+
+    // Tab (and the indent keys) on a selection shift the selected lines in
+    // either view, not only the first: typing over a selection would lose it.
+    for (EditView* view : {LMDEdit1, LMDEdit2})
+        view->setBeforeCommandHook([](EditView& target, EditCommand& command) {
+            command = BlockCommandForSelection(command, target.hasSelection(), SmartIndentOn());
+        });
+
+    // The pop-up menu's clipboard keys act wherever a text view has the focus
+    // (the views leave these keys to the window's commands).
+    for (QAction* item : {EditorPopupCut, EditorPopupCopy, EditorPopupPaste}) {
+        item->setShortcutContext(Qt::WidgetShortcut);
+        for (EditView* view : {LMDEdit1, LMDEdit2, LMDResultsMessageEdit})
+            view->addAction(item);
+    }
+    // Paste is greyed out while the pop-up menu shows a read-only document;
+    // its key must work again in the next document.
+    connect(EditorPopupMenu, &QMenu::aboutToHide, this, [this] { SetItemEnabled(EditorPopupPaste, true); });
+    connect(Edit1, &QMenu::aboutToShow, this, &TZOVQEForm::Edit1Popup);
+    connect(GenericEditViewPopup, &QMenu::aboutToShow, this, &TZOVQEForm::GenericEditViewPopupPopup);
+    for (QWidget* control : std::initializer_list<QWidget*>{LMDEdit1, LMDEdit2, LMDTabControl1, LMDTabControl2})
+        connect(control, &QWidget::customContextMenuRequested, this,
+                [this, control](const QPoint& where) { EditorPopupMenu->popup(control->mapToGlobal(where)); });
+    connect(LMDResultsMessageEdit, &QWidget::customContextMenuRequested, this, [this](const QPoint& where) {
+        GenericEditViewPopup->popup(LMDResultsMessageEdit->mapToGlobal(where));
+    });
+    new ClickFilter(EditorStatusBarInsOvrLabel, [this] { EditorStatusBarLabelClick(kItemInsertMode); });
+    WireBookmarkCommands();
+}
+
+// --- Services -------------------------------------------------------------------------------------------------
+
+EditView* TZOVQEForm::GetActiveEditView() { return qobject_cast<EditView*>(focusWidget()); }
+
+bool TZOVQEForm::CheckWritableView(EditView*& view, int flags)
+{
+    while (view) {
+        if (view->isViewReadOnly() && view != CurrentEditView) {
+            // A read-only pane gives way to the view the user edits in.
+            view = CurrentEditView;
+            if (!(flags & kWritableKeepFocus))
+                SafeSetFocus(view);
+            continue;
+        }
+        const EditDocument* document = view->editDocument();
+        if (!view->isViewReadOnly() && (!document || !document->isReadOnly()))
+            return true;
+        if (!(flags & kWritableKeepFocus))
+            ShowStatusMessage(u"Cannot do this with a read-only document or view.", kRefusalFlags);
+        return false;
+    }
+    return false;
+}
+
+// --- Clipboard --------------------------------------------------------------------------------------------------
+
+namespace {
+
+enum class Control { EditorView, ComboBox, EditBox, Other };
+
+Control KindOf(QWidget* control)
+{
+    // A combo box before an edit box: a combo's own line edit may hold the focus.
+    if (qobject_cast<EditView*>(control))
+        return Control::EditorView;
+    if (qobject_cast<QComboBox*>(control))
+        return Control::ComboBox;
+    if (qobject_cast<QLineEdit*>(control))
+        return Control::EditBox;
+    return Control::Other;
+}
+
+// Runs the operation with the clipboard's retries; after the last failed try the user hears of it.
+void WithClipboard(TZOVQEForm& form, int attempt, const std::function<void()>& operation)
+{
+    const bool done = RunClipboardOperation(operation, attempt, [](int milliseconds) { QThread::msleep(milliseconds); });
+    if (!done)
+        form.ShowMessageBox(u"Failed. The clipboard may be locked or temporarily unavailable. Please try again later.",
+                            u"Error", nullptr, u"There's a problem with the clipboard.", TZOVQEForm::kStopIcon);
+}
+
+} // namespace
+
+void TZOVQEForm::CutToClipboard(QObject*, int attempt)
+{
+    QWidget* focused = focusWidget();
+    if (!StartupDone() || !focused)
+        return;
+    WithClipboard(*this, attempt, [focused] {
+        switch (KindOf(focused)) {
+        case Control::EditorView: static_cast<EditView*>(focused)->runCommand(EditCommand::Cut); break;
+        case Control::ComboBox:
+            if (QLineEdit* edit = ComboEdit(focused))
+                edit->cut();
+            break;
+        default: break;
+        }
+    });
+}
+
+void TZOVQEForm::CopyToClipboard(QObject*, int attempt)
+{
+    QWidget* focused = focusWidget();
+    if (!StartupDone() || !focused)
+        return;
+    WithClipboard(*this, attempt, [focused] {
+        switch (KindOf(focused)) {
+        case Control::EditorView: static_cast<EditView*>(focused)->runCommand(EditCommand::Copy); break;
+        case Control::ComboBox:
+            if (QLineEdit* edit = ComboEdit(focused))
+                edit->copy();
+            break;
+        default: break;
+        }
+    });
+}
+
+void TZOVQEForm::PasteFromClipboard(QObject*, int attempt)
+{
+    QWidget* focused = focusWidget();
+    if (!StartupDone() || !focused || !isActiveWindow())
+        return;
+    WithClipboard(*this, attempt, [focused] {
+        switch (KindOf(focused)) {
+        case Control::EditorView: static_cast<EditView*>(focused)->runCommand(EditCommand::Paste); break;
+        case Control::ComboBox:
+            if (QLineEdit* edit = ComboEdit(focused))
+                edit->paste();
+            break;
+        case Control::EditBox: static_cast<QLineEdit*>(focused)->paste(); break;
+        default: break;
+        }
+    });
+}
+
+void TZOVQEForm::EditCutClick(QObject* sender) { CutToClipboard(sender, 0); }
+
+void TZOVQEForm::EditCopyClick(QObject* sender) { CopyToClipboard(sender, 0); }
+
+void TZOVQEForm::EditPasteClick(QObject* sender) { PasteFromClipboard(sender, 0); }
+
+void TZOVQEForm::EditSelectAllClick(QObject*)
+{
+    QWidget* focused = focusWidget();
+    if (!StartupDone() || !focused)
+        return;
+    if (auto* view = qobject_cast<EditView*>(focused))
+        view->runCommand(EditCommand::SelectAll);
+    else if (QLineEdit* edit = ComboEdit(focused))
+        edit->selectAll();
+}
+
+// --- Undo and redo ----------------------------------------------------------------------------------------------
+
+void TZOVQEForm::EditUndoClick(QObject*)
+{
+    QWidget* focused = focusWidget();
+    if (!StartupDone() || !focused)
+        return;
+    if (KindOf(focused) == Control::ComboBox) {
+        if (QLineEdit* edit = ComboEdit(focused))
+            edit->undo();
+        return;
+    }
+    EditView* view = qobject_cast<EditView*>(focused);
+    if (!view || !CheckWritableView(view, 0))
+        return;
+    if (view->canUndo()) {
+        try {
+            view->runCommand(EditCommand::Undo);
+        } catch (const Exception& error) {
+            StrStoreW text(u"Undo failed: ");
+            text.appendString(error.Message().c_str());
+            ShowStatusMessage(text.getString(), kRefusalFlags);
+        } catch (...) {
+            ShowStatusMessage(u"Undo failed.", kRefusalFlags);
+        }
+        return;
+    }
+    const fileinfoclass* document = GetCurrentFileInfo();
+    if (document && document->PreviousVersion &&
+        AskForMajorChange(this, kUndoQuestion, document->PreviousVersion->ChangeLabel))
+        EditUndoLastMajorChangeClick(nullptr);
+}
+
+void TZOVQEForm::EditRedoClick(QObject*)
+{
+    EditView* view = qobject_cast<EditView*>(focusWidget());
+    if (!StartupDone() || !view || !CheckWritableView(view, 0))
+        return;
+    if (view->canRedo()) {
+        view->runCommand(EditCommand::Redo);
+        return;
+    }
+    const fileinfoclass* document = GetCurrentFileInfo();
+    if (document && document->NextVersion &&
+        AskForMajorChange(this, kRedoQuestion, document->NextVersion->ChangeLabel))
+        EditRedoLastMajorChangeClick(nullptr);
+}
+
+void TZOVQEForm::EditUndoLastMajorChangeClick(QObject*) { SwapMajorChange(true); }
+
+void TZOVQEForm::EditRedoLastMajorChangeClick(QObject*) { SwapMajorChange(false); }
+
+// --- Indenting and the hidden line commands ------------------------------------------------------------------
+
+void TZOVQEForm::IndentBtnClick(QObject*)
+{
+    if (EditView* view = GetActiveEditView())
+        view->runCommand(IndentCommand(true, SmartIndentOn()));
+}
+
+void TZOVQEForm::UnindentBtnClick(QObject*)
+{
+    if (EditView* view = GetActiveEditView())
+        view->runCommand(IndentCommand(false, SmartIndentOn()));
+}
+
+void TZOVQEForm::EditDeleteToEndOfLineClick(QObject*)
+{
+    if (EditView* view = GetActiveEditView())
+        view->runCommand(EditCommand::DeleteToLineEnd);
+}
+
+void TZOVQEForm::EditDeleteLineClick(QObject*)
+{
+    if (EditView* view = GetActiveEditView())
+        view->runCommand(EditCommand::DeleteLine);
+}
+
+void TZOVQEForm::EditHiddenShiftPlusEnterClick(QObject*)
+{
+    if (EditView* view = GetActiveEditView())
+        view->runCommand(EditCommand::NewLine);
+}
+
+// --- Folding ------------------------------------------------------------------------------------------------------
+
+namespace {
+
+// The line of the fold around the caret's line. A fold that begins on the
+// caret's line is not "around" it: its own enclosing fold is taken, as the
+// Fold margin's parent line is. -1 (with the default beep) when there is none.
+int32_t FoldAroundCaret(EditView& view)
+{
+    const int32_t parent = view.foldParent(view.caretLine());
+    if (parent < 0)
+        QApplication::beep();
+    return parent;
+}
+
+} // namespace
+
+void TZOVQEForm::EditFoldFoldAllTopFoldsClick(QObject*)
+{
+    if (CurrentEditView)
+        CurrentEditView->foldAll(true, true);
+}
+
+void TZOVQEForm::EditFoldUnfoldAllTopFoldsClick(QObject*)
+{
+    if (CurrentEditView)
+        CurrentEditView->foldAll(false, true);
+}
+
+void TZOVQEForm::EditFoldFoldAllClick(QObject*)
+{
+    if (CurrentEditView)
+        CurrentEditView->foldAll(true, false);
+}
+
+void TZOVQEForm::EditFoldUnfoldAllClick(QObject*)
+{
+    if (CurrentEditView)
+        CurrentEditView->foldAll(false, false);
+}
+
+void TZOVQEForm::EditFoldFoldCurrentTopClick(QObject*)
+{
+    if (!CurrentEditView)
+        return;
+    if (const int32_t line = FoldAroundCaret(*CurrentEditView); line >= 0)
+        CurrentEditView->foldLine(line, true);
+}
+
+void TZOVQEForm::EditFoldFoldTopsHereClick(QObject*)
+{
+    if (!CurrentEditView)
+        return;
+    if (const int32_t line = FoldAroundCaret(*CurrentEditView); line >= 0)
+        CurrentEditView->foldInside(line, true, true);
+}
+
+// --- The status bar's clicks ------------------------------------------------------------------------------------
+
+void TZOVQEForm::EditorStatusBarLabelClick(int item)
+{
+    if (item == kItemLocation) {
+        EditGoToLineClick(DocLocationStatusBarLabel);
+    } else if (item == kItemInsertMode && CurrentEditView) {
+        CurrentEditView->setOverwriteMode(!CurrentEditView->overwriteMode());
+        UpdateStatusBar(kBarInsertMode, 0, 0);
+    }
+}
+
+// --- Menus as they open -------------------------------------------------------------------------------------------
+
+void TZOVQEForm::Edit1Popup()
+{
+    if (const fileinfoclass* document = GetCurrentFileInfo()) {
+        const fileinfoclass* older = document->PreviousVersion.get();
+        const fileinfoclass* newer = document->NextVersion.get();
+        SetItemEnabled(EditUndoLastMajorChange, older != nullptr);
+        EditUndoLastMajorChange->setText(MajorChangeCaption(older, QStringLiteral("Undo")));
+        SetItemEnabled(EditRedoLastMajorChange, newer != nullptr);
+        EditRedoLastMajorChange->setText(MajorChangeCaption(newer, QStringLiteral("Redo")));
+    }
+    if (!focusWidget())
+        return;
+    EditView* focused = GetActiveEditView();
+    EditView* view = focused ? focused : CurrentEditView;
+    if (!view)
+        return;
+    FoldSubmenu->menuAction()->setEnabled(view == CurrentEditView && !IsDocumentBlank(view->editDocument()));
+    EditSelection->menuAction()->setEnabled(view->hasSelection());
+}
+
+void TZOVQEForm::EditorPopupMenuPopup()
+{
+    EditView* view = CurrentEditView;
+    if (!view)
+        return;
+    const EditDocument* document = view->editDocument();
+    const bool blank = IsDocumentBlank(document);
+    const bool readOnly = document && document->isReadOnly();
+    const fileinfoclass* current = GetCurrentFileInfo();
+    SetItemEnabled(EditorPopupSave, current && current->IsEditable());
+    SetItemEnabled(EditorPopupPaste, ClipboardHasText() && !readOnly);
+    for (QAction* item : {EditorPopupSelectAll, EditorPopupValidate, EditorPopupValidateWithWizard})
+        SetItemEnabled(item, !blank);
+    for (QMenu* menu : {EditorPopupToggleBookmark, EditorPopupGotoBookmark, EditorPopupFoldSubmenu})
+        menu->menuAction()->setEnabled(!blank);
+    EditorPopupInsert->menuAction()->setEnabled(!readOnly);
+}
+
+void TZOVQEForm::GenericEditViewPopupPopup()
+{
+    EditView* view = GetActiveEditView();
+    if (!view)
+        return;
+    const EditDocument* document = view->editDocument();
+    const bool locked = !document || document->isReadOnly() || view->isViewReadOnly();
+    // A pane that shows a text of its own (the message pane) is filled by that text.
+    const bool filled = document ? !IsDocumentBlank(document) : !view->text().trimmed().isEmpty();
+    SetItemEnabled(GenericMemoPopupPaste, ClipboardHasText() && !locked);
+    SetItemEnabled(GenericMemoPopupCut, view->hasSelection() && !locked);
+    SetItemEnabled(GenericMemoPopupCopy, view->hasSelection());
+    SetItemEnabled(GenericMemoPopupSelectAll, filled);
+    SetItemEnabled(GenericMemoPopupPrint, filled);
+}

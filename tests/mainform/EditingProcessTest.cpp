@@ -1,0 +1,56 @@
+// Editing end to end: the real program, keys and commands given by the
+// driver. Text copied in one document is pasted in another through the
+// system clipboard, undone and redone; a bookmark is set, left and gone back
+// to; Tab indents a selection and Unindent takes it back.
+
+#include "ZovEditorProcess.h"
+
+namespace {
+
+QString EditedField(const QJsonObject& observed, const char* name)
+{
+    return observed[QLatin1String(name)].toString();
+}
+
+class EditingProcess : public ZovEditorProcess {
+protected:
+    std::filesystem::path Site() const { return root_ / "site"; }
+    void Write(const char* name, const std::string& bytes)
+    {
+        std::filesystem::create_directories(Site());
+        WriteText(Site() / name, bytes);
+    }
+};
+
+} // namespace
+
+TEST_F(EditingProcess, ClipboardUndoBookmarksAndIndentWorkInTheRunningEditor)
+{
+    Write("a.html", "first line\nsecond line\n");
+    Write("b.html", "one\ntwo\n");
+    const std::vector<QJsonObject> observed = Drive(
+        {QStringLiteral("a.html"), QStringLiteral("b.html")}, QString::fromStdString(Site().string()),
+        {QStringLiteral("wait-tab b.html"), QStringLiteral("key Ctrl+Shift+Tab"), QStringLiteral("wait-caption a.html"),
+         QStringLiteral("key Ctrl+Home"), QStringLiteral("key Shift+End"), QStringLiteral("trigger EditCopy"),
+         QStringLiteral("key Ctrl+Tab"), QStringLiteral("wait-caption b.html"), QStringLiteral("key Ctrl+End"),
+         QStringLiteral("trigger EditPaste"), QStringLiteral("record pasted"), QStringLiteral("key Ctrl+Z"),
+         QStringLiteral("record undone"), QStringLiteral("key Ctrl+Y"), QStringLiteral("record redone"),
+         QStringLiteral("key Ctrl+Home"), QStringLiteral("key Down"), QStringLiteral("key Ctrl+Shift+3"),
+         QStringLiteral("key Ctrl+End"), QStringLiteral("record away"), QStringLiteral("key Ctrl+3"),
+         QStringLiteral("record back"), QStringLiteral("key Ctrl+Home"), QStringLiteral("key Shift+End"),
+         QStringLiteral("key Tab"), QStringLiteral("record indented"), QStringLiteral("trigger UnindentBtn"),
+         QStringLiteral("record unindented"), QStringLiteral("quit")});
+    ASSERT_EQ(observed.size(), 7u);
+    const auto text = [&](size_t step) { return EditedField(observed[step], "text").remove(QLatin1Char('\r')); };
+    EXPECT_EQ(text(0), QStringLiteral("one\ntwo\nfirst line"));
+    EXPECT_EQ(text(1), QStringLiteral("one\ntwo\n"));
+    EXPECT_EQ(text(2), QStringLiteral("one\ntwo\nfirst line"));
+    EXPECT_EQ(observed[3][QStringLiteral("caretLine")].toInt(), 3);
+    EXPECT_EQ(observed[4][QStringLiteral("caretLine")].toInt(), 2) << "back on the bookmarked line";
+    EXPECT_EQ(EditedField(observed[4], "location"), QStringLiteral("2: 1"));
+    const QString indented = text(5);
+    EXPECT_TRUE(indented.startsWith(QLatin1Char('\t')) || indented.startsWith(QLatin1Char(' ')))
+        << indented.toStdString();
+    EXPECT_TRUE(indented.contains(QStringLiteral("one\ntwo\nfirst line"))) << "the selection was shifted, not replaced";
+    EXPECT_EQ(text(6), QStringLiteral("one\ntwo\nfirst line"));
+}
