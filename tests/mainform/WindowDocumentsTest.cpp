@@ -7,6 +7,7 @@
 #include "editor/interfaceclass.h"
 #include "editor/prgconfigclass.h"
 #include "editor/tabinfoclass.h"
+#include "foundation/SettingsKeys.h"
 #include "foundation/StringArrayStoreW.h"
 #include "platform/Registry.h"
 #include "gui/EditDocument.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-const QString kLastOpenFilesKey = QStringLiteral("Software\\Nortavel\\Markvane Zaru v6\\Editor\\LastOpenFiles");
+const QString kLastOpenFilesPath = QString::fromUtf16(kLastOpenFilesKey);
 
 class WindowDocumentsTest : public MainWindowTest {
 protected:
@@ -74,7 +75,7 @@ TEST_F(WindowDocumentsTest, TheOpenDocumentsOnDiskAreKeptAndTheNextStartSaysHowM
     AddDocument("/site/c.js");
     window.SaveLastOpenFiles(0);
     StringArrayStoreW saved(-1);
-    ASSERT_TRUE(saved.loadFromRegistry(prg->Registry.get(), HKEY_CURRENT_USER, kLastOpenFilesKey,
+    ASSERT_TRUE(saved.loadFromRegistry(prg->Registry.get(), HKEY_CURRENT_USER, kLastOpenFilesPath,
                                        StringArrayStoreW::CountNumberOfStrings, 0));
     ASSERT_EQ(saved.getCount(), 3u);
     EXPECT_EQ(saved.getEntry(0)->getText().toQString(), QStringLiteral("/site/a.html"));
@@ -83,12 +84,12 @@ TEST_F(WindowDocumentsTest, TheOpenDocumentsOnDiskAreKeptAndTheNextStartSaysHowM
 
     // Nothing changed: nothing is written again.
     TRegistry registry;
-    registry.DeleteKey(kLastOpenFilesKey);
+    registry.DeleteKey(kLastOpenFilesPath);
     window.SaveLastOpenFiles(TZOVQEForm::kLastOpenFilesKeepStoreOpen);
-    EXPECT_FALSE(KeyExists(kLastOpenFilesKey));
+    EXPECT_FALSE(KeyExists(kLastOpenFilesPath));
     window.LMDTabControl1->removeTab(2);
     window.SaveLastOpenFiles(TZOVQEForm::kLastOpenFilesKeepStoreOpen);
-    EXPECT_TRUE(KeyExists(kLastOpenFilesKey));
+    EXPECT_TRUE(KeyExists(kLastOpenFilesPath));
 
     TZOVQEForm& next = Reopen();
     prg->Config->EditorFlags40 |= prgconfigclass::kEditorFlags40ReopenLastFiles;
