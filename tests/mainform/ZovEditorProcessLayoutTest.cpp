@@ -7,6 +7,14 @@
 
 namespace {
 
+std::vector<int> WindowGeometry(const QJsonObject& observed)
+{
+    std::vector<int> geometry;
+    for (const QJsonValue& value : observed[QStringLiteral("geometry")].toArray())
+        geometry.push_back(value.toInt());
+    return geometry;
+}
+
 bool LayoutPartShown(const QJsonObject& observed, const char* part)
 {
     return observed[QStringLiteral("shown")][QLatin1String(part)].toBool();
@@ -36,7 +44,7 @@ TEST_F(ZovEditorProcess, SplitViewAndFullScreenToggleByKeyAndAHiddenToolbarStays
     EXPECT_FALSE(LayoutPartShown(first[3], "TBXStatusBar"));
     EXPECT_FALSE(first[4][QStringLiteral("fullScreen")].toBool());
     EXPECT_TRUE(LayoutPartShown(first[4], "TBXStatusBar"));
-    EXPECT_EQ(first[4][QStringLiteral("geometry")], start[QStringLiteral("geometry")]);
+    EXPECT_EQ(WindowGeometry(first[4]), WindowGeometry(start));
     EXPECT_FALSE(LayoutPartShown(first[5], "FileToolbarSPX"));
     EXPECT_TRUE(LayoutPartShown(first[5], "MainToolbarSPX"));
     EXPECT_TRUE(QFile::exists(picture));
