@@ -151,6 +151,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     WireReloadCommands();
     WireEditingStatus();
     WireGoToLineCommands();
+    WireSearchCommands();
     WireWindowEvents();
     Timer1->start();
     state.AddCommand(u"-ShowStartupTips", volatileclass::kRemoveEqualCommands);
