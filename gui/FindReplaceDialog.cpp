@@ -5,6 +5,7 @@
 #include "gui/EditView.h"
 #include "gui/ViewSearch.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -80,11 +81,10 @@ QComboBox* HistoryCombo(QWidget* parent, const char* name, const QStringList& hi
     return combo;
 }
 
-QRadioButton* Radio(QWidget* parent, const char* name, const QString& caption, bool checked)
+QRadioButton* Radio(QWidget* parent, const char* name, const QString& caption)
 {
     auto* radio = new QRadioButton(caption, parent);
     radio->setObjectName(QString::fromLatin1(name));
-    radio->setChecked(checked);
     return radio;
 }
 
@@ -201,12 +201,22 @@ FindReplaceDialog::FindReplaceDialog(QWidget* owner, const platform::DialogDescr
         *checks[index] = new QCheckBox(description.fields[size_t(at)].label, this);
         (*checks[index])->setChecked(field(at) == u"1");
     }
-    ForwardRadio = Radio(this, "ForwardRadio", QStringLiteral("F&orward"), field(kDirectionField) != u"1");
-    BackwardRadio = Radio(this, "BackwardRadio", QStringLiteral("&Backward"), field(kDirectionField) == u"1");
-    FromCursorRadio = Radio(this, "FromCursorRadio", QStringLiteral("From c&ursor"), field(kStartField) != u"1");
-    WholeTextRadio = Radio(this, "WholeTextRadio", QStringLiteral("&Entire scope"), field(kStartField) == u"1");
-    AllTextRadio = Radio(this, "AllTextRadio", QStringLiteral("A&ll text"), field(kBoundsField) != u"1");
-    SelectionRadio = Radio(this, "SelectionRadio", QStringLiteral("Selec&ted text"), field(kBoundsField) == u"1");
+    ForwardRadio = Radio(this, "ForwardRadio", QStringLiteral("F&orward"));
+    BackwardRadio = Radio(this, "BackwardRadio", QStringLiteral("&Backward"));
+    FromCursorRadio = Radio(this, "FromCursorRadio", QStringLiteral("From c&ursor"));
+    WholeTextRadio = Radio(this, "WholeTextRadio", QStringLiteral("&Entire scope"));
+    AllTextRadio = Radio(this, "AllTextRadio", QStringLiteral("A&ll text"));
+    SelectionRadio = Radio(this, "SelectionRadio", QStringLiteral("Selec&ted text"));
+    // Each pair is a choice of its own, whatever widget holds it.
+    const std::pair<QRadioButton*, QRadioButton*> choices[] = {
+        {ForwardRadio, BackwardRadio}, {FromCursorRadio, WholeTextRadio}, {AllTextRadio, SelectionRadio}};
+    const int fields[] = {kDirectionField, kStartField, kBoundsField};
+    for (size_t index = 0; index < std::size(choices); ++index) {
+        auto* group = new QButtonGroup(this);
+        group->addButton(choices[index].first);
+        group->addButton(choices[index].second);
+        (field(fields[index]) == u"1" ? choices[index].second : choices[index].first)->setChecked(true);
+    }
     BuildControls(description, replace);
 }
 

@@ -4,7 +4,6 @@
 #include "gui/EditDocument.h"
 #include "gui/TLMDEditSearchDlgOptions.h"
 
-#include <QRegularExpressionMatchIterator>
 
 #include <algorithm>
 #include <cstring>
@@ -246,17 +245,24 @@ void TextSearch::scan(const Region& region, qsizetype from, qsizetype to,
             at += text_.size();
         }
     }
-    QRegularExpressionMatchIterator matches = expression_.globalMatch(region.text, from);
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch match = matches.next();
+    // One match at a time: an iterator would look for the next match at once,
+    // a second pass over a huge text that a single search never needs.
+    for (qsizetype position = from; position <= region.text.size();) {
+        const QRegularExpressionMatch match = expression_.match(
+            region.text, position, QRegularExpression::NormalMatch,
+            QRegularExpression::DontCheckSubjectStringMatchOption);
+        if (!match.hasMatch())
+            return;
         const qsizetype at = match.capturedStart();
         const qsizetype length = match.capturedLength();
         if (at >= to && !(at == to && length == 0))
             return;
-        if (at + length > to || startsInsidePair(region.text, at) || !isWholeWord(region.text, at, length))
-            continue;
-        if (!visit(at, length, &match))
+        const bool fits = at + length <= to && !startsInsidePair(region.text, at) &&
+                          isWholeWord(region.text, at, length);
+        if (fits && !visit(at, length, &match))
             return;
+        // An empty match moves on by one unit, so the next one starts further on.
+        position = length > 0 ? at + length : at + 1;
     }
 }
 
@@ -286,7 +292,9 @@ void TextSearch::scanBytes(long position, long end, const std::function<bool(lon
     const char* bytes = document_.utf8Text().data();
     const long size = long(needle_.size());
     const char first[2] = {needle_[0], upperNeedle_.isEmpty() ? needle_[0] : upperNeedle_[0]};
-    // The next place of each form of the first byte, kept until passed.
+    // The next place of each form of the first byte, kept until passed; the
+    // last place a match can start when there is none.
+    const char* const last = bytes + end - size;
     const char* next[2] = {nullptr, nullptr};
     while (position + size <= end) {
         const char* candidate = nullptr;
@@ -295,10 +303,11 @@ void TextSearch::scanBytes(long position, long end, const std::function<bool(lon
                 memmem(bytes + position, size_t(end - position), needle_.constData(), size_t(size)));
         } else {
             for (int form = 0; form < 2; ++form) {
-                if (!next[form] || next[form] < bytes + position)
-                    next[form] = static_cast<const char*>(
-                        std::memchr(bytes + position, first[form], size_t(end - size + 1 - position)));
-                if (next[form] && (!candidate || next[form] < candidate))
+                if (!next[form] || next[form] < bytes + position) {
+                    const void* found = std::memchr(bytes + position, first[form], size_t(last + 1 - bytes - position));
+                    next[form] = found ? static_cast<const char*>(found) : last + 1;
+                }
+                if (next[form] <= last && (!candidate || next[form] < candidate))
                     candidate = next[form];
             }
         }
@@ -377,8 +386,13 @@ TextSearch::Replaced TextSearch::replaceAllBytes(int32_t from, int32_t to, const
     const Utf16Positions& positions = document_.positions();
     const char* bytes = document_.utf8Text().data();
     const QByteArray replacementBytes = CrlfUtf8Encoder::encodeText(replacement);
+    const long start = positions.positionFromOffset(from);
+    const long end = positions.positionFromOffset(to);
+    // Room for the whole stretch at once: growing a buffer of many megabytes step by step copies it again and again.
+    result.bytes.reserve(qsizetype(end - start) + std::max<qsizetype>(0, replacementBytes.size() - needle_.size()) *
+                                                      qsizetype((end - start) / std::max<qsizetype>(1, needle_.size())) / 8);
     long copied = -1;
-    scanBytes(positions.positionFromOffset(from), positions.positionFromOffset(to), [&](long found) {
+    scanBytes(start, end, [&](long found) {
         if (copied < 0)
             result.position = copied = found;
         result.bytes.append(bytes + copied, found - copied);

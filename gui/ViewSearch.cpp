@@ -71,6 +71,12 @@ int ViewSearch::find(bool fromTextEnd, bool stepOverEmpty)
         return kNotFound;
     const TextSearch search(*document, arguments_.text, arguments_.options);
     const int32_t length = document->length();
+    // A regular expression over a huge text takes a moment.
+    std::optional<WindowControl> busy;
+    if (length > kBusyLength) {
+        busy.emplace(WindowControl::kScreenCursor, view_.window());
+        busy->setScreenCursor(platform::crHourGlass);
+    }
     const bool backward = arguments_.direction == Options::kBackward;
     int32_t from = fromTextEnd ? 0 : view_.selectionEnd();
     int32_t to = fromTextEnd ? length : view_.selectionStart();

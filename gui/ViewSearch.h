@@ -74,6 +74,8 @@ private:
     // The answer to "replace this one?": IDYES, IDNO, IDCANCEL, or kReplaceAllAnswer.
     int confirm();
     static constexpr int kReplaceAllAnswer = 100;
+    // From this length on (UTF-16 units) a search shows the busy cursor.
+    static constexpr int32_t kBusyLength = 4 << 20;
 
     EditView& view_;
     Arguments arguments_;

@@ -717,6 +717,8 @@ private:
     void WireSearchCommands();
     // The focused control when it is an editor view, after start-up; else null.
     EditView* FocusedEditView();
+    // The not-found box for the view's search, the focus back in the view afterwards.
+    void ShowSearchNotFoundIn(EditView* view);
     // The question or notice after one document of replace in all open documents: false stops the run.
     bool AskToContinueReplaceAll(const QString& message, bool more, OlmTDInfo& info);
     int DownloadIntoNewTab(QTabBar* tabs, const char16_t* address);

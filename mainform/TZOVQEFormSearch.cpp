@@ -3,6 +3,7 @@
 
 #include "mainform/TZOVQEForm.h"
 
+#include "editor/FocusHelpers.h"
 #include "editor/MessageDialogs.h"
 #include "editor/OlmTDInfo.h"
 #include "editor/fileinfoclass.h"
@@ -18,6 +19,7 @@
 #include "mainform/ProgramState.h"
 
 #include <QMenu>
+#include <QPointer>
 
 #include <memory>
 
@@ -88,6 +90,15 @@ EditView* TZOVQEForm::FocusedEditView()
     return qobject_cast<EditView*>(focusWidget());
 }
 
+void TZOVQEForm::ShowSearchNotFoundIn(EditView* view)
+{
+    const QPointer<EditView> searched = view;
+    ShowSearchNotFound(view, 1);
+    // The box gives the focus back to the window; F3 goes on in the view.
+    if (searched)
+        SafeSetFocus(searched);
+}
+
 void TZOVQEForm::SearchFindClick()
 {
     EditView* view = FocusedEditView();
@@ -95,7 +106,7 @@ void TZOVQEForm::SearchFindClick()
         return;
     const int result = FindReplaceDialog::Execute(QStringLiteral("Find Text"), *view, false, SearchSettings);
     if (result == FindReplaceDialog::kNotFound)
-        ShowSearchNotFound(view, 1);
+        ShowSearchNotFoundIn(view);
     if (result != FindReplaceDialog::kCancelled)
         CopySearchArgsToOtherView(view);
 }
@@ -107,7 +118,7 @@ void TZOVQEForm::SearchReplaceClick()
         return;
     const int result = FindReplaceDialog::Execute(QStringLiteral("Replace Text"), *view, true, SearchSettings);
     if (result == FindReplaceDialog::kNotFound) {
-        ShowSearchNotFound(view, 1);
+        ShowSearchNotFoundIn(view);
         return;
     }
     if (result == FindReplaceDialog::kCancelled) {
@@ -117,8 +128,11 @@ void TZOVQEForm::SearchReplaceClick()
     CopySearchArgsToOtherView(view);
     const int count = SearchSettings.ReplacementCount;
     const StrStoreW text(Counted(count, u" replacement") + QStringLiteral(" made."));
+    const QPointer<EditView> replaced = view;
     ShowMessageBox(text.getString(), u"Markvane: Replace Results", nullptr, u"Replace results.",
                    count > 0 ? kInformationIcon : kStatusEchoOnly | kInformationIcon);
+    if (replaced)
+        SafeSetFocus(replaced);
 }
 
 void TZOVQEForm::SearchFindAgainClick()
@@ -147,7 +161,7 @@ void TZOVQEForm::SearchFindAgainClick()
         break;
     }
     if (result == ViewSearch::kNotFound)
-        ShowSearchNotFound(view, 1);
+        ShowSearchNotFoundIn(view);
 }
 
 void TZOVQEForm::CopySearchArgsToOtherView(EditView* view)
