@@ -24,8 +24,6 @@
 
 namespace pending {
 
-StrStoreW CurrentSearchText(EditView*) { return StrStoreW(); }
-
 std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget*) { return nullptr; }
 int32_t DownloadedFileType(const fileinfoextraclass&) { return parserclass::kUnknownType; }
 

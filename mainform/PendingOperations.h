@@ -17,10 +17,6 @@ class volatileclass;
 
 namespace pending {
 
-// --- Search -------------------------------------------------------------
-// The view's current search text.
-StrStoreW CurrentSearchText(EditView* view);
-
 // --- Opening documents ----------------------------------------------------------------------------
 // TOpenFromWebForm in mode 2, shown modally: the new web record on OK, else null.
 std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget* owner);

@@ -22,6 +22,7 @@
 //   TZOVQEFormOpen.cpp       opening documents in tabs, New and Open
 //   TZOVQEFormValidate.cpp   the validation commands and the Validate drop-down
 //   TZOVQEFormResults.cpp    the results window: message list, stepping, copying
+//   TZOVQEFormSearch.cpp     find and replace, F3, replace in all open documents
 //   TZOVQEFormShutdown.cpp   the close query, Exit, the window's part of the shutdown
 //   TZOVQEFormEvents.cpp     dropped files, extra mouse buttons, show and activation,
 //                            the view toolbar's check marks, the window's start-up steps
@@ -38,6 +39,7 @@
 
 #include "foundation/IntStoreW.h"
 #include "foundation/StrStoreW.h"
+#include "gui/TLMDEditSearchDlgOptions.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -79,15 +81,6 @@ class StringArrayStoreW;
 class fileinfoclass;
 class fileinfoextraclass;
 class msginfoclass;
-
-// The find and replace dialog's options: the four values the program stores
-// (direction, start, replace-all bounds, search options as bits), each one byte.
-struct TLMDEditSearchDlgOptions {
-    uint8_t Direction = 0;
-    uint8_t Start = 0;
-    uint8_t ReplaceAllBounds = 0;
-    uint8_t SearchOptions = 0;
-};
 
 class TZOVQEForm : public QMainWindow, public MainFormServices {
     Q_OBJECT
@@ -447,6 +440,22 @@ public:
     // sender: a bookmark item, whose data is its digit.
     void ToggleBookmark(QAction* sender);
     void GotoBookmark(QAction* sender);
+    // --- Search and replace (TZOVQEFormSearch.cpp) ----------------------------------------------
+    void SearchFindClick();
+    // F3: the focused view goes on with its own search or replacement.
+    void SearchFindAgainClick();
+    void SearchReplaceClick();
+    void SearchReplaceAllOpenClick();
+    void SearchReplaceIInAllOptionsPopup();
+    void SearchDisplayContinueMessageClick();
+    void SearchExcludeWBSourceClick();
+    void ViewLastReplaceAllOpenResultsClick();
+    // The other editor view takes the view's search arguments and state when they differ.
+    void CopySearchArgsToOtherView(EditView* view);
+    // The view's search text (empty without a view).
+    QString CurrentSearchText(EditView* view);
+    // The summary of the last completed replace in all open documents; empty until then.
+    StrStoreW ReplaceAllOpenResults;
 
     // --- Menu items -------------------------------------------------------------------------
     // Enables an item whose command is built; an item not yet wired stays disabled.
@@ -773,6 +782,14 @@ private:
     void WireBookmarkCommands();
     // The two major-change commands: undo true steps back to the older version, false forward to the newer.
     void SwapMajorChange(bool undo);
+    // Search (TZOVQEFormSearch.cpp).
+    void WireSearchCommands();
+    // The focused control when it is an editor view, after start-up; else null.
+    EditView* FocusedEditView();
+    // The not-found box for the view's search, the focus back in the view afterwards.
+    void ShowSearchNotFoundIn(EditView* view);
+    // The question or notice after one document of replace in all open documents: false stops the run.
+    bool AskToContinueReplaceAll(const QString& message, bool more, OlmTDInfo& info);
     int DownloadIntoNewTab(QTabBar* tabs, const char16_t* address);
     int SelectOpenDocument(QTabBar* tabs, fileinfoclass* document, uint32_t flags, int selectFlags);
     // 0 open it, 1 the user declined, 2 open it as HTML without asking.

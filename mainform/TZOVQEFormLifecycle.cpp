@@ -155,6 +155,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     WireEditingStatus();
     WireGoToLineCommands();
     WireEditingCommands();
+    WireSearchCommands();
     WireWindowEvents();
     Timer1->start();
     state.AddCommand(u"-ShowStartupTips", volatileclass::kRemoveEqualCommands);

@@ -197,7 +197,7 @@ int TZOVQEForm::ShowSearchNotFound(EditView* view, int outcome)
     if (outcome != 1)
         return 0;
     StrStoreW text(u"Search string '");
-    text.appendString(pending::CurrentSearchText(view));
+    text.appendString(StrStoreW(CurrentSearchText(view)));
     text.appendString(u"' not found");
     ShowMessageBox(text.getString(), u"Markvane: Not Found", nullptr, u"Search string not found.", kInformationIcon);
     return 0;
