@@ -69,7 +69,8 @@ const QString& SingleLinePageFile()
         QByteArray page("<!DOCTYPE html><html><head><title>one line</title></head><body>");
         for (int item = 0; page.size() < 20'000'000; ++item)
             page += QByteArray("<p class=\"row\">Item ") + QByteArray::number(item) + " of the <b>long</b> line</p>";
-        page += "</body></html>";
+        // The line break leaves an empty last line for the caret to go to.
+        page += "</body></html>\n";
         return WriteOnce(QStringLiteral("oneline.html"), page);
     }();
     return path;
@@ -163,13 +164,15 @@ void BM_OpenIdleThenJump(benchmark::State& state)
 }
 BENCHMARK(BM_OpenIdleThenJump)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
-// Opening, then the line's end and its start: each step as the user sees it painted.
+// Opening, then the line's end and its start, then the empty last line and
+// back: each step as the user sees it painted.
 template <class MakeView>
 void OpenAndScrollLongLine(benchmark::State& state, MakeView makeView)
 {
     double openMs = 0;
     double endMs = 0;
     double homeMs = 0;
+    double lastLineMs = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -181,10 +184,15 @@ void OpenAndScrollLongLine(benchmark::State& state, MakeView makeView)
         clock.restart();
         PressAndPaint(*shown.view, Qt::Key_Home);
         homeMs = Milliseconds(clock);
+        clock.restart();
+        PressAndPaint(*shown.view, Qt::Key_End, Qt::ControlModifier);
+        PressAndPaint(*shown.view, Qt::Key_Home, Qt::ControlModifier);
+        lastLineMs = Milliseconds(clock);
     }
     state.counters["open_ms"] = openMs;
     state.counters["end_ms"] = endMs;
     state.counters["home_ms"] = homeMs;
+    state.counters["to_last_line_and_back_ms"] = lastLineMs;
 }
 
 struct ShownBare {
