@@ -810,11 +810,30 @@ bool IsDocumentBlank(const EditDocument* document)
 {
     if (!document)
         return true;
-    const int32_t lines = document->lineCount();
-    for (int32_t line = 0; line < lines; ++line) {
-        const QString text = document->lineText(line);
-        if (HasNonSpaceChar(reinterpret_cast<const char16_t*>(text.utf16())))
-            return false;
+    // Read as the document holds it and only as far as the first character
+    // that is not blank: the idle handler asks this all the time, and a page
+    // of one huge line must not be decoded whole each time. A NUL ends what
+    // counts of its line.
+    const QByteArrayView bytes = document->utf8Text();
+    for (qsizetype at = 0; at < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[at]);
+        if (lead == 0) {
+            while (at < bytes.size() && bytes[at] != '\r' && bytes[at] != '\n')
+                ++at;
+            continue;
+        }
+        if (lead < 0x80) {
+            if (!platform::IsSpace(char16_t(lead)))
+                return false;
+            ++at;
+            continue;
+        }
+        const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        const QString character = QString::fromUtf8(bytes.sliced(at, std::min(length, bytes.size() - at)));
+        for (const QChar unit : character)
+            if (!platform::IsSpace(unit.unicode()))
+                return false;
+        at += length;
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "gui/CrlfUtf8Encoder.h"
 #include "gui/ESchemeError.h"
 #include "gui/EditView.h"
+#include "gui/IdleStyler.h"
 #include "gui/KeywordLexer.h"
 #include "gui/LightAccessibility.h"
 #include "gui/SchemeStyling.h"
@@ -45,7 +46,8 @@ QString DecodeText(const char* bytes, qsizetype length)
 } // namespace
 
 EditDocument::EditDocument(QObject* parent)
-    : QObject(parent), host_(std::make_unique<QsciScintilla>()), positions_(*host_)
+    : QObject(parent), host_(std::make_unique<QsciScintilla>()), styler_(std::make_unique<IdleStyler>(*host_)),
+      positions_(*host_)
 {
     QsciScintilla& host = *host_;
     host.setUtf8(true);
@@ -227,6 +229,7 @@ void EditDocument::endLoad()
     loading_ = false;
     updateEditorReadOnly();
     onModificationChanged();
+    styler_->start();
 }
 
 void EditDocument::loadText(QStringView text)
@@ -442,6 +445,7 @@ void EditDocument::setActiveSyntaxScheme(const QString& name)
         return;
     activeSyntax_ = std::move(scheme);
     ApplyLexer(*host_, activeSyntax_.get());
+    styler_->start();
     emit schemesChanged();
 }
 
@@ -466,8 +470,15 @@ void EditDocument::setMaxLineLengthToParse(int32_t length)
     if (maxLineLengthToParse_ == length)
         return;
     maxLineLengthToParse_ = length;
-    if (activeSyntax_ && activeSyntax_->usesKeywordLexer())
+    if (activeSyntax_ && activeSyntax_->usesKeywordLexer()) {
         send(Sci::SCI_STARTSTYLING, 0, 0xFF);
+        styler_->start();
+    }
+}
+
+bool EditDocument::isStylingInBackground() const
+{
+    return styler_->isRunning();
 }
 
 void EditDocument::styleNeeded(int position)
@@ -654,6 +665,8 @@ void EditDocument::onModified(int position, int type, int length)
 {
     if (loading_)
         return;
+    // An edit sends styling back to the changed line.
+    styler_->start();
     long lastLine = send(Sci::SCI_LINEFROMPOSITION, position);
     if (type & Sci::SC_MOD_BEFOREINSERT) {
         bookmarks_.textInserted(position, length);

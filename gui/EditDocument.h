@@ -28,6 +28,7 @@
 #include <vector>
 
 class EditView;
+class IdleStyler;
 class QsciScintilla;
 
 class EditDocument : public QObject, public TextLineSource {
@@ -170,6 +171,9 @@ public:
     // Lines longer than this are not styled by our own lexer (0: no limit).
     void setMaxLineLengthToParse(int32_t length);
     int32_t maxLineLengthToParse() const { return maxLineLengthToParse_; }
+    // Whether styling still goes on in the background (after a load, a new
+    // scheme or an edit) until the whole text is styled.
+    bool isStylingInBackground() const;
 
     // --- Line markers ----------------------------------------------------------------
     // One marker kind (1..kLineMarkerKinds) per line; kNoLineMarker removes the marker.
@@ -244,6 +248,7 @@ private:
     void updateEditorReadOnly();
 
     std::unique_ptr<QsciScintilla> host_;
+    std::unique_ptr<IdleStyler> styler_;
     Utf16Positions positions_;
     EditBookmarks bookmarks_;
     std::vector<QPointer<EditView>> views_;

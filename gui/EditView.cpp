@@ -24,6 +24,10 @@ constexpr int kBookmarkMarginWidth = 16;
 constexpr int kFoldMarginWidth = 14;
 // How far up block indentation looks for the indent positions of earlier lines.
 constexpr long kIndentSearchLines = 500;
+// A line this long takes seconds to lay out (every character is measured).
+constexpr long kHugeLineBytes = 1L << 20;
+// Up to this many lines a view may keep the layout of every line it has shown.
+constexpr long kMostLinesForDocumentCache = 10000;
 
 int Combined(QKeyCombination key)
 {
@@ -122,6 +126,7 @@ EditView::EditView(QWidget* parent) : QsciScintilla(parent)
     // visible lines' layouts lets a repaint that changed no text (markers,
     // indicators, a finished validation) reuse them.
     send(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+    layoutCache_ = SC_CACHE_PAGE;
     defineMarkers();
     setMarginWidth(kLineNumberMargin, 0);
     setMarginWidth(kBookmarkMargin, 0);
@@ -212,6 +217,26 @@ void EditView::setEditDocument(EditDocument* document)
     }
     applyDocumentSettings();
     applyStyles();
+    updateLayoutCache();
+}
+
+void EditView::updateLayoutCache()
+{
+    // The page cache keeps the caret's line in a slot of its own and the
+    // others by line number, so moving the caret onto or off a huge line
+    // throws its layout away and the next repaint measures it all again.
+    // A text of few lines with a huge one keeps every line's layout instead;
+    // a text of many lines keeps only the page's, or the layouts of lines
+    // scrolled past would pile up.
+    const long lines = send(SCI_GETLINECOUNT);
+    bool hugeLine = false;
+    for (long line = 0; lines <= kMostLinesForDocumentCache && line < lines && !hugeLine; ++line)
+        hugeLine = send(SCI_POSITIONFROMLINE, line + 1) - send(SCI_POSITIONFROMLINE, line) > kHugeLineBytes;
+    const int wanted = hugeLine ? SC_CACHE_DOCUMENT : SC_CACHE_PAGE;
+    if (wanted == layoutCache_)
+        return;
+    layoutCache_ = wanted;
+    send(SCI_SETLAYOUTCACHE, wanted);
 }
 
 void EditView::applyDocumentSettings()
@@ -502,8 +527,10 @@ void EditView::onCharAdded(int character)
 
 void EditView::onUpdateUi(int updated)
 {
-    if (updated & SC_UPDATE_CONTENT)
+    if (updated & SC_UPDATE_CONTENT) {
         updateLineNumberWidth();
+        updateLayoutCache();
+    }
     uint32_t changes = 0;
     if (updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT))
         changes |= StatusCursor;

@@ -157,6 +157,7 @@ private:
     void unbindMenuKeys();
     void updateLineNumberWidth();
     void updateRulerWrap();
+    void updateLayoutCache();
     long caretPosition(int32_t offset) const;
     long send(unsigned message, unsigned long wParam = 0, long lParam = 0) const;
     // The lines a block command works on.
@@ -183,4 +184,5 @@ private:
     int commandDepth_ = 0;
     bool lastOverwrite_ = false;
     int lineNumberDigits_ = 0;
+    int layoutCache_ = 0;
 };

@@ -629,6 +629,10 @@ TEST_F(Documents, PropertiesOfTheText)
     EXPECT_TRUE(IsDocumentBlank(document->EditDocument.get()));
     document->EditDocument->loadText(u" \n x");
     EXPECT_FALSE(IsDocumentBlank(document->EditDocument.get()));
+    document->EditDocument->loadText(u"\u3000\u00a0\r\n\t");
+    EXPECT_TRUE(IsDocumentBlank(document->EditDocument.get())) << "blanks outside ASCII are blank too";
+    document->EditDocument->loadText(u" \u00e9");
+    EXPECT_FALSE(IsDocumentBlank(document->EditDocument.get()));
 
     prg->Interface->EditorMaxLineLengthToParse = 5;
     document->EditDocument->loadText(u"abc\nabcdefgh\nab");

@@ -271,3 +271,28 @@ TEST(EditViewLook, LineMarkersWithoutColoursLeaveTheirLinesAsTheyAre)
     EXPECT_EQ(uint32_t(view.SendScintilla(QsciScintillaBase::SCI_INDICGETFORE, EditDocument::kTextColorIndicatorBase + 1)),
               0x00FFFFFFu);
 }
+
+TEST(EditViewLook, AHugeLineKeepsItsLayoutWhereverTheCaretGoes)
+{
+    using Sci = QsciScintillaBase;
+    const QString hugeLine(int(1.5e6), QLatin1Char('x'));
+    QString manyLines;
+    for (int line = 0; line < 12000; ++line)
+        manyLines += QStringLiteral("short\n");
+    struct Case {
+        QString text;
+        long cache;
+    };
+    const Case cases[] = {
+        {QStringLiteral("a\n") + hugeLine + QStringLiteral("\nb"), Sci::SC_CACHE_DOCUMENT},
+        {QStringLiteral("a\nb\nc"), Sci::SC_CACHE_PAGE},
+        // Too many lines to keep every one's layout: the page's only.
+        {manyLines + hugeLine, Sci::SC_CACHE_PAGE},
+    };
+    for (const Case& item : cases) {
+        ViewOn on(item.text);
+        EXPECT_EQ(on.view.SendScintilla(Sci::SCI_GETLAYOUTCACHE), item.cache) << item.text.size();
+        on.view.setEditDocument(nullptr);
+        EXPECT_EQ(on.view.SendScintilla(Sci::SCI_GETLAYOUTCACHE), long(Sci::SC_CACHE_PAGE));
+    }
+}

@@ -108,22 +108,98 @@ TEST(SchemeStyling, OurOwnLexerStylesRexxAndSkipsOverlongLines)
     EXPECT_EQ(rexx.classAt(QStringLiteral("SAY")), StyleClass::Keyword);
 }
 
-TEST(SchemeStyling, AHugeDocumentIsStyledOnlyWhereItIsSeen)
+namespace {
+
+// A long page: HTML with comments and a script that run over line breaks, so
+// a line's styles depend on everything before it.
+std::unique_ptr<EditDocument> LongStyledPage(const QString& scheme)
 {
     QString text;
-    for (int line = 0; line < 20000; ++line)
+    for (int line = 0; line < 20000; ++line) {
+        if (line % 500 == 7)
+            text += QStringLiteral("<!-- a comment\nover lines -->\n<script>var x = \"s\";\n</script>\n");
         text += QStringLiteral("<p class=\"c\">line %1 of the text</p>\n").arg(line);
+    }
     auto document = DocumentWithAllSchemes();
     document->loadText(text);
     document->setActiveColorScheme(QStringLiteral("default"));
-    document->setActiveSyntaxScheme(QStringLiteral("HTML"));
+    document->setActiveSyntaxScheme(scheme);
+    return document;
+}
+
+// Every n-th position of the lines from first to last styles as in the reference.
+void ExpectStylesAsIn(const EditView& view, const EditView& reference, long firstLine, long lastLine)
+{
+    const long from = view.SendScintilla(Sci::SCI_POSITIONFROMLINE, firstLine);
+    const long to = view.SendScintilla(Sci::SCI_GETLINEENDPOSITION, lastLine);
+    long differing = 0;
+    for (long position = from; position < to; position += 3)
+        differing += view.SendScintilla(Sci::SCI_GETSTYLEAT, position) != reference.SendScintilla(Sci::SCI_GETSTYLEAT, position);
+    EXPECT_EQ(differing, 0) << "lines " << firstLine << " to " << lastLine;
+}
+
+} // namespace
+
+TEST(SchemeStyling, AHugeDocumentIsStyledOnlyWhereItIsSeenThenInTheBackground)
+{
     EditView view;
-    view.setEditDocument(document.get());
     view.resize(600, 400);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    // A view that has every line styled at once, to compare with.
+    auto referenceDocument = LongStyledPage(QStringLiteral("HTML"));
+    EditView reference;
+    reference.setEditDocument(referenceDocument.get());
+    reference.SendScintilla(Sci::SCI_COLOURISE, 0, -1);
+
+    auto document = LongStyledPage(QStringLiteral("HTML"));
+    view.setEditDocument(document.get());
     view.repaint();
-    const long styled = view.SendScintilla(Sci::SCI_GETENDSTYLED);
-    EXPECT_GT(styled, 0);
-    EXPECT_LT(styled, view.SendScintilla(Sci::SCI_GETLENGTH) / 100);
+    const long length = view.SendScintilla(Sci::SCI_GETLENGTH);
+    EXPECT_GT(view.SendScintilla(Sci::SCI_GETENDSTYLED), 0);
+    EXPECT_LT(view.SendScintilla(Sci::SCI_GETENDSTYLED), length / 100) << "opening styles only what is seen";
+    EXPECT_TRUE(document->isStylingInBackground());
+
+    // One slice, then a jump far beyond it: what the view shows is styled, and right.
+    QTest::qWait(1);
+    ASSERT_LT(view.SendScintilla(Sci::SCI_GETENDSTYLED), length);
+    const long lines = view.SendScintilla(Sci::SCI_GETLINECOUNT);
+    view.setFirstVisibleLine(int32_t(lines - 300));
+    view.repaint();
+    const long top = view.firstVisibleLine();
+    ExpectStylesAsIn(view, reference, top, top + view.SendScintilla(Sci::SCI_LINESONSCREEN) - 1);
+
+    // Then the event loop styles the rest, and the whole text is as the reference.
+    view.setFirstVisibleLine(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !document->isStylingInBackground(); }, 20000));
+    EXPECT_EQ(view.SendScintilla(Sci::SCI_GETENDSTYLED), length);
+    ExpectStylesAsIn(view, reference, 0, lines - 1);
+
+    // An edit at the top sends styling back; it catches up by itself.
+    view.setCaretOffset(0);
+    view.runCommand(EditCommand::Str, u"<!-- ");
+    EXPECT_TRUE(document->isStylingInBackground());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !document->isStylingInBackground(); }, 20000));
+    EXPECT_EQ(view.SendScintilla(Sci::SCI_GETENDSTYLED), view.SendScintilla(Sci::SCI_GETLENGTH));
+    referenceDocument->insertText(0, u"<!-- ");
+    reference.SendScintilla(Sci::SCI_COLOURISE, 0, -1);
+    ExpectStylesAsIn(view, reference, 0, 200);
+    view.setEditDocument(nullptr);
+    reference.setEditDocument(nullptr);
+}
+
+TEST(SchemeStyling, BackgroundStylingCoversOurOwnLexerAndPlainText)
+{
+    struct Case {
+        const char16_t* scheme;
+    };
+    for (const Case& item : {Case{u"Rexx"}, Case{u""}}) {
+        auto document = LongStyledPage(QString::fromUtf16(item.scheme));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !document->isStylingInBackground(); }, 20000));
+        EditView view;
+        view.setEditDocument(document.get());
+        if (!QString::fromUtf16(item.scheme).isEmpty())
+            EXPECT_EQ(view.SendScintilla(Sci::SCI_GETENDSTYLED), view.SendScintilla(Sci::SCI_GETLENGTH));
+        view.setEditDocument(nullptr);
+    }
 }
