@@ -32,8 +32,8 @@ struct TLMDEditSearchDlgOptions {
     uint8_t ReplaceAllBounds = kAllText;
     uint8_t SearchOptions = 0;
     // The earlier texts, the latest first.
-    QStringList SearchTexts;
-    QStringList ReplaceTexts;
+    QStringList SearchTexts{};
+    QStringList ReplaceTexts{};
     // What the dialog did when it last closed.
     int32_t ReplacementCount = 0;
     bool LastReplaceWasAll = false;

@@ -198,8 +198,9 @@ TEST(SchemeStyling, BackgroundStylingCoversOurOwnLexerAndPlainText)
         EXPECT_TRUE(QTest::qWaitFor([&] { return !document->isStylingInBackground(); }, 20000));
         EditView view;
         view.setEditDocument(document.get());
-        if (!QString::fromUtf16(item.scheme).isEmpty())
+        if (!QString::fromUtf16(item.scheme).isEmpty()) {
             EXPECT_EQ(view.SendScintilla(Sci::SCI_GETENDSTYLED), view.SendScintilla(Sci::SCI_GETLENGTH));
+        }
         view.setEditDocument(nullptr);
     }
 }

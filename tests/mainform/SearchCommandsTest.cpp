@@ -114,8 +114,9 @@ TEST_F(SearchCommandsTest, ReplaceReportsItsCountInABoxOnlyWhenSomethingWasRepla
                                           QStringLiteral("0"), QString::number(int(*c.search == '('))}}}));
         window.SearchReplaceClick();
         EXPECT_EQ(dialogs.dialogs().size(), c.boxes);
-        if (*c.status)
+        if (*c.status) {
             EXPECT_EQ(Status(), QString::fromUtf8(c.status));
+        }
         EXPECT_EQ(TextOf(0), QString::fromUtf8(c.text));
     }
     // Nothing found: the not-found box; replaced nothing with the confirm question declined: status only.
