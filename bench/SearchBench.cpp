@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -42,10 +43,18 @@ struct ShownDocument {
     EditView view;
 };
 
+// Made at first use, gone before the application object.
+std::unique_ptr<ShownDocument>& ShownHolder()
+{
+    static std::unique_ptr<ShownDocument> shown;
+    return shown;
+}
+
 ShownDocument& Shown()
 {
-    static ShownDocument shown;
-    return shown;
+    if (!ShownHolder())
+        ShownHolder() = std::make_unique<ShownDocument>();
+    return *ShownHolder();
 }
 
 // Milliseconds per run of each benchmark, for the ratios printed at the end.
@@ -182,5 +191,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     PrintRatios();
+    ShownHolder().reset();
     return 0;
 }
