@@ -29,7 +29,9 @@ TEST_F(ZovEditorProcess, SplitViewAndFullScreenToggleByKeyAndAHiddenToolbarStays
         {QStringLiteral("wait-tab index.html"), QStringLiteral("sleep 200"), QStringLiteral("record start"),
          QStringLiteral("key F10"), QStringLiteral("record split"), QStringLiteral("grab ") + picture,
          QStringLiteral("key F10"), QStringLiteral("record single"), QStringLiteral("key F11"),
-         QStringLiteral("record full-screen"), QStringLiteral("key F11"), QStringLiteral("record windowed"),
+         QStringLiteral("record full-screen"), QStringLiteral("key F11"),
+         // The window system hands the restored bounds back in its own time.
+         QStringLiteral("sleep 300"), QStringLiteral("record windowed"),
          QStringLiteral("trigger ViewToolbarsFile"), QStringLiteral("record file-toolbar-hidden"),
          QStringLiteral("quit")});
     ASSERT_EQ(first.size(), 6u);
