@@ -5,6 +5,7 @@
 // document and answers no box, and, when asked, the engine library loaded.
 
 #include "editor/MainFormServices.h"
+#include "editor/fileinfoclass.h"
 #include "editor/parserclass.h"
 #include "editor/prgclass.h"
 #include "editor/volatileclass.h"
@@ -77,4 +78,16 @@ inline void RunBenchmarks(int& argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+}
+
+// Opens the file as the program opens a document: loaded, typed, its schemes assigned.
+inline std::unique_ptr<fileinfoclass> OpenDocument(const QString& path)
+{
+    auto document = std::make_unique<fileinfoclass>(prg->Volatile->Documents.get());
+    document->Path = StrStoreW(path);
+    document->OnDisk = 1;
+    if (document->LoadFile(document->Path, fileinfoclass::kLoadFromPath) != 0)
+        std::fprintf(stderr, "load failed: %s\n", document->LastError.toQString().toLocal8Bit().constData());
+    document->AssignScheme();
+    return document;
 }

@@ -76,17 +76,6 @@ const QString& SingleLinePageFile()
     return path;
 }
 
-std::unique_ptr<fileinfoclass> OpenDocument(const QString& path)
-{
-    auto document = std::make_unique<fileinfoclass>(prg->Volatile->Documents.get());
-    document->Path = StrStoreW(path);
-    document->OnDisk = 1;
-    if (document->LoadFile(document->Path, fileinfoclass::kLoadFromPath) != 0)
-        std::fprintf(stderr, "load failed: %s\n", document->LastError.toQString().toLocal8Bit().constData());
-    document->AssignScheme();
-    return document;
-}
-
 double Milliseconds(const QElapsedTimer& clock)
 {
     return double(clock.nsecsElapsed()) / 1e6;

@@ -56,18 +56,6 @@ const QString& HugeHtmlFile()
     return path;
 }
 
-// Opens the file as the program opens a document: loaded, typed, its schemes assigned.
-std::unique_ptr<fileinfoclass> OpenDocument(const QString& path)
-{
-    auto document = std::make_unique<fileinfoclass>(prg->Volatile->Documents.get());
-    document->Path = StrStoreW(path);
-    document->OnDisk = 1;
-    if (document->LoadFile(document->Path, fileinfoclass::kLoadFromPath) != 0)
-        std::fprintf(stderr, "load failed: %s\n", document->LastError.toQString().toLocal8Bit().constData());
-    document->AssignScheme();
-    return document;
-}
-
 // Child process: opens the file into a document shown in a view and prints
 // the growth of the peak resident size.
 int MeasureOpenMemory(const char* path)
