@@ -11,6 +11,7 @@
 #include "editor/volatileclass.h"
 #include "gui/EditDocument.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
@@ -90,4 +91,36 @@ inline std::unique_ptr<fileinfoclass> OpenDocument(const QString& path)
         std::fprintf(stderr, "load failed: %s\n", document->LastError.toQString().toLocal8Bit().constData());
     document->AssignScheme();
     return document;
+}
+
+// The benchmark program's root object, made on first use (with the engine
+// library when asked) and kept until EndBenchProgram.
+inline std::unique_ptr<BenchProgram>& BenchProgramInstance()
+{
+    static std::unique_ptr<BenchProgram> instance;
+    return instance;
+}
+
+inline BenchProgram& StartBenchProgram(bool withEngine)
+{
+    std::unique_ptr<BenchProgram>& instance = BenchProgramInstance();
+    if (!instance)
+        instance = std::make_unique<BenchProgram>(withEngine);
+    return *instance;
+}
+
+// Before the application goes: the root object holds widgets and documents.
+inline void EndBenchProgram()
+{
+    BenchProgramInstance().reset();
+}
+
+// A benchmark program's whole run: the application, the benchmarks, the end.
+inline int RunBenchApplication(int argc, char** argv)
+{
+    PrepareBenchEnvironment();
+    QApplication application(argc, argv);
+    RunBenchmarks(argc, argv);
+    EndBenchProgram();
+    return 0;
 }

@@ -30,15 +30,6 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-std::unique_ptr<BenchProgram> TheProgramInstance;
-
-BenchProgram& TheProgram()
-{
-    if (!TheProgramInstance)
-        TheProgramInstance = std::make_unique<BenchProgram>(false);
-    return *TheProgramInstance;
-}
-
 QTemporaryDir& Folder()
 {
     static QTemporaryDir folder;
@@ -104,7 +95,7 @@ std::unique_ptr<QsciScintilla> BareView(const QString& path)
 // The file opened in a view and jumped to its end, idleMs after the opening.
 void OpenAndJump(benchmark::State& state, int idleMs)
 {
-    TheProgram();
+    StartBenchProgram(false);
     double openMs = 0;
     double jumpMs = 0;
     for (auto _ : state) {
@@ -208,7 +199,7 @@ BENCHMARK(BM_BareSingleLinePage)->Unit(benchmark::kMillisecond)->Iterations(1)->
 
 void BM_SingleLinePage(benchmark::State& state)
 {
-    TheProgram();
+    StartBenchProgram(false);
     OpenAndScrollLongLine(state, [] {
         ShownDocument shown;
         shown.document = OpenDocument(SingleLinePageFile());
@@ -224,9 +215,5 @@ BENCHMARK(BM_SingleLinePage)->Unit(benchmark::kMillisecond)->Iterations(1)->UseR
 
 int main(int argc, char** argv)
 {
-    PrepareBenchEnvironment();
-    QApplication application(argc, argv);
-    RunBenchmarks(argc, argv);
-    TheProgramInstance.reset();
-    return 0;
+    return RunBenchApplication(argc, argv);
 }

@@ -32,16 +32,6 @@
 
 namespace {
 
-// Made on first use and ended in main, while the application still exists.
-std::unique_ptr<BenchProgram> TheProgramInstance;
-
-BenchProgram& TheProgram()
-{
-    if (!TheProgramInstance)
-        TheProgramInstance = std::make_unique<BenchProgram>(false);
-    return *TheProgramInstance;
-}
-
 // Writes the huge page once per process.
 const QString& HugeHtmlFile()
 {
@@ -60,7 +50,7 @@ const QString& HugeHtmlFile()
 // the growth of the peak resident size.
 int MeasureOpenMemory(const char* path)
 {
-    TheProgram();
+    StartBenchProgram(false);
     EditView view;
     ShowAndPaint(view);
     const long before = ResidentKilobytes("VmRSS:");
@@ -78,7 +68,7 @@ BENCHMARK(BM_BareQScintillaSetText)->Unit(benchmark::kMillisecond)->Iterations(3
 
 void BM_OpenFileAsDocumentInView(benchmark::State& state)
 {
-    TheProgram();
+    StartBenchProgram(false);
     const QString& path = HugeHtmlFile();
     for (auto _ : state) {
         auto document = OpenDocument(path);
@@ -111,7 +101,7 @@ BENCHMARK(BM_PeakMemoryOfOpeningTheFile)->Unit(benchmark::kMillisecond)->Iterati
 
 void BM_KeystrokeNearTheEndOfTheDocument(benchmark::State& state)
 {
-    TheProgram();
+    StartBenchProgram(false);
     auto document = OpenDocument(HugeHtmlFile());
     EditView view;
     AttachEditDocument(&view, document->EditDocument.get());
@@ -123,7 +113,7 @@ BENCHMARK(BM_KeystrokeNearTheEndOfTheDocument)->Unit(benchmark::kMillisecond)->I
 
 void BM_SaveTheDocument(benchmark::State& state)
 {
-    TheProgram();
+    StartBenchProgram(false);
     auto document = OpenDocument(HugeHtmlFile());
     QTemporaryDir folder;
     const StrStoreW target(folder.filePath(QStringLiteral("saved.html")));
@@ -143,6 +133,6 @@ int main(int argc, char** argv)
         result = MeasureOpenMemory(argv[2]);
     else
         RunBenchmarks(argc, argv);
-    TheProgramInstance.reset();
+    EndBenchProgram();
     return result;
 }

@@ -30,14 +30,6 @@
 
 namespace {
 
-std::unique_ptr<BenchProgram> TheProgramInstance;
-
-void StartProgram()
-{
-    if (!TheProgramInstance)
-        TheProgramInstance = std::make_unique<BenchProgram>(false);
-}
-
 // Both write into this folder, each to a file of its own that exists before the first run.
 const QTemporaryDir& Folder()
 {
@@ -100,7 +92,7 @@ BENCHMARK(BM_PlainWriteAndFsync)->Unit(benchmark::kMillisecond)->Iterations(7)->
 
 void BM_SaveTheDocument(benchmark::State& state)
 {
-    StartProgram();
+    StartBenchProgram(false);
     prg->Config->SaveFileFormat = prgconfigclass::kLineBreaksLf;
     auto document = std::make_unique<fileinfoclass>(prg->Volatile->Documents.get());
     document->EditDocument->loadText(HugeHtml());
@@ -128,7 +120,7 @@ int main(int argc, char** argv)
     PrepareBenchEnvironment();
     QApplication application(argc, argv);
     RunBenchmarks(argc, argv);
-    TheProgramInstance.reset();
+    EndBenchProgram();
     const double plain = Median(plainTimes);
     const double save = Median(saveTimes);
     if (plain > 0 && save > 0)

@@ -27,14 +27,6 @@
 
 namespace {
 
-std::unique_ptr<BenchProgram> TheProgramInstance;
-
-void StartProgram()
-{
-    if (!TheProgramInstance)
-        TheProgramInstance = std::make_unique<BenchProgram>(true);
-}
-
 // The page as an untitled HTML document of the document list.
 fileinfoclass* PageDocument()
 {
@@ -44,7 +36,7 @@ fileinfoclass* PageDocument()
 
 void BM_EngineRunOnThePage(benchmark::State& state)
 {
-    StartProgram();
+    StartBenchProgram(true);
     fileinfoclass* document = PageDocument();
     const int configuration = GetEngineConfigHandle();
     double runMilliseconds = 0;
@@ -62,7 +54,7 @@ BENCHMARK(BM_EngineRunOnThePage)->Unit(benchmark::kMillisecond)->Iterations(3)->
 
 void BM_ValidateAndFillTheResultsList(benchmark::State& state)
 {
-    StartProgram();
+    StartBenchProgram(true);
     fileinfoclass* document = PageDocument();
     MessagesModel list;
     QTreeView view;
@@ -101,9 +93,5 @@ BENCHMARK(BM_ValidateAndFillTheResultsList)->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char** argv)
 {
-    PrepareBenchEnvironment();
-    QApplication application(argc, argv);
-    RunBenchmarks(argc, argv);
-    TheProgramInstance.reset();
-    return 0;
+    return RunBenchApplication(argc, argv);
 }
