@@ -207,58 +207,61 @@ void WithClipboard(TZOVQEForm& form, int attempt, const std::function<void()>& o
                             u"Error", nullptr, u"There's a problem with the clipboard.", TZOVQEForm::kStopIcon);
 }
 
+enum class ClipboardCommand { Cut, Copy, Paste };
+
+void RunOnLineEdit(QLineEdit& edit, ClipboardCommand command)
+{
+    switch (command) {
+    case ClipboardCommand::Cut: edit.cut(); break;
+    case ClipboardCommand::Copy: edit.copy(); break;
+    case ClipboardCommand::Paste: edit.paste(); break;
+    }
+}
+
+// The command on the focused control, as that kind of control does it, with the clipboard's retries.
+void RunClipboardCommand(TZOVQEForm& form, ClipboardCommand command, int attempt)
+{
+    QWidget* focused = form.focusWidget();
+    if (!StartupDone() || !focused)
+        return;
+    WithClipboard(form, attempt, [focused, command] {
+        switch (KindOf(focused)) {
+        case Control::EditorView:
+            static_cast<EditView*>(focused)->runCommand(command == ClipboardCommand::Cut    ? EditCommand::Cut
+                                                        : command == ClipboardCommand::Copy ? EditCommand::Copy
+                                                                                            : EditCommand::Paste);
+            break;
+        case Control::ComboBox:
+            if (QLineEdit* edit = ComboEdit(focused))
+                RunOnLineEdit(*edit, command);
+            break;
+        case Control::EditBox:
+            // A plain edit box takes pasted text only.
+            if (command == ClipboardCommand::Paste)
+                static_cast<QLineEdit*>(focused)->paste();
+            break;
+        default: break;
+        }
+    });
+}
+
 } // namespace
 
 void TZOVQEForm::CutToClipboard(QObject*, int attempt)
 {
-    QWidget* focused = focusWidget();
-    if (!StartupDone() || !focused)
-        return;
-    WithClipboard(*this, attempt, [focused] {
-        switch (KindOf(focused)) {
-        case Control::EditorView: static_cast<EditView*>(focused)->runCommand(EditCommand::Cut); break;
-        case Control::ComboBox:
-            if (QLineEdit* edit = ComboEdit(focused))
-                edit->cut();
-            break;
-        default: break;
-        }
-    });
+    RunClipboardCommand(*this, ClipboardCommand::Cut, attempt);
 }
 
 void TZOVQEForm::CopyToClipboard(QObject*, int attempt)
 {
-    QWidget* focused = focusWidget();
-    if (!StartupDone() || !focused)
-        return;
-    WithClipboard(*this, attempt, [focused] {
-        switch (KindOf(focused)) {
-        case Control::EditorView: static_cast<EditView*>(focused)->runCommand(EditCommand::Copy); break;
-        case Control::ComboBox:
-            if (QLineEdit* edit = ComboEdit(focused))
-                edit->copy();
-            break;
-        default: break;
-        }
-    });
+    RunClipboardCommand(*this, ClipboardCommand::Copy, attempt);
 }
 
 void TZOVQEForm::PasteFromClipboard(QObject*, int attempt)
 {
-    QWidget* focused = focusWidget();
-    if (!StartupDone() || !focused || !isActiveWindow())
-        return;
-    WithClipboard(*this, attempt, [focused] {
-        switch (KindOf(focused)) {
-        case Control::EditorView: static_cast<EditView*>(focused)->runCommand(EditCommand::Paste); break;
-        case Control::ComboBox:
-            if (QLineEdit* edit = ComboEdit(focused))
-                edit->paste();
-            break;
-        case Control::EditBox: static_cast<QLineEdit*>(focused)->paste(); break;
-        default: break;
-        }
-    });
+    // Pasting into a window the user is not looking at would surprise.
+    if (isActiveWindow())
+        RunClipboardCommand(*this, ClipboardCommand::Paste, attempt);
 }
 
 void TZOVQEForm::EditCutClick(QObject* sender) { CutToClipboard(sender, 0); }

@@ -87,7 +87,7 @@ EditView* TZOVQEForm::FocusedEditView()
 {
     if (ShuttingDown() || !prg->Volatile->StartupFinished)
         return nullptr;
-    return qobject_cast<EditView*>(focusWidget());
+    return GetActiveEditView();
 }
 
 void TZOVQEForm::ShowSearchNotFoundIn(EditView* view)
