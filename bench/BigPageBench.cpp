@@ -200,14 +200,20 @@ BENCHMARK(BM_BareSingleLinePage)->Unit(benchmark::kMillisecond)->Iterations(1)->
 void BM_SingleLinePage(benchmark::State& state)
 {
     StartBenchProgram(false);
-    OpenAndScrollLongLine(state, [] {
+    double loadMs = 0;
+    OpenAndScrollLongLine(state, [&loadMs] {
+        QElapsedTimer clock;
+        clock.start();
         ShownDocument shown;
         shown.document = OpenDocument(SingleLinePageFile());
+        loadMs = Milliseconds(clock);
         shown.view = std::make_unique<EditView>();
         AttachEditDocument(shown.view.get(), shown.document->EditDocument.get());
         ShowAndPaint(*shown.view);
         return shown;
     });
+    // Of open_ms: reading the file into the document, before any view shows it.
+    state.counters["load_ms"] = loadMs;
 }
 BENCHMARK(BM_SingleLinePage)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -1,5 +1,7 @@
 #include "gui/EditBookmarks.h"
 
+#include "gui/ReplacementMap.h"
+
 void EditBookmarks::add(const QString& name, long position, void* data)
 {
     const auto existing = indexByName_.constFind(name);
@@ -73,4 +75,22 @@ void EditBookmarks::textDeleted(long position, long length)
         else if (mark.position > position)
             mark.position = position;
     }
+}
+
+std::vector<long> EditBookmarks::positions() const
+{
+    std::vector<long> positions;
+    positions.reserve(marks_.size());
+    for (const Mark& mark : marks_)
+        positions.push_back(mark.position);
+    return positions;
+}
+
+void EditBookmarks::followReplacements(const std::vector<long>& before, long from, long to, const ReplacementMap& map)
+{
+    if (before.size() != marks_.size())
+        return;
+    for (size_t index = 0; index < marks_.size(); ++index)
+        if (before[index] >= from && before[index] <= to)
+            marks_[index].position = map.map(before[index]);
 }

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+class ReplacementMap;
+
 class EditBookmarks {
 public:
     struct Mark {
@@ -34,6 +36,13 @@ public:
 
     void textInserted(long position, long length);
     void textDeleted(long position, long length);
+    // Every mark's position, in the order of marks(); marks added or removed
+    // afterwards make it stale.
+    std::vector<long> positions() const;
+    // The marks that stood in [from, to] before a run of replacements made as
+    // one change (their positions then in `before`) take the places the run
+    // gives them, instead of the start of the change.
+    void followReplacements(const std::vector<long>& before, long from, long to, const ReplacementMap& map);
 
 private:
     void removeAt(size_t index);

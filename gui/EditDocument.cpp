@@ -6,6 +6,7 @@
 #include "gui/IdleStyler.h"
 #include "gui/KeywordLexer.h"
 #include "gui/LightAccessibility.h"
+#include "gui/ReplacementMap.h"
 #include "gui/SchemeStyling.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -13,6 +14,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -221,6 +223,7 @@ void EditDocument::appendUtf8(const QByteArray& bytes)
 
 void EditDocument::endLoad()
 {
+    hugeLineStale_ = true;
     send(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
     send(Sci::SCI_SETUNDOCOLLECTION, 1);
     send(Sci::SCI_EMPTYUNDOBUFFER);
@@ -230,6 +233,8 @@ void EditDocument::endLoad()
     updateEditorReadOnly();
     onModificationChanged();
     styler_->start();
+    for (EditView* view : attachedViews())
+        view->updateLayoutCache();
 }
 
 void EditDocument::loadText(QStringView text)
@@ -305,6 +310,52 @@ bool EditDocument::replaceText(int32_t offset, int32_t length, QStringView text)
     ScopedWritable writable(*this);
     send(Sci::SCI_SETTARGETRANGE, target.position, target.position + target.length);
     host_->SendScintilla(Sci::SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
+    return true;
+}
+
+namespace {
+
+// A line that began inside a replaced stretch, with the markers it had.
+struct MarkedLine {
+    long start = 0;
+    long markers = 0;
+};
+
+} // namespace
+
+bool EditDocument::replaceStretch(long position, long length, QByteArrayView bytes, const ReplacementMap& map)
+{
+    if (readOnly_)
+        return false;
+    // Numbered bookmarks' glyphs follow their marks, so only the other markers are carried here.
+    constexpr long kCarried = 0xFFFFFFFFL & ~kBookmarkGlyphMarkers;
+    const long end = position + length;
+    const long firstLine = send(Sci::SCI_LINEFROMPOSITION, position);
+    const long lastLine = send(Sci::SCI_LINEFROMPOSITION, end);
+    const long firstLineMarkers = send(Sci::SCI_MARKERGET, firstLine) & kCarried;
+    std::vector<MarkedLine> marked;
+    for (long line = send(Sci::SCI_MARKERNEXT, firstLine + 1, kCarried); line >= 0 && line <= lastLine;
+         line = send(Sci::SCI_MARKERNEXT, line + 1, kCarried))
+        marked.push_back({send(Sci::SCI_POSITIONFROMLINE, line), send(Sci::SCI_MARKERGET, line) & kCarried});
+    const std::vector<long> marksBefore = bookmarks_.positions();
+    {
+        ScopedWritable writable(*this);
+        send(Sci::SCI_SETTARGETRANGE, position, end);
+        host_->SendScintilla(Sci::SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.data());
+    }
+    bookmarks_.followReplacements(marksBefore, position, end, map);
+    // Scintilla gave the first line the markers of every line the change joined to it.
+    const long joined = send(Sci::SCI_MARKERGET, firstLine) & kCarried & ~firstLineMarkers;
+    for (int marker = 0; marker < 32; ++marker)
+        if (joined & (1L << marker))
+            send(Sci::SCI_MARKERDELETE, firstLine, marker);
+    for (const MarkedLine& line : marked) {
+        const long target = send(Sci::SCI_LINEFROMPOSITION, map.map(line.start));
+        for (int marker = 0; marker < 32; ++marker)
+            if ((line.markers & (1L << marker)) && !(send(Sci::SCI_MARKERGET, target) & (1L << marker)))
+                send(Sci::SCI_MARKERADD, target, marker);
+    }
+    syncBookmarkGlyphs();
     return true;
 }
 
@@ -474,6 +525,41 @@ void EditDocument::setMaxLineLengthToParse(int32_t length)
         send(Sci::SCI_STARTSTYLING, 0, 0xFF);
         styler_->start();
     }
+}
+
+namespace {
+
+// Whether a line of the text (ended by CR LF, LF or CR) is longer than limit
+// bytes; one pass, whatever the line breaks.
+bool HasLineLongerThan(QByteArrayView text, long limit)
+{
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const char* nextLf = nullptr;
+    while (end - at > limit) {
+        if (!nextLf || nextLf < at) {
+            const void* found = std::memchr(at, '\n', size_t(end - at));
+            nextLf = found ? static_cast<const char*>(found) : end;
+        }
+        const char* lineEnd = nextLf;
+        if (const void* cr = std::memchr(at, '\r', size_t(std::min(lineEnd, at + limit + 1) - at)))
+            lineEnd = static_cast<const char*>(cr);
+        if (lineEnd - at > limit)
+            return true;
+        at = lineEnd + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+bool EditDocument::hasHugeLine() const
+{
+    if (hugeLineStale_) {
+        hugeLineStale_ = false;
+        hugeLine_ = HasLineLongerThan(utf8Text(), kHugeLineBytes);
+    }
+    return hugeLine_;
 }
 
 bool EditDocument::isStylingInBackground() const
@@ -670,6 +756,8 @@ void EditDocument::onModified(int position, int type, int length)
     long lastLine = send(Sci::SCI_LINEFROMPOSITION, position);
     if (type & Sci::SC_MOD_BEFOREINSERT) {
         bookmarks_.textInserted(position, length);
+        if (length > kHugeLineBytes)
+            hugeLineStale_ = true;
     } else if (type & Sci::SC_MOD_BEFOREDELETE) {
         bookmarks_.textDeleted(position, length);
         lastLine = send(Sci::SCI_LINEFROMPOSITION, position + length);

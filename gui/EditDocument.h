@@ -28,6 +28,7 @@
 #include <vector>
 
 class EditView;
+class ReplacementMap;
 class IdleStyler;
 class QsciScintilla;
 
@@ -87,6 +88,12 @@ public:
     // document not modified, bookmarks and line markers dropped. Works on a
     // read-only document too.
     void loadText(QStringView text);
+
+    // Bytes [position, position + length) replaced by bytes as one change, for
+    // a run of replacements (map) built as one text: bookmarks and line markers
+    // inside the stretch keep their places in the text the run leaves, rather
+    // than all falling to the start of the change. False when read-only.
+    bool replaceStretch(long position, long length, QByteArrayView bytes, const ReplacementMap& map);
 
     // The same for a text that arrives in pieces (a file read in blocks), so the
     // whole text never needs to exist twice. The document is complete when the
@@ -171,6 +178,12 @@ public:
     // Lines longer than this are not styled by our own lexer (0: no limit).
     void setMaxLineLengthToParse(int32_t length);
     int32_t maxLineLengthToParse() const { return maxLineLengthToParse_; }
+    // A line this long takes seconds to show: every character of a shown line
+    // is measured, and wrapping it splits it into a million pieces.
+    static constexpr long kHugeLineBytes = 1L << 20;
+    // Whether some line is longer than kHugeLineBytes: found at each load and
+    // after an insertion that long.
+    bool hasHugeLine() const;
     // Whether styling still goes on in the background (after a load, a new
     // scheme or an edit) until the whole text is styled.
     bool isStylingInBackground() const;
@@ -260,6 +273,8 @@ private:
     QString activeColorName_;
     QString wordSeparators_;
     int32_t maxLineLengthToParse_ = 0;
+    mutable bool hugeLine_ = false;
+    mutable bool hugeLineStale_ = false;
     int32_t codePage_ = 0;
     bool usesBom_ = false;
     bool readOnly_ = false;

@@ -24,8 +24,6 @@ constexpr int kBookmarkMarginWidth = 16;
 constexpr int kFoldMarginWidth = 14;
 // How far up block indentation looks for the indent positions of earlier lines.
 constexpr long kIndentSearchLines = 500;
-// A line this long takes seconds to lay out (every character is measured).
-constexpr long kHugeLineBytes = 1L << 20;
 // Up to this many lines a view may keep the layout of every line it has shown.
 constexpr long kMostLinesForDocumentCache = 10000;
 
@@ -208,6 +206,8 @@ void EditView::setEditDocument(EditDocument* document)
         document_->detachView(this);
     }
     document_ = document;
+    // Before the text arrives: Scintilla wraps a text as soon as it shows it.
+    updateWrap();
     if (document) {
         setDocument(document->host_->document());
         document->attachView(this);
@@ -228,15 +228,27 @@ void EditView::updateLayoutCache()
     // A text of few lines with a huge one keeps every line's layout instead;
     // a text of many lines keeps only the page's, or the layouts of lines
     // scrolled past would pile up.
-    const long lines = send(SCI_GETLINECOUNT);
-    bool hugeLine = false;
-    for (long line = 0; lines <= kMostLinesForDocumentCache && line < lines && !hugeLine; ++line)
-        hugeLine = send(SCI_POSITIONFROMLINE, line + 1) - send(SCI_POSITIONFROMLINE, line) > kHugeLineBytes;
-    const int wanted = hugeLine ? SC_CACHE_DOCUMENT : SC_CACHE_PAGE;
-    if (wanted == layoutCache_)
-        return;
-    layoutCache_ = wanted;
-    send(SCI_SETLAYOUTCACHE, wanted);
+    const bool hugeLine = updateWrap();
+    const int wanted =
+        hugeLine && send(SCI_GETLINECOUNT) <= kMostLinesForDocumentCache ? SC_CACHE_DOCUMENT : SC_CACHE_PAGE;
+    if (wanted != layoutCache_) {
+        layoutCache_ = wanted;
+        send(SCI_SETLAYOUTCACHE, wanted);
+    }
+}
+
+bool EditView::updateWrap()
+{
+    const bool hugeLine = document_ && document_->hasHugeLine();
+    // Wrapping a huge line cuts it into hundreds of thousands of pieces, at a
+    // cost that grows with their square: such a text is shown unwrapped.
+    const bool wraps = wrapMode_ != WrapMode::None && !hugeLine;
+    if (wraps != (wrapMode() != WrapNone)) {
+        // QScintilla sets a layout cache of its own with the wrap mode.
+        setWrapMode(wraps ? WrapWord : WrapNone);
+        layoutCache_ = -1;
+    }
+    return hugeLine;
 }
 
 void EditView::applyDocumentSettings()
@@ -770,7 +782,7 @@ void EditView::setRuler(bool visible, int column)
 void EditView::setWordWrap(WrapMode mode)
 {
     wrapMode_ = mode;
-    setWrapMode(mode == WrapMode::None ? WrapNone : WrapWord);
+    updateLayoutCache();
     updateRulerWrap();
 }
 

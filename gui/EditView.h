@@ -127,6 +127,9 @@ public:
     void setWrapSymbolVisible(bool visible);
     void setTabDrawing(TabDrawing drawing, int spaceDotSize);
     void setRuler(bool visible, int column);
+    // The layout cache and wrapping that suit the document's longest line;
+    // the document calls it after each load.
+    void updateLayoutCache();
     void setWordWrap(WrapMode mode);
     void setCursorBeyondLineEnd(bool allowed);
     void setPreciseScrollbars(bool precise);
@@ -157,7 +160,8 @@ private:
     void unbindMenuKeys();
     void updateLineNumberWidth();
     void updateRulerWrap();
-    void updateLayoutCache();
+    // Wrapping as asked, unless the document has a huge line; whether it has.
+    bool updateWrap();
     long caretPosition(int32_t offset) const;
     long send(unsigned message, unsigned long wParam = 0, long lParam = 0) const;
     // The lines a block command works on.

@@ -4,6 +4,7 @@
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
 #include "gui/ViewSearch.h"
+#include "gui/Utf8Regex.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -168,9 +168,9 @@ int FindReplaceDialog::Execute(const QString& caption, EditView& view, bool repl
         Options::Remember(options.ReplaceTexts, arguments.replacement);
     options.LastReplaceWasAll = replace && button == kReplaceAllButton;
     if (arguments.options & Options::kRegularExpression) {
-        const QRegularExpression expression(arguments.text);
+        const Utf8Regex expression(arguments.text, true);
         if (!expression.isValid()) {
-            ShowInvalidExpression(view.window(), expression.errorString());
+            ShowInvalidExpression(view.window(), expression.errorText());
             return kCancelled;
         }
     }

@@ -3,7 +3,7 @@
 #include "gui/CrlfUtf8Encoder.h"
 #include "gui/EditDocument.h"
 #include "gui/TLMDEditSearchDlgOptions.h"
-
+#include "gui/Utf8Regex.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,18 +14,12 @@ using Options = TLMDEditSearchDlgOptions;
 
 bool IsWordUnit(QChar unit) { return unit.isLetterOrNumber() || unit.isMark() || unit == u'_'; }
 
-// The group's text: from a regular-expression match, else from a match's list.
+// The group's text from a match's list (0: the whole match).
 struct GroupSource {
-    const QRegularExpressionMatch* match = nullptr;
     const QStringList* groups = nullptr;
     int count = 0;   // groups besides the whole match
 
-    QString at(int index) const
-    {
-        if (match)
-            return match->captured(index);
-        return groups ? groups->value(index) : QString();
-    }
+    QString at(int index) const { return groups ? groups->value(index) : QString(); }
 };
 
 // The number that starts at text[at]: one or two digits, two only when such a group exists.
@@ -115,31 +109,42 @@ QString DecodeUtf8(const char* text, long length)
     return out;
 }
 
-// The UTF-8 length of UTF-16 units; a surrogate pair counts four.
-struct Utf8Walker {
-    QStringView text;
-    qsizetype unit = 0;
-    long byte = 0;
+// The code point that ends before the byte position, and the one that starts
+// at it; 0 at either end of the text.
+char32_t CodePointBefore(QByteArrayView bytes, long at)
+{
+    if (at <= 0)
+        return 0;
+    long start = at - 1;
+    while (start > 0 && at - start < 4 && (uint8_t(bytes[start]) & 0xC0) == 0x80)
+        --start;
+    const QString decoded = QString::fromUtf8(bytes.sliced(start, at - start));
+    return decoded.isEmpty() ? 0 : decoded.toUcs4().value(0);
+}
 
-    long advanceTo(qsizetype target)
-    {
-        while (unit < target) {
-            const char16_t code = text[unit].unicode();
-            if (code < 0x80) {
-                byte += 1;
-            } else if (code < 0x800) {
-                byte += 2;
-            } else if (QChar::isHighSurrogate(code) && unit + 1 < text.size()) {
-                byte += 4;
-                ++unit;
-            } else {
-                byte += 3;
-            }
-            ++unit;
-        }
-        return byte;
-    }
-};
+char32_t CodePointAt(QByteArrayView bytes, long at)
+{
+    if (at >= bytes.size())
+        return 0;
+    const auto lead = uint8_t(bytes[at]);
+    const long size = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const QString decoded = QString::fromUtf8(bytes.sliced(at, std::min<long>(size, bytes.size() - at)));
+    return decoded.isEmpty() ? 0 : decoded.toUcs4().value(0);
+}
+
+bool IsWordCodePoint(char32_t code)
+{
+    return code != 0 && (QChar::isLetterOrNumber(code) || QChar::isMark(code) || code == U'_');
+}
+
+// The byte after the character that starts at position (a line break's pair counts as two).
+long NextCharacter(QByteArrayView bytes, long position)
+{
+    ++position;
+    while (position < bytes.size() && (uint8_t(bytes[position]) & 0xC0) == 0x80)
+        ++position;
+    return position;
+}
 
 // Letter case folded unit by unit maps a few letters outside ASCII onto i and
 // k (the Kelvin sign, the dotted capital I): a text with them is compared in
@@ -168,26 +173,26 @@ TextSearch::TextSearch(const EditDocument& document, const QString& text, uint8_
         }
         return;
     }
-    QRegularExpression::PatternOptions patternOptions = QRegularExpression::MultilineOption;
-    if (!(options_ & Options::kCaseSensitive))
-        patternOptions |= QRegularExpression::CaseInsensitiveOption;
-    // Lines end in CR LF: $ must match before the pair, not between its halves.
-    expression_ = QRegularExpression(QStringLiteral("(*ANYCRLF)") + text_, patternOptions);
+    regex_ = std::make_unique<Utf8Regex>(text_, (options_ & Options::kCaseSensitive) != 0);
 }
+
+TextSearch::~TextSearch() = default;
 
 bool TextSearch::isValid() const
 {
     if (text_.isEmpty())
         return false;
-    return !(options_ & Options::kRegularExpression) || expression_.isValid();
+    return !regex_ || regex_->isValid();
 }
 
 QString TextSearch::errorText() const
 {
     if (text_.isEmpty())
         return QStringLiteral("The search text is empty.");
-    return expression_.isValid() ? QString() : expression_.errorString();
+    return regex_ ? regex_->errorText() : QString();
 }
+
+bool TextSearch::searchesBytes() const { return regex_ || !needle_.isEmpty(); }
 
 TextSearch::Region TextSearch::regionFor(int32_t from, int32_t to) const
 {
@@ -201,9 +206,8 @@ TextSearch::Region TextSearch::regionFor(int32_t from, int32_t to) const
     const int32_t nextLine = document_.lineFromOffset(to) + 1;
     const int32_t end = nextLine < document_.lineCount() ? document_.lineStart(nextLine) : length;
     const Utf16Positions& positions = document_.positions();
-    region.position = positions.positionFromOffset(region.offset);
-    const long endPosition = positions.positionFromOffset(end);
-    region.text = DecodeUtf8(document_.utf8Text().data() + region.position, endPosition - region.position);
+    const long position = positions.positionFromOffset(region.offset);
+    region.text = DecodeUtf8(document_.utf8Text().data() + position, positions.positionFromOffset(end) - position);
     return region;
 }
 
@@ -223,50 +227,23 @@ bool TextSearch::isWholeWord(const QString& text, qsizetype at, qsizetype length
     return at + length >= text.size() || !IsWordUnit(text[at + length]);
 }
 
-void TextSearch::scan(const Region& region, qsizetype from, qsizetype to,
-                      const std::function<bool(qsizetype, qsizetype, const QRegularExpressionMatch*)>& visit) const
+void TextSearch::scanUnits(const Region& region, qsizetype from, qsizetype to,
+                           const std::function<bool(qsizetype)>& visit) const
 {
-    if (!isValid() || from > to)
-        return;
-    if (!(options_ & Options::kRegularExpression)) {
-        const Qt::CaseSensitivity sensitivity =
-            (options_ & Options::kCaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
-        const QStringView text(region.text);
-        for (qsizetype at = from;;) {
-            at = text.indexOf(text_, at, sensitivity);
-            if (at < 0 || at + text_.size() > to)
-                return;
-            if (!isWholeWord(region.text, at, text_.size()) || startsInsidePair(region.text, at)) {
-                ++at;
-                continue;
-            }
-            if (!visit(at, text_.size(), nullptr))
-                return;
-            at += text_.size();
+    const QStringView text(region.text);
+    for (qsizetype at = std::max<qsizetype>(0, from);;) {
+        at = text.indexOf(text_, at, Qt::CaseInsensitive);
+        if (at < 0 || at + text_.size() > to)
+            return;
+        if (!isWholeWord(region.text, at, text_.size()) || startsInsidePair(region.text, at)) {
+            ++at;
+            continue;
         }
-    }
-    // One match at a time: an iterator would look for the next match at once,
-    // a second pass over a huge text that a single search never needs.
-    for (qsizetype position = from; position <= region.text.size();) {
-        const QRegularExpressionMatch match = expression_.match(
-            region.text, position, QRegularExpression::NormalMatch,
-            QRegularExpression::DontCheckSubjectStringMatchOption);
-        if (!match.hasMatch())
+        if (!visit(at))
             return;
-        const qsizetype at = match.capturedStart();
-        const qsizetype length = match.capturedLength();
-        if (at >= to && !(at == to && length == 0))
-            return;
-        const bool fits = at + length <= to && !startsInsidePair(region.text, at) &&
-                          isWholeWord(region.text, at, length);
-        if (fits && !visit(at, length, &match))
-            return;
-        // An empty match moves on by one unit, so the next one starts further on.
-        position = length > 0 ? at + length : at + 1;
+        at += text_.size();
     }
 }
-
-bool TextSearch::searchesBytes() const { return !needle_.isEmpty(); }
 
 bool TextSearch::bytesMatchAt(const char* at) const
 {
@@ -278,16 +255,23 @@ bool TextSearch::bytesMatchAt(const char* at) const
     return true;
 }
 
-bool TextSearch::isWholeWordAt(long found) const
+bool TextSearch::isWholeWordAt(long start, long end) const
 {
     if (!(options_ & Options::kWholeWords))
         return true;
-    const int32_t offset = document_.positions().offsetFromPosition(found);
-    const QString around = document_.textRange(std::max(0, offset - 1), int32_t(text_.size()) + (offset > 0 ? 2 : 1));
-    return isWholeWord(around, offset > 0 ? 1 : 0, text_.size());
+    const QByteArrayView bytes = document_.utf8Text();
+    return !IsWordCodePoint(CodePointBefore(bytes, start)) && !IsWordCodePoint(CodePointAt(bytes, end));
 }
 
-void TextSearch::scanBytes(long position, long end, const std::function<bool(long)>& visit) const
+void TextSearch::scanBytes(long position, long end, const std::function<bool(long, long)>& visit) const
+{
+    if (regex_)
+        scanRegex(position, end, visit);
+    else
+        scanPlainBytes(position, end, visit);
+}
+
+void TextSearch::scanPlainBytes(long position, long end, const std::function<bool(long, long)>& visit) const
 {
     const char* bytes = document_.utf8Text().data();
     const long size = long(needle_.size());
@@ -314,35 +298,60 @@ void TextSearch::scanBytes(long position, long end, const std::function<bool(lon
         if (!candidate)
             return;
         const long found = long(candidate - bytes);
-        if (!bytesMatchAt(candidate) || !isWholeWordAt(found)) {
+        if (!bytesMatchAt(candidate) || !isWholeWordAt(found, found + size)) {
             position = found + 1;
             continue;
         }
-        if (!visit(found))
+        if (!visit(found, found + size))
             return;
         position = found + size;
     }
 }
 
-std::optional<TextSearch::Match> TextSearch::nextPlainBytes(int32_t from, int32_t to) const
+long TextSearch::lineEndAfter(long position) const
 {
     const Utf16Positions& positions = document_.positions();
-    std::optional<Match> match;
-    scanBytes(positions.positionFromOffset(from), positions.positionFromOffset(to), [&](long found) {
-        const int32_t offset = positions.offsetFromPosition(found);
-        match = Match{offset, int32_t(text_.size()), {document_.textRange(offset, int32_t(text_.size()))}};
-        return false;
-    });
+    const int32_t next = document_.lineFromOffset(positions.offsetFromPosition(position)) + 1;
+    if (next >= document_.lineCount())
+        return long(document_.utf8Text().size());
+    return positions.positionFromOffset(document_.lineStart(next));
+}
+
+void TextSearch::scanRegex(long position, long end, const std::function<bool(long, long)>& visit) const
+{
+    if (!regex_->isValid() || position > end)
+        return;
+    const QByteArrayView bytes = document_.utf8Text();
+    // The matcher sees the whole line that holds the end, so $ and lookahead see what follows.
+    const long seen = lineEndAfter(end);
+    for (long at = position; at <= seen;) {
+        if (!regex_->match(bytes.data(), size_t(seen), size_t(at)))
+            return;
+        const long start = regex_->start();
+        const long stop = std::max(start, regex_->end());
+        if (start > end || (start == end && stop > end))
+            return;
+        const bool insidePair = start > 0 && bytes[start - 1] == '\r' && start < bytes.size() && bytes[start] == '\n';
+        const bool fits = stop <= end && !insidePair && isWholeWordAt(start, stop);
+        if (fits && !visit(start, stop))
+            return;
+        // An empty match moves on by one character, so the next one starts further on.
+        at = stop > start ? stop : NextCharacter(bytes, start);
+    }
+}
+
+TextSearch::Match TextSearch::matchAt(long start, long end) const
+{
+    const Utf16Positions& positions = document_.positions();
+    const int32_t offset = positions.offsetFromPosition(start);
+    Match match{offset, positions.offsetFromPosition(end) - offset, {}};
+    const QByteArrayView bytes = document_.utf8Text();
+    match.groups = regex_ ? regex_->groups(bytes.data()) : QStringList{QString::fromUtf8(bytes.sliced(start, end - start))};
     return match;
 }
 
 std::optional<TextSearch::Match> TextSearch::next(int32_t from, int32_t to) const
 {
-    if (!isValid())
-        return std::nullopt;
-    // A plain text needs no copy of the document.
-    if (searchesBytes())
-        return nextPlainBytes(from, to);
     std::optional<Match> found;
     forEach(from, to, [&](const Match& match) {
         found = match;
@@ -363,83 +372,74 @@ std::optional<TextSearch::Match> TextSearch::previous(int32_t from, int32_t to) 
 
 void TextSearch::forEach(int32_t from, int32_t to, const std::function<bool(const Match&)>& visit) const
 {
+    if (!isValid() || from > to)
+        return;
     if (searchesBytes()) {
         const Utf16Positions& positions = document_.positions();
-        scanBytes(positions.positionFromOffset(from), positions.positionFromOffset(to), [&](long found) {
-            const int32_t offset = positions.offsetFromPosition(found);
-            return visit(Match{offset, int32_t(text_.size()), {document_.textRange(offset, int32_t(text_.size()))}});
-        });
+        scanBytes(positions.positionFromOffset(from), positions.positionFromOffset(to),
+                  [&](long start, long end) { return visit(matchAt(start, end)); });
         return;
     }
     const Region region = regionFor(from, to);
-    scan(region, from - region.offset, to - region.offset,
-         [&](qsizetype at, qsizetype length, const QRegularExpressionMatch* match) {
-             Match found{int32_t(region.offset + at), int32_t(length), {}};
-             found.groups = match ? match->capturedTexts() : QStringList{region.text.mid(at, length)};
-             return visit(found);
-         });
-}
-
-TextSearch::Replaced TextSearch::replaceAllBytes(int32_t from, int32_t to, const QString& replacement) const
-{
-    Replaced result;
-    const Utf16Positions& positions = document_.positions();
-    const char* bytes = document_.utf8Text().data();
-    const QByteArray replacementBytes = CrlfUtf8Encoder::encodeText(replacement);
-    const long start = positions.positionFromOffset(from);
-    const long end = positions.positionFromOffset(to);
-    // Room for the whole stretch at once: growing a buffer of many megabytes step by step copies it again and again.
-    result.bytes.reserve(qsizetype(end - start) + std::max<qsizetype>(0, replacementBytes.size() - needle_.size()) *
-                                                      qsizetype((end - start) / std::max<qsizetype>(1, needle_.size())) / 8);
-    long copied = -1;
-    scanBytes(start, end, [&](long found) {
-        if (copied < 0)
-            result.position = copied = found;
-        result.bytes.append(bytes + copied, found - copied);
-        result.bytes.append(replacementBytes);
-        copied = found + long(needle_.size());
-        ++result.count;
-        return true;
+    scanUnits(region, from - region.offset, to - region.offset, [&](qsizetype at) {
+        return visit(Match{int32_t(region.offset + at), int32_t(text_.size()), {region.text.mid(at, text_.size())}});
     });
-    result.length = copied < 0 ? 0 : copied - result.position;
-    return result;
 }
 
 TextSearch::Replaced TextSearch::replaceAll(int32_t from, int32_t to, const QString& replacement) const
 {
-    if (searchesBytes())
-        return replaceAllBytes(from, to, replacement);
     Replaced result;
-    const Region region = regionFor(from, to);
-    const char* bytes = document_.utf8Text().data();
-    const bool substitute = (options_ & Options::kRegularExpression) && (options_ & Options::kRegexSubstitution);
+    if (!isValid() || from > to)
+        return result;
+    const Utf16Positions& positions = document_.positions();
+    const QByteArrayView bytes = document_.utf8Text();
+    const bool substitute = regex_ && (options_ & Options::kRegexSubstitution);
     const QByteArray replacementBytes = CrlfUtf8Encoder::encodeText(replacement);
-    // The matches come in order: one walk over the text finds their bytes.
-    Utf8Walker walker{region.text, 0, region.position};
     long copied = -1;
-    scan(region, from - region.offset, to - region.offset,
-         [&](qsizetype at, qsizetype length, const QRegularExpressionMatch* match) {
-             const long start = walker.advanceTo(at);
-             const long end = walker.advanceTo(at + length);
-             if (copied < 0)
-                 result.position = copied = start;
-             result.bytes.append(bytes + copied, start - copied);
-             if (substitute)
-                 result.bytes.append(CrlfUtf8Encoder::encodeText(
-                     Expand(replacement, {match, nullptr, expression_.captureCount()})));
-             else
-                 result.bytes.append(replacementBytes);
-             copied = end;
-             ++result.count;
-             return true;
-         });
+    const auto replace = [&](long start, long end) {
+        if (copied < 0) {
+            result.position = copied = start;
+            // Room for the whole stretch at once: growing a buffer of many
+            // megabytes step by step copies it again and again.
+            result.bytes.reserve(qsizetype(positions.positionFromOffset(to) - start) + 1024);
+        }
+        result.bytes.append(bytes.data() + copied, start - copied);
+        const qsizetype before = result.bytes.size();
+        if (substitute) {
+            const QStringList groups = regex_->groups(bytes.data());
+            result.bytes.append(CrlfUtf8Encoder::encodeText(Expand(replacement, {&groups, int(groups.size()) - 1})));
+        } else {
+            result.bytes.append(replacementBytes);
+        }
+        result.map.add(start, end - start, long(result.bytes.size() - before));
+        copied = end;
+        ++result.count;
+        return true;
+    };
+    if (searchesBytes()) {
+        scanBytes(positions.positionFromOffset(from), positions.positionFromOffset(to), replace);
+    } else {
+        const Region region = regionFor(from, to);
+        // The matches come in order: one walk over the text finds their bytes.
+        qsizetype walkedUnit = 0;
+        long walkedByte = positions.positionFromOffset(region.offset);
+        const auto byteAt = [&](qsizetype unit) {
+            walkedByte += long(QStringView(region.text).sliced(walkedUnit, unit - walkedUnit).toUtf8().size());
+            walkedUnit = unit;
+            return walkedByte;
+        };
+        scanUnits(region, from - region.offset, to - region.offset, [&](qsizetype at) {
+            const long start = byteAt(at);
+            return replace(start, byteAt(at + text_.size()));
+        });
+    }
     result.length = copied < 0 ? 0 : copied - result.position;
     return result;
 }
 
 QString TextSearch::replacementFor(const Match& match, const QString& replacement) const
 {
-    if (!(options_ & Options::kRegularExpression) || !(options_ & Options::kRegexSubstitution))
+    if (!regex_ || !(options_ & Options::kRegexSubstitution))
         return replacement;
-    return Expand(replacement, {nullptr, &match.groups, int(match.groups.size()) - 1});
+    return Expand(replacement, {&match.groups, int(match.groups.size()) - 1});
 }

@@ -10,15 +10,18 @@
 // units of a line break or of a surrogate pair, and a search that finds an
 // empty match moves on by one character, so no loop over matches stalls.
 
-#include <QRegularExpression>
+#include "gui/ReplacementMap.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class EditDocument;
+class Utf8Regex;
 
 class TextSearch {
 public:
@@ -36,10 +39,14 @@ public:
         long position = 0;   // where the changed part begins (Scintilla bytes)
         long length = 0;     // its length before the change, in bytes
         QByteArray bytes;    // its text after
+        ReplacementMap map;  // each replacement of the run, for what must follow it
     };
 
     // options: TLMDEditSearchDlgOptions search option bits.
     TextSearch(const EditDocument& document, const QString& text, uint8_t options);
+    ~TextSearch();
+    TextSearch(const TextSearch&) = delete;
+    TextSearch& operator=(const TextSearch&) = delete;
 
     // False for an empty text or a regular expression that does not compile.
     bool isValid() const;
@@ -60,32 +67,36 @@ public:
     QString replacementFor(const Match& match, const QString& replacement) const;
 
 private:
-    // The stretch's text and where it begins: whole lines, so ^ and $ see their neighbours.
+    // The stretch's text and where it begins: whole lines, so neighbours count.
     struct Region {
         int32_t offset = 0;
-        long position = 0;   // the same in bytes
         QString text;
     };
-    // Whether the text is searched in the document's bytes, without a copy.
+    // Whether the text is searched in the document's bytes as it is.
     bool searchesBytes() const;
     // The match at a byte position (the bytes are the needle's, in any letter case).
     bool bytesMatchAt(const char* at) const;
-    // Every byte match from position to end in order, none overlapping; visit returns false to stop.
-    void scanBytes(long position, long end, const std::function<bool(long found)>& visit) const;
-    Replaced replaceAllBytes(int32_t from, int32_t to, const QString& replacement) const;
+    // Whether the characters on both sides of bytes [start, end) end a word.
+    bool isWholeWordAt(long start, long end) const;
+    // Every match of bytes [position, end) in order, none overlapping, as byte
+    // stretches; visit returns false to stop.
+    void scanBytes(long position, long end, const std::function<bool(long start, long end)>& visit) const;
+    void scanPlainBytes(long position, long end, const std::function<bool(long start, long end)>& visit) const;
+    void scanRegex(long position, long end, const std::function<bool(long start, long end)>& visit) const;
+    // The end of the line that holds the byte position.
+    long lineEndAfter(long position) const;
+    Match matchAt(long start, long end) const;
+    // A text whose folded letter case only UTF-16 can compare: searched in a UTF-16 copy.
     Region regionFor(int32_t from, int32_t to) const;
     bool isWholeWord(const QString& text, qsizetype at, qsizetype length) const;
     static bool startsInsidePair(const QString& text, qsizetype at);
-    std::optional<Match> nextPlainBytes(int32_t from, int32_t to) const;
-    bool isWholeWordAt(long found) const;
-    // Calls visit for each acceptable match of the region between from and to (region offsets).
-    void scan(const Region& region, qsizetype from, qsizetype to,
-              const std::function<bool(qsizetype at, qsizetype length, const QRegularExpressionMatch*)>& visit) const;
+    void scanUnits(const Region& region, qsizetype from, qsizetype to,
+                   const std::function<bool(qsizetype at)>& visit) const;
 
     const EditDocument& document_;
     QString text_;
     uint8_t options_ = 0;
-    QRegularExpression expression_;
+    std::unique_ptr<Utf8Regex> regex_;
     QByteArray needle_;          // the text in UTF-8, lower case when letter case is folded
     QByteArray upperNeedle_;     // the same in upper case
 };

@@ -226,14 +226,12 @@ ViewSearch::Replacements ViewSearch::confirmEach(EditDocument& document, int32_t
 
 bool ViewSearch::apply(const TextSearch::Replaced& replaced)
 {
-    if (replaced.count == 0 || !view_.isEditable())
+    EditDocument* document = view_.editDocument();
+    if (replaced.count == 0 || !view_.isEditable() || !document)
         return false;
     // One change for the whole run, in the document's own bytes: a hundred
     // thousand edits would each move the markers and marks after them.
-    view_.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, replaced.position, replaced.position + replaced.length);
-    view_.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(replaced.bytes.size()),
-                        replaced.bytes.constData());
-    return true;
+    return document->replaceStretch(replaced.position, replaced.length, replaced.bytes, replaced.map);
 }
 
 int ViewSearch::confirm()

@@ -272,7 +272,7 @@ TEST(EditViewLook, LineMarkersWithoutColoursLeaveTheirLinesAsTheyAre)
               0x00FFFFFFu);
 }
 
-TEST(EditViewLook, AHugeLineKeepsItsLayoutWhereverTheCaretGoes)
+TEST(EditViewLook, AHugeLineKeepsItsLayoutWhereverTheCaretGoesAndIsNeverWrapped)
 {
     using Sci = QsciScintillaBase;
     const QString hugeLine(int(1.5e6), QLatin1Char('x'));
@@ -282,17 +282,26 @@ TEST(EditViewLook, AHugeLineKeepsItsLayoutWhereverTheCaretGoes)
     struct Case {
         QString text;
         long cache;
+        bool wraps;
     };
     const Case cases[] = {
-        {QStringLiteral("a\n") + hugeLine + QStringLiteral("\nb"), Sci::SC_CACHE_DOCUMENT},
-        {QStringLiteral("a\nb\nc"), Sci::SC_CACHE_PAGE},
+        {QStringLiteral("a\n") + hugeLine + QStringLiteral("\nb"), Sci::SC_CACHE_DOCUMENT, false},
+        {QStringLiteral("a\nb\nc"), Sci::SC_CACHE_PAGE, true},
         // Too many lines to keep every one's layout: the page's only.
-        {manyLines + hugeLine, Sci::SC_CACHE_PAGE},
+        {manyLines + hugeLine, Sci::SC_CACHE_PAGE, false},
     };
     for (const Case& item : cases) {
         ViewOn on(item.text);
+        on.view.setWordWrap(EditView::WrapMode::Window);
         EXPECT_EQ(on.view.SendScintilla(Sci::SCI_GETLAYOUTCACHE), item.cache) << item.text.size();
+        EXPECT_EQ(on.view.wrapMode() != QsciScintilla::WrapNone, item.wraps) << item.text.size();
         on.view.setEditDocument(nullptr);
         EXPECT_EQ(on.view.SendScintilla(Sci::SCI_GETLAYOUTCACHE), long(Sci::SC_CACHE_PAGE));
     }
+    // The wrapping asked for comes back with a text of ordinary lines.
+    ViewOn on(hugeLine);
+    on.view.setWordWrap(EditView::WrapMode::Window);
+    EXPECT_EQ(on.view.wrapMode(), QsciScintilla::WrapNone);
+    on.document.loadText(u"short\nlines");
+    EXPECT_EQ(on.view.wrapMode(), QsciScintilla::WrapWord);
 }

@@ -63,6 +63,9 @@ TEST(TextSearch, FindsTheFirstMatchWithEachOption)
         {"abc", "[", kRegex, 0, -1, 0},                          // no valid expression
         {"abc", "", 0, 0, -1, 0},
         {"abcabc", "abc", kCase, 1, 3, 3},                      // from a later offset
+        {"xab ab", "\\bab", kRegex, 1, 4, 2},                   // the text before from counts for \b
+        {"\xc3\xa9" "cat cat", "cat", kWord, 0, 5, 3},          // a letter outside ASCII joins the word
+        {"\xc3\xa9" "cat cat", "cat", kWord | kRegex, 0, 5, 3},
     };
     for (const Case& c : cases) {
         EditDocument document;
@@ -128,6 +131,26 @@ TEST(TextSearch, ReplaceAllIsOneUndoStepAndKeepsToTheSelection)
     fixture.document.undo();
     EXPECT_EQ(fixture.document.text(), QStringLiteral("x1 x2 x3 x4"));
     EXPECT_FALSE(fixture.document.canUndo());
+}
+
+TEST(TextSearch, ReplaceAllLeavesBookmarksAndLineMarkersOnTheirLines)
+{
+    SearchFixture fixture(SearchCrlf("a1\na2 tail\na3\nkeep\na4"));
+    EditDocument& document = fixture.document;
+    document.addBookmark(QStringLiteral("1"), document.lineStart(1) + 3);   // before "tail"
+    document.addBookmark(QStringLiteral("in"), document.lineStart(2) + 1);  // inside the match "a3"
+    document.setLineMarker(2, EditDocument::kErrorLineMarker);
+    document.setLineMarker(4, EditDocument::kWarningLineMarker);
+    const ViewSearch::Replacements done = ViewSearch::Of(fixture.view).replaceAll(
+        fixture.Args(QStringLiteral("a(\\d)"), kSubst, QStringLiteral("item $1")), Opt::kAllText);
+    ASSERT_EQ(done.count, 4);
+    EXPECT_EQ(document.text(), SearchCrlf("item 1\nitem 2 tail\nitem 3\nkeep\nitem 4"));
+    EXPECT_EQ(document.bookmarkLine(QStringLiteral("1")), 1);
+    EXPECT_EQ(document.textRange(document.bookmarkOffset(QStringLiteral("1")), 4), QStringLiteral("tail"));
+    EXPECT_EQ(document.bookmarkOffset(QStringLiteral("in")), document.lineStart(2));
+    EXPECT_EQ(document.lineMarker(0), EditDocument::kNoLineMarker);
+    EXPECT_EQ(document.lineMarker(2), EditDocument::kErrorLineMarker);
+    EXPECT_EQ(document.lineMarker(4), EditDocument::kWarningLineMarker);
 }
 
 TEST(TextSearch, AReadOnlyTextIsLeftAloneAndReportedWithoutALoop)

@@ -1,7 +1,8 @@
 // Editing end to end: the real program, keys and commands given by the
 // driver. Text copied in one document is pasted in another through the
 // system clipboard, undone and redone; a bookmark is set, left and gone back
-// to; Tab indents a selection and Unindent takes it back.
+// to; Tab indents a selection and Unindent takes it back, in either view of
+// the split window.
 
 #include "ZovEditorProcess.h"
 
@@ -39,8 +40,11 @@ TEST_F(EditingProcess, ClipboardUndoBookmarksAndIndentWorkInTheRunningEditor)
          QStringLiteral("key Ctrl+End"), QStringLiteral("record away"), QStringLiteral("key Ctrl+3"),
          QStringLiteral("record back"), QStringLiteral("key Ctrl+Home"), QStringLiteral("key Shift+End"),
          QStringLiteral("key Tab"), QStringLiteral("record indented"), QStringLiteral("trigger UnindentBtn"),
-         QStringLiteral("record unindented"), QStringLiteral("quit")});
-    ASSERT_EQ(observed.size(), 7u);
+         QStringLiteral("record unindented"), QStringLiteral("key F10"), QStringLiteral("focus LMDEdit2"),
+         QStringLiteral("key Ctrl+Home"), QStringLiteral("key Shift+Down"), QStringLiteral("key Tab"),
+         QStringLiteral("record indented in the second view"), QStringLiteral("key Ctrl+Shift+U"),
+         QStringLiteral("record unindented in the second view"), QStringLiteral("quit")});
+    ASSERT_EQ(observed.size(), 9u);
     const auto text = [&](size_t step) { return EditedField(observed[step], "text").remove(QLatin1Char('\r')); };
     EXPECT_EQ(text(0), QStringLiteral("one\ntwo\nfirst line"));
     EXPECT_EQ(text(1), QStringLiteral("one\ntwo\n"));
@@ -53,4 +57,11 @@ TEST_F(EditingProcess, ClipboardUndoBookmarksAndIndentWorkInTheRunningEditor)
         << indented.toStdString();
     EXPECT_TRUE(indented.contains(QStringLiteral("one\ntwo\nfirst line"))) << "the selection was shifted, not replaced";
     EXPECT_EQ(text(6), QStringLiteral("one\ntwo\nfirst line"));
+    const QString secondView = text(7);
+    EXPECT_TRUE(secondView.startsWith(QLatin1Char('\t')) || secondView.startsWith(QLatin1Char(' ')))
+        << secondView.toStdString();
+    const QString secondLine = secondView.section(QLatin1Char('\n'), 1, 1);
+    EXPECT_FALSE(secondLine.startsWith(QLatin1Char('\t')) || secondLine.startsWith(QLatin1Char(' ')))
+        << "only the selected line is indented";
+    EXPECT_EQ(text(8), QStringLiteral("first line\nsecond line\n")) << "the second view shows the other document";
 }

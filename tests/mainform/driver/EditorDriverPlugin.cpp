@@ -216,6 +216,11 @@ private:
         }
         else if (verb == QLatin1String("quit"))
             Quit();
+        else if (verb == QLatin1String("focus")) {
+            // As a click into the widget would.
+            if (auto* widget = window->findChild<QWidget*>(argument); widget && widget->isVisible())
+                widget->setFocus(Qt::MouseFocusReason);
+        }
         else if (verb == QLatin1String("place")) {
             const QStringList values = argument.split(QLatin1Char(' '));
             if (values.size() == 4) {
@@ -255,6 +260,10 @@ private:
             return ShownWindow(argument.section(QLatin1Char(' '), 0, 0)) != nullptr;
         if (verb == QLatin1String("click-button"))
             return ButtonIn(argument) != nullptr;
+        if (verb == QLatin1String("focus")) {
+            const auto* widget = window->findChild<QWidget*>(argument);
+            return widget && widget->isVisible();
+        }
         return true;
     }
 
