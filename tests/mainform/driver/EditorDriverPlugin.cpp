@@ -64,6 +64,7 @@
 #include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTest>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QWindow>
@@ -202,6 +203,11 @@ private:
         else if (verb == QLatin1String("setenv"))
             qputenv(argument.section(QLatin1Char(' '), 0, 0).toLocal8Bit(),
                     argument.section(QLatin1Char(' '), 1).toLocal8Bit());
+        else if (verb == QLatin1String("grab-screen")) {
+            // Every window of the program as the screen shows them, dialogs over the main window.
+            if (QScreen* screen = QGuiApplication::primaryScreen())
+                screen->grabWindow(0).save(argument, "PNG");
+        }
         else if (verb == QLatin1String("grab-dialog")) {
             if (QWidget* dialog = QApplication::activeModalWidget())
                 dialog->grab().save(argument, "PNG");
