@@ -145,7 +145,7 @@ TEST_F(TagsMenuTest, ItemsInsertTheirMarkupAsTheDocumentAndTheUpperCaseOptionWan
     }
 }
 
-TEST_F(TagsMenuTest, AReadOnlyDocumentRefusesWithItsBoxAndTheEditorPopUpOffersTheSameItems)
+TEST_F(TagsMenuTest, AReadOnlyDocumentRefusesWithItsBoxAndEveryItemHasItsCommandInTheEditorPopUpToo)
 {
     TZOVQEForm& window = Started(false, QStringLiteral("word"));
     Text().setReadOnly(true);
@@ -167,6 +167,14 @@ TEST_F(TagsMenuTest, AReadOnlyDocumentRefusesWithItsBoxAndTheEditorPopUpOffersTh
     const QList<QAction*> popup = window.EditorPopupInsert->actions();
     EXPECT_TRUE(popup.contains(window.TagsBold));
     EXPECT_TRUE(popup.contains(window.TagsEntities->menuAction()));
+    // Every item has its command, but Insert Auto End Tag, which belongs to the tag matching.
+    QList<QAction*> items;
+    CollectTagItems(window.TagsMenu, items);
+    for (QAction* item : items) {
+        if (item != window.TagsInsertAutoEndTag) {
+            EXPECT_TRUE(TZOVQEForm::IsWired(item)) << item->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(TagsMenuTest, InsertColourKeepsItsDialogAndFormatsTheColourAsHexadecimalDigits)
