@@ -23,6 +23,8 @@
 //   TZOVQEFormValidate.cpp   the validation commands and the Validate drop-down
 //   TZOVQEFormResults.cpp    the results window: message list, stepping, copying
 //   TZOVQEFormSearch.cpp     find and replace, F3, replace in all open documents
+//   TZOVQEFormTags.cpp       the Tags menu: InsertText, the markup items, Insert Colour
+//   TZOVQEFormTagsDateTime.cpp  the date and time items of the Tags menu
 //   TZOVQEFormShutdown.cpp   the close query, Exit, the window's part of the shutdown
 //   TZOVQEFormEvents.cpp     dropped files, extra mouse buttons, show and activation,
 //                            the view toolbar's check marks, the window's start-up steps
@@ -58,6 +60,7 @@ class MessageListView;
 class MessagesModel;
 class OlmTDInfo;
 class QAction;
+class QColorDialog;
 class QDockWidget;
 class QDragEnterEvent;
 class QDragMoveEvent;
@@ -457,6 +460,25 @@ public:
     // The summary of the last completed replace in all open documents; empty until then.
     StrStoreW ReplaceAllOpenResults;
 
+    // --- The Tags menu (TZOVQEFormTags.cpp, TZOVQEFormTagsDateTime.cpp) ------------------------
+    // Flags of InsertText; kInsertSpaceBefore is also InsertTextAtCaret's.
+    static constexpr uint32_t kInsertNewLine = 0x01;       // a new line at the caret after the start text
+    static constexpr uint32_t kInsertKeepCase = 0x02;      // the texts are not upper-cased by the option
+    static constexpr uint32_t kInsertBackspace = 0x04;     // a backspace or unindent at the caret after that
+    static constexpr uint32_t kInsertSpaceBefore = 0x80;   // without an enclosed selection, a space first
+                                                           // when the caret follows a character that is not blank
+    // The start text before and the end text after the selection (or the caret)
+    // of the focused editor view, as one undo step. Null texts are empty.
+    void InsertText(const char16_t* startText, const char16_t* endText, uint32_t flags);
+    // Results of InsertTextAtCaret.
+    enum : int { kInsertedAtCaret = 0, kInsertNoText = 1, kInsertNoDocument = 2 };
+    // Types the text at the view's caret: CR a new line, TAB a tab, BS a backspace.
+    int InsertTextAtCaret(EditView* view, EditDocument* document, uint32_t flags, const char16_t* text);
+    void TagsColorClick();
+    // The captions of the date and time items show what they would insert now.
+    void TagsInsertTimeDateSubmenuPopup();
+    void TagsDateTimeSetFormatClick();
+
     // --- Menu items -------------------------------------------------------------------------
     // Enables an item whose command is built; an item not yet wired stays disabled.
     static void SetItemEnabled(QAction* item, bool enabled);
@@ -782,6 +804,11 @@ private:
     void WireBookmarkCommands();
     // The two major-change commands: undo true steps back to the older version, false forward to the newer.
     void SwapMajorChange(bool undo);
+    // The Tags menu (TZOVQEFormTags.cpp, TZOVQEFormTagsDateTime.cpp).
+    void WireTagsCommands();
+    void WireDateTimeCommands();
+    // Made at the first Insert Colour and kept, so that it opens with the colours chosen before.
+    QPointer<QColorDialog> colorDialog_;
     // Search (TZOVQEFormSearch.cpp).
     void WireSearchCommands();
     // The focused control when it is an editor view, after start-up; else null.
