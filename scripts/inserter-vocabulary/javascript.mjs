@@ -45,7 +45,6 @@ const functions = [
   ['function*', 'function* |() {\n\tyield ;\n}', 'Generator function', 'statements.generator_function'],
   ['Arrow function', '(|) => {\n\t\n}', 'Arrow function', 'functions.arrow_functions'],
   ['Arrow expression', '(|) => ', 'Arrow function returning an expression', 'functions.arrow_functions'],
-  ['await', 'await |', 'Wait for a promise', 'operators.await'],
   ['class', 'class | {\n\tconstructor() {\n\t\t\n\t}\n}', 'Class declaration', 'classes'],
   ['class extends', 'class | extends  {\n\tconstructor() {\n\t\tsuper();\n\t}\n}', 'Subclass', 'classes.extends'],
   ['Method', '|() {\n\t\n}', 'Method of a class or object', 'functions.method_definitions'],
@@ -53,6 +52,9 @@ const functions = [
   ['set', 'set |(value) {\n\t\n}', 'Setter', 'functions.set'],
   ['static', 'static |', 'Static member', 'classes.static'],
   ['#private field', '#| = ;', 'Private field', 'classes.private_class_fields'],
+];
+const expressions = [
+  ['await', 'await |', 'Wait for a promise', 'operators.await'],
   ['Template literal', '`${|}`', 'String with an embedded expression', 'grammar.template_literals'],
   ['Destructuring', 'const { | } = ;', 'Take properties into variables', 'operators.destructuring'],
   ['Spread', '...|', 'Spread an iterable or object', 'operators.spread'],
@@ -94,6 +96,9 @@ const builtinKey = (object, caption) => {
   const name = caption.replace(/^new /, '').replace(/\(\)$/, '').replace(`${object}.`, '');
   return name === object || caption === 'Literal' ? object : `${object}.${name}`;
 };
+
+const builtinHint = (object, caption) =>
+  caption.includes('.') || caption.startsWith('new ') ? caption : caption === 'Literal' ? `${object} literal` : `${object}.prototype.${caption}`;
 
 // [submenu, caption, snippet, hint, api path]
 const dom = [
@@ -168,11 +173,12 @@ export function javascriptFile() {
   writer.separator('Statements');
   writer.entry({ menu: 'Statements', caption: 'Comment', text: '/* | */', hint: 'Block comment', flags: KEEP_CASE });
   writer.entry({ menu: 'Statements', caption: 'Doc comment', text: '/**\n * |\n */', hint: 'Documentation comment', flags: KEEP_CASE });
+  for (const [caption, text, hint, key] of expressions) add('Statements', ['Expressions'], caption, text, hint, need(js, key));
   for (const [caption, text, hint, key] of functions) add('Functions', [], caption, text, hint, need(js, key));
 
   for (const [object, members] of builtins) {
     for (const [caption, text] of members)
-      add('Built-ins', [object], caption, text, `${object}: ${caption}`, need(js.builtins, builtinKey(object, caption)));
+      add('Built-ins', [object], caption, text, builtinHint(object, caption), need(js.builtins, builtinKey(object, caption)));
   }
   writer.separator('Built-ins');
   const globals = Object.keys(js.builtins).filter((name) => isCurrent(js.builtins[name])).sort();
