@@ -1,5 +1,6 @@
 #include "editor/SettingsRegistry.h"
 
+#include "editor/DefaultInserterFiles.h"
 #include "editor/FolderPaths.h"
 #include "editor/MessageDialogs.h"
 #include "foundation/SettingsKeys.h"
@@ -310,6 +311,7 @@ bool LoadSettingsFromRegistry()
     ok = ReadKey(store, kInterfaceKey, InterfaceValues(), ReadInserterPositions) && ok;
     ok = ReadKey(store, kOptionsKey, OptionsValues(), ReadInserterFile) && ok;
     inserterclass::SetPathsAndUpdateAll(inserters, inserterclass::kDefaultPaths);
+    InstallDefaultInserterFiles(prg->ProgramFolder, prg->DataFolder);
     ok = ReadKey(store, kToolsKey, ToolsValues()) && ok;
     store.CloseKeyEx();
 
