@@ -34,6 +34,17 @@ int32_t DownloadedFileType(const fileinfoextraclass&) { return parserclass::kUnk
 void TZOVQEForm::BuildNewFromTemplateMenu() {}
 void TZOVQEForm::SetLiveSpelling(bool) {}
 bool TZOVQEForm::CanSpellCheck(EditView*, int, int*) { return false; }
+
+// stand-in until the Tags menu lands
+void TZOVQEForm::InsertText(const char16_t* startText, const char16_t* endText, uint32_t)
+{
+    EditView* view = GetActiveEditView();
+    if (!view || !view->isEditable())
+        return;
+    view->replaceSelection(QString::fromUtf16(startText ? startText : u"") +
+                           QString::fromUtf16(endText ? endText : u""));
+}
+
 void TZOVQEForm::EnableDynamicHelp() {}
 void TZOVQEForm::UpdateDynamicHelpVisibility() {}
 void TZOVQEForm::UpdateDynamicHelpCaption() {}

@@ -23,6 +23,7 @@
 //   TZOVQEFormValidate.cpp   the validation commands and the Validate drop-down
 //   TZOVQEFormResults.cpp    the results window: message list, stepping, copying
 //   TZOVQEFormSearch.cpp     find and replace, F3, replace in all open documents
+//   TZOVQEFormTagMatching.cpp  Find Matching Tag, automatic end tags
 //   TZOVQEFormShutdown.cpp   the close query, Exit, the window's part of the shutdown
 //   TZOVQEFormEvents.cpp     dropped files, extra mouse buttons, show and activation,
 //                            the view toolbar's check marks, the window's start-up steps
@@ -39,11 +40,13 @@
 
 #include "foundation/IntStoreW.h"
 #include "foundation/StrStoreW.h"
+#include "gui/EditCommand.h"
 #include "gui/TLMDEditSearchDlgOptions.h"
 
 #include <QAction>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringView>
 
 #include <array>
 #include <cstdint>
@@ -457,6 +460,25 @@ public:
     // The summary of the last completed replace in all open documents; empty until then.
     StrStoreW ReplaceAllOpenResults;
 
+    // --- Tag matching and automatic end tags (TZOVQEFormTagMatching.cpp) -------------------------
+    // Ctrl+M: the caret to the tag that matches the one it stands in.
+    void SearchFindMatchingTagClick();
+    void TagsInsertAutoEndTagClick();
+    // flags: kAutoEndTagAfterSlash (editor/TagMatching.h) when "</" has just been typed.
+    void InsertAutoEndTag(EditView* sender, uint32_t flags);
+    // The editor views' after-command event: end tags completed while typing.
+    void LMDEdit1AfterCommand(EditView* sender, EditCommand command, QStringView argument);
+    // The first character of the last text typed into an editor view; 0 after the current view changed.
+    char16_t LastTypedChar = 0;
+
+    // --- Inserting text (the Tags menu) ----------------------------------------------------------
+    // Flags of InsertText.
+    static constexpr uint32_t kInsertNewLine = 0x01;
+    static constexpr uint32_t kInsertKeepCase = 0x02;
+    static constexpr uint32_t kInsertBackspace = 0x04;
+    static constexpr uint32_t kInsertSpaceBefore = 0x80;
+    void InsertText(const char16_t* startText, const char16_t* endText, uint32_t flags);
+
     // --- Menu items -------------------------------------------------------------------------
     // Enables an item whose command is built; an item not yet wired stays disabled.
     static void SetItemEnabled(QAction* item, bool enabled);
@@ -784,6 +806,8 @@ private:
     void SwapMajorChange(bool undo);
     // Search (TZOVQEFormSearch.cpp).
     void WireSearchCommands();
+    // Tag matching (TZOVQEFormTagMatching.cpp).
+    void WireTagMatchingCommands();
     // The focused control when it is an editor view, after start-up; else null.
     EditView* FocusedEditView();
     // The not-found box for the view's search, the focus back in the view afterwards.

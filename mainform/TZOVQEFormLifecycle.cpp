@@ -156,6 +156,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     WireGoToLineCommands();
     WireEditingCommands();
     WireSearchCommands();
+    WireTagMatchingCommands();
     WireWindowEvents();
     Timer1->start();
     state.AddCommand(u"-ShowStartupTips", volatileclass::kRemoveEqualCommands);
