@@ -34,6 +34,7 @@ int32_t DownloadedFileType(const fileinfoextraclass&) { return parserclass::kUnk
 void TZOVQEForm::BuildNewFromTemplateMenu() {}
 void TZOVQEForm::SetLiveSpelling(bool) {}
 bool TZOVQEForm::CanSpellCheck(EditView*, int, int*) { return false; }
+
 void TZOVQEForm::EnableDynamicHelp() {}
 void TZOVQEForm::UpdateDynamicHelpVisibility() {}
 void TZOVQEForm::UpdateDynamicHelpCaption() {}

@@ -25,6 +25,7 @@
 //   TZOVQEFormSearch.cpp     find and replace, F3, replace in all open documents
 //   TZOVQEFormTags.cpp       the Tags menu: InsertText, the markup items, Insert Colour
 //   TZOVQEFormTagsDateTime.cpp  the date and time items of the Tags menu
+//   TZOVQEFormTagMatching.cpp  Find Matching Tag, automatic end tags
 //   TZOVQEFormShutdown.cpp   the close query, Exit, the window's part of the shutdown
 //   TZOVQEFormEvents.cpp     dropped files, extra mouse buttons, show and activation,
 //                            the view toolbar's check marks, the window's start-up steps
@@ -41,11 +42,13 @@
 
 #include "foundation/IntStoreW.h"
 #include "foundation/StrStoreW.h"
+#include "gui/EditCommand.h"
 #include "gui/TLMDEditSearchDlgOptions.h"
 
 #include <QAction>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringView>
 
 #include <array>
 #include <cstdint>
@@ -478,6 +481,17 @@ public:
     // The captions of the date and time items show what they would insert now.
     void TagsInsertTimeDateSubmenuPopup();
     void TagsDateTimeSetFormatClick();
+    // --- Tag matching and automatic end tags (TZOVQEFormTagMatching.cpp) -------------------------
+    // Ctrl+M: the caret to the tag that matches the one it stands in.
+    void SearchFindMatchingTagClick();
+    void TagsInsertAutoEndTagClick();
+    // flags: kAutoEndTagAfterSlash (editor/TagMatching.h) when "</" has just been typed.
+    void InsertAutoEndTag(EditView* sender, uint32_t flags);
+    // The editor views' after-command event: end tags completed while typing.
+    void LMDEdit1AfterCommand(EditView* sender, EditCommand command, QStringView argument);
+    // The first character of the last text typed into an editor view; 0 after the current view changed.
+    char16_t LastTypedChar = 0;
+
 
     // --- Menu items -------------------------------------------------------------------------
     // Enables an item whose command is built; an item not yet wired stays disabled.
@@ -811,6 +825,8 @@ private:
     QPointer<QColorDialog> colorDialog_;
     // Search (TZOVQEFormSearch.cpp).
     void WireSearchCommands();
+    // Tag matching (TZOVQEFormTagMatching.cpp).
+    void WireTagMatchingCommands();
     // The focused control when it is an editor view, after start-up; else null.
     EditView* FocusedEditView();
     // The not-found box for the view's search, the focus back in the view afterwards.

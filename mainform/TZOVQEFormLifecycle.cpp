@@ -157,6 +157,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     WireEditingCommands();
     WireSearchCommands();
     WireTagsCommands();
+    WireTagMatchingCommands();
     WireWindowEvents();
     Timer1->start();
     state.AddCommand(u"-ShowStartupTips", volatileclass::kRemoveEqualCommands);

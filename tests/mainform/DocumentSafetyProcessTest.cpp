@@ -52,12 +52,13 @@ TEST_F(DocumentSafetyProcess, TypingShowsTheChangeAndSaveWritesTheDocumentsOwnEn
 {
     Write("latin.html", kLatinPage);
     Write("bom.html", kBomPage);
+    // The editor completes each end tag once "</" is typed.
     const std::vector<QJsonObject> observed = DriveInSite(
         {QStringLiteral("latin.html"), QStringLiteral("bom.html")},
-        {QStringLiteral("wait-tab bom.html"), QStringLiteral("key Ctrl+End"), QStringLiteral("type <p>\u00fcber</p>"),
+        {QStringLiteral("wait-tab bom.html"), QStringLiteral("key Ctrl+End"), QStringLiteral("type <p>\u00fcber</"),
          QStringLiteral("record typed"), QStringLiteral("key Ctrl+S"), QStringLiteral("wait-status Saved"),
          QStringLiteral("record saved"), QStringLiteral("key Ctrl+Shift+Tab"), QStringLiteral("wait-caption latin.html"),
-         QStringLiteral("key Ctrl+End"), QStringLiteral("type <p>d\u00e9j\u00e0</p>"), QStringLiteral("key Ctrl+S"),
+         QStringLiteral("key Ctrl+End"), QStringLiteral("type <p>d\u00e9j\u00e0</"), QStringLiteral("key Ctrl+S"),
          QStringLiteral("wait-status latin.html"), QStringLiteral("record latin"), QStringLiteral("quit")});
     ASSERT_EQ(observed.size(), 3u);
 
