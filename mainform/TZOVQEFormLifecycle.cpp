@@ -156,6 +156,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     WireGoToLineCommands();
     WireEditingCommands();
     WireSearchCommands();
+    WireTextToolCommands();
     WireWindowEvents();
     Timer1->start();
     state.AddCommand(u"-ShowStartupTips", volatileclass::kRemoveEqualCommands);
