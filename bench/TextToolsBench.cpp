@@ -47,6 +47,14 @@ std::map<std::string, double>& Figures()
     return figures;
 }
 
+// How many times the selection's length each tool wrote: a tool whose result
+// is several times the text cannot stay within a few passes over the text.
+std::map<std::string, double>& Growth()
+{
+    static std::map<std::string, double> growth;
+    return growth;
+}
+
 void Record(benchmark::State& state, const std::string& name, double totalMs)
 {
     const double perRun = totalMs / double(state.iterations());
@@ -135,6 +143,7 @@ void RunTool(benchmark::State& state, const Tool& tool)
     for (auto _ : state) {
         SelectionTools::Outcome outcome = tool.run(text);
         benchmark::DoNotOptimize(outcome.text.getString());
+        Growth()[tool.name] = double(outcome.text.getLength()) / double(text.getLength());
     }
     Record(state, tool.name, double(timer.nsecsElapsed()) / 1e6);
 }
@@ -153,8 +162,8 @@ void PrintRatios()
         if (found == figures.end())
             continue;
         const double base = tool.sorts ? sort->second : pass->second;
-        std::printf("  %-26s %9.1f ms  %5.2fx %s (target <= 3x)\n", tool.name, found->second, found->second / base,
-                    tool.sorts ? "std::sort" : "one pass ");
+        std::printf("  %-26s %9.1f ms  %5.2fx %s (target <= 3x), result %.2fx the text\n", tool.name, found->second,
+                    found->second / base, tool.sorts ? "std::sort" : "one pass ", Growth()[tool.name]);
     }
 }
 

@@ -3,8 +3,13 @@
 #include "foundation/FileStoreW.h"
 #include "foundation/StringFunctions.h"
 #include "platform/CharClass.h"
+#include "platform/Exception.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -67,6 +72,58 @@ void AssignUnits(StrStoreW& target, const std::u16string& units)
 }
 
 bool IsLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
+
+// The lines of a text cut as the line store cuts them: at line feeds, no empty
+// line after a final line feed, and up to crsDropped CRs taken off a line
+// before a line feed (the last line, without one, keeps its CRs).
+std::vector<std::u16string_view> CutLines(std::u16string_view all, int crsDropped)
+{
+    std::vector<std::u16string_view> lines;
+    for (size_t from = 0; from < all.size();) {
+        const size_t lineFeed = all.find(u'\n', from);
+        if (lineFeed == std::u16string_view::npos) {
+            lines.push_back(all.substr(from));
+            break;
+        }
+        std::u16string_view line = all.substr(from, lineFeed - from);
+        for (int dropped = 0; dropped < crsDropped && !line.empty() && line.back() == u'\r'; ++dropped)
+            line.remove_suffix(1);
+        lines.push_back(line);
+        from = lineFeed + 1;
+    }
+    return lines;
+}
+
+// The text of the parts, written once into a string of the exact size: on a
+// large selection the fresh memory touched is what costs, not the loop.
+template <class Parts>
+StrStoreW Written(uint64_t size, const Parts& writeParts)
+{
+    StrStoreW text;
+    if (size >= UINT32_MAX - 1)
+        throw EOutOfMemoryError(u"SelectionTools: the result is too large");
+    text.setStringLength(uint32_t(size) + 1, nullptr);
+    char16_t* out = text.getString();
+    writeParts([&out](std::u16string_view part) { out = std::copy(part.begin(), part.end(), out); });
+    return text;
+}
+
+// The lines joined by CR LF, with one more CR LF when the selection ended in a line break.
+StrStoreW JoinedViews(const std::vector<std::u16string_view>& lines, bool finalBreak)
+{
+    uint64_t size = finalBreak ? 2 : 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+        size += lines[i].size() + (i > 0 ? 2 : 0);
+    return Written(size, [&](const auto& put) {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                put(kCrLf);
+            put(lines[i]);
+        }
+        if (finalBreak)
+            put(kCrLf);
+    });
+}
 
 } // namespace
 
@@ -226,11 +283,25 @@ Outcome SelectionTools::RemoveDoubleLineBreaks(const StrStoreW& selection)
 
 Outcome SelectionTools::RemoveDuplicateLines(const StrStoreW& selection)
 {
-    FileStoreW lines;
-    lines.addText(selection, 0);
-    const int count = lines.removeDuplicateLines();
-    return Replaced(JoinedLines(lines, EndsWithLineBreak(selection)), count,
-                    CountText(count, u" duplicate line", u" removed."));
+    // The line store's cut and its rule (every later copy of a non-empty line
+    // goes, case-sensitive) over views of the selection: no line is copied
+    // before the result is written.
+    const std::vector<std::u16string_view> lines =
+        CutLines(std::u16string_view(selection.getString(), selection.getLength()), 1);
+    std::unordered_set<std::u16string_view> seen;
+    seen.reserve(lines.size());
+    std::vector<std::u16string_view> kept;
+    kept.reserve(lines.size());
+    int removed = 0;
+    for (const std::u16string_view line : lines) {
+        if (!line.empty() && !seen.insert(line).second) {
+            ++removed;
+            continue;
+        }
+        kept.push_back(line);
+    }
+    return Replaced(JoinedViews(kept, EndsWithLineBreak(selection)), removed,
+                    CountText(removed, u" duplicate line", u" removed."));
 }
 
 Outcome SelectionTools::SortLines(const StrStoreW& selection, uint32_t options)
@@ -287,37 +358,39 @@ Outcome SelectionTools::RemoveWhiteSpaceAtLineEnds(const StrStoreW& selection, b
 
 Outcome SelectionTools::EncloseLines(const StrStoreW& selection, const char16_t* name, uint32_t flags, bool xhtml)
 {
-    StrStoreW copy(selection);
-    copy.replace(kCrLf, u"\n", true, false);
-    const bool finalBreak = copy.endsWith(u"\n", 0);
-    FileStoreW lines;
-    lines.addText(copy, 0);
+    // The lines as the line store cuts them once CR LF pairs are single line
+    // feeds: a line before a line feed loses the CR of its pair and one more.
+    const std::u16string_view all(selection.getString(), selection.getLength());
+    const std::vector<std::u16string_view> lines = CutLines(all, 2);
     const std::u16string element(name ? name : u"");
     const bool endEachLine = (flags & kEndEachLine) != 0;
     const std::u16string start = u"<" + element + (endEachLine && xhtml ? u" />" : u">");
     const std::u16string end = endEachLine ? std::u16string() : u"</" + element + u">";
-    const uint32_t total = lines.getLineCount();
-    std::u16string built;
-    built.reserve(selection.getLength() + size_t(total) * (start.size() + end.size() + 2));
+    const bool finalBreak = !all.empty() && all.back() == u'\n';
     int enclosed = 0;
-    for (uint32_t i = 0; i < total; ++i) {
-        const StrStoreW* line = lines.getLine(i);
-        if (!line->isEmpty()) {
-            const std::u16string_view text(line->getString(), line->getLength());
-            if (endEachLine)
-                built.append(text).append(start);
-            else
-                built.append(start).append(text).append(end);
+    uint64_t size = 0;
+    for (const std::u16string_view line : lines) {
+        if (!line.empty()) {
+            size += line.size() + start.size() + end.size();
             ++enclosed;
         }
-        built += kCrLf;
+        size += 2;
     }
-    if (!finalBreak && built.size() >= 2)
-        built.resize(built.size() - 2);
-    StrStoreW text;
-    AssignUnits(text, built);
+    if (!finalBreak && !lines.empty())
+        size -= 2;
+    StrStoreW text = Written(size, [&](const auto& put) {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (!lines[i].empty()) {
+                put(endEachLine ? std::u16string_view() : start);
+                put(lines[i]);
+                put(endEachLine ? start : end);
+            }
+            if (finalBreak || i + 1 < lines.size())
+                put(kCrLf);
+        }
+    });
     StrStoreW status(enclosed);
     status.appendString(u" out of ");
-    status.appendString(CountText(int(total), u" line", endEachLine ? u" affected." : u" enclosed."));
+    status.appendString(CountText(int(lines.size()), u" line", endEachLine ? u" affected." : u" enclosed."));
     return Replaced(std::move(text), enclosed, std::move(status));
 }

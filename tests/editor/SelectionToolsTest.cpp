@@ -115,6 +115,8 @@ TEST(SelectionTools, EachToolGivesItsTextCountAndStatus)
         {"p, blank and spaces", Enclosed(u"p", 0, false), u"a\r\n\r\n  \r\n", u"<p>a</p>\r\n\r\n<p>  </p>\r\n", 2,
          u"2 out of 3 lines enclosed."},
         {"one line", Enclosed(u"li", 0, false), u"x", u"<li>x</li>", 1, u"1 out of 1 line enclosed."},
+        {"stray carriage returns", Enclosed(u"li", 0, false), u"a\r\r\n\r\r\r\nb\r", u"<li>a</li>\r\n<li>\r</li>\r\n<li>b\r</li>",
+         3, u"3 out of 3 lines enclosed."},
         {"custom, empty name", Enclosed(u"", 0, false), u"x", u"<>x</>", 1, u"1 out of 1 line enclosed."},
         {"br, XHTML", Enclosed(u"br", S::kEndEachLine, true), u"a\r\n\r\nb", u"a<br />\r\n\r\nb<br />", 2,
          u"2 out of 3 lines affected."},
