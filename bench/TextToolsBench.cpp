@@ -20,20 +20,20 @@ namespace {
 
 constexpr int kLines = 1'000'000;
 
-// Every seventh line is blank and every fifth repeats an earlier one, so the
-// blank-line and duplicate tools have work; the others have tags, entities,
-// mixed case and white space at line ends.
+// Every seventh line is blank (every fourteenth two lines), and every fifth
+// repeats an earlier one, so the blank-line and duplicate tools have work; the
+// others have tags, entities, mixed case and white space at line ends.
 const StrStoreW& Selection()
 {
     static const StrStoreW text = [] {
         std::u16string built;
         for (int i = 0; i < kLines; ++i) {
             if (i % 7 == 0) {
-                built += u"\r\n";
+                built += i % 14 == 0 ? u"\r\n\r\n" : u"\r\n";
                 continue;
             }
             const int number = i % 5 == 0 ? i / 5 : (i * 7919) % 1000003;
-            std::string item = "<p>Item " + std::to_string(number) + " &amp; Text</p> \r\n";
+            std::string item = "<p>Item " + std::to_string(number) + " &amp; text</p> \r\n";
             built.append(item.begin(), item.end());
         }
         return StrStoreW(built.c_str());
