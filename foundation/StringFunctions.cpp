@@ -3,6 +3,7 @@
 #include "foundation/EntityTable.h"
 #include "foundation/PathProcessorW.h"
 #include "platform/CharClass.h"
+#include "platform/Exception.h"
 #include "platform/PathStyle.h"
 
 #include <QByteArray>
@@ -120,18 +121,6 @@ bool TextEndsWith(const char16_t* text, size_t n, const char16_t* end, bool igno
         return false;
     const size_t m = TextLength(end);
     return m <= n && SameUnits(text + n - m, end, m, ignoreCase);
-}
-
-void AppendDecimal(std::u16string& out, uint32_t value)
-{
-    char16_t digits[10];
-    int count = 0;
-    do {
-        digits[count++] = char16_t(u'0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count > 0)
-        out += digits[--count];
 }
 
 // --- Character references -------------------------------------------------------
@@ -397,27 +386,41 @@ StrStoreW& StrStoreW::encodeEntities(const char16_t* source, int* outCount, unsi
     const bool encodeLess = !(flags & kKeepAngleBrackets) || (flags & kEncodeLessThan);
     const bool encodeGreater = !(flags & kKeepAngleBrackets);
     const bool encodeQuote = !(flags & kKeepDoubleQuotes);
-    std::u16string built;
-    int count = 0;
-    for (const char16_t* p = source; p && *p; ++p) {
-        const char16_t c = *p;
-        const char16_t* replacement = nullptr;
+    const auto replacementOf = [&](char16_t c) -> std::u16string_view {
         if (c == u'&')
-            replacement = u"&amp;";
-        else if (c == u'<' && encodeLess)
-            replacement = u"&lt;";
-        else if (c == u'>' && encodeGreater)
-            replacement = u"&gt;";
-        else if (c == u'"' && encodeQuote)
-            replacement = u"&quot;";
-        if (replacement) {
-            built += replacement;
-            ++count;
-        } else {
-            built += c;
-        }
+            return u"&amp;";
+        if (c == u'<' && encodeLess)
+            return u"&lt;";
+        if (c == u'>' && encodeGreater)
+            return u"&gt;";
+        if (c == u'"' && encodeQuote)
+            return u"&quot;";
+        return {};
+    };
+    // Measured first, then written into a buffer of the exact size: on a
+    // large selection the fresh memory touched is what costs, not the loop.
+    const size_t n = TextLength(source);
+    uint64_t total = 0;
+    int count = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t replaced = replacementOf(source[i]).size();
+        total += replaced > 0 ? replaced : 1;
+        count += replaced > 0 ? 1 : 0;
     }
-    AssignBuilt(*this, built);
+    if (total >= UINT32_MAX - 1)
+        throw EOutOfMemoryError(u"StrStoreW::encodeEntities()");
+    StrStoreW result;
+    result.setStringLength(uint32_t(total) + 1, nullptr);
+    char16_t* out = result.getString();
+    for (size_t i = 0; i < n; ++i) {
+        const std::u16string_view replacement = replacementOf(source[i]);
+        if (replacement.empty())
+            *out++ = source[i];
+        else
+            out = std::copy(replacement.begin(), replacement.end(), out);
+    }
+    // The source may be this string's own text: it is replaced only now.
+    *this = std::move(result);
     if (outCount)
         *outCount = count;
     return *this;
@@ -448,22 +451,43 @@ void DecodeBasicEntities(StrStoreW** target, const char16_t* source, unsigned fl
 
 StrStoreW EncodeNumericCharRefs(const char16_t* source, int* outCount)
 {
-    std::u16string built;
+    // Measured first, then written into the result's own buffer: a large text
+    // grows several times over, and is neither regrown nor copied on the way.
+    const auto takeCodePoint = [](const char16_t*& p) {
+        uint32_t value = *p++;
+        if (value >= 0xD800 && value <= 0xDBFF && *p >= 0xDC00 && *p <= 0xDFFF)
+            value = 0x10000 + ((value - 0xD800) << 10) + (*p++ - 0xDC00);
+        return value;
+    };
+    const auto digits = [](uint32_t value) {
+        int count = 1;
+        for (; value >= 10; value /= 10)
+            ++count;
+        return count;
+    };
+    uint64_t total = 0;
     int count = 0;
-    for (const char16_t* p = source; p && *p; ++p) {
-        uint32_t value = *p;
-        if (value >= 0xD800 && value <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
-            value = 0x10000 + ((value - 0xD800) << 10) + (p[1] - 0xDC00);
-            ++p;
-        }
-        built += u"&#";
-        AppendDecimal(built, value);
-        built += u';';
-        ++count;
+    for (const char16_t* p = source; p && *p; ++count)
+        total += 3 + uint64_t(digits(takeCodePoint(p)));
+    if (total >= UINT32_MAX - 1)
+        throw EOutOfMemoryError(u"EncodeNumericCharRefs()");
+    StrStoreW result;
+    result.setStringLength(uint32_t(total) + 1, nullptr);
+    char16_t* out = result.getString();
+    for (const char16_t* p = source; p && *p;) {
+        const uint32_t value = takeCodePoint(p);
+        *out++ = u'&';
+        *out++ = u'#';
+        const int width = digits(value);
+        uint32_t rest = value;
+        for (int i = width - 1; i >= 0; --i, rest /= 10)
+            out[i] = char16_t(u'0' + rest % 10);
+        out += width;
+        *out++ = u';';
     }
     if (outCount)
         *outCount = count;
-    return StrStoreW(built.c_str());
+    return result;
 }
 
 // =====================================================================================

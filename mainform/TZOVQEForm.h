@@ -492,6 +492,15 @@ public:
     // The first character of the last text typed into an editor view; 0 after the current view changed.
     char16_t LastTypedChar = 0;
 
+    // --- Text tools on the selection (TZOVQEFormTextTools.cpp) -----------------------------------
+    // flags: SelectionTools::kEndEachLine ends each line in the element instead of enclosing it.
+    void EncloseSelectedLines(const char16_t* name, uint32_t flags);
+    // options: SelectionTools::kSortCaseSensitive, kSortDescending.
+    void SortSelectedLines(EditView* view, uint32_t options);
+    void EditorPopupEncloseInCustomElementClick(QObject* sender);
+    void EditorPopupWhitespaceAtLineEndsClick(QObject* sender);
+    // The element name last entered for enclosing lines, kept for the run.
+    StrStoreW LastCustomElementName;
 
     // --- Menu items -------------------------------------------------------------------------
     // Enables an item whose command is built; an item not yet wired stays disabled.
@@ -827,6 +836,8 @@ private:
     void WireSearchCommands();
     // Tag matching (TZOVQEFormTagMatching.cpp).
     void WireTagMatchingCommands();
+    // The Selection submenu's text tools (TZOVQEFormTextTools.cpp).
+    void WireTextToolCommands();
     // The focused control when it is an editor view, after start-up; else null.
     EditView* FocusedEditView();
     // The not-found box for the view's search, the focus back in the view afterwards.

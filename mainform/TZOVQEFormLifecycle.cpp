@@ -158,6 +158,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     WireSearchCommands();
     WireTagsCommands();
     WireTagMatchingCommands();
+    WireTextToolCommands();
     WireWindowEvents();
     Timer1->start();
     state.AddCommand(u"-ShowStartupTips", volatileclass::kRemoveEqualCommands);
