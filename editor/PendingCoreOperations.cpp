@@ -3,8 +3,24 @@
 
 #include "editor/PendingCoreOperations.h"
 
+#include "editor/FolderPaths.h"
+#include "editor/inserterclass.h"
+#include "editor/prgclass.h"
+
+#include <QFileInfo>
+
 int AddFileAssociations(QWidget*, uint32_t) { return 0; }
 
 int RemoveFileAssociations(QWidget*, uint32_t) { return 0; }
 
 int RestoreSourceViewer(QWidget*, uint32_t) { return 0; }
+
+// stand-in until the shipped inserter configurations land
+bool DefaultInserterFileNotInstalled(const inserterclass& inserter)
+{
+    const char16_t* fileName = inserterclass::DefaultFileName(inserter.type);
+    if (!fileName || !prg)
+        return false;
+    const StrStoreW defaultPath = JoinPath(prg->DataFolder, {fileName});
+    return inserter.configPath.toQString() == defaultPath.toQString() && !QFileInfo::exists(defaultPath.toQString());
+}

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class QWidget;
+class inserterclass;
 
 // Flag of AddFileAssociations.
 inline constexpr uint32_t kAskFirst = 0x1;
@@ -17,3 +18,7 @@ int RemoveFileAssociations(QWidget* owner, uint32_t flags);
 inline constexpr uint32_t kRestoreQuietly = 0x1;
 // Gives the View Source editor back to the system's own.
 int RestoreSourceViewer(QWidget* owner, uint32_t flags);
+// Whether the inserter reads its default file and that file is not in the
+// user data folder: until the shipped configurations are placed there at the
+// first start, such an inserter stays hidden without a message.
+bool DefaultInserterFileNotInstalled(const inserterclass& inserter);

@@ -39,3 +39,14 @@ void TZOVQEForm::UpdateDynamicHelpVisibility() {}
 void TZOVQEForm::UpdateDynamicHelpCaption() {}
 void TZOVQEForm::QuickUpdateCheck() {}
 void TZOVQEForm::QueueUpdateCheckPrompt() {}
+
+// stand-in until the Tags menu lands
+void TZOVQEForm::InsertText(const char16_t* startText, const char16_t* endText, uint32_t)
+{
+    EditView* view = GetActiveEditView();
+    if (!view)
+        return;
+    const QString start = QString::fromUtf16(startText ? startText : u"");
+    const QString end = QString::fromUtf16(endText ? endText : u"");
+    view->replaceSelectedText(start + view->selectedText() + end);
+}

@@ -54,6 +54,7 @@
 class EditDocument;
 class EditView;
 class IdleDriver;
+class InserterToolbar;
 class MessageListView;
 class MessagesModel;
 class OlmTDInfo;
@@ -81,6 +82,7 @@ class StringArrayStoreW;
 class fileinfoclass;
 class fileinfoextraclass;
 class msginfoclass;
+class ticlass;
 
 class TZOVQEForm : public QMainWindow, public MainFormServices {
     Q_OBJECT
@@ -456,6 +458,30 @@ public:
     QString CurrentSearchText(EditView* view);
     // The summary of the last completed replace in all open documents; empty until then.
     StrStoreW ReplaceAllOpenResults;
+
+    // --- Text insertion (the Tags menu, inserters, automatic end tags) ---------------------------
+    // Flags of InsertText.
+    enum : uint32_t { kInsertNewLine = 0x01, kInsertKeepCase = 0x02, kInsertBackspace = 0x04, kInsertSpaceBefore = 0x80 };
+    void InsertText(const char16_t* startText, const char16_t* endText, uint32_t flags);
+
+    // --- Inserters (TZOVQEFormInserters.cpp) -------------------------------------------------
+    void WireInserterCommands();
+    // The View menu's inserter items: the type's bit of TextInserterFlags toggled.
+    void ViewInserterClick(uint32_t type);
+    void ViewInsertersAllClick();
+    void ViewInsertersNoneClick();
+    // Ticks the inserter items from their bits.
+    void ViewInsertersPopup();
+    // Flags of InserterCommand.
+    enum : uint32_t {
+        kInserterEditConfiguration = 0x01,     // the configuration file opens in a tab
+        kInserterReloadConfiguration = 0x02,   // the toolbar is built again from the file
+        kInserterHide = 0x10,                  // the inserter's bit is cleared and its toolbar hidden
+    };
+    void InserterCommand(int32_t type, uint32_t flags);
+    // entry: the clicked item's ticlass.
+    void InserterItemClick(InserterToolbar* toolbar, const ticlass* entry);
+    void InserterWindowClose(InserterToolbar* toolbar);
 
     // --- Menu items -------------------------------------------------------------------------
     // Enables an item whose command is built; an item not yet wired stays disabled.
