@@ -115,6 +115,15 @@ TEST_F(InserterWindow, ItemsWrapTheSelectionAndOpenOrReloadTheirConfiguration)
     Item(QStringLiteral("Strong element"))->trigger();
     EXPECT_EQ(window.LMDEdit1->text(), QStringLiteral("<strong>word</strong>"));
     EXPECT_EQ(HtmlToolbar()->windowTitle(), QStringLiteral("HTML Inserter")) << "a click puts the caption back";
+    fileinfoclass* page = window.GetCurrentFileInfo();
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->LoadedCodePage, -1) << "the new page's code page is not known yet";
+    Item(QStringLiteral("Euro sign, then hide"))->trigger();
+    EXPECT_EQ(window.LMDEdit1->text(), QStringLiteral("<strong>word</strong>\u20ac"));
+    EXPECT_TRUE(HtmlToolbar()->isHidden());
+    EXPECT_FALSE(Shown() & interfaceclass::kTextInserterFlagsHtml);
+    EXPECT_EQ(page->LoadedCodePage, 65001) << "a document of unknown code page becomes UTF-8 first";
+    window.ViewInserterClick(interfaceclass::kTextInserterFlagsHtml);
 
     QPointer<InserterToolbar> before = HtmlToolbar();
     Item(QStringLiteral("Reload configuration"))->trigger();
