@@ -3,8 +3,15 @@
 
 #include "editor/PendingCoreOperations.h"
 
+#include "editor/FolderPaths.h"
+#include "editor/inserterclass.h"
+#include "editor/prgclass.h"
+
+#include <QFileInfo>
+
 int AddFileAssociations(QWidget*, uint32_t) { return 0; }
 
 int RemoveFileAssociations(QWidget*, uint32_t) { return 0; }
 
 int RestoreSourceViewer(QWidget*, uint32_t) { return 0; }
+

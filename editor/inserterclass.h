@@ -1,13 +1,18 @@
 #pragma once
 // inserterclass: one inserter, a menu bar of prepared snippets read from a
-// configuration file. This is the part that the run-time state and the
-// settings need: identity, stored position values and the configuration
-// path; the menus and the toolbar come with the inserter menus themselves.
+// configuration file and shown as a dockable toolbar of the main window
+// while its bit of TextInserterFlags is set.
 
 #include "foundation/PointerArrayManagerW.h"
 #include "foundation/StrStoreW.h"
 
+#include <QPointer>
+
 #include <cstdint>
+#include <memory>
+
+class ErrorStoreW;
+class InserterToolbar;
 
 class inserterclass {
 public:
@@ -18,6 +23,13 @@ public:
         kNoToolbarUpdate = 0x08,       // overrides kShowOrHideToolbars and kHideToolbars
         kHideToolbars = 0x10,
         kKeepToolbarLayout = 0x20,     // a toolbar built now does not load the saved layout again
+    };
+    // Flags of Update2.
+    enum : uint32_t {
+        kUpdateShow = 0x01,          // shown (built on first show) when its bit is set, else hidden
+        kUpdateDestroy = 0x04,       // the toolbar goes (the layout is saved first)
+        kUpdateHide = 0x10,
+        kUpdateKeepLayout = 0x20,    // a toolbar built now does not load the saved layout again
     };
     // Flag of FindByType; without it nothing is found.
     static constexpr uint32_t kFindInserter = 0x1;
@@ -30,9 +42,10 @@ public:
     // The inserter with that type bit, or null (also without a list).
     static inserterclass* FindByType(PointerArrayManagerW* list, int32_t type, uint32_t flags);
     // kDefaultPaths: every inserter whose configuration path is empty or a bare
-    // separator gets its default file in the user data folder. The toolbars
-    // come with the inserter menus; until then the other flags do nothing.
+    // separator gets its default file in the user data folder. Then, unless
+    // kNoToolbarUpdate, every inserter's toolbar is shown or hidden as the flags say.
     static void SetPathsAndUpdateAll(PointerArrayManagerW* list, uint32_t flags);
+    void Update2(uint32_t flags);
 
     // The configuration file an inserter of this type has by default, or null.
     static const char16_t* DefaultFileName(int32_t type);
@@ -45,7 +58,20 @@ public:
     StrStoreW caption;
     StrStoreW toolbarName;
     int32_t type = -1;
+    std::unique_ptr<PointerArrayManagerW> items;   // the entries read (ticlass), or null
     PointerArrayManagerW* list = nullptr;   // the list that holds this inserter
+    QPointer<InserterToolbar> toolbar;      // owned: the window only parents it
+
+private:
+    bool BitSet() const;
+    void Show(uint32_t flags);
+    void DestroyToolbar();
+    void ReportLoadFailure(const ErrorStoreW& errors);
+    bool BuildToolbar(uint32_t flags);
+
+    // While the configuration is read and the toolbar built: a failure box
+    // lets events in, whose handlers may ask for the same toolbar again.
+    bool building_ = false;
 };
 
 // The delete callback of the inserter list.

@@ -16,6 +16,14 @@ class EditView;
 
 class ViewInsertion {
 public:
+    // Flags of a text insertion, as the main window's InsertText and the
+    // inserters' entries give them.
+    static constexpr uint32_t kNewLine = 0x01;       // a new line at the caret after the start text
+    static constexpr uint32_t kKeepCase = 0x02;      // the texts are not upper-cased by the option
+    static constexpr uint32_t kBackspace = 0x04;     // a backspace or unindent at the caret after that
+    static constexpr uint32_t kSpaceBefore = 0x80;   // without an enclosed selection, a space first
+                                                     // when the caret follows a character that is not blank
+
     struct Options {
         bool newLineAfterStart = false;   // a new line at the caret after the start text
         bool backspaceAfterStart = false; // a backspace at the caret after the start text (after the new line)

@@ -40,3 +40,4 @@ void TZOVQEForm::UpdateDynamicHelpVisibility() {}
 void TZOVQEForm::UpdateDynamicHelpCaption() {}
 void TZOVQEForm::QuickUpdateCheck() {}
 void TZOVQEForm::QueueUpdateCheckPrompt() {}
+

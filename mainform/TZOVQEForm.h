@@ -43,6 +43,7 @@
 #include "foundation/IntStoreW.h"
 #include "foundation/StrStoreW.h"
 #include "gui/EditCommand.h"
+#include "gui/ViewInsertion.h"
 #include "gui/TLMDEditSearchDlgOptions.h"
 
 #include <QAction>
@@ -59,6 +60,7 @@
 class EditDocument;
 class EditView;
 class IdleDriver;
+class InserterToolbar;
 class MessageListView;
 class MessagesModel;
 class OlmTDInfo;
@@ -87,6 +89,7 @@ class StringArrayStoreW;
 class fileinfoclass;
 class fileinfoextraclass;
 class msginfoclass;
+class ticlass;
 
 class TZOVQEForm : public QMainWindow, public MainFormServices {
     Q_OBJECT
@@ -465,11 +468,10 @@ public:
 
     // --- The Tags menu (TZOVQEFormTags.cpp, TZOVQEFormTagsDateTime.cpp) ------------------------
     // Flags of InsertText; kInsertSpaceBefore is also InsertTextAtCaret's.
-    static constexpr uint32_t kInsertNewLine = 0x01;       // a new line at the caret after the start text
-    static constexpr uint32_t kInsertKeepCase = 0x02;      // the texts are not upper-cased by the option
-    static constexpr uint32_t kInsertBackspace = 0x04;     // a backspace or unindent at the caret after that
-    static constexpr uint32_t kInsertSpaceBefore = 0x80;   // without an enclosed selection, a space first
-                                                           // when the caret follows a character that is not blank
+    static constexpr uint32_t kInsertNewLine = ViewInsertion::kNewLine;
+    static constexpr uint32_t kInsertKeepCase = ViewInsertion::kKeepCase;
+    static constexpr uint32_t kInsertBackspace = ViewInsertion::kBackspace;
+    static constexpr uint32_t kInsertSpaceBefore = ViewInsertion::kSpaceBefore;
     // The start text before and the end text after the selection (or the caret)
     // of the focused editor view, as one undo step. Null texts are empty.
     void InsertText(const char16_t* startText, const char16_t* endText, uint32_t flags);
@@ -501,6 +503,25 @@ public:
     void EditorPopupWhitespaceAtLineEndsClick(QObject* sender);
     // The element name last entered for enclosing lines, kept for the run.
     StrStoreW LastCustomElementName;
+
+    // --- Inserters (TZOVQEFormInserters.cpp) -------------------------------------------------
+    void WireInserterCommands();
+    // The View menu's inserter items: the type's bit of TextInserterFlags toggled.
+    void ViewInserterClick(uint32_t type);
+    void ViewInsertersAllClick();
+    void ViewInsertersNoneClick();
+    // Ticks the inserter items from their bits.
+    void ViewInsertersPopup();
+    // Flags of InserterCommand.
+    enum : uint32_t {
+        kInserterEditConfiguration = 0x01,     // the configuration file opens in a tab
+        kInserterReloadConfiguration = 0x02,   // the toolbar is built again from the file
+        kInserterHide = 0x10,                  // the inserter's bit is cleared and its toolbar hidden
+    };
+    void InserterCommand(int32_t type, uint32_t flags);
+    // entry: the clicked item's ticlass.
+    void InserterItemClick(InserterToolbar* toolbar, const ticlass* entry);
+    void InserterWindowClose(InserterToolbar* toolbar);
 
     // --- Menu items -------------------------------------------------------------------------
     // Enables an item whose command is built; an item not yet wired stays disabled.

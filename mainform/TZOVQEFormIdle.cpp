@@ -168,6 +168,8 @@ void TZOVQEForm::ApplicationEvents1Idle()
     if (document && ResultsPageControl->currentWidget() == MessagesSheet && LineCountChanged(*document))
         ResultsListRefreshClick();
     inserterclass::SetPathsAndUpdateAll(state.Inserters.get(), inserterclass::kShowOrHideToolbars);
+    // An inserter's failure box lets events in, which may have closed the document.
+    document = GetCurrentFileInfo();
     interfaceclass& settings = *prg->Interface;
     bool computed = false;
     int32_t line = 0;

@@ -132,6 +132,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     RefreshUI(kRefreshAtConstruction);
     SetupMenuToolbar(EditorMainMenuSPX, kMenuBarToolbar);
     RefreshUI(kRefreshDockDragging | kRefreshUnlockDocks);
+    WireInserterCommands();
     inserterclass::SetPathsAndUpdateAll(state.Inserters.get(),
                                         inserterclass::kShowOrHideToolbars | inserterclass::kKeepToolbarLayout);
     LoadToolbarLayout(kLayoutDocksStayUnlocked);

@@ -38,6 +38,8 @@
 //   quit                 asks the program to end as the system would (SIGTERM)
 //   place <x> <y> <w> <h>  moves and sizes the window as the user would
 //   toolbar-area <name> <top|bottom|left|right>  docks the toolbar of that object name there
+//   grab-menu <toolbar> <file> <caption>  saves a picture of the window with the drop-down menu of
+//                        that caption ('&' marks ignored) of the toolbar of that object name open
 //   signal-on-tab <text> (set up at start) asks the program to end (SIGTERM) from inside
 //                        the work that selects the first tab whose text contains <text>,
 //                        as a signal arriving during long work would; reported as "signalled"
@@ -60,6 +62,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QProcess>
 #include <QScopedValueRollback>
 #include <QTabBar>
@@ -67,6 +70,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
 
 #include <Qsci/qsciscintilla.h>
@@ -234,6 +238,8 @@ private:
                 window->resize(values[2].toInt(), values[3].toInt());
             }
         }
+        else if (verb == QLatin1String("grab-menu"))
+            GrabMenu(window, argument);
         else if (verb == QLatin1String("toolbar-area")) {
             auto* toolbar = window->findChild<QToolBar*>(argument.section(QLatin1Char(' '), 0, 0));
             const int area = kToolbarAreaNames.indexOf(argument.section(QLatin1Char(' '), 1));
@@ -271,6 +277,27 @@ private:
             return widget && widget->isVisible();
         }
         return true;
+    }
+
+    // "<toolbar> <file> <caption>": the menu drawn over the window where it opened, as one picture.
+    static void GrabMenu(QMainWindow* window, const QString& argument)
+    {
+        const auto* toolbar = window->findChild<QToolBar*>(argument.section(QLatin1Char(' '), 0, 0));
+        const QString caption = argument.section(QLatin1Char(' '), 2);
+        for (QToolButton* button : toolbar ? toolbar->findChildren<QToolButton*>() : QList<QToolButton*>()) {
+            QMenu* menu = button->menu();
+            if (!menu || button->text().remove(QLatin1Char('&')) != caption)
+                continue;
+            menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+            QApplication::processEvents();
+            QPixmap picture = window->grab();
+            QPainter painter(&picture);
+            painter.drawPixmap(window->mapFromGlobal(menu->pos()), menu->grab());
+            painter.end();
+            picture.save(argument.section(QLatin1Char(' '), 1, 1), "PNG");
+            menu->hide();
+            return;
+        }
     }
 
     static QWidget* ShownWindow(const QString& name)

@@ -1,0 +1,144 @@
+#include "gui/InserterToolbar.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+const char* const kHintProperty = "inserterHint";
+}
+
+InserterToolbar::InserterToolbar(const QString& caption, const QString& name, QWidget* parent)
+    : QToolBar(caption, parent), caption_(caption)
+{
+    // The object name is what the saved toolbar layout knows it by.
+    setObjectName(name);
+    setAllowedAreas(Qt::AllToolBarAreas);
+    setMovable(true);
+    setFloatable(true);
+    menuRow_ = new QWidget(this);
+    menuRowAction_ = addWidget(menuRow_);
+    closeButton_ = new QToolButton(this);
+    closeButton_->setObjectName(QStringLiteral("InserterCloseButton"));
+    closeButton_->setText(QStringLiteral("\u00d7"));
+    closeButton_->setToolTip(QStringLiteral("Close"));
+    closeButton_->setAutoRaise(true);
+    addWidget(closeButton_);
+    connect(closeButton_, &QToolButton::clicked, this, &InserterToolbar::closeRequested);
+}
+
+InserterToolbar::~InserterToolbar() = default;
+
+void InserterToolbar::Rebuild(std::unique_ptr<InserterMenuTree> tree, const std::function<QIcon(int32_t)>& imageOf)
+{
+    // The old menus refer to the old tree's entries: they go before it does.
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QAction* rowAction = insertWidget(menuRowAction_, row);
+    removeAction(menuRowAction_);
+    delete menuRow_;
+    menuRow_ = row;
+    menuRowAction_ = rowAction;
+    menuButtons_.clear();
+    tree_ = std::move(tree);
+    if (!tree_)
+        return;
+    for (const auto& node : tree_->Root().children) {
+        if (node->kind != InserterMenuTree::Node::Kind::Submenu)
+            continue;
+        auto* button = new QToolButton(row);
+        auto* menu = new QMenu(node->caption, button);
+        button->setText(node->caption);
+        // setText gave the button its mnemonic as a short cut; it takes none.
+        button->setShortcut(QKeySequence());
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::InstantPopup);
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        if (imageOf && node->image)
+            button->setIcon(imageOf(node->image));
+        if (!node->hint.isEmpty()) {
+            button->setStatusTip(node->hint);
+            button->setProperty(kHintProperty, node->hint);
+            button->installEventFilter(this);
+        }
+        connect(menu, &QMenu::aboutToHide, this, &InserterToolbar::RestoreCaption);
+        AddChildren(menu, *node, imageOf);
+        layout->addWidget(button);
+        menuButtons_.append(button);
+    }
+}
+
+QList<QMenu*> InserterToolbar::Menus() const
+{
+    QList<QMenu*> menus;
+    for (QToolButton* button : menuButtons_)
+        menus.append(button->menu());
+    return menus;
+}
+
+bool InserterToolbar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Enter)
+        ShowHint(watched->property(kHintProperty).toString());
+    else if (event->type() == QEvent::Leave)
+        RestoreCaption();
+    return QToolBar::eventFilter(watched, event);
+}
+
+QMenu* InserterToolbar::AddSubmenu(QMenu* parent, const InserterMenuTree::Node& node,
+                                   const std::function<QIcon(int32_t)>& imageOf)
+{
+    QMenu* menu = parent->addMenu(node.caption);
+    QAction* action = menu->menuAction();
+    if (imageOf && node.image)
+        action->setIcon(imageOf(node.image));
+    if (!node.hint.isEmpty()) {
+        action->setStatusTip(node.hint);
+        action->setToolTip(node.hint);
+        const QString hint = node.hint;
+        connect(action, &QAction::hovered, this, [this, hint] { ShowHint(hint); });
+    }
+    AddChildren(menu, node, imageOf);
+    return menu;
+}
+
+void InserterToolbar::AddChildren(QMenu* menu, const InserterMenuTree::Node& node,
+                                  const std::function<QIcon(int32_t)>& imageOf)
+{
+    using Kind = InserterMenuTree::Node::Kind;
+    menu->setToolTipsVisible(true);
+    for (const auto& child : node.children) {
+        if (child->kind == Kind::Separator) {
+            menu->addSeparator();
+            continue;
+        }
+        if (child->kind == Kind::Submenu) {
+            AddSubmenu(menu, *child, imageOf);
+            continue;
+        }
+        QAction* action = menu->addAction(child->caption);
+        if (imageOf && child->image)
+            action->setIcon(imageOf(child->image));
+        action->setStatusTip(child->hint);
+        action->setToolTip(child->hint);
+        const QString hint = child->hint;
+        const void* tag = child->tag;
+        connect(action, &QAction::hovered, this, [this, hint] { ShowHint(hint); });
+        connect(action, &QAction::triggered, this, [this, tag] { emit itemClicked(tag); });
+    }
+}
+
+void InserterToolbar::RestoreCaption()
+{
+    setWindowTitle(caption_);
+}
+
+void InserterToolbar::ShowHint(const QString& hint)
+{
+    setWindowTitle(hint.isEmpty() ? caption_ : hint);
+}

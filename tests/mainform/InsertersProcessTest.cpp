@@ -1,0 +1,160 @@
+// The inserters on the main window: the View items show and hide their
+// toolbars, the close button hides one, the Options items open and reload a
+// configuration, and an element item wraps the selection, in the window and
+// end to end in the running editor.
+
+#include "ZovEditorProcess.h"
+#include "mainform/MainFormTestSupport.h"
+
+#include "editor/inserterclass.h"
+#include "editor/interfaceclass.h"
+#include "gui/EditDocument.h"
+#include "gui/EditView.h"
+#include "gui/InserterToolbar.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const std::filesystem::path kInserterConfiguration =
+    std::filesystem::path(ZOV_TEST_DATA) / "inserters" / "taginsertercfg.txt";
+
+// The user data folder below a data home, with the HTML inserter's configuration in it.
+void PlaceHtmlInserterConfiguration(const std::filesystem::path& dataHome)
+{
+    const std::filesystem::path folder = dataHome / "Nortavel" / "Markvane Zaru" / "11.0";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(kInserterConfiguration, folder / "taginsertercfg.txt",
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+constexpr uint32_t kFiveInserters = 0x7003;
+
+class InserterWindow : public MainWindowTest {
+protected:
+    TZOVQEForm& Started()
+    {
+        PlaceHtmlInserterConfiguration(root_ / "data");
+        TZOVQEForm& window = Open();
+        // The paths come with the settings, which the program reads before it makes the window.
+        inserterclass::SetPathsAndUpdateAll(State().Inserters.get(),
+                                            inserterclass::kDefaultPaths | inserterclass::kShowOrHideToolbars);
+        return window;
+    }
+    InserterToolbar* HtmlToolbar() { return window_->findChild<InserterToolbar*>(QStringLiteral("TagInserterMenuSPX")); }
+    uint32_t Shown() const { return prg->Interface->TextInserterFlags; }
+    QAction* Item(const QString& caption)
+    {
+        for (QAction* item : HtmlToolbar()->findChildren<QAction*>())
+            if (item->text() == caption)
+                return item;
+        return nullptr;
+    }
+    std::vector<bool> Ticks()
+    {
+        window_->ViewInsertersPopup();
+        std::vector<bool> ticks;
+        for (QAction* item : {window_->ViewTagInserter, window_->ViewCSSInserter, window_->ViewJavaScriptInserter,
+                              window_->ViewPHPInserter, window_->ViewUserInserter})
+            ticks.push_back(item->isChecked());
+        return ticks;
+    }
+};
+
+class InsertersProcess : public ZovEditorProcess {};
+
+} // namespace
+
+TEST_F(InserterWindow, TheViewItemsAndTheCloseButtonShowAndHideTheToolbars)
+{
+    TZOVQEForm& window = Started();
+    RunIdleCalls(2);
+    ASSERT_GE(State().ConfigHandle, 0) << "start-up is done: a configuration that fails is reported";
+    InserterToolbar* toolbar = HtmlToolbar();
+    ASSERT_TRUE(toolbar);
+    EXPECT_EQ(window.toolBarArea(toolbar), Qt::TopToolBarArea);
+    EXPECT_FALSE(toolbar->isHidden());
+    EXPECT_EQ(Ticks(), (std::vector<bool>{true, false, false, false, false}));
+
+    window.ViewInsertersNoneClick();
+    EXPECT_EQ(Shown(), 0xffdu & ~kFiveInserters) << "the other bits of the word stay";
+    EXPECT_TRUE(toolbar->isHidden());
+    EXPECT_EQ(Ticks(), (std::vector<bool>(5, false)));
+    window.ViewInserterClick(interfaceclass::kTextInserterFlagsHtml);
+    EXPECT_FALSE(toolbar->isHidden());
+    EXPECT_EQ(HtmlToolbar(), toolbar) << "shown again, not built again";
+    for (uint32_t type : {interfaceclass::kTextInserterFlagsCss, interfaceclass::kTextInserterFlagsJavaScript,
+                          interfaceclass::kTextInserterFlagsPhp, interfaceclass::kTextInserterFlagsUser})
+        inserterclass::FindByType(State().Inserters.get(), int32_t(type), inserterclass::kFindInserter)
+            ->configPath.setString((root_ / "absent.txt").u16string().c_str());
+    window.ViewInsertersAllClick();
+    EXPECT_EQ(dialogs_.dialogs().size(), 4u) << "the four inserters without a configuration file say so";
+    EXPECT_EQ(Shown() & kFiveInserters, interfaceclass::kTextInserterFlagsHtml);
+    EXPECT_EQ(Ticks(), (std::vector<bool>{true, false, false, false, false}));
+
+    toolbar->findChild<QToolButton*>(QStringLiteral("InserterCloseButton"))->click();
+    EXPECT_TRUE(toolbar->isHidden());
+    EXPECT_FALSE(Shown() & interfaceclass::kTextInserterFlagsHtml);
+    EXPECT_EQ(HtmlToolbar(), toolbar) << "closing only hides";
+}
+
+TEST_F(InserterWindow, ItemsWrapTheSelectionAndOpenOrReloadTheirConfiguration)
+{
+    TZOVQEForm& window = Started();
+    RunIdleCalls(2);
+    window.LMDEdit1->editDocument()->loadText(QStringLiteral("word"));
+    QApplication::setActiveWindow(&window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.LMDEdit1->setFocus();
+    window.LMDEdit1->setSelection(0, 4);
+    ASSERT_TRUE(Item(QStringLiteral("Strong element")));
+    HtmlToolbar()->ShowHint(QStringLiteral("Strong importance"));
+    Item(QStringLiteral("Strong element"))->trigger();
+    EXPECT_EQ(window.LMDEdit1->text(), QStringLiteral("<strong>word</strong>"));
+    EXPECT_EQ(HtmlToolbar()->windowTitle(), QStringLiteral("HTML Inserter")) << "a click puts the caption back";
+    fileinfoclass* page = window.GetCurrentFileInfo();
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->LoadedCodePage, -1) << "the new page's code page is not known yet";
+    Item(QStringLiteral("Euro sign, then hide"))->trigger();
+    EXPECT_EQ(window.LMDEdit1->text(), QStringLiteral("<strong>word</strong>\u20ac"));
+    EXPECT_TRUE(HtmlToolbar()->isHidden());
+    EXPECT_FALSE(Shown() & interfaceclass::kTextInserterFlagsHtml);
+    EXPECT_EQ(page->LoadedCodePage, 65001) << "a document of unknown code page becomes UTF-8 first";
+    window.ViewInserterClick(interfaceclass::kTextInserterFlagsHtml);
+
+    QPointer<InserterToolbar> before = HtmlToolbar();
+    Item(QStringLiteral("Reload configuration"))->trigger();
+    EXPECT_FALSE(before) << "a reload builds the toolbar anew";
+    ASSERT_TRUE(HtmlToolbar());
+    EXPECT_FALSE(HtmlToolbar()->isHidden());
+
+    Item(QStringLiteral("Edit configuration"))->trigger();
+    fileinfoclass* document = window.GetCurrentFileInfo();
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(document->Path.toQString().endsWith(QStringLiteral("/taginsertercfg.txt")))
+        << document->Path.toQString().toStdString();
+}
+
+TEST_F(InsertersProcess, AnElementOfTheHtmlInserterWrapsTheSelection)
+{
+    PlaceHtmlInserterConfiguration(root_ / "data");
+    const std::filesystem::path site = root_ / "site";
+    std::filesystem::create_directories(site);
+    WriteText(site / "page.html", "word\n");
+    const std::filesystem::path picture = root_ / "inserter-menu.png";
+    const std::vector<QJsonObject> observed =
+        Drive({QStringLiteral("page.html")}, QString::fromStdString(site.string()),
+              {QStringLiteral("wait-tab page.html"), QStringLiteral("key Ctrl+Home"), QStringLiteral("key Shift+End"),
+               QStringLiteral("grab-menu TagInserterMenuSPX %1 Text").arg(QString::fromStdString(picture.string())),
+               QStringLiteral("click-item Strong element"), QStringLiteral("record wrapped"), QStringLiteral("quit")});
+    ASSERT_EQ(observed.size(), 1u);
+    EXPECT_EQ(observed[0][QStringLiteral("text")].toString().remove(QLatin1Char('\r')),
+              QStringLiteral("<strong>word</strong>\n"));
+    EXPECT_EQ(observed[0][QStringLiteral("toolbars")][QStringLiteral("TagInserterMenuSPX")].toString(),
+              QStringLiteral("top"));
+    EXPECT_GT(std::filesystem::exists(picture) ? std::filesystem::file_size(picture) : 0, 0u)
+        << "the Text menu opened in the running program";
+}
