@@ -7,7 +7,6 @@
 #include <cstdint>
 
 class QWidget;
-class inserterclass;
 
 // Flag of AddFileAssociations.
 inline constexpr uint32_t kAskFirst = 0x1;

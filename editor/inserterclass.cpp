@@ -4,7 +4,6 @@
 #include "editor/InserterHost.h"
 #include "editor/MainFormServices.h"
 #include "editor/MessageDialogs.h"
-#include "editor/PendingCoreOperations.h"
 #include "editor/interfaceclass.h"
 #include "editor/prgclass.h"
 #include "editor/ticlass.h"

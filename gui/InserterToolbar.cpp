@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QToolButton>
 
@@ -18,14 +17,12 @@ InserterToolbar::InserterToolbar(const QString& caption, const QString& name, QW
     setAllowedAreas(Qt::AllToolBarAreas);
     setMovable(true);
     setFloatable(true);
-    menuRow_ = new QWidget(this);
-    menuRowAction_ = addWidget(menuRow_);
     closeButton_ = new QToolButton(this);
     closeButton_->setObjectName(QStringLiteral("InserterCloseButton"));
     closeButton_->setText(QStringLiteral("\u00d7"));
     closeButton_->setToolTip(QStringLiteral("Close"));
     closeButton_->setAutoRaise(true);
-    addWidget(closeButton_);
+    closeAction_ = addWidget(closeButton_);
     connect(closeButton_, &QToolButton::clicked, this, &InserterToolbar::closeRequested);
 }
 
@@ -34,15 +31,11 @@ InserterToolbar::~InserterToolbar() = default;
 void InserterToolbar::Rebuild(std::unique_ptr<InserterMenuTree> tree, const std::function<QIcon(int32_t)>& imageOf)
 {
     // The old menus refer to the old tree's entries: they go before it does.
-    auto* row = new QWidget(this);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    QAction* rowAction = insertWidget(menuRowAction_, row);
-    removeAction(menuRowAction_);
-    delete menuRow_;
-    menuRow_ = row;
-    menuRowAction_ = rowAction;
+    for (QAction* action : std::as_const(buttonActions_)) {
+        removeAction(action);
+        delete action;   // and its button with the button's menus
+    }
+    buttonActions_.clear();
     menuButtons_.clear();
     tree_ = std::move(tree);
     if (!tree_)
@@ -50,7 +43,7 @@ void InserterToolbar::Rebuild(std::unique_ptr<InserterMenuTree> tree, const std:
     for (const auto& node : tree_->Root().children) {
         if (node->kind != InserterMenuTree::Node::Kind::Submenu)
             continue;
-        auto* button = new QToolButton(row);
+        auto* button = new QToolButton(this);
         auto* menu = new QMenu(node->caption, button);
         button->setText(node->caption);
         // setText gave the button its mnemonic as a short cut; it takes none.
@@ -68,7 +61,7 @@ void InserterToolbar::Rebuild(std::unique_ptr<InserterMenuTree> tree, const std:
         }
         connect(menu, &QMenu::aboutToHide, this, &InserterToolbar::RestoreCaption);
         AddChildren(menu, *node, imageOf);
-        layout->addWidget(button);
+        buttonActions_.append(insertWidget(closeAction_, button));
         menuButtons_.append(button);
     }
 }

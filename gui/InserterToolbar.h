@@ -48,8 +48,10 @@ private:
     QMenu* AddSubmenu(QMenu* parent, const InserterMenuTree::Node& node, const std::function<QIcon(int32_t)>& imageOf);
 
     QString caption_;
-    QWidget* menuRow_ = nullptr;        // the drop-down buttons, replaced as a whole by Rebuild
-    QAction* menuRowAction_ = nullptr;
+    // One toolbar item per drop-down button, so that a narrow window folds the
+    // buttons that do not fit into the toolbar's extension menu.
+    QList<QAction*> buttonActions_;
+    QAction* closeAction_ = nullptr;
     QList<QToolButton*> menuButtons_;
     QToolButton* closeButton_ = nullptr;
     std::unique_ptr<InserterMenuTree> tree_;

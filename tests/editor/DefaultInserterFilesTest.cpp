@@ -2,6 +2,10 @@
 #include "support/StrStoreText.h"
 #include "editor/DefaultInserterFiles.h"
 #include "editor/SettingsRegistry.h"
+#include "editor/ticlass.h"
+#include "foundation/ErrorStoreW.h"
+#include "gui/InserterMenuTree.h"
+#include "support/GoldenFile.h"
 #include "foundation/OlmNodeClassW.h"
 #include "foundation/StrStoreExW.h"
 
@@ -151,4 +155,22 @@ TEST(ShippedInserterFiles, TheHtmlFileClosesOnlyVoidElementsInXhtml)
         EXPECT_EQ(text.find(u"<" + element->first), 0u) << InserterUtf8(text);
     }
     EXPECT_EQ(seen.size(), elements.size());
+}
+
+// Each shipped file as the inserter reads it, its menus dumped: a change to a
+// file or to the reader shows here line by line.
+TEST(ShippedInserterFiles, MenuTreesMatchTheirDumps)
+{
+    for (const char* fileName : kInserterFileNames) {
+        SCOPED_TRACE(fileName);
+        const std::u16string path =
+            QString::fromStdString((fs::path(ZOV_INSERTER_DIR) / fileName).string()).toStdU16String();
+        std::unique_ptr<PointerArrayManagerW> items;
+        ErrorStoreW errors;
+        ASSERT_EQ(ticlass::LoadInserterConfiguration(items, path.c_str(), errors, 0), 0);
+        EXPECT_FALSE(errors.hasError());
+        ASSERT_TRUE(items);
+        const std::string dump = ticlass::BuildMenuTree(*items)->Dump().toStdString();
+        EXPECT_TRUE(MatchesGoldenFile(dump, fs::path(ZOV_TEST_DATA) / "inserters" / (std::string(fileName) + ".menu")));
+    }
 }

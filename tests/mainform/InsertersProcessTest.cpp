@@ -119,7 +119,8 @@ TEST_F(InserterWindow, ItemsWrapTheSelectionAndOpenOrReloadTheirConfiguration)
     ASSERT_TRUE(page);
     ASSERT_EQ(page->LoadedCodePage, -1) << "the new page's code page is not known yet";
     Item(QStringLiteral("Euro sign, then hide"))->trigger();
-    EXPECT_EQ(window.LMDEdit1->text(), QStringLiteral("<strong>word</strong>\u20ac"));
+    // The enclosed word stayed selected, and a text without an end text replaces the selection.
+    EXPECT_EQ(window.LMDEdit1->text(), QStringLiteral("<strong>\u20ac</strong>"));
     EXPECT_TRUE(HtmlToolbar()->isHidden());
     EXPECT_FALSE(Shown() & interfaceclass::kTextInserterFlagsHtml);
     EXPECT_EQ(page->LoadedCodePage, 65001) << "a document of unknown code page becomes UTF-8 first";
