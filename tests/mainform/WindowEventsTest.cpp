@@ -27,6 +27,7 @@
 #include <QtTest/QSpontaneKeyEvent>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -349,12 +350,20 @@ TEST_F(WindowEventsTest, OpeningManyFilesFromOneCommandLineCostsTheSameForEach)
     Open();
     RunIdleCalls(1);
     SecondsToOpen(1);   // the placeholder goes
-    const double first = SecondsToOpen(100);
-    SecondsToOpen(600);
-    const double last = SecondsToOpen(100);
+    // The cheapest of three batches: other programs busy on the same cores
+    // make single batches dearer at random.
+    const auto cheapestOfThree = [this] {
+        double cheapest = SecondsToOpen(50);
+        for (int batch = 1; batch < 3; ++batch)
+            cheapest = std::min(cheapest, SecondsToOpen(50));
+        return cheapest;
+    };
+    const double first = cheapestOfThree();
+    SecondsToOpen(500);
+    const double last = cheapestOfThree();
     // A cost per file that grew with the files open would make the last
-    // hundred several times dearer than the first.
-    EXPECT_LT(last, 2 * first + 0.05) << first << " s for the first hundred, " << last << " s for the last";
+    // fifty several times dearer than the first.
+    EXPECT_LT(last, 2 * first + 0.03) << first << " s for the first fifty, " << last << " s for the last";
     ASSERT_EQ(State().Documents->getCount(), 801u);
     EXPECT_EQ(window_->LMDTabControl1->count(), 801);
     EXPECT_FALSE(window_->LMDTabControl1->isHidden());
