@@ -31,6 +31,16 @@ StrStoreW CountText(int count, const char16_t* word, const char16_t* rest)
     return CountText(count, word, count, rest);
 }
 
+// The one sentence for a count of one, else the count followed by manyTail.
+StrStoreW CountOrOne(int count, const char16_t* one, const char16_t* manyTail)
+{
+    if (count == 1)
+        return StrStoreW(one);
+    StrStoreW text(count);
+    text.appendString(manyTail);
+    return text;
+}
+
 // The outcome of a tool that leaves the selection alone when it counted nothing.
 Outcome Counted(StrStoreW text, int count, const char16_t* none, StrStoreW done)
 {
@@ -179,24 +189,18 @@ Outcome SelectionTools::EncodeReferences(const StrStoreW& selection)
 {
     int count = 0;
     StrStoreW text = EncodeNumericCharRefs(selection.getString(), &count);
-    StrStoreW done(u"1 character was changed to a character reference.");
-    if (count != 1) {
-        done = StrStoreW(count);
-        done.appendString(u" characters were changed to character references.");
-    }
-    return Counted(std::move(text), count, u"No characters were changed to character references.", std::move(done));
+    return Counted(std::move(text), count, u"No characters were changed to character references.",
+                   CountOrOne(count, u"1 character was changed to a character reference.",
+                              u" characters were changed to character references."));
 }
 
 Outcome SelectionTools::DecodeReferences(const StrStoreW& selection)
 {
     StrStoreW text(selection);
     const int count = text.decodeEntities(StrStoreW::kCountDecoded);
-    StrStoreW done(u"1 character reference was changed to a character.");
-    if (count != 1) {
-        done = StrStoreW(count);
-        done.appendString(u" character references were changed to characters.");
-    }
-    return Counted(std::move(text), count, u"No character references were changed to characters.", std::move(done));
+    return Counted(std::move(text), count, u"No character references were changed to characters.",
+                   CountOrOne(count, u"1 character reference was changed to a character.",
+                              u" character references were changed to characters."));
 }
 
 Outcome SelectionTools::RemoveTags(const StrStoreW& selection)

@@ -8,6 +8,8 @@
 #include "editor/prgclass.h"
 #include "editor/tabinfoclass.h"
 #include "editor/volatileclass.h"
+#include "gui/EditDocument.h"
+#include "gui/EditView.h"
 #include "mainform/ProgramState.h"
 #include "mainform/TZOVQEForm.h"
 #include "mainform/ZovApplication.h"
@@ -16,6 +18,9 @@
 #include "support/DialogRecorder.h"
 #include "support/FileLines.h"
 #include "support/MessageBoxRecorder.h"
+
+#include <QApplication>
+#include <QtTest/QTest>
 
 #include <fstream>
 #include <memory>
@@ -83,6 +88,20 @@ protected:
     }
 
     volatileclass& State() { return *prg->Volatile; }
+
+    // The started window, active, with its first view focused and showing text;
+    // its clock ticks ten seconds at each look, so no wait is ever due.
+    TZOVQEForm& OpenShowing(const QString& text)
+    {
+        TZOVQEForm& window = Open();
+        window.SetTickSource([tick = uint32_t(0)]() mutable { return tick += 10000; });
+        RunIdleCalls(1);
+        window.LMDEdit1->editDocument()->loadText(text);
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.LMDEdit1->setFocus();
+        return window;
+    }
 
     // A document in the list and in both strips; on disk when onDisk, with its code page.
     fileinfoclass* AddDocument(const char* path, bool onDisk = true, int32_t codePage = -1)

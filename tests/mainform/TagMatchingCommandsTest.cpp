@@ -18,13 +18,7 @@ protected:
     // The started window, active, its first view focused and showing the text with the caret at offset.
     TZOVQEForm& Started(const QString& text, int32_t caret)
     {
-        TZOVQEForm& window = Open();
-        window.SetTickSource([tick = uint32_t(0)]() mutable { return tick += 10000; });
-        RunIdleCalls(1);
-        window.LMDEdit1->editDocument()->loadText(text);
-        QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        window.LMDEdit1->setFocus();
+        TZOVQEForm& window = OpenShowing(text);
         window.LMDEdit1->setCaretOffset(caret);
         return window;
     }

@@ -20,13 +20,7 @@ protected:
     // The started window, its first view focused, showing the text with all of it selected.
     TZOVQEForm& StartedWithSelection(const QString& text)
     {
-        TZOVQEForm& window = Open();
-        window.SetTickSource([tick = uint32_t(0)]() mutable { return tick += 10000; });
-        RunIdleCalls(1);
-        window.LMDEdit1->editDocument()->loadText(text);
-        QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        window.LMDEdit1->setFocus();
+        TZOVQEForm& window = OpenShowing(text);
         SelectAll();
         return window;
     }
