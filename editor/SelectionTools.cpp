@@ -41,18 +41,6 @@ StrStoreW CountOrOne(int count, const char16_t* one, const char16_t* manyTail)
     return text;
 }
 
-// The outcome of a tool that leaves the selection alone when it counted nothing.
-Outcome Counted(StrStoreW text, int count, const char16_t* none, StrStoreW done)
-{
-    Outcome outcome;
-    outcome.count = count;
-    outcome.replace = count > 0;
-    outcome.status = count > 0 ? std::move(done) : StrStoreW(none);
-    if (outcome.replace)
-        outcome.text = std::move(text);
-    return outcome;
-}
-
 // The outcome of a tool that always replaces the selection.
 Outcome Replaced(StrStoreW text, int count, StrStoreW status)
 {
@@ -61,6 +49,17 @@ Outcome Replaced(StrStoreW text, int count, StrStoreW status)
     outcome.count = count;
     outcome.replace = true;
     outcome.status = std::move(status);
+    return outcome;
+}
+
+// The outcome of a tool that leaves the selection alone when it counted nothing.
+Outcome Counted(StrStoreW text, int count, const char16_t* none, StrStoreW done)
+{
+    if (count > 0)
+        return Replaced(std::move(text), count, std::move(done));
+    Outcome outcome;
+    outcome.count = count;
+    outcome.status = StrStoreW(none);
     return outcome;
 }
 

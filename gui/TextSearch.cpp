@@ -203,11 +203,10 @@ TextSearch::Region TextSearch::regionFor(int32_t from, int32_t to) const
     from = std::clamp(from, 0, length);
     to = std::clamp(to, from, length);
     region.offset = std::max(0, document_.lineStart(document_.lineFromOffset(from)));
-    const int32_t nextLine = document_.lineFromOffset(to) + 1;
-    const int32_t end = nextLine < document_.lineCount() ? document_.lineStart(nextLine) : length;
     const Utf16Positions& positions = document_.positions();
     const long position = positions.positionFromOffset(region.offset);
-    region.text = DecodeUtf8(document_.utf8Text().data() + position, positions.positionFromOffset(end) - position);
+    const long end = lineEndAfter(positions.positionFromOffset(to));
+    region.text = DecodeUtf8(document_.utf8Text().data() + position, end - position);
     return region;
 }
 

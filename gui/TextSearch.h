@@ -83,7 +83,8 @@ private:
     void scanBytes(long position, long end, const std::function<bool(long start, long end)>& visit) const;
     void scanPlainBytes(long position, long end, const std::function<bool(long start, long end)>& visit) const;
     void scanRegex(long position, long end, const std::function<bool(long start, long end)>& visit) const;
-    // The end of the line that holds the byte position.
+    // Where the line after the one that holds the byte position begins (the
+    // text's end for the last line).
     long lineEndAfter(long position) const;
     Match matchAt(long start, long end) const;
     // A text whose folded letter case only UTF-16 can compare: searched in a UTF-16 copy.

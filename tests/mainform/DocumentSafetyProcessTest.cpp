@@ -10,7 +10,6 @@ namespace {
 QString Text(const QJsonObject& observed, const char* field) { return observed[QLatin1String(field)].toString(); }
 
 // The editor's text with its line breaks as a file here has them (the views hold CR LF).
-QString EditorText(const QJsonObject& observed) { return Text(observed, "text").remove(QLatin1Char('\r')); }
 
 class DocumentSafetyProcess : public ZovEditorProcess {
 protected:
@@ -124,7 +123,7 @@ TEST_F(DocumentSafetyProcess, ClosingAChangedTabAsksAndEachAnswerDoesWhatItSays)
                     script);
     ASSERT_EQ(observed.size(), 1u);
     EXPECT_EQ(observed[0][QStringLiteral("tabs")].toArray(), QJsonArray{QStringLiteral("keep.html**")});
-    EXPECT_TRUE(EditorText(observed[0]).endsWith(QStringLiteral("new")));
+    EXPECT_TRUE(RecordedEditorText(observed[0]).endsWith(QStringLiteral("new")));
     EXPECT_EQ(Bytes(Site() / "save.html"), "<p>old</p>\nnew");
     EXPECT_EQ(Bytes(Site() / "drop.html"), "<p>old</p>\n");
     EXPECT_EQ(Bytes(Site() / "keep.html"), "<p>old</p>\n");
@@ -171,8 +170,8 @@ TEST_F(DocumentSafetyProcess, ChangesOnDiskAreNoticedOnActivationReloadedOrKeptA
          QStringLiteral("sleep 300"), QStringLiteral("activate"), QStringLiteral("sleep 300"), QStringLiteral("quit")},
         script);
     ASSERT_EQ(observed.size(), 2u);
-    EXPECT_EQ(EditorText(observed[0]), QStringLiteral("<p>disk</p>\n"));
-    EXPECT_EQ(EditorText(observed[1]), QStringLiteral("<p>editor</p>\n"));
+    EXPECT_EQ(RecordedEditorText(observed[0]), QStringLiteral("<p>disk</p>\n"));
+    EXPECT_EQ(RecordedEditorText(observed[1]), QStringLiteral("<p>editor</p>\n"));
     EXPECT_EQ(DialogsInstructed(QStringLiteral("Reload document?")).size(), 2u);
     EXPECT_EQ(DialogsInstructed(QStringLiteral("Warning! Document gone.")).size(), 1u);
 }
@@ -188,7 +187,7 @@ TEST_F(DocumentSafetyProcess, ReloadAllTakesEveryDocumentFromDisk)
         QStringLiteral("instruction~Reload document? => 100\n"));
     ASSERT_EQ(observed.size(), 1u);
     EXPECT_EQ(Text(observed[0], "status").toStdString(), "2 documents reloaded.");
-    EXPECT_EQ(EditorText(observed[0]), QStringLiteral("<p>b</p>\n"));
+    EXPECT_EQ(RecordedEditorText(observed[0]), QStringLiteral("<p>b</p>\n"));
 }
 
 TEST_F(DocumentSafetyProcess, TheRecentFilesMenuReopensAClosedFileWithItsCodePageAndGoToLineMovesTheCaret)
@@ -206,7 +205,7 @@ TEST_F(DocumentSafetyProcess, TheRecentFilesMenuReopensAClosedFileWithItsCodePag
     ASSERT_EQ(observed.size(), 2u);
     EXPECT_TRUE(Text(observed[0], "status").contains(QStringLiteral("[Cyrillic (Windows)]")))
         << Text(observed[0], "status").toStdString();
-    EXPECT_TRUE(EditorText(observed[0]).startsWith(QString::fromUtf8("<p>\xD0\x9F\xD1\x80\xD0\xB8")));
+    EXPECT_TRUE(RecordedEditorText(observed[0]).startsWith(QString::fromUtf8("<p>\xD0\x9F\xD1\x80\xD0\xB8")));
     EXPECT_EQ(observed[1][QStringLiteral("caretLine")].toInt(), 3);
     EXPECT_EQ(observed[1][QStringLiteral("caretColumn")].toInt(), 4);
 }

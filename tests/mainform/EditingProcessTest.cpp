@@ -45,7 +45,7 @@ TEST_F(EditingProcess, ClipboardUndoBookmarksAndIndentWorkInTheRunningEditor)
          QStringLiteral("record indented in the second view"), QStringLiteral("key Ctrl+Shift+U"),
          QStringLiteral("record unindented in the second view"), QStringLiteral("quit")});
     ASSERT_EQ(observed.size(), 9u);
-    const auto text = [&](size_t step) { return EditedField(observed[step], "text").remove(QLatin1Char('\r')); };
+    const auto text = [&](size_t step) { return RecordedEditorText(observed[step]); };
     EXPECT_EQ(text(0), QStringLiteral("one\ntwo\nfirst line"));
     EXPECT_EQ(text(1), QStringLiteral("one\ntwo\n"));
     EXPECT_EQ(text(2), QStringLiteral("one\ntwo\nfirst line"));

@@ -152,7 +152,7 @@ TEST_F(InsertersProcess, AnElementOfTheHtmlInserterWrapsTheSelection)
                QStringLiteral("grab-menu TagInserterMenuSPX %1 Text").arg(QString::fromStdString(picture.string())),
                QStringLiteral("click-item Strong element"), QStringLiteral("record wrapped"), QStringLiteral("quit")});
     ASSERT_EQ(observed.size(), 1u);
-    EXPECT_EQ(observed[0][QStringLiteral("text")].toString().remove(QLatin1Char('\r')),
+    EXPECT_EQ(RecordedEditorText(observed[0]),
               QStringLiteral("<strong>word</strong>\n"));
     EXPECT_EQ(observed[0][QStringLiteral("toolbars")][QStringLiteral("TagInserterMenuSPX")].toString(),
               QStringLiteral("top"));

@@ -6,15 +6,6 @@
 
 #include <QJsonDocument>
 
-namespace {
-
-QString ObservedText(const QJsonObject& observed)
-{
-    return observed[QStringLiteral("text")].toString().remove(QLatin1Char('\r'));
-}
-
-} // namespace
-
 TEST_F(ZovEditorProcess, FindF3ReplaceWithABackReferenceAndReplaceInAllOpenDocuments)
 {
     const std::filesystem::path site = root_ / "search";
@@ -43,7 +34,7 @@ TEST_F(ZovEditorProcess, FindF3ReplaceWithABackReferenceAndReplaceInAllOpenDocum
     // The first "beta" selected, then the second one: the caret after each.
     EXPECT_EQ(observed[0][QStringLiteral("caretColumn")].toInt(), 11);
     EXPECT_EQ(observed[1][QStringLiteral("caretColumn")].toInt(), 22);
-    EXPECT_EQ(ObservedText(observed[2]), QStringLiteral("alpha beta alpha beta\nexample at user\n"));
+    EXPECT_EQ(RecordedEditorText(observed[2]), QStringLiteral("alpha beta alpha beta\nexample at user\n"));
     EXPECT_EQ(observed[2][QStringLiteral("status")].toString(), QStringLiteral("1 replacement made."));
     EXPECT_TRUE(observed[3][QStringLiteral("caption")].toString().contains(QStringLiteral("c.html")));
 

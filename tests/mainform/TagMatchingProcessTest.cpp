@@ -22,6 +22,6 @@ TEST_F(ZovEditorProcess, CtrlMFindsTheMatchingEndTagAndTypingAnEndTagCompletesIt
     EXPECT_EQ(observed[0][QStringLiteral("caretColumn")].toInt(), 3);
     EXPECT_EQ(observed[0][QStringLiteral("status")].toString(),
               QStringLiteral("Found possible matching end tag - </ul> - skipped 1 contained \"ul\" element."));
-    EXPECT_TRUE(observed[1][QStringLiteral("text")].toString().remove(QLatin1Char('\r')).endsWith(
+    EXPECT_TRUE(RecordedEditorText(observed[1]).endsWith(
         QStringLiteral("</ul>\n</div>")));
 }

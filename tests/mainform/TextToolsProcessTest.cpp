@@ -8,11 +8,6 @@ namespace {
 
 class TextToolsProcess : public ZovEditorProcess {};
 
-QString RecordedText(const QJsonObject& observed)
-{
-    return observed[QStringLiteral("text")].toString().remove(QLatin1Char('\r'));
-}
-
 } // namespace
 
 TEST_F(TextToolsProcess, SortLinesAndRemoveTagsOnASelectionAreEachUndoneInOneStep)
@@ -32,8 +27,8 @@ TEST_F(TextToolsProcess, SortLinesAndRemoveTagsOnASelectionAreEachUndoneInOneSte
          QStringLiteral("record stripped"), QStringLiteral("key Ctrl+Z"), QStringLiteral("record strip undone"),
          QStringLiteral("quit")});
     ASSERT_EQ(observed.size(), 4u);
-    EXPECT_EQ(RecordedText(observed[0]), QStringLiteral("Apple\nfig\npear\n"));
-    EXPECT_EQ(RecordedText(observed[1]), QStringLiteral("pear\nApple\nfig\n"));
-    EXPECT_EQ(RecordedText(observed[2]), QStringLiteral("one two\n"));
-    EXPECT_EQ(RecordedText(observed[3]), QStringLiteral("<p>one <b>two</b></p>\n"));
+    EXPECT_EQ(RecordedEditorText(observed[0]), QStringLiteral("Apple\nfig\npear\n"));
+    EXPECT_EQ(RecordedEditorText(observed[1]), QStringLiteral("pear\nApple\nfig\n"));
+    EXPECT_EQ(RecordedEditorText(observed[2]), QStringLiteral("one two\n"));
+    EXPECT_EQ(RecordedEditorText(observed[3]), QStringLiteral("<p>one <b>two</b></p>\n"));
 }

@@ -161,6 +161,12 @@ inline QString CopySite(const std::filesystem::path& root)
     return QString::fromStdString(site.string());
 }
 
+// The editor's text as a recorded step saw it, its line breaks as LF alone.
+inline QString RecordedEditorText(const QJsonObject& observed)
+{
+    return observed[QStringLiteral("text")].toString().remove(QLatin1Char('\r'));
+}
+
 inline QJsonArray ResultRows(const QJsonObject& observed)
 {
     return observed[QStringLiteral("lists")][QStringLiteral("ResultsListView")][QStringLiteral("rows")].toArray();
