@@ -29,8 +29,9 @@
 //   grab-window <name> <file>   saves a picture of the shown top-level window of that object name
 //   grab <file>          saves a picture of the window as the file (PNG)
 //   grab-later <ms> <file>  the same <ms> after this step, once the program next lets its events in
-//   type-later <ms> <text>  types the text into the current editor view <ms> after this step, from another
-//                        thread as the window system would, whatever the program is busy with then;
+//   type-later <ms> <text>  types the text into the current editor view <ms> after the next step
+//                        (not itself one of these two) begins, from another thread as the window
+//                        system would, whatever the program is busy with then;
 //                        reported as "typed-later" once the keys are queued
 //   key-later <ms> <sequence>  the same with one key (Escape, say)
 //   setenv <name> <value>  sets a variable of the program's environment (the engine's worker inherits it)
@@ -75,6 +76,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <atomic>
 #include <csignal>
 #include <thread>
 #include <vector>
@@ -175,6 +177,8 @@ private:
     void Perform(QMainWindow* window, const QString& verb, const QString& argument)
     {
         const QScopedValueRollback<bool> performing(performing_, true);
+        if (verb != QLatin1String("type-later") && verb != QLatin1String("key-later"))
+            ++begun_;
         if (verb == QLatin1String("key"))
             PressKey(window, argument);
         else if (verb == QLatin1String("type"))
@@ -371,7 +375,14 @@ private:
         const QString keys = argument.section(QLatin1Char(' '), 1);
         // Found here: the keyboard's device object belongs to the program's thread.
         const QInputDevice* keyboard = QInputDevice::primaryKeyboard();
-        later_.emplace_back([editor, delay, keys, oneKey, keyboard] {
+        // Counted from the step that starts the work, not from now: on a loaded machine the
+        // turns of the loop in between may take longer than the delay itself.
+        const int begunBefore = begun_;
+        later_.emplace_back([this, editor, delay, keys, oneKey, keyboard, begunBefore](std::stop_token stop) {
+            while (begun_ == begunBefore && !stop.stop_requested())
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (stop.stop_requested())
+                return;
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
             const auto post = [editor, keyboard](int key, Qt::KeyboardModifiers modifiers, const QString& text) {
                 for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
@@ -574,6 +585,7 @@ private:
     qsizetype next_ = 0;
     int waited_ = 0;
     bool performing_ = false;
+    std::atomic<int> begun_ = 0;   // steps performed, read by the threads of the delayed keys
     QTimer timer_;
     std::vector<std::jthread> later_;
 };
