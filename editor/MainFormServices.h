@@ -17,6 +17,7 @@ class OlmTDInfo;
 class QLabel;
 class QTabBar;
 class QWidget;
+class SpellChecker;
 class fileinfoclass;
 class msginfoclass;
 
@@ -152,6 +153,8 @@ public:
     virtual QWidget* StatusLabel() { return nullptr; }
     virtual fileinfoclass* GetCurrentFileInfo() { return nullptr; }
     // The editor view that last had the focus (the current editor view), or null.
+    // The window's spell checker; null while the window has none.
+    virtual SpellChecker* MainSpellChecker() { return nullptr; }
     virtual EditView* GetCurrentEditView() { return nullptr; }
     // Selects the document's tab (null strip: the current one).
     virtual int SelectTab(QTabBar* tabs, fileinfoclass* document, int* inout, int flags) { return 0; }

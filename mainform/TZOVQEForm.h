@@ -30,6 +30,7 @@
 //   TZOVQEFormEvents.cpp     dropped files, extra mouse buttons, show and activation,
 //                            the view toolbar's check marks, the window's start-up steps
 //   PendingOperations.cpp    operations whose parts are not built yet
+//   TZOVQEFormFlags.h        the flag words and result codes of the operations
 //
 // Components that this build lacks are never created: their fields stay null.
 // Menu items whose command is not built yet exist and stay disabled (see
@@ -38,6 +39,7 @@
 #include "editor/MainFormServices.h"
 #include "mainform/IdleSchedule.h"
 #include "mainform/MainFormComponents.h"
+#include "mainform/TZOVQEFormFlags.h"
 #include "mainform/StatusHold.h"
 
 #include "foundation/IntStoreW.h"
@@ -91,30 +93,10 @@ class fileinfoextraclass;
 class msginfoclass;
 class ticlass;
 
-class TZOVQEForm : public QMainWindow, public MainFormServices {
+class TZOVQEForm : public QMainWindow, public MainFormServices, public TZOVQEFormFlags {
     Q_OBJECT
 
 public:
-    // Flags of UpdateStatusBar.
-    enum : uint8_t {
-        kBarChanged = 0x01,
-        kBarUnchanged = 0x02,
-        kBarFromState = 0x04,
-        kBarInsertMode = 0x08,
-        kBarPosition = 0x10,
-        kBarReadOnly = 0x20,
-        kBarCurrentDocument = 0x40,
-        kBarNoDocument = 0x80,
-    };
-    // Status bar items, by index.
-    enum : int {
-        kItemLocation = 0,
-        kItemInsertMode = 2,
-        kItemModified = 4,
-        kItemStatusText = 6,
-        kStatusItemCount = 7,
-    };
-
     // Where the form keeps its components; the caller is the program entry.
     explicit TZOVQEForm(QWidget* owner = nullptr);
     ~TZOVQEForm() override;
@@ -151,15 +133,8 @@ public:
     std::vector<QLabel*> ResultsPlaceholderPanels() override { return {MessagesPanel}; }
     int ShowResultsSummary(int value) override;
     void FocusResultMessage(msginfoclass* message, uint32_t flags) override;
-    // Flags of ShowNotAvailable: which notices to show.
-    enum : uint8_t {
-        kNotAvailableNoMessages = 0x01,
-        kNotAvailableTidy = 0x08,   // HTML Tidy belongs to other editions
-    };
     void ShowNotAvailable(uint8_t flags);
     int ShowSearchNotFound(EditView* view, int outcome);
-    // Flags of UpdateFormCaption.
-    enum : int { kCaptionLeaveAsIs = 0x2 };
     int UpdateFormCaption(int flags) override;
     void UpdateCaption(QTabBar* tabControl, fileinfoclass* document);
     // The caption (the form's caption buffer), or null when the given document
@@ -190,11 +165,7 @@ public:
     void SaveRecentLists();
     // The list of documents open at the end of the last run.
     void LoadLastOpenFiles(StringArrayStoreW& documents);
-    // Flags of SaveLastOpenFiles.
-    enum : int { kLastOpenFilesKeepStoreOpen = 0x2 };   // for the writes that follow
     void SaveLastOpenFiles(int flags);
-    // Flags of LoadToolbarLayout and SaveToolbarLayout.
-    enum : int { kLayoutDocksStayUnlocked = 0x1 };
     void LoadToolbarLayout(int flags);
     void SaveToolbarLayout(int flags);
     uint32_t IdleCount() const { return idleSchedule_.Count(); }
@@ -227,22 +198,6 @@ public:
     int FindLastVisibleTab(QTabBar* tabs);
 
     // --- Opening documents in tabs (TZOVQEFormOpen.cpp) ------------------------------------
-    // Results of AddNewFileTab.
-    enum : int {
-        kOpenDone = 0,           // opened, already open (selected), or a download started
-        kOpenDeclined = 1,       // the user declined a file of unrecognised type
-        kOpenCancelled = kOpenCancelledByUser,   // the user cancelled the load-error dialog
-        kOpenShuttingDown = 3,
-        kOpenTemporaryDeclined = 4,
-        kOpenNoDocument = -1,
-        kOpenNotListed = -2,
-        kOpenNotSelected = -3,
-        kOpenLoadFailed = -6,
-        kOpenNoBinding = -7,
-        kOpenNoStrip = -8,
-        kOpenDownloadFailed = -9,
-        kOpenNoTab = -11,
-    };
     // Opens the block's file in a new tab, selects it when it is open
     // already, or starts the download of a web address.
     int AddNewFileTab(AddNewFileTabParmClass* parameters);
@@ -253,8 +208,6 @@ public:
     // The open document of that path (compared as absolute, clean paths), or
     // null; *tabs (when given) receives the current strip.
     fileinfoclass* FindOpenFile(const StrStoreW& path, QTabBar** tabs);
-    // Flags of OpenFileDialog.
-    enum : int { kOpenWithEncoding = 0x1, kOpenFromRecentList = 0x4 };
     void OpenFileDialog(QObject* sender, const char16_t* folder, int flags, int32_t codePage, const char16_t* file);
     void FileOpenClick(QObject* sender);
     void FileNewClick(QObject* sender);
@@ -268,50 +221,12 @@ public:
     void EditorPopupOpenFileClick(QObject* sender);
 
     // --- Tab navigation and closing documents (TZOVQEFormClose.cpp) ---------------------------
-    // Flags of CloseFileTab.
-    enum : int {
-        kCloseOfferCancel = 0x00001,        // the save question has a Cancel button
-        kCloseWithoutAsking = 0x00002,      // changes are lost
-        kCloseNoClosedStatus = 0x00004,
-        kCloseInBatch = 0x00010,            // no neighbour is selected, during or after
-        kCloseLeaveStripsEmpty = 0x00040,   // no placeholder for a strip left empty
-        kCloseQuiet = 0x01000,              // no status texts; selections without status bar and summary
-        kCloseKeepFocus = 0x02000,          // selections do not move the focus
-        kCloseSaveWithoutAsking = 0x04000,
-        kCloseOfferSaveAll = 0x08000,
-        kCloseAskOnly = 0x10000,            // ask and save; the document stays open
-    };
-    // Results of CloseFileTab.
-    enum : int {
-        kCloseDone = 0,            // closed, or with kCloseAskOnly asked (and saved) and left open
-        kCloseCancelled = 1,       // the question or the save was cancelled
-        kCloseShuttingDown = 2,
-        kCloseSavedAll = 3,        // "Save All" was chosen and the document saved
-        kCloseNoStrip = -1,
-        kCloseNoDocument = -2,
-        kCloseSaveFailed = -3,
-        kCloseNoTab = -7,
-    };
     // Closes the document (asking about its changes as the flags say): its
     // tabs go from every strip and it is deleted; a neighbour takes its place.
     int CloseFileTab(QTabBar* tabs, fileinfoclass* document, int flags);
-    // Flags of CloseALLFiles.
-    enum : int {
-        kCloseAllAfterQuestions = 0x01,     // passed by the shutdown's closing call; tested nowhere
-        kCloseAllWithoutAsking = 0x02,
-        kCloseAllLeaveStripsEmpty = 0x08,
-        kCloseAllAskOnly = 0x10,            // ask and save; every document stays open
-    };
     int CloseALLFiles(int flags);
     // The document of the tab at index (-1 the selected one) closed as CloseFileTab does.
     int CloseFileTabWithIndex(QTabBar* tabs, int index, int flags);
-    // Flags of CloseAllTabFiles.
-    enum : int {
-        kCloseTabsNoPlaceholder = 0x01,   // no placeholder afterwards (kCloseLeaveStripsEmpty for each)
-        kCloseTabsIgnored = 0x02,         // passed by some callers; has no effect
-        kCloseTabsWithoutAsking = 0x04,
-        kCloseTabsAskOnly = 0x10,
-    };
     // 0 all closed, 1 cancelled, -3 a close failed, 2 shutting down, -1 / -2 reports.
     int CloseAllTabFiles(QTabBar* tabs, int flags);
     void FileCloseClick(QObject* sender);
@@ -339,28 +254,6 @@ public:
     void ClearRecentFoldersClick();
 
     // --- Saving documents (TZOVQEFormSave.cpp) --------------------------------------------------
-    // Flags of SaveFileTab.
-    enum : int {
-        kSaveAs = 0x01,               // the file dialog (always for a document not on disk)
-        kSaveWhenNeeded = 0x02,       // a file on disk that is not modified is skipped
-        kSaveNoDiskQuestion = 0x04,   // no question about changes made on disk
-        kSaveSkipReadOnly = 0x08,
-        kSaveCopyBackup = 0x10,       // a copy/backup: the document keeps its path and state
-        kSaveCopyStep = 0x20,         // writes the copy to the path chosen for it
-        kSaveWithEncoding = 0x40,     // the encoding dialog
-    };
-    // Results of SaveFileTab.
-    enum : int {
-        kSaveDone = 0,                // saved, or nothing to do
-        kSaveCancelled = 1,
-        kSaveNoDocument = -1,
-        kSaveTabNotUpdated = -2,
-        kSaveNoStrip = -3,
-        kSaveNoBinding = -4,
-        kSaveShuttingDown = -5,
-        kSaveFailed = -6,
-        kSaveNoTab = -7,
-    };
     // target: a folder to save into (Save As into a recent folder), or null.
     int SaveFileTab(QTabBar* tabs, fileinfoclass* document, int flags, const char16_t* target);
     int SaveFileTabWithIndex(QTabBar* tabs, int index, int flags, const char16_t* target);
@@ -376,34 +269,10 @@ public:
     void FileSaveAllClick(QObject* sender);
 
     // --- Reloading and changes on disk (TZOVQEFormReload.cpp) -----------------------------------
-    // Bits of CheckFileTimes's in/out word.
-    enum : int { kReloadAllChosen = 0x1 };
-    // Results of CheckFileTimes.
-    enum : int {
-        kDiskCheckDone = 0,          // nothing to do, or done
-        kDiskCheckChanged = 1,       // changed on disk (report only)
-        kDiskCheckNotReloaded = 2,   // a reload was attempted and did not take place
-        kDiskCheckShuttingDown = 3,
-    };
     // Compares the current document with its file. Flags: MainFormServices::kFileTimes...
     int CheckFileTimes(int flags, int* inout);
     int CheckFileTimes(int flags) override { return CheckFileTimes(flags, nullptr); }
-    // Flag of ReloadFile.
-    enum : int { kReloadOfferCancel = 0x1 };
-    // Results of ReloadFile.
-    enum : int {
-        kReloadDone = 0,          // also after a reload error, which has been shown
-        kReloadNoDocument = 1,
-        kReloadNoSource = 2,
-        kReloadDeclined = 3,
-        kReloadCancelled = 4,
-    };
     int ReloadFile(fileinfoclass* document, int flags);
-    // Flags of ReloadAllDocuments.
-    enum : int {
-        kReloadAllChangedOnly = 0x1,    // only documents changed on disk
-        kReloadAllCountOneMore = 0x2,   // the caller has just reloaded one
-    };
     void ReloadAllDocuments(QObject* sender, int flags);
     void FileReloadClick(QObject* sender);
     void FileReloadAllClick(QObject* sender);
@@ -475,8 +344,6 @@ public:
     // The start text before and the end text after the selection (or the caret)
     // of the focused editor view, as one undo step. Null texts are empty.
     void InsertText(const char16_t* startText, const char16_t* endText, uint32_t flags);
-    // Results of InsertTextAtCaret.
-    enum : int { kInsertedAtCaret = 0, kInsertNoText = 1, kInsertNoDocument = 2 };
     // Types the text at the view's caret: CR a new line, TAB a tab, BS a backspace.
     int InsertTextAtCaret(EditView* view, EditDocument* document, uint32_t flags, const char16_t* text);
     void TagsColorClick();
@@ -512,12 +379,6 @@ public:
     void ViewInsertersNoneClick();
     // Ticks the inserter items from their bits.
     void ViewInsertersPopup();
-    // Flags of InserterCommand.
-    enum : uint32_t {
-        kInserterEditConfiguration = 0x01,     // the configuration file opens in a tab
-        kInserterReloadConfiguration = 0x02,   // the toolbar is built again from the file
-        kInserterHide = 0x10,                  // the inserter's bit is cleared and its toolbar hidden
-    };
     void InserterCommand(int32_t type, uint32_t flags);
     // entry: the clicked item's ticlass.
     void InserterItemClick(InserterToolbar* toolbar, const ticlass* entry);
@@ -533,32 +394,13 @@ public:
 
     // --- Operations of other parts, not built yet (PendingOperations.cpp) ---------------------
     int RefreshUI(int mask);
-    // Flags of ApplyInterfaceSettings.
-    enum : int {
-        kApplyKeepBounds = 0x01,          // the window bounds are not stored first
-        kApplyRefreshAll = 0x02,          // ends with a full RefreshUI
-        kApplyViewSettingsOnly = 0x04,    // the editor views and the toolbar check marks only
-        kApplyAtConstruction = 0x08,      // passed by the constructor; tested nowhere
-        kApplyKeepScheme = 0x10,          // the current document's scheme is not assigned again
-    };
     int ApplyInterfaceSettings(int flags);
     void ShowDragDropWindow();
     // The New-from-template submenu, built once.
     void BuildNewFromTemplateMenu();
     // The spell checker checks as the user types, or stops.
     void SetLiveSpelling(bool on);
-    // Flags of CheckWritableView. kWritableKeepFocus is the idle refresh's
-    // question: a read-only view gives way to the current one without the
-    // focus, and a refusal is not reported (it would sound on every idle call).
-    enum : int { kWritableKeepFocus = 0x1 };
     bool CheckWritableView(EditView*& view, int flags);
-    // Flags of CanSpellCheck.
-    enum : int {
-        kSpellCheckThisView = 0x1,
-        kSpellCheckSpellView = 0x2,   // the answer for the view a spell check would take, when there is one
-    };
-    // Bits of CanSpellCheck's reasons: why the view was refused.
-    enum : int { kSpellRefusedBlank = 0x1, kSpellRefusedReadOnly = 0x2 };
     bool CanSpellCheck(EditView* view, int flags, int* reasons);
     void EnableDynamicHelp();
     void UpdateDynamicHelpVisibility();
@@ -628,13 +470,6 @@ public:
     SplitRatioKeeper* LMDEditsSplitKeeper = nullptr;
 
     // --- Validation commands (TZOVQEFormValidate.cpp) ------------------------------------------
-    // Flags of ValidateIt.
-    enum : int {
-        kValidateItCurrent = 0x1,
-        kValidateItGiven = 0x2,
-        kValidateItClearJobFlag = 0x4,
-        kValidateItKeepFocus = 0x40,
-    };
     void ToolsValidateClick(QObject* sender);
     void ToolsValidateAllClick(QObject* sender);
     void ValidationModeItemClick(QAction* item);
@@ -646,33 +481,14 @@ public:
     // 0; 1 the current document is blank; -2 shutting down. The mode is
     // ValidateDocument's (kDocumentsOwnMode: the document's own).
     int ValidateIt(QObject* sender, fileinfoclass* document, int flags, int mode);
-    // Flags of ValidateAll.
-    enum : int { kValidateAllNoDialog = 0x1 };   // no results dialog
     // The answer of ShowResultsSummary.
     int ValidateAll(QObject* sender, int flags);
 
     // --- Results window (TZOVQEFormResults.cpp) -------------------------------------------------
-    // Flags of GoToNextMessage.
-    enum : int {
-        kStepPlain = 0x1,
-        kStepErrorsAndWarnings = 0x2,
-        kStepShowMessagePage = 0x4,
-        kStepKeepFocus = 0x40,
-    };
     // Lets the document fill the window's results list.
     void AttachResultsList(fileinfoclass* document);
-    // Flags of UpdateResultsView, passed on to the document's refresh of the list.
-    enum : uint8_t {
-        kResultsSyncLines = 0x01,         // message lines follow their bookmarks before the fill
-        kResultsRefill = 0x02,            // filled again even when the list shows the document
-        kResultsChanged = 0x04,           // passed when the results are new; tested nowhere
-        kResultsRefreshCommand = 0x20,    // passed by Refresh View; tested nowhere
-        kResultsPassedOn = kResultsSyncLines | kResultsRefill | kResultsChanged | kResultsRefreshCommand,
-    };
     // 0; 3 shutting down; 1 the results window is hidden.
     int UpdateResultsView(fileinfoclass* document, uint8_t flags);
-    // Flags of ShowResultsWindow.
-    enum : uint8_t { kResultsWindowReapply = 0x1 };   // acts even when the window already is so
     // show 1, 0 or -1 (as it is).
     int ShowResultsWindow(int show, uint8_t flags);
     // 0; 1 a validation was started instead; 2 the list is empty.
@@ -681,17 +497,8 @@ public:
     void DisableTimerCallback(QTimer* timer);
     // how 1 click, 2 double click.
     void GotoMessage(QWidget* control, int how);
-    // Modes of CopyResultsToClipboard.
-    enum : int {
-        kCopyLinksAll = 1,   // the links export, which this build lacks: nothing is copied
-        kCopyAllMessages = 2,
-        kCopySelectedMessage = 8,
-        kCopyLinksBad = 17,  // likewise
-    };
     // 0; -1 without a current document.
     int CopyResultsToClipboard(QObject* sender, int mode);
-    // Flags of RemoveLeadingSeparators.
-    enum : int { kDeleteLeadingSeparators = 0x1 };   // without it nothing is removed
     int RemoveLeadingSeparators(QMenu* root, int flags);
     void ViewResultsClick();
     void ViewNextMessageClick();
