@@ -73,6 +73,37 @@ public:
     // Dictionaries are loaded again when dictionariesChanged; configurationChanged follows.
     void FireConfigurationChanged(bool dictionariesChanged);
 
+    // Whether `word` repeats the word before it: `previous`, with only white
+    // space (`between`) separating them, the same but for case; always false
+    // unless kReportRepeated is on. Known words are reported on this account.
+    bool RepeatsPrevious(std::u16string_view previous, std::u16string_view between, std::u16string_view word) const;
+
+    // The main dictionary: the name of an .aff/.dic pair ("en_US") looked for
+    // in the dictionary folders, then in the system's Hunspell folder.
+    QString MainDictionary() const;
+    void SetMainDictionary(const QString& name);
+    // Every .aff/.dic pair of those folders, by name, sorted, without repeats.
+    QStringList AvailableDictionaries() const;
+    // The extra word lists, by file name (in the dictionary folders) or path.
+    QStringList WordLists() const;
+    void SetWordLists(const QStringList& lists);
+    // The user's own words (sorted), and their replacement by an edited list.
+    QStringList UserWords() const;
+    void SetUserWords(const QStringList& words);
+    // False when no main dictionary could be loaded: only the word lists and the ignore rules accept words.
+    bool HasDictionary() const;
+
+    // Where the configuration is kept: the settings key of the current login name.
+    static QString ConfigurationKey();
+    // File names in the user's folder.
+    static constexpr char16_t kUserWordsFile[] = u"custom-words.txt";
+    static constexpr char16_t kAutoCorrectFile[] = u"autocorrect.txt";
+    // The word list shipped beside the program, used unless the configuration names others.
+    static constexpr char16_t kWebWordsFile[] = u"web-words.txt";
+    static constexpr char16_t kDefaultDictionary[] = u"en_US";
+    // Where the system's Hunspell dictionaries are.
+    static constexpr char16_t kSystemDictionaryFolder[] = u"/usr/share/hunspell";
+
 signals:
     void configurationChanged();
 

@@ -27,12 +27,18 @@ public:
     std::u16string forbidMidWord;
     PreCheckIgnore onPreCheckIgnore;
     InlineIgnore onInlineIgnore;
+    // Asked once by Initialize: where the parse really begins when `begin`
+    // falls inside something that must not be checked (the inside of a tag).
+    PreCheckIgnore onBegin;
 
     // Starts at `begin` of the text, which must outlive the parse; words end at `end`.
     void Initialize(std::u16string_view text, size_t begin = 0, size_t end = std::u16string_view::npos);
     Word NextWord();
 
 private:
+    // Where the word that begins at `start` ends.
+    size_t WordEnd(size_t start) const;
+
     std::u16string_view text_;
     size_t position_ = 0;
     size_t end_ = 0;

@@ -40,6 +40,7 @@ public:
     }
     EditDocument* MasterEditDocument() override { return &master; }
     EditView* FirstEditView() override { return firstView; }
+    SpellChecker* MainSpellChecker() override { return spellChecker; }
     void UpdateDocumentTabs(fileinfoclass&, uint32_t) override { ++tabUpdates; }
     void DocChanged(EditDocument&) override { ++docChanges; }
     void ResetDynamicHelp() override { ++helpResets; }
@@ -52,6 +53,7 @@ public:
 
     EditDocument master;
     EditView* firstView = nullptr;
+    SpellChecker* spellChecker = nullptr;
     std::vector<Message> messages;
     int tabUpdates = 0;
     int docChanges = 0;
