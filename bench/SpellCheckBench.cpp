@@ -70,7 +70,8 @@ const std::u16string& Page()
                 text += next + (i % 9 == 8 ? QStringLiteral(", ") : QStringLiteral(" "));
             }
             if (word % 400 == 0)
-                text += QStringLiteral("see <a href=\"http://example.com/page\">www.example.com</a> &amp; mail me@example.com ");
+                text += QStringLiteral("see <a href=\"http://example.com/page\">www.example.com</a> &amp; "
+                                       "mail me@example.com ");
             text += QStringLiteral("end.</p>\n");
         }
         text += QStringLiteral("</body></html>\n");
@@ -110,7 +111,7 @@ const QString& WordsFile()
         QFile out(file);
         out.open(QIODevice::WriteOnly);
         out.write(lines);
-        std::printf("page: %.1f MB, %zu words\n", double(Page().size()) * 2 / 1e6, words.size());
+        std::printf("page: %.1f million characters, %zu words\n", double(Page().size()) / 1e6, words.size());
         return file;
     }();
     return path;

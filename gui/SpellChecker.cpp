@@ -122,7 +122,11 @@ struct SpellChecker::State {
     std::u16string apostropheBuffer;
 
     QStringList SearchFolders() const { return dictionaryFolders + QStringList{Q(kSystemDictionaryFolder)}; }
-    QString UserFile(const char16_t* name) const { return QDir(userFolder).filePath(Q(name)); }
+    // "" without a user's folder: a relative name would land in whatever folder the program runs in.
+    QString UserFile(const char16_t* name) const
+    {
+        return userFolder.isEmpty() ? QString() : QDir(userFolder).filePath(Q(name));
+    }
 
     // The .aff path of the named pair, or "".
     QString FindDictionary(const QString& name) const
@@ -352,7 +356,8 @@ void SpellChecker::SaveConfiguration()
 
 void SpellChecker::SaveCustomDictionaries()
 {
-    if (!state_->userWordsChanged)
+    // Without a user's folder the added words last until the program ends.
+    if (!state_->userWordsChanged || state_->userFolder.isEmpty())
         return;
     const QString path = state_->UserFile(kUserWordsFile);
     QString error;

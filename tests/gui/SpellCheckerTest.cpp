@@ -184,6 +184,29 @@ TEST_F(SpellCheckerTest, AnAddedWordIsAcceptedAtOnceAndAfterARestartButAnIgnored
     EXPECT_EQ(checker->UserWords(), QStringList{QStringLiteral("zovtastic")});
 }
 
+TEST_F(SpellCheckerTest, WordsThatCannotBeSavedAreReportedAndKeptForTheNextSave)
+{
+    WriteText(root_ / "blocker", "a file where the data folder should be");
+    SpellChecker checker({QStringLiteral(ZOV_DICTIONARY_DIR)},
+                         QString::fromStdString((root_ / "blocker" / "data").string()));
+    checker.AddWord(u"zovtastic");
+    {
+        DialogRecorder errors;
+        checker.SaveCustomDictionaries();
+        ASSERT_EQ(errors.dialogs().size(), 1u);
+        const QString content = errors.dialogs()[0].content;
+        EXPECT_TRUE(content.contains(QStringLiteral("could not be saved"))) << content.toStdString();
+        EXPECT_EQ(errors.dialogs()[0].icon, uint32_t(platform::MB_ICONERROR));
+    }
+    EXPECT_TRUE(checker.WordAcceptable(u"zovtastic"));
+
+    std::filesystem::remove(root_ / "blocker");
+    DialogRecorder none;
+    checker.SaveCustomDictionaries();
+    EXPECT_TRUE(none.dialogs().empty());
+    EXPECT_EQ(ReadText(root_ / "blocker" / "data" / "custom-words.txt"), "zovtastic\n");
+}
+
 TEST_F(SpellCheckerTest, TheConfigurationIsKeptPerLoginAndChoosesTheMainDictionaryFromTheFolders)
 {
     WriteTinyDictionary();
