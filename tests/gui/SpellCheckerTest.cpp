@@ -3,12 +3,16 @@
 
 #include "gui/SpellChecker.h"
 #include "gui/SpellWordParser.h"
+#include "gui/SpellingOptionsDialog.h"
 
 #include "platform/Registry.h"
 #include "platform/RegistryTestSupport.h"
 #include "support/DialogRecorder.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -315,4 +319,35 @@ TEST_F(SpellCheckerTest, SuggestionsAutoCorrectionsAndRepeatedWords)
             << Utf8(c.previous) << "|" << Utf8(c.between) << "|" << Utf8(c.word);
     checker->SetOptions(SpellChecker::kDefaultOptions & ~SpellChecker::kReportRepeated);
     EXPECT_FALSE(checker->RepeatsPrevious(u"the", u" ", u"the"));
+}
+
+TEST_F(SpellCheckerTest, TheShownOptionsDialogAnswersItsControlsInTheOrderOfItsFields)
+{
+    SpellingOptionsDialog::Values values{SpellChecker::kIgnoreNumbers, QStringLiteral("xx_TINY"),
+                                         {QStringLiteral("en_GB"), QStringLiteral("en_US")},
+                                         {QStringLiteral("one"), QStringLiteral("two")}};
+    const platform::DialogDescription description = SpellingOptionsDialog::Describe(nullptr, values);
+    SpellingOptionsDialog dialog(nullptr, description, values.dictionaries);
+    const QList<QCheckBox*> checks = dialog.findChildren<QCheckBox*>();
+    const std::vector<SpellingOptionsDialog::OptionField>& fields = SpellingOptionsDialog::OptionFields();
+    ASSERT_EQ(size_t(checks.size()), fields.size());
+    for (size_t i = 0; i < fields.size(); ++i) {
+        EXPECT_EQ(checks[qsizetype(i)]->text(), QString::fromUtf16(fields[i].label));
+        EXPECT_EQ(checks[qsizetype(i)]->isChecked(), fields[i].bit == SpellChecker::kIgnoreNumbers);
+    }
+    auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("DictionaryCombo"));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("xx_TINY")) << "a configured name not found is kept";
+    checks.back()->setChecked(true);
+    combo->setCurrentText(QStringLiteral("en_GB"));
+    dialog.findChild<QPlainTextEdit*>(QStringLiteral("WordsEdit"))->setPlainText(QStringLiteral("three"));
+    dialog.accept();
+
+    const platform::DialogAnswer answer = dialog.Answer();
+    EXPECT_EQ(answer.button, platform::IDOK);
+    ASSERT_EQ(size_t(answer.fieldTexts.size()), description.fields.size());
+    EXPECT_EQ(answer.fieldTexts.front(), QStringLiteral("0"));
+    EXPECT_EQ(answer.fieldTexts[qsizetype(fields.size()) - 1], QStringLiteral("1"));
+    EXPECT_EQ(answer.fieldTexts[qsizetype(fields.size())], QStringLiteral("en_GB"));
+    EXPECT_EQ(answer.fieldTexts.back(), QStringLiteral("three"));
 }
