@@ -2,7 +2,8 @@
 // the markup and address rules, then the word test, starting from a fresh
 // checker that loads its dictionaries), against the hunspell command-line
 // tool listing the misspelt ones among the same words, fed one a line. Both
-// sides load the same en_US dictionary in the measured time. The ratio is
+// sides load the same en_US dictionary in the measured time. The same again
+// with each word once, where remembered answers cannot help. The ratios are
 // printed at the end; without the tool the comparison is skipped.
 
 #include "gui/SpellChecker.h"
@@ -22,6 +23,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -96,24 +98,54 @@ size_t CheckPage(const SpellChecker& checker, std::vector<std::u16string>* words
     return misspelt;
 }
 
-// The page's words as the checker cuts them, one a line, for the tool.
-const QString& WordsFile()
+// The page's words as the checker cuts them, in their order.
+const std::vector<std::u16string>& PageWords()
 {
-    static const QString path = [] {
-        const QString userFolder = Folder().filePath(QStringLiteral("words"));
-        SpellChecker checker({}, userFolder);
-        std::vector<std::u16string> words;
-        CheckPage(checker, &words);
-        QByteArray lines;
-        for (const std::u16string& word : words)
-            lines += QString::fromStdU16String(word).toUtf8() + '\n';
-        const QString file = Folder().filePath(QStringLiteral("words.txt"));
-        QFile out(file);
-        out.open(QIODevice::WriteOnly);
-        out.write(lines);
-        std::printf("page: %.1f million characters, %zu words\n", double(Page().size()) / 1e6, words.size());
-        return file;
+    static const std::vector<std::u16string> words = [] {
+        SpellChecker checker({}, Folder().filePath(QStringLiteral("words")));
+        std::vector<std::u16string> cut;
+        CheckPage(checker, &cut);
+        return cut;
     }();
+    return words;
+}
+
+// Each word of the page once, in the order first met: no answer can be remembered.
+const std::vector<std::u16string>& DistinctWords()
+{
+    static const std::vector<std::u16string> words = [] {
+        std::vector<std::u16string> distinct;
+        std::unordered_set<std::u16string> seen;
+        for (const std::u16string& word : PageWords())
+            if (seen.insert(word).second)
+                distinct.push_back(word);
+        return distinct;
+    }();
+    return words;
+}
+
+// The words one a line, for the tool.
+QString WordsFile(const char* name, const std::vector<std::u16string>& words)
+{
+    QByteArray lines;
+    for (const std::u16string& word : words)
+        lines += QString::fromStdU16String(word).toUtf8() + '\n';
+    const QString file = Folder().filePath(QString::fromLatin1(name));
+    QFile out(file);
+    out.open(QIODevice::WriteOnly);
+    out.write(lines);
+    return file;
+}
+
+const QString& AllWordsFile()
+{
+    static const QString path = WordsFile("words.txt", PageWords());
+    return path;
+}
+
+const QString& DistinctWordsFile()
+{
+    static const QString path = WordsFile("distinct.txt", DistinctWords());
     return path;
 }
 
@@ -132,8 +164,8 @@ void Record(benchmark::State& state, const char* name, double totalMs)
 
 void BM_SpellCheckerEveryWord(benchmark::State& state)
 {
-    Page();
-    WordsFile();
+    std::printf("page: %.1f million characters, %zu words, %zu distinct\n", double(Page().size()) / 1e6,
+                PageWords().size(), DistinctWords().size());
     const QString userFolder = Folder().filePath(QStringLiteral("words"));
     QElapsedTimer timer;
     timer.start();
@@ -143,19 +175,36 @@ void BM_SpellCheckerEveryWord(benchmark::State& state)
         SpellChecker checker({}, userFolder);
         misspelt = CheckPage(checker, nullptr);
     }
-    Record(state, "spell checker", double(timer.nsecsElapsed()) / 1e6);
+    Record(state, "every word: spell checker", double(timer.nsecsElapsed()) / 1e6);
     state.counters["misspelt"] = double(misspelt);
 }
 BENCHMARK(BM_SpellCheckerEveryWord)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-void BM_HunspellToolEveryWord(benchmark::State& state)
+// Word tests only, each word once, from a fresh checker: the dictionary's own speed through ours.
+void BM_SpellCheckerDistinctWords(benchmark::State& state)
+{
+    const QString userFolder = Folder().filePath(QStringLiteral("words"));
+    QElapsedTimer timer;
+    timer.start();
+    size_t misspelt = 0;
+    for (auto _ : state) {
+        SpellChecker checker({}, userFolder);
+        misspelt = 0;
+        for (const std::u16string& word : DistinctWords())
+            misspelt += checker.WordAcceptable(word) ? 0 : 1;
+    }
+    Record(state, "distinct words: spell checker", double(timer.nsecsElapsed()) / 1e6);
+    state.counters["misspelt"] = double(misspelt);
+}
+BENCHMARK(BM_SpellCheckerDistinctWords)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void RunTool(benchmark::State& state, const char* name, const QString& words)
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("hunspell"));
     if (tool.isEmpty()) {
         state.SkipWithError("the hunspell command-line tool is not installed: no comparison");
         return;
     }
-    const QString words = WordsFile();
     QElapsedTimer timer;
     timer.start();
     qsizetype listed = 0;
@@ -166,24 +215,38 @@ void BM_HunspellToolEveryWord(benchmark::State& state)
         process.waitForFinished(-1);
         listed = process.readAllStandardOutput().count('\n');
     }
-    Record(state, "hunspell -l", double(timer.nsecsElapsed()) / 1e6);
+    Record(state, name, double(timer.nsecsElapsed()) / 1e6);
     state.counters["misspelt"] = double(listed);
+}
+
+void BM_HunspellToolEveryWord(benchmark::State& state)
+{
+    RunTool(state, "every word: hunspell -l", AllWordsFile());
 }
 BENCHMARK(BM_HunspellToolEveryWord)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-void PrintRatio()
+void BM_HunspellToolDistinctWords(benchmark::State& state)
+{
+    RunTool(state, "distinct words: hunspell -l", DistinctWordsFile());
+}
+BENCHMARK(BM_HunspellToolDistinctWords)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void PrintRatios()
 {
     const auto& figures = Figures();
-    const auto ours = figures.find("spell checker");
-    const auto tool = figures.find("hunspell -l");
-    if (ours == figures.end())
-        return;
-    if (tool == figures.end() || tool->second <= 0) {
-        std::printf("\nspell checker: %.1f ms per page; the hunspell tool is missing, no ratio\n", ours->second);
-        return;
+    std::printf("\nAgainst hunspell -l on the same words, both loading en_US (target <= 1.5x):\n");
+    for (const char* kind : {"every word", "distinct words"}) {
+        const auto ours = figures.find(std::string(kind) + ": spell checker");
+        const auto tool = figures.find(std::string(kind) + ": hunspell -l");
+        if (ours == figures.end())
+            continue;
+        if (tool == figures.end() || tool->second <= 0)
+            std::printf("  %-15s spell checker %8.1f ms; the hunspell tool is missing, no ratio\n", kind,
+                        ours->second);
+        else
+            std::printf("  %-15s spell checker %8.1f ms, hunspell -l %8.1f ms: %5.2fx\n", kind, ours->second,
+                        tool->second, ours->second / tool->second);
     }
-    std::printf("\nEvery word of the 5 MB page: spell checker %.1f ms, hunspell -l %.1f ms: %.2fx (target <= 1.5x)\n",
-                ours->second, tool->second, ours->second / tool->second);
 }
 
 } // namespace
@@ -197,6 +260,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    PrintRatio();
+    PrintRatios();
     return 0;
 }
