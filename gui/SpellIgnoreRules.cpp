@@ -123,6 +123,9 @@ size_t UrlEnd(std::u16string_view text, size_t at)
 // "mailbox@host.domain" at `at`: its end, or `at`.
 size_t MailEnd(std::u16string_view text, size_t at)
 {
+    // A run of dots or dashes is no mailbox, and looking past each of them would scan it many times over.
+    if (!IsAsciiLetter(text[at]) && !IsAsciiDigit(text[at]) && text[at] < 0x80)
+        return at;
     const size_t mailboxLimit = std::min(text.size(), at + kLongestMailbox + 1);
     size_t sign = at;
     while (sign < mailboxLimit && IsMailboxCharacter(text[sign]))
