@@ -7,13 +7,16 @@
 
 #include "editor/AddNewFileTabParmClass.h"
 #include "editor/fileinfoextraclass.h"
+#include "editor/interfaceclass.h"
 #include "editor/prgconfigclass.h"
 #include "gui/PrintTask.h"
+#include "gui/PrinterSettings.h"
 #include "mainform/MessageListView.h"
 #include "support/PdfText.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
+#include <QDockWidget>
 #include <QMenu>
 #include <QPrinterInfo>
 #include <QRegularExpression>
@@ -114,6 +117,54 @@ TEST_F(PrintingTest, PrintsToAPdfFileWithTheTitleAndLineNumbersWhenAsked)
         window.FilePrintClick(window.FilePrintBtn);
     }
     EXPECT_TRUE(PdfText(numberedFile).contains(numbered));
+}
+
+TEST_F(PrintingTest, TheMessageWindowPrintsItsOwnTextUnderTheCurrentDocumentsName)
+{
+    TZOVQEForm& window = WithPage("<p>page text</p>");
+    window.LMDResultsMessageEdit->setText(QStringLiteral("Line 1: an unclosed element\r\n---"));
+    window.MessagePanelSPX->show();
+    window.LMDResultsMessageEdit->setFocus();
+    ASSERT_EQ(window.focusWidget(), static_cast<QWidget*>(window.LMDResultsMessageEdit));
+    const QString file = OutputFile("message.pdf");
+    DialogRecorder dialogs(PrintTo(file));
+    window.GenericMemoPopupPrint->trigger();
+    const QString text = PdfText(file);
+    EXPECT_TRUE(text.contains(QStringLiteral("Line 1: an unclosed element")));
+    EXPECT_FALSE(text.contains(QStringLiteral("page text")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Message from ") + path_ + QStringLiteral(" - Markvane Zaru")));
+}
+
+TEST_F(PrintingTest, PageAndPrinterSetupKeepTheirChoicesInThePrinterAndThePreviewItsPlace)
+{
+    TZOVQEForm& window = WithPage("x");
+    const QString file = OutputFile("chosen.pdf");
+    QPrinter& printer = prg->Volatile->GetPrinter().printer();
+    {
+        DialogRecorder dialogs(Buttons({platform::IDCANCEL}));
+        window.FilePrinterSetupClick(window.FilePrinterSetup);
+        ASSERT_EQ(dialogs.dialogs().size(), 1u);
+        EXPECT_EQ(dialogs.dialogs()[0].caption, QStringLiteral("Printer Setup"));
+        EXPECT_TRUE(printer.outputFileName().isEmpty());
+    }
+    {
+        DialogRecorder dialogs(PrintTo(file));
+        window.FilePrinterSetup->trigger();
+        window.FilePageSetup->trigger();
+        ASSERT_EQ(dialogs.dialogs().size(), 2u);
+        EXPECT_EQ(dialogs.dialogs()[1].caption, QStringLiteral("Page Setup"));
+    }
+    EXPECT_EQ(printer.outputFileName(), file);
+    EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_FALSE(QFile::exists(file));
+
+    prg->Interface->PrintPreviewFormPosition = StrStoreExW(u"1,5,40,30,500,400,0,");
+    QWidget preview(&window, Qt::Dialog);
+    window.LMDPrintPreviewDialog1Show(&preview);
+    EXPECT_EQ(preview.size(), QSize(500, 400));
+    preview.resize(520, 410);
+    window.LMDPrintPreviewDialog1Close(&preview);
+    EXPECT_TRUE(prg->Interface->PrintPreviewFormPosition.toQString().contains(QStringLiteral(",520,410,")));
 }
 
 TEST_F(PrintingTest, TheOptionCheckMarksFollowThePrintFlags)
