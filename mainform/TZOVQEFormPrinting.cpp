@@ -69,7 +69,9 @@ platform::DialogDescription PrintingForm(QWidget* owner, const QString& caption,
     if (withOutputFile)
         description.fields = {{QStringLiteral("&Output file (PDF):"), outputFile}};
     description.buttons = {{platform::IDOK, QStringLiteral("OK")}, {platform::IDCANCEL, QStringLiteral("Cancel")}};
-    description.defaultButton = platform::IDOK;
+    // Unanswered in a scripted run, the form cancels: a print or a new output
+    // file only ever comes from a rule that asks for it.
+    description.defaultButton = platform::IDCANCEL;
     description.escapeAnswer = platform::IDCANCEL;
     return description;
 }
