@@ -10,9 +10,11 @@
 #include "platform/Exception.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemMessageBox.h"
+#include "gui/PrintTask.h"
 #include "gui/PrinterSettings.h"
 
 #include <QDir>
+#include <new>
 #include <QObject>
 
 namespace {
@@ -74,6 +76,7 @@ volatileclass::~volatileclass()
     FreeEngineModule();
     RetiredObjects.removeAll(1);
     WebInfoItems.removeAll(1);
+    PrintTaskObject.reset();
     Printer.reset();
 }
 
@@ -161,6 +164,19 @@ PrinterSettings& volatileclass::GetPrinter()
         throw Exception(u"volatileclass::GetPrinter(): printer error - can't get/create printer object - is a "
                         u"default printer available?");
     return *Printer;
+}
+
+PrintTask& volatileclass::GetPrintTask()
+{
+    if (PrintTaskObject)
+        return *PrintTaskObject;
+    PrinterSettings& printer = GetPrinter();
+    try {
+        PrintTaskObject = std::make_unique<PrintTask>(printer);
+    } catch (const std::bad_alloc&) {
+        throw Exception(u"volatileclass::GetPrintTask(): print error - can't get/create print task object");
+    }
+    return *PrintTaskObject;
 }
 
 void volatileclass::SavePrinterSettings(int clear)

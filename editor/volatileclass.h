@@ -18,6 +18,7 @@
 
 class fileinfoextraclass;
 class PrinterSettings;
+class PrintTask;
 class QAction;
 class QWidget;
 
@@ -63,6 +64,10 @@ public:
     // printer was made.
     void SavePrinterSettings(int clear);
     void SavePrinterSettingsNow() { SavePrinterSettings(0); }
+    // The print task for editor views, made on first use bound to GetPrinter's
+    // printer; throws Exception when it cannot be made.
+    PrintTask& GetPrintTask();
+    bool HasPrintTask() const { return PrintTaskObject != nullptr; }
 
     // LoadEngineDll flags and results.
     enum : uint32_t { kKeepLoadedLibrary = 0x2 };
@@ -160,6 +165,8 @@ private:
     void OpenCommandFiles(StrStoreW token, StrStoreW& rest, const StrStoreW& folder);
 
     std::unique_ptr<PrinterSettings> Printer;
+    // Bound to Printer: it goes first.
+    std::unique_ptr<PrintTask> PrintTaskObject;
     // Working folders of queued entries, by the number the entry carries.
     std::map<int32_t, StrStoreW> CommandFolders;
     int32_t NextCommandFolder = 0;

@@ -1,5 +1,6 @@
 #include "gui/PrinterSettings.h"
 
+#include "gui/TitledPrinter.h"
 #include "platform/Exception.h"
 
 #include <QJsonDocument>
@@ -36,7 +37,7 @@ double Margin(const QJsonObject& margins, const char* side)
 
 } // namespace
 
-PrinterSettings::PrinterSettings() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
+PrinterSettings::PrinterSettings() : printer_(std::make_unique<TitledPrinter>())
 {
     printer_->setPageMargins(QMarginsF(kDefaultMargin, kDefaultMargin, kDefaultMargin, kDefaultMargin),
                              QPageLayout::Inch);

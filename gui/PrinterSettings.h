@@ -3,11 +3,11 @@
 // the settings store keeps: the printer, paper, orientation, margins (inches),
 // copies, colour and duplex mode, and the page header and footer templates.
 
+#include "gui/TitledPrinter.h"
+
 #include <QString>
 
 #include <memory>
-
-class QPrinter;
 
 class PrinterSettings {
 public:
@@ -20,8 +20,8 @@ public:
     PrinterSettings(const PrinterSettings&) = delete;
     PrinterSettings& operator=(const PrinterSettings&) = delete;
 
-    QPrinter& printer() { return *printer_; }
-    const QPrinter& printer() const { return *printer_; }
+    TitledPrinter& printer() { return *printer_; }
+    const TitledPrinter& printer() const { return *printer_; }
 
     QString headerTemplate;
     QString footerTemplate = QString::fromUtf16(kDefaultFooter);
@@ -33,5 +33,5 @@ public:
     void FromText(const QString& text);
 
 private:
-    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<TitledPrinter> printer_;
 };

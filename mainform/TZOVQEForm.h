@@ -19,6 +19,7 @@
 //   TZOVQEFormSave.cpp       saving documents
 //   TZOVQEFormReload.cpp     reloading, changes on disk, the external viewer
 //   TZOVQEFormGoToLine.cpp   Go to Line/Char
+//   TZOVQEFormPrinting.cpp   print, print preview, page and printer setup, the print options
 //   TZOVQEFormOpen.cpp       opening documents in tabs, New and Open
 //   TZOVQEFormValidate.cpp   the validation commands and the Validate drop-down
 //   TZOVQEFormResults.cpp    the results window: message list, stepping, copying
@@ -55,6 +56,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -66,6 +68,8 @@ class InserterToolbar;
 class MessageListView;
 class MessagesModel;
 class OlmTDInfo;
+class PrintTask;
+class QPrinter;
 class QAction;
 class QColorDialog;
 class QDockWidget;
@@ -282,6 +286,26 @@ public:
 
     // --- Go to line (TZOVQEFormGoToLine.cpp) ----------------------------------------------------
     void EditGoToLineClick(QObject* sender);
+
+    // --- Printing (TZOVQEFormPrinting.cpp) ------------------------------------------------------
+    // Both only for the focused editor view, after start-up.
+    void FilePrintClick(QObject* sender);
+    void FilePrintPreviewClick(QObject* sender);
+    // The printer's title and the print task's options for the view; throws
+    // Exception when the printer or the print task cannot be made.
+    void PreparePrintTask(EditView* view);
+    // The title PreparePrintTask gives the printer: the view's document by
+    // path or web address, then " - " and the program's name.
+    StrStoreW PrintTitle(EditView* view);
+    void FilePageSetupClick(QObject* sender);
+    void FilePrinterSetupClick(QObject* sender);
+    void FilePrintOptionsSubmenuPopup();
+    void FilePrintLineNumbersClick();
+    void FilePrintHiddenTextClick();
+    void FilePrintSpecialCharsClick();
+    // The preview window's position from and to the settings.
+    void LMDPrintPreviewDialog1Show(QWidget* dialog);
+    void LMDPrintPreviewDialog1Close(QWidget* dialog);
 
     // --- Editing commands (TZOVQEFormEditing.cpp, TZOVQEFormMajorChanges.cpp, TZOVQEFormBookmarks.cpp) --
     // The focused control when it is an editor view, else null.
@@ -647,6 +671,15 @@ private:
     void WireExitCommand();
     // Go to line (TZOVQEFormGoToLine.cpp).
     void WireGoToLineCommands();
+    // Printing (TZOVQEFormPrinting.cpp).
+    void WirePrintingCommands();
+    // Runs the work of a PrintingAction; an error is shown in that action's box: false.
+    bool RunPrintingAction(int action, const std::function<void()>& work);
+    void ShowPrintingError(int action, const std::exception& error);
+    // The print dialog, then the print of the view's text; throws as PrintTask::Print does.
+    void PrintViewText(EditView* view);
+    // Qt's preview window over the task's pages: IDOK when its print button closed it, else IDCANCEL.
+    int ShowPrintPreview(PrintTask& task, QPrinter& printer);
     // The View menu and the layout's own events (TZOVQEFormView.cpp, TZOVQEFormLayout.cpp).
     void WireViewCommands();
     void WireLayoutEvents();

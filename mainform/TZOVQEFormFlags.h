@@ -8,6 +8,13 @@
 #include <cstdint>
 
 struct TZOVQEFormFlags {
+    // The printing commands, each with error texts of its own.
+    enum PrintingAction : int {
+        kPrintingPrint = 0,
+        kPrintingPreview = 1,
+        kPrintingPageSetup = 2,
+        kPrintingPrinterSetup = 3,
+    };
     // Flags of UpdateStatusBar.
     enum : uint8_t {
         kBarChanged = 0x01,

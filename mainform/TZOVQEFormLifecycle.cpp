@@ -155,6 +155,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     WireReloadCommands();
     WireEditingStatus();
     WireGoToLineCommands();
+    WirePrintingCommands();
     WireEditingCommands();
     WireSearchCommands();
     WireTagsCommands();
