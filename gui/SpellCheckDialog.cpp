@@ -86,7 +86,7 @@ SpellCheckDialog::SpellCheckDialog(QWidget* owner, const platform::DialogDescrip
     replacementLabel->setBuddy(ReplacementEdit);
     texts->addWidget(replacementLabel, 1, 0);
     texts->addWidget(ReplacementEdit, 1, 1);
-    auto* suggestionsLabel = new QLabel(QStringLiteral("Su&ggestions:"), this);
+    auto* suggestionsLabel = new QLabel(QStringLiteral("&Suggestions:"), this);
     suggestionsLabel->setBuddy(SuggestionList);
     texts->addWidget(suggestionsLabel, 2, 0, Qt::AlignTop);
     texts->addWidget(SuggestionList, 2, 1);

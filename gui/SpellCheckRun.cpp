@@ -83,6 +83,7 @@ void SpellCheckRun::CheckView(EditView& view, CheckType type)
         return;
     QScopedValueRollback<bool> checking(checking_, true);
     view_ = &view;
+    document_ = document;
     stop_ = canceled_ = false;
     wordsChecked_ = 0;
     changeAll_.clear();
@@ -109,11 +110,16 @@ void SpellCheckRun::CheckView(EditView& view, CheckType type)
     emit completeCheck();
 }
 
+bool SpellCheckRun::StillChecking() const
+{
+    return !stop_ && view_ && document_ && view_->editDocument() == document_;
+}
+
 bool SpellCheckRun::CheckStretch(Stretch stretch)
 {
-    EditDocument* document = view_ ? view_->editDocument() : nullptr;
-    if (!document)
+    if (!StillChecking())
         return false;
+    EditDocument* document = document_;
     const QString text = document->textRange(stretch.begin, stretch.end - stretch.begin);
     const std::u16string copy(View(text));
     SpellWordParser parser;
@@ -130,8 +136,7 @@ bool SpellCheckRun::CheckStretch(Stretch stretch)
         const int32_t offset = stretch.begin + int32_t(word.offset) + delta;
         if (!HandleWord(word.text, offset, repeated, delta))
             return false;
-        if (repeated && view_ && view_->editDocument() &&
-            view_->editDocument()->textRange(offset, int32_t(word.text.size())) != ToQString(word.text)) {
+        if (repeated && document_->textRange(offset, int32_t(word.text.size())) != ToQString(word.text)) {
             // A deleted repeat leaves the word before it to be compared with the next.
             continue;
         }
@@ -143,7 +148,7 @@ bool SpellCheckRun::CheckStretch(Stretch stretch)
 
 bool SpellCheckRun::HandleWord(std::u16string_view word, int32_t offset, bool repeated, int32_t& delta)
 {
-    if (stop_ || !view_ || !view_->editDocument())
+    if (!StillChecking())
         return false;
     const int32_t length = int32_t(word.size());
     if (!repeated) {
@@ -163,8 +168,10 @@ bool SpellCheckRun::HandleWord(std::u16string_view word, int32_t offset, bool re
         for (const std::u16string& suggestion : checker_.Suggest(word))
             question.suggestions.append(ToQString(suggestion));
     const SpellCheckDialog::Choice choice = asker_(view_->window(), question);
-    if (stop_ || !view_ || !view_->editDocument())
+    if (!StillChecking()) {
+        canceled_ = canceled_ || !stop_;
         return false;
+    }
     switch (choice.button) {
     case SpellCheckDialog::kIgnoreButton:
         return true;
@@ -181,9 +188,11 @@ bool SpellCheckRun::HandleWord(std::u16string_view word, int32_t offset, bool re
     case SpellCheckDialog::kChangeButton:
         if (repeated && choice.replacement.isEmpty()) {
             // Deleting a repeat takes the blanks before it too.
-            const QString before = view_->editDocument()->textRange(0, offset);
+            constexpr int32_t kLongestBlanks = 256;
+            const int32_t from = std::max(0, offset - kLongestBlanks);
+            const QString before = document_->textRange(from, offset - from);
             int32_t start = offset;
-            while (start > 0 && before.at(start - 1).isSpace())
+            while (start > from && before.at(start - from - 1).isSpace())
                 --start;
             return Replace(start, offset + length - start, QString(), delta);
         }
@@ -196,7 +205,7 @@ bool SpellCheckRun::HandleWord(std::u16string_view word, int32_t offset, bool re
 
 bool SpellCheckRun::Replace(int32_t offset, int32_t length, const QString& replacement, int32_t& delta)
 {
-    EditDocument* document = view_->editDocument();
+    EditDocument* document = document_;
     if (replacement == document->textRange(offset, length))
         return true;
     // A document that refuses the change (read-only) ends the check rather than asking on about a text it keeps.

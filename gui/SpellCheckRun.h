@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+class EditDocument;
 class EditView;
 class SpellChecker;
 
@@ -69,8 +70,13 @@ private:
     bool Replace(int32_t offset, int32_t length, const QString& replacement, int32_t& delta);
     void ShowEndMessage();
 
+    // Whether the view still shows the document the check began on: a dialog's
+    // event loop may let either go, and offsets into another text would be wrong.
+    bool StillChecking() const;
+
     SpellChecker& checker_;
     QPointer<EditView> view_;
+    QPointer<EditDocument> document_;
     EndMessageHook endMessageHook_;
     Asker asker_;
     // Change All of this run: the word and what replaces it.

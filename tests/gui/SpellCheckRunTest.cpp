@@ -140,3 +140,19 @@ TEST_F(SpellCheckRunTest, RepeatedWordsAreAskedAndDeletedWithTheirBlanks)
               (QStringList{u"Repeated word: the"_qs, u"Repeated word: on"_qs, u"Repeated word: the"_qs}));
     EXPECT_EQ(Text(), QStringLiteral("the cat sat on on  the mat. The end"));
 }
+
+TEST_F(SpellCheckRunTest, AViewThatShowsAnotherDocumentMeanwhileEndsTheCheckUntouched)
+{
+    EditDocument other;
+    other.loadText(u"teh other text");
+    document.loadText(u"teh wrold");
+    run.SetAsker([&](QWidget*, const SpellCheckDialog::Question&) {
+        view.setEditDocument(&other);
+        return SpellCheckDialog::Choice{Dialog::kChangeButton, u"the"_qs};
+    });
+    DialogRecorder endMessage;
+    run.CheckView(view, SpellCheckRun::CheckType::Smart);
+    EXPECT_EQ(other.text(), QStringLiteral("teh other text"));
+    EXPECT_EQ(Text(), QStringLiteral("teh wrold"));
+    EXPECT_TRUE(run.CheckCanceled());
+}
