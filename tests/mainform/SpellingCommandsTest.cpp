@@ -9,9 +9,12 @@
 #include "gui/SpellCheckDialog.h"
 #include "gui/SpellCheckRun.h"
 #include "gui/SpellChecker.h"
+#include "gui/SpellingOptionsDialog.h"
 
 #include <QApplication>
 #include <QTabBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -173,4 +176,25 @@ TEST_F(SpellingCommandsTest, LiveSpellingSwitchTwiceLeavesEverythingAsItWas)
     window.AddictLiveSpelling->MarkShownLines(*window.LMDEdit1);
     EXPECT_EQ(LiveSpelling::Marks(*window.LMDEdit1), (std::vector<LiveSpelling::Mark>{{2, 5}}));
     EXPECT_EQ(window.MainSpellChecker(), window.AddictSpell.get());
+
+    // The options dialog shows the switch as the window has it and hands the user's choice back.
+    const auto& fields = SpellingOptionsDialog::OptionFields();
+    const qsizetype liveField = std::find_if(fields.begin(), fields.end(), [](const auto& field) {
+                                    return field.bit == SpellChecker::kLiveSpelling;
+                                }) - fields.begin();
+    QString shown;
+    DialogRecorder optionsDialog([&](const platform::DialogDescription& description) {
+        platform::DialogAnswer answer = platform::UnchosenAnswer(description);
+        shown = description.fields.at(size_t(liveField)).text;
+        for (const platform::DialogField& field : description.fields)
+            answer.fieldTexts.append(field.text);
+        answer.fieldTexts[liveField] = u"0"_qs;
+        answer.button = platform::IDOK;
+        return answer;
+    });
+    window.OptionsSpellCheckerClick(nullptr);
+    EXPECT_EQ(shown, u"1"_qs);
+    EXPECT_FALSE(prg->Interface->Flags3 & interfaceclass::kFlags3LiveSpelling);
+    EXPECT_FALSE(window.AddictLiveSpelling->IsEnabled());
+    EXPECT_TRUE(LiveSpelling::Marks(*window.LMDEdit1).empty());
 }
