@@ -240,9 +240,18 @@ void LiveSpelling::Schedule(ViewState& state)
 
 void LiveSpelling::Painted(ViewState& state)
 {
-    if (!enabled_ || !state.view || state.timer.isActive())
+    if (!state.view || state.timer.isActive())
         return;
     EditView& view = *state.view;
+    if (!enabled_) {
+        // A document marked before the switch went off shows no marks when it comes back.
+        if (state.document != view.editDocument()) {
+            state.document = view.editDocument();
+            if (state.document)
+                ClearDocument(view);
+        }
+        return;
+    }
     const bool same = state.shownValid && state.document == view.editDocument() &&
                       state.firstLine == view.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE) &&
                       state.lines == view.SendScintilla(Sci::SCI_LINESONSCREEN) &&

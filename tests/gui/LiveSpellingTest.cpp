@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QSet>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -118,4 +119,21 @@ TEST(LiveSpelling, ChecksOnlyTheShownPartOfAHugeLine)
     line += u"wrold"_qs;
     LiveView live(QString(), line);
     EXPECT_EQ(live.MarkedWords(), QStringList{u"Teh"_qs});
+}
+
+TEST(LiveSpelling, ADocumentMarkedBeforeTheSwitchWentOffComesBackUnmarked)
+{
+    LiveView live(QStringLiteral("HTML"), u"<p>Teh end</p>"_qs);
+    auto other = DocumentWithAllSchemes();
+    other->loadText(u"wrold"_qs);
+    live.view.setEditDocument(other.get());
+    live.live.MarkShownLines(live.view);
+    ASSERT_EQ(LiveSpelling::Marks(live.view), (std::vector<LiveSpelling::Mark>{{0, 5}}));
+    live.view.setEditDocument(live.document.get());
+    live.live.MarkShownLines(live.view);
+    live.live.SetEnabled(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&live.view));
+    live.view.setEditDocument(other.get());
+    live.view.viewport()->repaint();
+    EXPECT_TRUE(LiveSpelling::Marks(live.view).empty());
 }

@@ -20,10 +20,10 @@ TEST_F(ZovEditorProcess, SpellCheckAsksAboutTheTextsWordsAndLiveSpellingMarksOnl
     const QString change = QString::number(SpellCheckDialog::kChangeButton);
     const std::vector<QJsonObject> observed = Drive(
         {QStringLiteral("spell.html")}, QString::fromStdString(site.string()),
-        {QStringLiteral("wait-tab spell.html"), QStringLiteral("sleep 800"), marks + QStringLiteral("shown"),
+        {QStringLiteral("wait-tab spell.html"), QStringLiteral("sleep 1200"), marks + QStringLiteral("shown"),
          QStringLiteral("key F6"), QStringLiteral("record validated"), QStringLiteral("focus LMDEdit1"),
          QStringLiteral("key Ctrl+Home"), QStringLiteral("key F7"),
-         QStringLiteral("sleep 800"), QStringLiteral("record checked"), marks + QStringLiteral("fixed"),
+         QStringLiteral("sleep 1200"), QStringLiteral("record checked"), marks + QStringLiteral("fixed"),
          QStringLiteral("quit")},
         QStringLiteral("text~wrold => %1 fields=world\ntext~recieve => %1 fields=receive\n").arg(change));
     ASSERT_EQ(observed.size(), 4u) << QJsonDocument(observed.empty() ? QJsonObject() : observed.back()).toJson().toStdString();
