@@ -3,13 +3,17 @@
 // against QScintilla's bare setText of the same text; the peak memory of
 // loading it from a file (measured in a child process, so that nothing else
 // inflates the figure); and the time of a keystroke near the end of the text
-// with the HTML lexer on.
+// with the HTML lexer on, without and with live spelling (the shown lines
+// marked again after each keystroke, as its timer does once typing pauses).
 
 #include "HugeDocument.h"
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
+#include "gui/LiveSpelling.h"
+#include "gui/SpellChecker.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStringDecoder>
@@ -113,6 +117,40 @@ void BM_KeystrokeNearTheEnd(benchmark::State& state)
     TypeNearTheEnd(state, view);
 }
 BENCHMARK(BM_KeystrokeNearTheEnd)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
+
+// The same keystrokes into a word of the text, each followed by live spelling's
+// look at the shown lines; mark_ms is that look alone.
+void BM_KeystrokeWithLiveSpelling(benchmark::State& state)
+{
+    auto document = HtmlDocument();
+    document->loadText(HugeHtml());
+    EditView view;
+    view.setEditDocument(document.get());
+    ShowAndPaint(view);
+    QTemporaryDir userFolder;
+    SpellChecker checker({}, userFolder.path());
+    LiveSpelling live([&checker](std::u16string_view word) { return checker.WordAcceptable(word); },
+                      [&checker](SpellWordParser& parser) { checker.PrepareParser(parser); });
+    live.AddView(&view);
+    live.SetEnabled(true);
+    // Inside "Line" of a line near the end: each keystroke makes a new word to test.
+    view.setCaretOffset(document->lineStart(kHugeDocumentLines - 3) + 17);
+    view.ensureCaretVisible();
+    view.repaint();
+    live.MarkShownLines(view);
+    double markNs = 0;
+    for (auto _ : state) {
+        view.runCommand(EditCommand::Str, u"x");
+        QElapsedTimer mark;
+        mark.start();
+        live.MarkShownLines(view);
+        markNs += double(mark.nsecsElapsed());
+        view.repaint();
+    }
+    state.counters["mark_ms"] = markNs / 1e6 / double(state.iterations());
+    state.counters["marked_words"] = double(LiveSpelling::Marks(view).size());
+}
+BENCHMARK(BM_KeystrokeWithLiveSpelling)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
 
 } // namespace
 

@@ -235,6 +235,7 @@ void EditDocument::endLoad()
     styler_->start();
     for (EditView* view : attachedViews())
         view->updateLayoutCache();
+    emit textChanging(0, std::max(lineCount() - 1, 0));
 }
 
 void EditDocument::loadText(QStringView text)
@@ -754,6 +755,11 @@ void EditDocument::onModified(int position, int type, int length)
     // An edit sends styling back to the changed line.
     styler_->start();
     long lastLine = send(Sci::SCI_LINEFROMPOSITION, position);
+    if (type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE)) {
+        const long changedTo = type & Sci::SC_MOD_BEFOREDELETE ? send(Sci::SCI_LINEFROMPOSITION, position + length)
+                                                               : lastLine;
+        emit textChanging(int32_t(lastLine), int32_t(changedTo));
+    }
     if (type & Sci::SC_MOD_BEFOREINSERT) {
         bookmarks_.textInserted(position, length);
         if (length > kHugeLineBytes)

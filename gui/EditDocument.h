@@ -224,6 +224,9 @@ signals:
     void readOnlyChanged(bool readOnly);
     // The active schemes changed: views restyle.
     void schemesChanged();
+    // Text is about to change on lines first to last (a load too): what marks
+    // words on those lines does so again.
+    void textChanging(int32_t firstLine, int32_t lastLine);
 
 private:
     friend class EditView;

@@ -32,8 +32,6 @@ int32_t DownloadedFileType(const fileinfoextraclass&) { return parserclass::kUnk
 // --- Operations of the main window whose parts are not built yet -----------------------------------
 
 void TZOVQEForm::BuildNewFromTemplateMenu() {}
-void TZOVQEForm::SetLiveSpelling(bool) {}
-bool TZOVQEForm::CanSpellCheck(EditView*, int, int*) { return false; }
 
 void TZOVQEForm::EnableDynamicHelp() {}
 void TZOVQEForm::UpdateDynamicHelpVisibility() {}

@@ -64,6 +64,9 @@
 class EditDocument;
 class EditView;
 class IdleDriver;
+class LiveSpelling;
+class SpellCheckRun;
+class SpellChecker;
 class InserterToolbar;
 class MessageListView;
 class MessagesModel;
@@ -408,6 +411,32 @@ public:
     void InserterItemClick(InserterToolbar* toolbar, const ticlass* entry);
     void InserterWindowClose(InserterToolbar* toolbar);
 
+    // --- Spelling (TZOVQEFormSpelling.cpp) ----------------------------------------------------
+    // 0; kSpellCheckShuttingDown, kSpellCheckNoTabStrip, or ShowFunctionError's result for a strip
+    // without its binding.
+    int SpellCheck(QObject* sender, int flags);
+    // With kSpellCheckDocument: the focused editor view, unless its document is read-only and it
+    // is not the current view, when the current view; null without the flag.
+    EditView* GetSpellCheckView(int flags);
+    bool CanSpellCheck(EditView* view, int flags, int* reasons);
+    // The spell checker checks as the user types, or stops.
+    void SetLiveSpelling(bool on);
+    void ToolsSpellCheckClick(QObject* sender);
+    void ToolsSpellCheckAllClick(QObject* sender);
+    void EditorPopupSpellCheckClick(QObject* sender);
+    void OptionsSpellCheckerClick(QObject* sender);
+    void OptionsLiveSpellClick(QObject* sender);
+    // A check ended: the checker's configuration and the user's word lists are saved.
+    void AddictSpellCompleteCheck();
+    // The text that ends a check.
+    QString AddictSpellEndMessage() const;
+    SpellChecker* MainSpellChecker() override { return AddictSpell.get(); }
+    std::unique_ptr<SpellChecker> AddictSpell;
+    // The modal check of an editor view over AddictSpell.
+    std::unique_ptr<SpellCheckRun> AddictSpellRun;
+    // The squiggles under misspelt words in the two editor views.
+    std::unique_ptr<LiveSpelling> AddictLiveSpelling;
+
     // --- Menu items -------------------------------------------------------------------------
     // Enables an item whose command is built; an item not yet wired stays disabled.
     static void SetItemEnabled(QAction* item, bool enabled);
@@ -422,10 +451,7 @@ public:
     void ShowDragDropWindow();
     // The New-from-template submenu, built once.
     void BuildNewFromTemplateMenu();
-    // The spell checker checks as the user types, or stops.
-    void SetLiveSpelling(bool on);
     bool CheckWritableView(EditView*& view, int flags);
-    bool CanSpellCheck(EditView* view, int flags, int* reasons);
     void EnableDynamicHelp();
     void UpdateDynamicHelpVisibility();
     void UpdateDynamicHelpCaption();
@@ -697,6 +723,10 @@ private:
     void WireSearchCommands();
     // Tag matching (TZOVQEFormTagMatching.cpp).
     void WireTagMatchingCommands();
+    // Spelling (TZOVQEFormSpelling.cpp): the checker with its folders and options, the views it marks.
+    void WireSpellingCommands();
+    void SetupSpellChecker();
+    void RegisterLiveSpellingViews();
     // The Selection submenu's text tools (TZOVQEFormTextTools.cpp).
     void WireTextToolCommands();
     // The focused control when it is an editor view, after start-up; else null.

@@ -209,4 +209,16 @@ struct TZOVQEFormFlags {
     };
     // Flags of RemoveLeadingSeparators.
     enum : int { kDeleteLeadingSeparators = 0x1 };   // without it nothing is removed
+    // Flags of SpellCheck.
+    enum : int {
+        kSpellCheckDocument = 0x1,        // the document of the view GetSpellCheckView gives
+        kSpellCheckAllDocuments = 0x2,    // every document of the current tab strip in turn
+        kSpellCheckNoEndMessage = 0x4,
+        kSpellCheckSelectionOnly = 0x8,
+    };
+    // Results of SpellCheck besides 0.
+    enum : int {
+        kSpellCheckShuttingDown = 2,
+        kSpellCheckNoTabStrip = -3,
+    };
 };

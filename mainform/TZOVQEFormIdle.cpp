@@ -228,7 +228,7 @@ bool TZOVQEForm::UpdateCommandStates()
     EnableItems({SearchFindAgain, SearchFind, SearchFindBtn, SearchFindMatchingTag, ResultsPopupValidateHTML}, filled);
     EnableItems({SearchReplace, SearchReplaceBtn}, filled && writable);
     EnableItems({ValidateBtn, ValidateBigBtn, ValidateCurrentDocumentItem, TidyBtn}, documentFilled);
-    EnableItems({SpellCheckBtnItem, SpellCheckSmallBtn}, CanSpellCheck(nullptr, kSpellCheckSpellView, nullptr));
+    EnableItems({ToolsSpellCheck, SpellCheckBtnItem, SpellCheckSmallBtn}, CanSpellCheck(nullptr, kSpellCheckSpellView, nullptr));
     const auto historyAllows = [&](bool viewCan, bool snapshot) {
         if (current)
             return viewCan || snapshot;

@@ -30,6 +30,9 @@
 #include "platform/Exception.h"
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
+#include "gui/LiveSpelling.h"
+#include "gui/SpellCheckRun.h"
+#include "gui/SpellChecker.h"
 #include "gui/WindowControl.h"
 #include "gui/WinColor.h"
 
@@ -103,7 +106,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     DynamicHelpKind = DynamicHelpLastColumn = DynamicHelpLastLine = -1;
     SetFormBoundsOnDesktop(this, &settings.MainFormLeft, &settings.MainFormTop, &settings.MainFormWidth,
                            &settings.MainFormHeight);
-    // The spell checker joins here with the spell-check commands.
+    SetupSpellChecker();
     HideEditionItems(kHideWindowItems | kHideResultsPageTab | kHideToolbarItems | kHideAtConstruction);
     SetStatusText(u"Initializing editors and other controls...", 0);
     DisableListViewHotTrack(ResultsListView);
@@ -124,6 +127,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     SetTabControlStyle(MainPageControl, kSlantedTabs);
     BindTabControls();
     BuildElementNameList(state.ElementNames);
+    RegisterLiveSpellingViews();
     SetStatusText(u"Initializing syntax parsers...", 0);
     parserclass::AddDefaultFileTypes(state.FileTypes.get());
     parserclass::LoadSchemes(state.FileTypes.get(), MasterDocument.get());
@@ -162,6 +166,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     WireTagMatchingCommands();
     WireTextToolCommands();
     WireWindowEvents();
+    WireSpellingCommands();
     Timer1->start();
     state.AddCommand(u"-ShowStartupTips", volatileclass::kRemoveEqualCommands);
     state.StateFlags &= ~volatileclass::StateConstructing;

@@ -44,6 +44,8 @@
 //   signal-on-tab <text> (set up at start) asks the program to end (SIGTERM) from inside
 //                        the work that selects the first tab whose text contains <text>,
 //                        as a signal arriving during long work would; reported as "signalled"
+//   marks <indicator> <label>  the words of the current editor view that carry that Scintilla
+//                        indicator, in text order, reported as "words" under the label
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -250,6 +252,30 @@ private:
             if (toolbar && area >= 0)
                 window->addToolBar(kToolbarAreas[area], toolbar);
         }
+        else if (verb == QLatin1String("marks"))
+            Report(QJsonObject{{"label", argument.section(QLatin1Char(' '), 1)},
+                               {"words", MarkedWords(window, argument.section(QLatin1Char(' '), 0, 0).toInt())}});
+    }
+
+    static QJsonArray MarkedWords(QMainWindow* window, int indicator)
+    {
+        QJsonArray words;
+        QsciScintilla* editor = CurrentEditor(window);
+        if (!editor)
+            return words;
+        const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+        for (long position = 0; position < length;) {
+            const long end = editor->SendScintilla(QsciScintillaBase::SCI_INDICATOREND, indicator, position);
+            if (end <= position)
+                break;
+            if (editor->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, indicator, position)) {
+                QByteArray bytes(end - position + 1, '\0');
+                editor->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, position, end, bytes.data());
+                words.append(QString::fromUtf8(bytes.constData()));
+            }
+            position = end;
+        }
+        return words;
     }
 
     bool Ready(QMainWindow* window, const QString& verb, const QString& argument) const

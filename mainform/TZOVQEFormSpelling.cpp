@@ -1,0 +1,254 @@
+// The main window's spell-checking commands: the check of the current
+// document or its selection, of every document of a tab strip in turn, the
+// spelling options and the live-spelling switch, and the spell checker's
+// set-up with the views it marks.
+
+#include "mainform/TZOVQEForm.h"
+
+#include "editor/FolderPaths.h"
+#include "editor/MessageDialogs.h"
+#include "editor/SpellCheckBridge.h"
+#include "editor/fileinfoclass.h"
+#include "editor/interfaceclass.h"
+#include "editor/prgclass.h"
+#include "editor/tabinfoclass.h"
+#include "editor/volatileclass.h"
+#include "gui/EditDocument.h"
+#include "gui/EditView.h"
+#include "gui/LiveSpelling.h"
+#include "gui/SpellCheckRun.h"
+#include "gui/SpellChecker.h"
+#include "mainform/ProgramState.h"
+
+#include <QMenu>
+#include <QTabBar>
+
+namespace {
+
+struct Refusal {
+    int reason;   // 0: no view or no document
+    const char16_t* instruction;
+};
+
+// In the order they are told: a blank document is told as blank even when it is read-only too.
+constexpr Refusal kRefusals[] = {
+    {TZOVQEForm::kSpellRefusedBlank, u"Can't spell check an empty document."},
+    {TZOVQEForm::kSpellRefusedReadOnly, u"Can't spell check a read only document."},
+    {0, u"Can't spell check this document."},
+};
+
+uint32_t WithBit(uint32_t word, uint32_t bit, bool on)
+{
+    return on ? word | bit : word & ~bit;
+}
+
+} // namespace
+
+void TZOVQEForm::SetupSpellChecker()
+{
+    QStringList folders;
+    const QString data = prg->DataFolder.toQString();
+    const QString install = prg->InstallFolder.toQString();
+    if (!data.isEmpty())
+        folders.append(JoinPath(prg->DataFolder, {u"Dictionary"}).toQString());
+    if (!install.isEmpty() && install.compare(data, Qt::CaseInsensitive) != 0)
+        folders.append(JoinPath(prg->InstallFolder, {u"Dictionary"}).toQString());
+    AddictSpell = std::make_unique<SpellChecker>(folders, data);
+    AddictSpell->LoadConfiguration();
+    AddictSpellRun = std::make_unique<SpellCheckRun>(*AddictSpell);
+    AddictSpellRun->SetEndMessageHook([this] { return AddictSpellEndMessage(); });
+    connect(AddictSpellRun.get(), &SpellCheckRun::completeCheck, this, &TZOVQEForm::AddictSpellCompleteCheck);
+}
+
+void TZOVQEForm::RegisterLiveSpellingViews()
+{
+    SpellChecker* checker = AddictSpell.get();
+    if (!checker)
+        return;
+    AddictLiveSpelling = std::make_unique<LiveSpelling>(
+        [checker](std::u16string_view word) {
+            return checker->WordAcceptable(word) || checker->RunPostCheckIgnore(word);
+        },
+        [checker](SpellWordParser& parser) { checker->PrepareParser(parser); });
+    for (EditView* view : {LMDEdit1, LMDEdit2})
+        AddictLiveSpelling->AddView(view);
+    // New options or word lists: the marks follow, and so does the switch the options dialog holds.
+    connect(checker, &SpellChecker::configurationChanged, this, [this] {
+        if (!AddictSpell || !AddictLiveSpelling)
+            return;
+        const bool on = AddictSpell->Options() & SpellChecker::kLiveSpelling;
+        if (on == AddictLiveSpelling->IsEnabled())
+            AddictLiveSpelling->Remark();
+        else
+            AddictLiveSpelling->SetEnabled(on);
+    });
+}
+
+void TZOVQEForm::WireSpellingCommands()
+{
+    for (QAction* item : {ToolsSpellCheck, SpellCheckBigBtn, SpellCheckBtnItem, SpellCheckSmallBtn})
+        WireItem(item, [this, item] { ToolsSpellCheckClick(item); });
+    for (QAction* item : {ToolsSpellCheckAll, SpellCheckAllBtnItem})
+        WireItem(item, [this, item] { ToolsSpellCheckAllClick(item); });
+    WireItem(EditorPopupSpellCheck, [this] { EditorPopupSpellCheckClick(EditorPopupSpellCheck); });
+    for (QAction* item : {OptionsSpellChecker, SpellingOptions})
+        WireItem(item, [this, item] { OptionsSpellCheckerClick(item); });
+    WireItem(OptionsLiveSpell, [this] { OptionsLiveSpellClick(OptionsLiveSpell); });
+    // The check mark shows the switch as it stands, whoever changed it.
+    if (Options && OptionsLiveSpell)
+        connect(Options, &QMenu::aboutToShow, this, [this] {
+            OptionsLiveSpell->setChecked(prg && prg->Interface->Flags3 & interfaceclass::kFlags3LiveSpelling);
+        });
+}
+
+EditView* TZOVQEForm::GetSpellCheckView(int flags)
+{
+    if (!(flags & kSpellCheckDocument))
+        return nullptr;
+    auto* focused = qobject_cast<EditView*>(focusWidget());
+    if (!focused)
+        return CurrentEditView;
+    const EditDocument* document = focused->editDocument();
+    if (focused == CurrentEditView || !document || !document->isReadOnly())
+        return focused;
+    return CurrentEditView;
+}
+
+bool TZOVQEForm::CanSpellCheck(EditView* view, int flags, int* reasons)
+{
+    int found = 0;
+    const EditDocument* document = view ? view->editDocument() : nullptr;
+    if (document) {
+        if (document->isReadOnly())
+            found |= kSpellRefusedReadOnly;
+        if (IsDocumentBlank(document))
+            found |= kSpellRefusedBlank;
+    }
+    // Without a document there is nothing to check, whatever the reasons say.
+    bool answer = (flags & kSpellCheckThisView) && document && found == 0;
+    if (flags & kSpellCheckSpellView)
+        if (EditView* target = GetSpellCheckView(kSpellCheckDocument))
+            answer = CanSpellCheck(target, kSpellCheckThisView, nullptr);
+    if (reasons)
+        *reasons = found;
+    return answer;
+}
+
+int TZOVQEForm::SpellCheck(QObject* sender, int flags)
+{
+    if (ShuttingDown())
+        return kSpellCheckShuttingDown;
+    if (!AddictSpellRun)
+        return 0;
+    if (flags & kSpellCheckAllDocuments) {
+        QTabBar* tabs = GetCurrentTabControl();
+        if (!tabs)
+            return kSpellCheckNoTabStrip;
+        if (!tabinfoclass::BindingOf(tabs))
+            return ShowFunctionError(-1, u"OlmSpellCheckInForm", u"tabinfo is NULL");
+        const int count = tabs->count();
+        for (int index = 0; index < count; ++index) {
+            SelectTabWithIndex(tabs, index, nullptr, kSelectKeepWhenCurrent);
+            const bool more = index + 1 < count;
+            SpellCheck(sender, kSpellCheckDocument | (more ? kSpellCheckNoEndMessage : 0));
+            if (ShuttingDown())
+                return kSpellCheckShuttingDown;
+            if (more && AddictSpellRun->CheckCanceled() &&
+                ShowMessageBox(u"Cancel all remaining spell checks?", u"Markvane: Cancel Remaining Spell Checks?",
+                               nullptr, u"Cancel spell checks?", kYesNoQuestion) == platform::IDYES)
+                break;
+        }
+    }
+    if (!(flags & kSpellCheckDocument))
+        return 0;
+    if (AddictSpellRun->Checking())
+        AddictSpellRun->StopCheck(true);
+    EditView* view = GetSpellCheckView(kSpellCheckDocument);
+    int reasons = 0;
+    if (!CanSpellCheck(view, kSpellCheckThisView, &reasons)) {
+        const Refusal* refusal = &kRefusals[std::size(kRefusals) - 1];
+        for (const Refusal& candidate : kRefusals)
+            if (reasons & candidate.reason) {
+                refusal = &candidate;
+                break;
+            }
+        ShowMessageBox(nullptr, u"Markvane: Cannot Spell Check", nullptr, refusal->instruction, kStopIcon);
+        return 0;
+    }
+    SpellCheckRun& run = *AddictSpellRun;
+    run.DialogShowModal = true;
+    run.EndMessageWordCount = true;
+    run.EndMessageMode =
+        flags & kSpellCheckNoEndMessage ? SpellCheckRun::EndMessage::Never : SpellCheckRun::EndMessage::Always;
+    const bool selected = flags & kSpellCheckSelectionOnly;
+    ShowStatusMessage(selected ? u"Beginning spell check for selected text only..." : u"Beginning smart spell check...",
+                      0);
+    run.CheckView(*view, selected ? SpellCheckRun::CheckType::Selected : SpellCheckRun::CheckType::Smart);
+    return 0;
+}
+
+void TZOVQEForm::ToolsSpellCheckClick(QObject* sender)
+{
+    if (prg && prg->Volatile && prg->Volatile->StartupFinished)
+        SpellCheck(sender, kSpellCheckDocument);
+}
+
+void TZOVQEForm::ToolsSpellCheckAllClick(QObject* sender)
+{
+    SpellCheck(sender, kSpellCheckAllDocuments);
+}
+
+void TZOVQEForm::EditorPopupSpellCheckClick(QObject* sender)
+{
+    SpellCheck(sender, kSpellCheckDocument | kSpellCheckSelectionOnly);
+}
+
+void TZOVQEForm::OptionsSpellCheckerClick(QObject*)
+{
+    if (ShuttingDown() || !AddictSpell)
+        return;
+    interfaceclass& settings = *prg->Interface;
+    const bool live = settings.Flags3 & interfaceclass::kFlags3LiveSpelling;
+    AddictSpell->SetOptions(WithBit(AddictSpell->Options(), SpellChecker::kLiveSpelling, live));
+    EngineSpellCheckCallback(nullptr, kSpellCheckOptions);
+    if (!prg || !prg->Interface || !AddictSpell)
+        return;
+    const bool chosen = AddictSpell->Options() & SpellChecker::kLiveSpelling;
+    prg->Interface->Flags3 = WithBit(prg->Interface->Flags3, interfaceclass::kFlags3LiveSpelling, chosen);
+}
+
+void TZOVQEForm::OptionsLiveSpellClick(QObject*)
+{
+    if (ShuttingDown())
+        return;
+    interfaceclass& settings = *prg->Interface;
+    settings.Flags3 ^= interfaceclass::kFlags3LiveSpelling;
+    RefreshUI(kRefreshLiveSpelling);
+}
+
+void TZOVQEForm::SetLiveSpelling(bool on)
+{
+    if (AddictSpell)
+        AddictSpell->SetOptions(WithBit(AddictSpell->Options(), SpellChecker::kLiveSpelling, on));
+    if (AddictLiveSpelling)
+        AddictLiveSpelling->SetEnabled(on);
+    if (OptionsLiveSpell)
+        OptionsLiveSpell->setChecked(on);
+}
+
+void TZOVQEForm::AddictSpellCompleteCheck()
+{
+    if (!AddictSpell)
+        return;
+    AddictSpell->SaveConfiguration();
+    AddictSpell->SaveCustomDictionaries();
+    // Words added or ignored during the check lose their marks.
+    if (AddictLiveSpelling && AddictLiveSpelling->IsEnabled())
+        AddictLiveSpelling->Remark();
+}
+
+QString TZOVQEForm::AddictSpellEndMessage() const
+{
+    return AddictSpellRun && AddictSpellRun->CheckCanceled() ? QStringLiteral("The spell check was cancelled.")
+                                                             : QStringLiteral("The spell check is complete.");
+}
