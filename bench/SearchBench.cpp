@@ -4,6 +4,7 @@
 // and replacing all 100,000 occurrences of a word, then one undo step that
 // must give the old text back.
 
+#include "BenchFigures.h"
 #include "HugeDocument.h"
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
@@ -55,20 +56,6 @@ ShownDocument& Shown()
     if (!ShownHolder())
         ShownHolder() = std::make_unique<ShownDocument>();
     return *ShownHolder();
-}
-
-// Milliseconds per run of each benchmark, for the ratios printed at the end.
-std::map<std::string, double>& Figures()
-{
-    static std::map<std::string, double> figures;
-    return figures;
-}
-
-void Record(benchmark::State& state, const char* name, double totalMs)
-{
-    const double perRun = totalMs / double(state.iterations());
-    Figures()[name] = perRun;
-    state.counters["ms_per_run"] = perRun;
 }
 
 void BM_PlainU16StringSearch(benchmark::State& state)

@@ -6,6 +6,7 @@
 // with each word once, where remembered answers cannot help. The ratios are
 // printed at the end; without the tool the comparison is skipped.
 
+#include "BenchFigures.h"
 #include "gui/SpellChecker.h"
 #include "gui/SpellWordParser.h"
 
@@ -147,19 +148,6 @@ const QString& DistinctWordsFile()
 {
     static const QString path = WordsFile("distinct.txt", DistinctWords());
     return path;
-}
-
-std::map<std::string, double>& Figures()
-{
-    static std::map<std::string, double> figures;
-    return figures;
-}
-
-void Record(benchmark::State& state, const char* name, double totalMs)
-{
-    const double perRun = totalMs / double(state.iterations());
-    Figures()[name] = perRun;
-    state.counters["ms_per_run"] = perRun;
 }
 
 void BM_SpellCheckerEveryWord(benchmark::State& state)

@@ -4,6 +4,7 @@
 // pass over the text that copies it with its ASCII letters lower-cased. The
 // ratios are printed at the end (target: within 3x).
 
+#include "BenchFigures.h"
 #include "editor/SelectionTools.h"
 
 #include <QElapsedTimer>
@@ -41,25 +42,12 @@ const StrStoreW& Selection()
     return text;
 }
 
-std::map<std::string, double>& Figures()
-{
-    static std::map<std::string, double> figures;
-    return figures;
-}
-
 // How many times the selection's length each tool wrote: a tool whose result
 // is several times the text cannot stay within a few passes over the text.
 std::map<std::string, double>& Growth()
 {
     static std::map<std::string, double> growth;
     return growth;
-}
-
-void Record(benchmark::State& state, const std::string& name, double totalMs)
-{
-    const double perRun = totalMs / double(state.iterations());
-    Figures()[name] = perRun;
-    state.counters["ms_per_run"] = perRun;
 }
 
 void BM_PlainSort(benchmark::State& state)

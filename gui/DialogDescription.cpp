@@ -62,6 +62,20 @@ uint32_t IconOfStyle(uint32_t style)
     return icon <= MB_ICONINFORMATION ? icon : 0;
 }
 
+DialogDescription NoticeDescription(void* owner, const QString& caption, const QString& instruction,
+                                    const QString& content, uint32_t icon)
+{
+    DialogDescription description;
+    description.owner = owner;
+    description.caption = caption;
+    description.instruction = instruction;
+    description.content = content;
+    description.icon = icon;
+    description.buttons = {{IDOK, QStringLiteral("OK")}};
+    description.escapeAnswer = IDOK;
+    return description;
+}
+
 DialogDescription PlainDialogDescription(void* owner, const QString& text, const QString& caption, uint32_t style)
 {
     DialogDescription description;

@@ -113,6 +113,10 @@ uint32_t IconOfStyle(uint32_t style);
 // answer and icon (the style's bits 0-3 and 4-7, MB_SETFOREGROUND).
 DialogDescription PlainDialogDescription(void* owner, const QString& text, const QString& caption, uint32_t style);
 
+// A task dialog that only tells something: one OK button, which Esc answers too.
+DialogDescription NoticeDescription(void* owner, const QString& caption, const QString& instruction,
+                                    const QString& content, uint32_t icon);
+
 // The answer a dialog gets when nobody chooses: its default button when it
 // names one, else what Esc answers, else its first button (0 without any).
 // The verification box, the input and a form's fields keep their initial state.

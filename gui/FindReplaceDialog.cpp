@@ -58,15 +58,9 @@ QString InitialSearchText(EditView& view)
 
 void ShowInvalidExpression(QWidget* owner, const QString& error)
 {
-    platform::DialogDescription description;
-    description.owner = owner;
-    description.caption = QStringLiteral("Invalid Regular Expression");
-    description.instruction = QStringLiteral("The regular expression is not valid.");
-    description.content = error;
-    description.icon = platform::MB_ICONERROR;
-    description.buttons = {{platform::IDOK, QStringLiteral("OK")}};
-    description.escapeAnswer = platform::IDOK;
-    platform::RunDialog(description);
+    platform::RunDialog(platform::NoticeDescription(owner, QStringLiteral("Invalid Regular Expression"),
+                                                    QStringLiteral("The regular expression is not valid."), error,
+                                                    platform::MB_ICONERROR));
 }
 
 QComboBox* HistoryCombo(QWidget* parent, const char* name, const QStringList& history, const QString& text)

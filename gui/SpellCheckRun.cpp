@@ -229,12 +229,6 @@ void SpellCheckRun::ShowEndMessage()
         return;
     if (EndMessageWordCount)
         text += QStringLiteral("\n\nWords checked: %1").arg(wordsChecked_);
-    platform::DialogDescription description;
-    description.owner = view_ ? view_->window() : nullptr;
-    description.caption = QStringLiteral("Spell Check");
-    description.content = text;
-    description.icon = platform::MB_ICONINFORMATION;
-    description.buttons = {{platform::IDOK, QStringLiteral("OK")}};
-    description.escapeAnswer = platform::IDOK;
-    platform::RunDialog(description);
+    platform::RunDialog(platform::NoticeDescription(view_ ? view_->window() : nullptr, QStringLiteral("Spell Check"),
+                                                    QString(), text, platform::MB_ICONINFORMATION));
 }
