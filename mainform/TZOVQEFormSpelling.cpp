@@ -53,8 +53,8 @@ void TZOVQEForm::SetupSpellChecker()
         folders.append(JoinPath(prg->DataFolder, {u"Dictionary"}).toQString());
     if (!install.isEmpty() && install.compare(data, Qt::CaseInsensitive) != 0)
         folders.append(JoinPath(prg->InstallFolder, {u"Dictionary"}).toQString());
+    // The checker reads its configuration and the user's lists itself.
     AddictSpell = std::make_unique<SpellChecker>(folders, data);
-    AddictSpell->LoadConfiguration();
     AddictSpellRun = std::make_unique<SpellCheckRun>(*AddictSpell);
     AddictSpellRun->SetEndMessageHook([this] { return AddictSpellEndMessage(); });
     connect(AddictSpellRun.get(), &SpellCheckRun::completeCheck, this, &TZOVQEForm::AddictSpellCompleteCheck);
