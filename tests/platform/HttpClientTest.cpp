@@ -194,6 +194,17 @@ TEST(HttpClient, FailuresEndTheTransferWithAReadableError)
         EXPECT_EQ(client.statusCode(), c.status);
         EXPECT_FALSE(client.isBusy());
     }
+    // A target that refuses the data fails the transfer instead of ending it as a success.
+    server.route("/ok", {200, "OK", {}, "data", 0, false});
+    QBuffer readOnly;
+    readOnly.open(QIODevice::ReadOnly);
+    HttpClient client;
+    client.url = server.url("/ok");
+    client.receiveStream = &readOnly;
+    const HttpOutcome refused = fetch(client);
+    EXPECT_TRUE(refused.error > 0 && refused.error < 100) << refused.error;
+    EXPECT_FALSE(refused.errorText.isEmpty());
+
     const auto loops = std::count_if(server.requests().begin(), server.requests().end(),
                                      [](const LocalHttpRequest& r) { return r.line.startsWith("GET /loop "); });
     EXPECT_EQ(loops, platform::kHttpMaxRedirects + 1);
