@@ -1,5 +1,7 @@
 #include "foundation/NetworkConfigClassW.h"
 
+#include "platform/HttpClient.h"
+
 StrStoreW& GetDefaultUserAgent(StrStoreW& out, unsigned flags)
 {
     out.setString(u"");
@@ -29,6 +31,14 @@ int NetworkConfigClassW::setDefaults(unsigned defaultFlags)
         GetDefaultUserAgent(userAgent, kProductAgent);
     }
     return 0;
+}
+
+void NetworkConfigClassW::applyToHttpClient(platform::HttpClient& client) const
+{
+    HttpClientSettings settings;
+    applyToHttpClient(settings);
+    client.agent = settings.agent;
+    client.proxy = {settings.proxy, settings.proxyPort, settings.proxyUsername, settings.proxyPassword};
 }
 
 void NetworkConfigClassW::applyToHttpClient(HttpClientSettings& client) const

@@ -5,6 +5,10 @@
 
 #include "foundation/StrStoreW.h"
 
+namespace platform {
+class HttpClient;
+}
+
 #include <QString>
 
 #include <cstdint>
@@ -49,6 +53,8 @@ public:
     // The agent always; host, port, user name and password only when kUseProxy
     // is set, else those four empty (no proxy).
     void applyToHttpClient(HttpClientSettings& client) const;
+    // The same onto the client itself, before its request starts.
+    void applyToHttpClient(platform::HttpClient& client) const;
 
     uint32_t flags = 0;      // bits other than kUseProxy are carried as the configuration gives them
     StrStoreW proxyHost;

@@ -1,7 +1,11 @@
 #include "foundation/NetworkConfigClassW.h"
 #include "support/StrStoreText.h"
 
+#include "platform/HttpClient.h"
+
 #include <gtest/gtest.h>
+
+#include <QStringList>
 
 #include <string>
 
@@ -67,6 +71,30 @@ TEST(NetworkConfigClassW, ProxyBitCopiesTheProxyFields)
     EXPECT_EQ(client.proxyUsername, QStringLiteral("u"));
     EXPECT_EQ(client.proxyPassword, QStringLiteral("p"));
     EXPECT_TRUE(client.agent.isEmpty()); // the agent is applied even when empty
+}
+
+// The client gets the same fields: the proxy only with the proxy bit, and an
+// agent left over from an earlier request never survives.
+TEST(NetworkConfigClassW, AppliesItsFieldsToTheHttpClient)
+{
+    NetworkConfigClassW config;
+    config.proxyHost.setString(u"proxy.example");
+    config.proxyPort.setString(u"3128");
+    config.proxyUserName.setString(u"u");
+    config.proxyPassword.setString(u"p");
+    config.userAgent.setString(u"");
+    for (const bool useProxy : {true, false}) {
+        config.flags = useProxy ? NetworkConfigClassW::kUseProxy : 0;
+        platform::HttpClient client;
+        client.agent = QStringLiteral("old agent");
+        client.proxy = {QStringLiteral("old"), QStringLiteral("1"), QStringLiteral("x"), QStringLiteral("y")};
+        config.applyToHttpClient(client);
+        EXPECT_TRUE(client.agent.isEmpty());
+        const QStringList expected =
+            useProxy ? QStringList{"proxy.example", "3128", "u", "p"} : QStringList{"", "", "", ""};
+        EXPECT_EQ((QStringList{client.proxy.host, client.proxy.port, client.proxy.username, client.proxy.password}),
+                  expected);
+    }
 }
 
 TEST(NetworkConfigClassW, SetDefaultsKeepsHostAndCredentials)

@@ -1,0 +1,573 @@
+#include "platform/HttpClient.h"
+
+#include <QIODevice>
+#include <QStringList>
+#include <QObject>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <deque>
+#include <map>
+
+#include <sys/mman.h>
+
+namespace platform {
+
+namespace {
+
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct MultiDeleter {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+struct SlistDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
+using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
+using HeaderList = std::unique_ptr<curl_slist, SlistDeleter>;
+
+void initialiseCurlOnce()
+{
+    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+    (void)initialised;
+}
+
+bool isFollowedRedirect(long status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Credentials go to the host they were given for; a redirect elsewhere must
+// not carry them.
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+        && a.port(a.scheme() == u"https" ? 443 : 80) == b.port(b.scheme() == u"https" ? 443 : 80);
+}
+
+constexpr long kReceiveBufferBytes = 1024 * 1024;
+constexpr int64_t kLargestReservation = 256 * 1024 * 1024;
+
+// A large body lands in fresh memory, and faulting it in 4 KB pages costs
+// more than receiving it; asking for 2 MB pages makes that cost vanish. Only
+// advice: the kernel may ignore it.
+void adviseLargePages(char* data, qsizetype size)
+{
+    constexpr uintptr_t kLargePage = 2 * 1024 * 1024;
+    if (size < qsizetype(4 * kLargePage))
+        return;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + uintptr_t(size)) & ~(kLargePage - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+enum class EventKind { Header, Location, Command, Cookie, Progress, Done };
+
+struct Event {
+    EventKind kind;
+    QString text;
+    int code = 0;
+};
+
+} // namespace
+
+class HttpClient::Transfer {
+public:
+    explicit Transfer(HttpClient& owner) : owner_(owner) { initialiseCurlOnce(); }
+    ~Transfer()
+    {
+        // libcurl calls back into the socket map while it lets go of the easy
+        // handle, so it goes first, with the map and notifiers still in place.
+        dropEasy();
+        multi_.reset();
+    }
+
+    bool start();
+    void abort();
+    bool busy() const { return busy_; }
+
+    long status = 0;
+    QString reason;
+    QString contentType;
+    QString location;
+    QString lastResponse;
+    QByteArray memoryBody;
+    int64_t received = 0;
+    int64_t total = -1;
+
+private:
+    static int onSocket(CURL*, curl_socket_t socket, int what, void* self, void*);
+    static int onTimer(CURLM*, long timeoutMs, void* self);
+    static size_t onWrite(char* data, size_t size, size_t count, void* self);
+    static size_t onHeader(char* data, size_t size, size_t count, void* self);
+
+    bool ensureMulti();
+    void watchSocket(curl_socket_t socket, int what);
+    void drive(curl_socket_t socket, int selectFlags);
+    void collectFinished();
+    void legEnded(CURLcode code);
+    bool startLeg(const QUrl& address);
+    void finish(int code, const QString& text);
+    void dropEasy();
+    void scheduleDelivery();
+    void deliver();
+    void headerLine(const QString& line);
+
+    HttpClient& owner_;
+    // The parent of the notifiers and the timer: they go with the transfer, and
+    // a notifier released from inside its own signal is deleted later through it.
+    std::unique_ptr<QObject> context_ = std::make_unique<QObject>();
+    QTimer* timer_ = nullptr; // owned by context_
+    struct Watch {
+        QSocketNotifier* read = nullptr; // owned by context_
+        QSocketNotifier* write = nullptr;
+    };
+    std::map<curl_socket_t, Watch> sockets_;
+    MultiHandle multi_;
+    EasyHandle easy_;
+    HeaderList headers_;
+    QByteArray agentBytes_, userBytes_, passwordBytes_, proxyBytes_, proxyUserBytes_, proxyPasswordBytes_;
+    char errorBuffer_[CURL_ERROR_SIZE] = {};
+
+    QUrl firstAddress_;
+    int redirects_ = 0;
+    bool busy_ = false;     // from start until the end is delivered
+    bool finished_ = false; // the end is decided and queued
+    bool aborted_ = false;
+    bool legHasLocation_ = false;
+    bool discardBody_ = false;
+    bool writeFailed_ = false;
+    int64_t reportedProgress_ = -1;
+    std::deque<Event> events_;
+    bool delivering_ = false;
+    bool deliveryScheduled_ = false;
+    // Cleared when the transfer object goes: a handler may delete the client.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+bool HttpClient::Transfer::ensureMulti()
+{
+    if (multi_)
+        return true;
+    multi_.reset(curl_multi_init());
+    if (!multi_)
+        return false;
+    timer_ = new QTimer(context_.get());
+    timer_->setSingleShot(true);
+    QObject::connect(timer_, &QTimer::timeout, context_.get(), [this] { drive(CURL_SOCKET_TIMEOUT, 0); });
+    curl_multi_setopt(multi_.get(), CURLMOPT_SOCKETFUNCTION, &Transfer::onSocket);
+    curl_multi_setopt(multi_.get(), CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(multi_.get(), CURLMOPT_TIMERFUNCTION, &Transfer::onTimer);
+    curl_multi_setopt(multi_.get(), CURLMOPT_TIMERDATA, this);
+    return true;
+}
+
+bool HttpClient::Transfer::start()
+{
+    if (busy_)
+        return false;
+    busy_ = true;
+    finished_ = false;
+    aborted_ = false;
+    redirects_ = 0;
+    status = 0;
+    reason.clear();
+    contentType.clear();
+    location.clear();
+    lastResponse.clear();
+    firstAddress_ = QUrl(owner_.url);
+    if (!ensureMulti()) {
+        finish(kHttpErrorStart, QStringLiteral("The HTTP library could not be started."));
+        return true;
+    }
+    startLeg(firstAddress_);
+    return true;
+}
+
+// Each leg (the first request and every redirect) is a fresh easy handle with
+// every option set again, so nothing of one leg leaks into the next but what
+// the leg is told.
+bool HttpClient::Transfer::startLeg(const QUrl& address)
+{
+    status = 0;
+    reason.clear();
+    contentType.clear();
+    memoryBody.clear();
+    received = 0;
+    total = -1;
+    reportedProgress_ = -1;
+    discardBody_ = false;
+    writeFailed_ = false;
+    errorBuffer_[0] = 0;
+    easy_.reset(curl_easy_init());
+    if (!easy_) {
+        finish(kHttpErrorStart, QStringLiteral("The HTTP library could not be started."));
+        return false;
+    }
+    long proxyPort = 80;
+    if (!owner_.proxy.host.isEmpty() && !owner_.proxy.port.trimmed().isEmpty()) {
+        bool ok = false;
+        proxyPort = owner_.proxy.port.trimmed().toLong(&ok);
+        if (!ok || proxyPort < 1 || proxyPort > 65535) {
+            finish(kHttpErrorBadProxyPort,
+                   QStringLiteral("The proxy port \"%1\" is not a port number.").arg(owner_.proxy.port));
+            return false;
+        }
+    }
+    CURL* e = easy_.get();
+    const QByteArray urlBytes = address.toEncoded();
+    curl_easy_setopt(e, CURLOPT_URL, urlBytes.constData());
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L); // followed here, leg by leg
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer_);
+    // Each socket wake-up costs a round of the event loop; a large buffer lets
+    // one round take all that has arrived instead of 16 KB of it.
+    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onWrite);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
+    // Exactly the headers asked for: libcurl's default "Accept: */*" goes, and
+    // without CURLOPT_ACCEPT_ENCODING it neither asks for nor unpacks encodings,
+    // so the header lines describe the bytes that are stored.
+    curl_slist* list = curl_slist_append(nullptr, "Accept:");
+    // Nor its "Proxy-Connection: Keep-Alive" towards a proxy, a header no
+    // standard defines.
+    if (!owner_.proxy.host.trimmed().isEmpty())
+        list = curl_slist_append(list, "Proxy-Connection:");
+    if (!owner_.acceptLanguage.isEmpty())
+        list = curl_slist_append(list, ("Accept-Language: " + owner_.acceptLanguage.toUtf8()).constData());
+    headers_.reset(list);
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers_.get());
+    agentBytes_ = owner_.agent.toUtf8();
+    if (!agentBytes_.isEmpty())
+        curl_easy_setopt(e, CURLOPT_USERAGENT, agentBytes_.constData());
+    if ((!owner_.username.isEmpty() || !owner_.password.isEmpty()) && sameOrigin(address, firstAddress_)) {
+        userBytes_ = owner_.username.toUtf8();
+        passwordBytes_ = owner_.password.toUtf8();
+        curl_easy_setopt(e, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        curl_easy_setopt(e, CURLOPT_USERNAME, userBytes_.constData());
+        curl_easy_setopt(e, CURLOPT_PASSWORD, passwordBytes_.constData());
+    }
+    // An empty proxy and an empty no-proxy list override the environment's
+    // variables: the program's own settings decide alone.
+    proxyBytes_ = owner_.proxy.host.trimmed().toUtf8();
+    curl_easy_setopt(e, CURLOPT_PROXY, proxyBytes_.constData());
+    curl_easy_setopt(e, CURLOPT_NOPROXY, "");
+    if (!proxyBytes_.isEmpty()) {
+        curl_easy_setopt(e, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
+        curl_easy_setopt(e, CURLOPT_PROXYPORT, proxyPort);
+        if (!owner_.proxy.username.isEmpty()) {
+            proxyUserBytes_ = owner_.proxy.username.toUtf8();
+            proxyPasswordBytes_ = owner_.proxy.password.toUtf8();
+            curl_easy_setopt(e, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+            curl_easy_setopt(e, CURLOPT_PROXYUSERNAME, proxyUserBytes_.constData());
+            curl_easy_setopt(e, CURLOPT_PROXYPASSWORD, proxyPasswordBytes_.constData());
+        }
+    }
+    events_.push_back({EventKind::Command, QStringLiteral("GET ") + QString::fromUtf8(urlBytes)});
+    if (curl_multi_add_handle(multi_.get(), e) != CURLM_OK) {
+        easy_.reset();
+        finish(kHttpErrorStart, QStringLiteral("The HTTP library could not start the request."));
+        return false;
+    }
+    scheduleDelivery();
+    return true;
+}
+
+void HttpClient::Transfer::dropEasy()
+{
+    if (easy_ && multi_)
+        curl_multi_remove_handle(multi_.get(), easy_.get());
+    easy_.reset();
+    headers_.reset();
+}
+
+void HttpClient::Transfer::abort()
+{
+    // Until its end is delivered a transfer can still be aborted: a Cancel
+    // wins over an end that was decided but not yet reported.
+    if (!busy_ || aborted_)
+        return;
+    aborted_ = true;
+    dropEasy();
+    events_.clear();
+    finish(kHttpErrorAborted, QStringLiteral("The transfer was aborted."));
+}
+
+// The end is decided once; it is delivered after every event queued before it.
+void HttpClient::Transfer::finish(int code, const QString& text)
+{
+    finished_ = true;
+    if (timer_)
+        timer_->stop();
+    events_.push_back({EventKind::Done, text, code});
+    scheduleDelivery();
+}
+
+int HttpClient::Transfer::onSocket(CURL*, curl_socket_t socket, int what, void* self, void*)
+{
+    static_cast<Transfer*>(self)->watchSocket(socket, what);
+    return 0;
+}
+
+void HttpClient::Transfer::watchSocket(curl_socket_t socket, int what)
+{
+    if (what == CURL_POLL_REMOVE) {
+        auto found = sockets_.find(socket);
+        if (found == sockets_.end())
+            return;
+        // This may run inside the notifier's own signal: deleted later, and
+        // with its parent at the latest.
+        for (QSocketNotifier* notifier : {found->second.read, found->second.write}) {
+            notifier->setEnabled(false);
+            notifier->deleteLater();
+        }
+        sockets_.erase(found);
+        return;
+    }
+    Watch& watch = sockets_[socket];
+    if (!watch.read) {
+        watch.read = new QSocketNotifier(socket, QSocketNotifier::Read, context_.get());
+        watch.write = new QSocketNotifier(socket, QSocketNotifier::Write, context_.get());
+        QObject::connect(watch.read, &QSocketNotifier::activated, context_.get(),
+                         [this, socket] { drive(socket, CURL_CSELECT_IN); });
+        QObject::connect(watch.write, &QSocketNotifier::activated, context_.get(),
+                         [this, socket] { drive(socket, CURL_CSELECT_OUT); });
+    }
+    watch.read->setEnabled(what == CURL_POLL_IN || what == CURL_POLL_INOUT);
+    watch.write->setEnabled(what == CURL_POLL_OUT || what == CURL_POLL_INOUT);
+}
+
+int HttpClient::Transfer::onTimer(CURLM*, long timeoutMs, void* self)
+{
+    auto* transfer = static_cast<Transfer*>(self);
+    // Never drive libcurl from inside its own callback: a zero time-out runs
+    // from the event loop too.
+    if (timeoutMs < 0)
+        transfer->timer_->stop();
+    else
+        transfer->timer_->start(static_cast<int>(timeoutMs));
+    return 0;
+}
+
+void HttpClient::Transfer::drive(curl_socket_t socket, int selectFlags)
+{
+    if (!multi_)
+        return;
+    int running = 0;
+    curl_multi_socket_action(multi_.get(), socket, selectFlags, &running);
+    collectFinished();
+    if (easy_ && !finished_ && received != reportedProgress_) {
+        reportedProgress_ = received;
+        events_.push_back({EventKind::Progress, {}, 0});
+    }
+    deliver();
+}
+
+void HttpClient::Transfer::collectFinished()
+{
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_.get(), &left)) {
+        if (message->msg == CURLMSG_DONE && easy_ && message->easy_handle == easy_.get()) {
+            legEnded(message->data.result);
+            return; // a new leg has a new handle; its messages come later
+        }
+    }
+}
+
+void HttpClient::Transfer::legEnded(CURLcode code)
+{
+    char* redirect = nullptr;
+    if (code == CURLE_OK)
+        curl_easy_getinfo(easy_.get(), CURLINFO_REDIRECT_URL, &redirect);
+    const QString redirectText = redirect ? QString::fromUtf8(redirect) : QString();
+    QString errorText;
+    if (code != CURLE_OK) {
+        errorText = writeFailed_ ? QStringLiteral("The received data could not be stored.")
+                                 : QString::fromUtf8(errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(code));
+    }
+    dropEasy();
+    if (code != CURLE_OK) {
+        finish(code, errorText);
+        return;
+    }
+    if (!isFollowedRedirect(status) || redirectText.isEmpty()) {
+        if (received != reportedProgress_) {
+            reportedProgress_ = received;
+            events_.push_back({EventKind::Progress, {}, 0});
+        }
+        finish(kHttpErrorNone, {});
+        return;
+    }
+    const QUrl next(redirectText);
+    if (next.scheme().compare(firstAddress_.scheme(), Qt::CaseInsensitive) != 0) {
+        finish(kHttpErrorRedirectRefused,
+               QStringLiteral("The redirect to \"%1\" was refused: only %2 addresses are followed.")
+                   .arg(redirectText, firstAddress_.scheme().toLower()));
+        return;
+    }
+    if (++redirects_ > kHttpMaxRedirects) {
+        finish(kHttpErrorTooManyRedirects,
+               QStringLiteral("More than %1 redirects: the address was not reached.").arg(kHttpMaxRedirects));
+        return;
+    }
+    location = redirectText;
+    events_.push_back({EventKind::Location, redirectText, 0});
+    startLeg(next);
+}
+
+size_t HttpClient::Transfer::onWrite(char* data, size_t size, size_t count, void* self)
+{
+    auto* transfer = static_cast<Transfer*>(self);
+    const size_t bytes = size * count;
+    if (transfer->discardBody_)
+        return bytes;
+    if (QIODevice* stream = transfer->owner_.receiveStream) {
+        if (stream->write(data, static_cast<qint64>(bytes)) != static_cast<qint64>(bytes)) {
+            transfer->writeFailed_ = true;
+            return 0; // libcurl ends the transfer with a write error
+        }
+    } else {
+        QByteArray& body = transfer->memoryBody;
+        const qsizetype needed = body.size() + static_cast<qsizetype>(bytes);
+        // Room for the announced length at once (within reason: the length is
+        // the server's word), else doubling: a large page is copied a few
+        // times at most, not once per arriving block.
+        if (needed > body.capacity()) {
+            const qsizetype announced = std::min<int64_t>(transfer->total, kLargestReservation);
+            body.reserve(std::max({needed, 2 * body.capacity(), static_cast<qsizetype>(announced)}));
+            adviseLargePages(body.data(), body.capacity());
+        }
+        body.append(data, static_cast<qsizetype>(bytes));
+    }
+    transfer->received += static_cast<int64_t>(bytes);
+    return bytes;
+}
+
+size_t HttpClient::Transfer::onHeader(char* data, size_t size, size_t count, void* self)
+{
+    const size_t bytes = size * count;
+    QByteArray line(data, static_cast<qsizetype>(bytes));
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    static_cast<Transfer*>(self)->headerLine(QString::fromLatin1(line));
+    return bytes;
+}
+
+void HttpClient::Transfer::headerLine(const QString& line)
+{
+    if (line.startsWith(u"HTTP/")) {
+        // A new response (after an interim 1xx one, say): only its own fields count.
+        const QStringList parts = line.split(u' ');
+        status = parts.size() > 1 ? parts[1].toLong() : 0;
+        reason = parts.size() > 2 ? line.section(u' ', 2) : QString();
+        contentType.clear();
+        legHasLocation_ = false;
+        return;
+    }
+    if (line.isEmpty()) {
+        // The end of a response's header: a redirect's own body is never stored.
+        discardBody_ = isFollowedRedirect(status) && legHasLocation_;
+        if (status >= 200) {
+            curl_off_t length = -1;
+            curl_easy_getinfo(easy_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+            total = length;
+        }
+        return;
+    }
+    lastResponse = line;
+    const qsizetype colon = line.indexOf(u':');
+    const QString name = line.left(colon).trimmed();
+    const QString value = colon < 0 ? QString() : line.mid(colon + 1).trimmed();
+    if (name.compare(u"Content-Type", Qt::CaseInsensitive) == 0)
+        contentType = value;
+    else if (name.compare(u"Location", Qt::CaseInsensitive) == 0)
+        legHasLocation_ = !value.isEmpty();
+    events_.push_back({EventKind::Header, line, 0});
+    if (name.compare(u"Set-Cookie", Qt::CaseInsensitive) == 0)
+        events_.push_back({EventKind::Cookie, value, 0});
+}
+
+void HttpClient::Transfer::scheduleDelivery()
+{
+    if (deliveryScheduled_ || delivering_)
+        return;
+    deliveryScheduled_ = true;
+    QTimer::singleShot(0, context_.get(), [this] {
+        deliveryScheduled_ = false;
+        deliver();
+    });
+}
+
+// Handlers run here, outside libcurl, one event at a time; after each one the
+// transfer may be gone (the client deleted) or its queue replaced (aborted).
+void HttpClient::Transfer::deliver()
+{
+    if (delivering_)
+        return;
+    delivering_ = true;
+    const std::weak_ptr<bool> alive = alive_;
+    while (!events_.empty()) {
+        const Event event = events_.front();
+        events_.pop_front();
+        switch (event.kind) {
+        case EventKind::Header:
+            if (owner_.onHeaderData)
+                owner_.onHeaderData(event.text);
+            break;
+        case EventKind::Location:
+            if (owner_.onLocationChange)
+                owner_.onLocationChange(event.text);
+            break;
+        case EventKind::Command:
+            if (owner_.onCommand)
+                owner_.onCommand(event.text);
+            break;
+        case EventKind::Cookie:
+            if (owner_.onCookie)
+                owner_.onCookie(event.text);
+            break;
+        case EventKind::Progress:
+            if (owner_.onProgress)
+                owner_.onProgress(received, total);
+            break;
+        case EventKind::Done:
+            busy_ = false;
+            events_.clear();
+            if (owner_.onRequestDone)
+                owner_.onRequestDone(event.code, event.text);
+            break;
+        }
+        if (alive.expired())
+            return;
+    }
+    delivering_ = false;
+}
+
+HttpClient::HttpClient() : transfer_(std::make_unique<Transfer>(*this)) {}
+HttpClient::~HttpClient() = default;
+
+bool HttpClient::getAsync() { return transfer_->start(); }
+void HttpClient::abort() { transfer_->abort(); }
+bool HttpClient::isBusy() const { return transfer_->busy(); }
+int HttpClient::statusCode() const { return static_cast<int>(transfer_->status); }
+QString HttpClient::reasonPhrase() const { return transfer_->reason; }
+QString HttpClient::contentType() const { return transfer_->contentType; }
+QString HttpClient::location() const { return transfer_->location; }
+QString HttpClient::lastResponse() const { return transfer_->lastResponse; }
+QByteArray HttpClient::body() const { return transfer_->memoryBody; }
+int64_t HttpClient::received() const { return transfer_->received; }
+int64_t HttpClient::total() const { return transfer_->total; }
+
+} // namespace platform

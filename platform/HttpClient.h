@@ -1,0 +1,95 @@
+#pragma once
+// One HTTP GET at a time, asynchronous on the GUI thread: libcurl's multi
+// interface driven by socket notifiers and a single-shot timer of the Qt event
+// loop, so the window keeps painting while a page arrives. A client owns its own
+// multi handle and every leg of a transfer gets a fresh easy handle, so no
+// connection, cookie or credential outlives the client.
+//
+// Events are plain callbacks, and none runs inside libcurl: they are queued while
+// libcurl works and delivered after it returns, so a handler may abort the
+// transfer or schedule the client's deletion (deleteLater-style) without harm.
+// A transfer reports its end exactly once, whatever ended it.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QIODevice;
+
+namespace platform {
+
+// The HTTP proxy every request goes through; an empty host means a direct
+// connection, whatever the environment's proxy variables say.
+struct HttpProxy {
+    QString host;
+    QString port;     // as text, as the settings keep it; empty means 80
+    QString username; // empty: no proxy authentication
+    QString password;
+};
+
+// The error codes of the end event besides libcurl's own (which are below 100).
+// 0 means the transfer itself went through; its status code says the rest.
+inline constexpr int kHttpErrorNone = 0;
+inline constexpr int kHttpErrorAborted = 1001;          // abort() was called
+inline constexpr int kHttpErrorRedirectRefused = 1002;  // a redirect to another scheme
+inline constexpr int kHttpErrorTooManyRedirects = 1003; // more than kHttpMaxRedirects hops
+inline constexpr int kHttpErrorBadProxyPort = 1004;     // the proxy port is not a port number
+inline constexpr int kHttpErrorStart = 1005;            // libcurl could not set the transfer up
+
+inline constexpr int kHttpMaxRedirects = 10;
+
+class HttpClient {
+public:
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // The request, read when getAsync starts it.
+    QString url;
+    QString agent;          // empty: no User-Agent header
+    QString acceptLanguage; // empty: no Accept-Language header
+    QString username;       // with password: Basic credentials for the first host only
+    QString password;
+    HttpProxy proxy;
+    // Where the body goes (not owned; must outlive the transfer). Without one it
+    // is kept in memory (body()).
+    QIODevice* receiveStream = nullptr;
+
+    // The events. requestDone gets an error code (kHttpError*, or libcurl's) and
+    // a readable text for it (empty with kHttpErrorNone).
+    std::function<void(const QString& line)> onHeaderData;
+    std::function<void(const QString& newUrl)> onLocationChange;
+    std::function<void(const QString& text)> onCommand;
+    std::function<void(const QString& cookie)> onCookie;
+    std::function<void(int64_t received, int64_t total)> onProgress; // total -1: unknown
+    std::function<void(int errorCode, const QString& errorText)> onRequestDone;
+
+    // Starts the GET of url. False, and nothing started, while a transfer is
+    // running (its end not yet reported). Every later failure comes through
+    // onRequestDone.
+    bool getAsync();
+    // Stops a running transfer; its end (kHttpErrorAborted) is reported from the
+    // event loop, never from inside abort().
+    void abort();
+    bool isBusy() const;
+
+    // The last response of the transfer (of its final leg after redirects).
+    int statusCode() const;
+    QString reasonPhrase() const;
+    QString contentType() const;  // the Content-Type header, whole
+    QString location() const;     // the address of the last redirect, resolved
+    QString lastResponse() const; // the header line last received
+    QByteArray body() const;      // without a receiveStream
+    int64_t received() const;     // body bytes of the final leg so far
+    int64_t total() const;        // its announced length, -1 when not known
+
+private:
+    class Transfer;
+    std::unique_ptr<Transfer> transfer_;
+};
+
+} // namespace platform

@@ -1,0 +1,130 @@
+#pragma once
+// A scripted HTTP/1.1 server on 127.0.0.1 and a free port, run by the test's
+// own event loop. Each route answers with a status, headers and a body, after a
+// delay if asked, and may close the connection half-way through the body. Every
+// request's line and header lines are recorded so tests check what was sent.
+// As a proxy it is the same server: the route is looked up by the request
+// target as sent, which for a proxy is the absolute address.
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+struct LocalHttpRoute {
+    int status = 200;
+    QByteArray reason = "OK";
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    int delayMs = 0;          // before the response starts
+    bool closeMidBody = false; // announce the whole length, send half, close
+};
+
+struct LocalHttpRequest {
+    QByteArray line;           // "GET /path HTTP/1.1"
+    QList<QByteArray> headers; // "Name: value", as sent
+    QByteArray header(const QByteArray& name) const
+    {
+        for (const QByteArray& h : headers) {
+            const qsizetype colon = h.indexOf(':');
+            if (h.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+                return h.mid(colon + 1).trimmed();
+        }
+        return {};
+    }
+    bool hasHeader(const QByteArray& name) const
+    {
+        for (const QByteArray& h : headers)
+            if (h.left(h.indexOf(':')).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }
+};
+
+class LocalHttpServer {
+public:
+    LocalHttpServer()
+    {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection())
+                watch(socket);
+        });
+    }
+
+    quint16 port() const { return server_.serverPort(); }
+    QString url(const QString& path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path);
+    }
+    void route(const QByteArray& target, LocalHttpRoute answer) { routes_[target] = std::move(answer); }
+    void redirect(const QByteArray& target, int status, const QByteArray& location)
+    {
+        LocalHttpRoute r;
+        r.status = status;
+        r.reason = status == 301 ? "Moved Permanently" : "Found";
+        r.headers = {{"Location", location}};
+        r.body = "<p>moved</p>";
+        route(target, r);
+    }
+    const std::vector<LocalHttpRequest>& requests() const { return requests_; }
+
+private:
+    void watch(QTcpSocket* socket)
+    {
+        auto buffer = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+            buffer->append(socket->readAll());
+            qsizetype end;
+            while ((end = buffer->indexOf("\r\n\r\n")) >= 0) {
+                const QList<QByteArray> lines = buffer->left(end).split('\n');
+                buffer->remove(0, end + 4);
+                LocalHttpRequest request;
+                request.line = lines.value(0).trimmed();
+                for (qsizetype i = 1; i < lines.size(); ++i)
+                    request.headers.append(lines[i].trimmed());
+                requests_.push_back(request);
+                answer(socket, request.line.split(' ').value(1));
+            }
+        });
+    }
+
+    void answer(QTcpSocket* socket, const QByteArray& target)
+    {
+        const auto found = routes_.constFind(target);
+        LocalHttpRoute r = found != routes_.cend() ? *found : LocalHttpRoute{404, "Not Found", {}, "none", 0, false};
+        QPointer<QTcpSocket> guarded(socket);
+        auto send = [guarded, r] {
+            if (!guarded)
+                return;
+            QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + r.reason + "\r\n";
+            for (const auto& [name, value] : r.headers)
+                head += name + ": " + value + "\r\n";
+            head += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n\r\n";
+            guarded->write(head);
+            if (r.closeMidBody) {
+                guarded->write(r.body.left(r.body.size() / 2));
+                guarded->disconnectFromHost();
+            } else {
+                guarded->write(r.body);
+            }
+        };
+        if (r.delayMs > 0)
+            QTimer::singleShot(r.delayMs, socket, send);
+        else
+            send();
+    }
+
+    QTcpServer server_;
+    QMap<QByteArray, LocalHttpRoute> routes_;
+    std::vector<LocalHttpRequest> requests_;
+};
