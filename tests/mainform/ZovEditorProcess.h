@@ -12,7 +12,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QEventLoop>
 #include <QProcess>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -46,7 +48,19 @@ protected:
                     break;
             process.terminate();
         }
-        EXPECT_TRUE(process.waitForFinished(90000));
+        // The wait runs the event loop, so that servers of the test process
+        // (a local HTTP server, for one) answer the program meanwhile.
+        if (process.state() != QProcess::NotRunning) {
+            QEventLoop loop;
+            QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+            QTimer::singleShot(90000, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        EXPECT_EQ(process.state(), QProcess::NotRunning);
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
         ProcessRun run;
         run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         run.standardError = QString::fromUtf8(process.readAllStandardError());
