@@ -2,9 +2,11 @@
 
 #include "editor/StartupWindows.h"
 #include "editor/WindowPlacement.h"
+#include "editor/fileinfoextraclass.h"
 #include "forms/TFileEncodingDlg.h"
 #include "forms/TGoToLineForm.h"
 #include "forms/TOlmTipForm.h"
+#include "forms/TOpenFromWebForm.h"
 #include "forms/TSplashForm.h"
 #include "mainform/SecondaryWindows.h"
 
@@ -69,6 +71,7 @@ void InstallForms()
     table.encodingDialog = ShowEncodingDialog;
     table.goToLineForm = ShowGoToLineForm;
     table.createFileEncodingDlg = CreateProgramEncodingDialog;
+    table.openFromWebDialog = RunOpenFromWebForm;
     InstallSecondaryWindows(std::move(table));
 
     StartupWindowTable startup;

@@ -15,5 +15,8 @@ inline constexpr char16_t kLastOpenFilesKey[] = ZOV_PRODUCT_KEY u"\\Editor\\Last
 inline constexpr char16_t kFileFiltersKey[] = ZOV_PRODUCT_KEY u"\\Editor\\Shell\\FileFilters";
 inline constexpr char16_t kOpenFromWebUsernamesKey[] = ZOV_PRODUCT_KEY u"\\Editor\\OpenFromWebUsernames";
 inline constexpr char16_t kOpenFromWebPasswordsKey[] = ZOV_PRODUCT_KEY u"\\Editor\\OpenFromWebPasswords";
+inline constexpr char16_t kOpenFromWebKey[] = ZOV_PRODUCT_KEY u"\\Editor\\OpenFromWeb";
+inline constexpr char16_t kOpenFromWebAgentsKey[] = ZOV_PRODUCT_KEY u"\\Editor\\OpenFromWebAgents";
+inline constexpr char16_t kOpenFromWebAcceptLanguagesKey[] = ZOV_PRODUCT_KEY u"\\Editor\\OpenFromWebAcceptLanguages";
 
 #undef ZOV_PRODUCT_KEY

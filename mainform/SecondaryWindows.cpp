@@ -1,5 +1,6 @@
 #include "mainform/SecondaryWindows.h"
 
+#include "editor/fileinfoextraclass.h"
 #include "gui/DialogService.h"
 #include "gui/FileDialogService.h"
 
@@ -72,3 +73,9 @@ QWidget* CreateDragDropForm(QWidget* owner)
 }
 
 void DestroyFileEncodingDlg() { ProgramEncodingDialog().reset(); }
+
+std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget* owner)
+{
+    const auto& show = Table().openFromWebDialog;
+    return show ? show(owner) : nullptr;
+}

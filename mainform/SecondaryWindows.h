@@ -16,6 +16,7 @@
 #include <optional>
 
 class QWidget;
+class fileinfoextraclass;
 
 struct SecondaryWindowTable {
     // Shows owner's encoding dialog in the mode the description names (open or save),
@@ -31,6 +32,8 @@ struct SecondaryWindowTable {
     std::function<std::unique_ptr<QWidget>()> createFileEncodingDlg;
     // Makes the floating drag-and-drop window, owned by owner (its Qt parent).
     std::function<QWidget*(QWidget* owner)> createDragDropForm;
+    // Shows the open-from-the-web dialog over owner: the new request on OK, else null.
+    std::function<std::unique_ptr<fileinfoextraclass>(QWidget* owner)> openFromWebDialog;
 };
 
 void InstallSecondaryWindows(SecondaryWindowTable table);
@@ -54,3 +57,6 @@ void CreateFileEncodingDlg();
 // The floating drag-and-drop window, owned by owner; null while the program has none.
 QWidget* CreateDragDropForm(QWidget* owner);
 void DestroyFileEncodingDlg();
+// The open-from-the-web dialog over owner: the request to download on OK; null
+// on Cancel, and while the program has no such dialog.
+std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget* owner);

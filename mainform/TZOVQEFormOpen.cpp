@@ -540,7 +540,7 @@ void TZOVQEForm::FileOpenFromTheWebClick(QObject*)
 {
     if (ShuttingDown() || !prg->Volatile->StartupFinished)
         return;
-    if (std::unique_ptr<fileinfoextraclass> record = pending::RunOpenFromWebDialog(this))
+    if (std::unique_ptr<fileinfoextraclass> record = RunOpenFromWebDialog(this))
         StartOpenFromWeb(std::move(record), u"ZOVOpenFromWeb.txt", 1);
 }
 
