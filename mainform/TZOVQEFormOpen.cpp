@@ -444,6 +444,8 @@ void TZOVQEForm::WireOpenCommands()
     WireItem(FileOpen, [this] { FileOpenClick(FileOpen); });
     WireItem(FileOpenBtn, [this] { FileOpenClick(FileOpenBtn); });
     WireItem(FileOpenWithEncoding, [this] { FileOpenClick(FileOpenWithEncoding); });
+    WireItem(FileOpenFromTheWeb, [this] { FileOpenFromTheWebClick(FileOpenFromTheWeb); });
+    WireItem(FileOpenFromTheWebBtn, [this] { FileOpenFromTheWebClick(FileOpenFromTheWebBtn); });
     WireItem(EditorPopupOpenFile, [this] { EditorPopupOpenFileClick(EditorPopupOpenFile); });
 }
 

@@ -520,8 +520,16 @@ TEST_F(OpenFromWebTest, TheMainWindowsRoadAnswersThroughTheDialogSeamAndKeepsThe
     EXPECT_FALSE(Settings().OpenFromWebFormPosition.isEmpty());
     const auto second = Open();
     EXPECT_EQ(second->size(), QSize(700, 215));
+    // A dialog owner set by the run-time state takes the place of the caller's window.
+    QWidget dialogOwner;
+    State().DialogOwner = &dialogOwner;
+    EXPECT_EQ(TOpenFromWebForm(&owner).parentWidget(), &dialogOwner);
+    State().DialogOwner = nullptr;
+    EXPECT_EQ(TOpenFromWebForm(&owner).parentWidget(), &owner);
     if (const QByteArray file = qgetenv("ZOV_OPEN_FROM_WEB_SCREENSHOT"); !file.isEmpty()) {
-        second->show();
-        second->grab().save(QString::fromLocal8Bit(file));
+        Settings().OpenFromWebFormPosition.setString(u"");
+        const auto shown = Open();
+        shown->show();
+        shown->grab().save(QString::fromLocal8Bit(file));
     }
 }
