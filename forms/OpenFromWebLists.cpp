@@ -111,7 +111,8 @@ bool UpgradeAgentList(StringArrayStoreW& agents)
     if (version < kAgentsVersionSecondAdditions)
         kept -= kSecondAdditionsRoom;
     while (int32_t(agents.getCount()) > std::max(kept, 0))
-        agents.removeAt(agents.getCount() - 1, true);
+        if (!agents.removeAt(agents.getCount() - 1, true))
+            break;
     if (version < kAgentsVersionFirstAdditions)
         AddAll(agents, kFirstAdditions, kAddAtEnd);
     if (version < kAgentsVersionSecondAdditions)
