@@ -35,7 +35,7 @@ constexpr char16_t kSecureServerNotice[] =
 // What tells the engine that the user has been to the update server (or declined).
 constexpr int kUpdateCheckAnswered = 16;
 
-const char16_t* Units(const QString& text) { return reinterpret_cast<const char16_t*>(text.utf16()); }
+const char16_t* Utf16Of(const QString& text) { return reinterpret_cast<const char16_t*>(text.utf16()); }
 
 // --- The reply script ----------------------------------------------------------------------------
 
@@ -62,7 +62,7 @@ QString RecordText(const QString& argument)
 
 void ShowReplyBox(ReplyRun& run, const QString& text, const char16_t* title, uint32_t icon, const char16_t* instruction)
 {
-    MessageBoxTD(nullptr, Units(text), title, icon | platform::MB_SETFOREGROUND, instruction, run.record.get());
+    MessageBoxTD(nullptr, Utf16Of(text), title, icon | platform::MB_SETFOREGROUND, instruction, run.record.get());
 }
 
 // Only web pages: a reply that anyone on the way could have written must not
@@ -90,7 +90,7 @@ const ReplyCommand kReplyCommands[] = {
      }},
     {u"DISPLAYQUESTIONMESSAGE=",
      [](ReplyRun& run, const QString& text) {
-         const int answer = MessageBoxTD(nullptr, Units(text), u"Markvane: Update Check Question",
+         const int answer = MessageBoxTD(nullptr, Utf16Of(text), u"Markvane: Update Check Question",
                                          platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_SETFOREGROUND,
                                          u"Question...", run.record.get());
          run.skipNext = answer == platform::IDNO;
@@ -98,32 +98,32 @@ const ReplyCommand kReplyCommands[] = {
     {u"GOTOURL=",
      [](ReplyRun& run, const QString& address) {
          if (IsWebAddress(address) && EngineFunctions.ZOVDisplayHelpW)
-             EngineFunctions.ZOVDisplayHelpW(run.owner, zovengine::kOpenAddress, Units(address), 0);
+             EngineFunctions.ZOVDisplayHelpW(run.owner, zovengine::kOpenAddress, Utf16Of(address), 0);
      }},
     {u"OLMTDINFORESET=TRUE", [](ReplyRun& run, const QString&) { run.record = std::make_unique<OlmTDInfo>(); }},
     {u"OLMTDINFOSETDISPFLAGS=",
      [](ReplyRun& run, const QString& number) {
-         run.record->displayFlags = uint32_t(ParseInt(Units(RecordText(number))));
+         run.record->displayFlags = uint32_t(ParseInt(Utf16Of(RecordText(number))));
      }},
     {u"OLMTDINFOSETFOOTERINFO=",
-     [](ReplyRun& run, const QString& text) { run.record->SetFooterInfo(Units(RecordText(text)), 0); }},
+     [](ReplyRun& run, const QString& text) { run.record->SetFooterInfo(Utf16Of(RecordText(text)), 0); }},
     {u"OLMTDINFOSETFOOTERINFOONCE=",
      [](ReplyRun& run, const QString& text) {
-         run.record->SetFooterInfo(Units(RecordText(text)), OlmTDInfo::kShowOnce);
+         run.record->SetFooterInfo(Utf16Of(RecordText(text)), OlmTDInfo::kShowOnce);
      }},
     {u"OLMTDINFOSETFOOTERWARNING=",
-     [](ReplyRun& run, const QString& text) { run.record->SetFooterWarning(Units(RecordText(text)), 0); }},
+     [](ReplyRun& run, const QString& text) { run.record->SetFooterWarning(Utf16Of(RecordText(text)), 0); }},
     {u"OLMTDINFOSETFOOTERWARNINGONCE=",
      [](ReplyRun& run, const QString& text) {
-         run.record->SetFooterWarning(Units(RecordText(text)), OlmTDInfo::kShowOnce);
+         run.record->SetFooterWarning(Utf16Of(RecordText(text)), OlmTDInfo::kShowOnce);
      }},
     {u"OLMTDINFOSETINSTRUCTION=",
-     [](ReplyRun& run, const QString& text) { run.record->SetInstruction(Units(RecordText(text))); }},
+     [](ReplyRun& run, const QString& text) { run.record->SetInstruction(Utf16Of(RecordText(text))); }},
     {u"OLMTDINFOSETINSTRUCTIONONCE=",
-     [](ReplyRun& run, const QString& text) { run.record->SetInstructionOnce(Units(RecordText(text))); }},
+     [](ReplyRun& run, const QString& text) { run.record->SetInstructionOnce(Utf16Of(RecordText(text))); }},
     {u"OLMTDINFOSETEXPANDEDTEXTONCE=",
      [](ReplyRun& run, const QString& text) {
-         run.record->SetExpandedText(Units(RecordText(text)), OlmTDInfo::kShowOnce);
+         run.record->SetExpandedText(Utf16Of(RecordText(text)), OlmTDInfo::kShowOnce);
      }},
 };
 
@@ -225,7 +225,7 @@ bool AccessControlW::startUpdateCheck(QWidget* owner, platform::HttpClient* clie
                                         "connection and proxy settings.")
                              .arg(client->statusCode())
                              .arg(client->reasonPhrase());
-    MessageBoxTD(owner, Units(text), kFailedTitle, platform::MB_ICONERROR | platform::MB_SETFOREGROUND,
+    MessageBoxTD(owner, Utf16Of(text), kFailedTitle, platform::MB_ICONERROR | platform::MB_SETFOREGROUND,
                  kFailedInstruction, nullptr);
     return false;
 }

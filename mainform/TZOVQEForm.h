@@ -444,14 +444,15 @@ public:
     void WireUpdateCheckCommands();
     // Tenth idle call: the quiet check, at most every few days, and whether to recommend a manual one.
     void QuickUpdateCheck();
-    void QuickUpdateCheckDone();
+    // error: the client's end code (platform::kHttpError*).
+    void QuickUpdateCheckDone(int error);
     // Fiftieth idle call: a recommended check becomes the queued question.
     void QueueUpdateCheckPrompt();
     // The manual check; sender is the item that asked for it (the Help menu
     // item and the About box add their request bits), or null.
     int CheckForUpdates(QObject* sender, int flags);
     int CheckForUpdates(int flags) override { return CheckForUpdates(nullptr, flags); }
-    void UpdateCheckRequestDone();
+    void UpdateCheckRequestDone(int error);
     void UpdateCheckTimeout();
     void HelpCheckVersionClick(QObject* sender);
     // The idle clean-up frees the quick check's client once it has finished.

@@ -36,13 +36,16 @@ constexpr char kQuickReplySeparator[] = "::";
 constexpr char16_t kQuickReplyBeep[] = u":BEEP:";
 constexpr char16_t kQuickReplyMessageBox[] = u":MSGBOX:";
 
-// The engine's ids of the recommendation.
+// What tells the engine that the quick check's step ran.
 constexpr int kQuickCheckRanValue = 1;
 // A manual check is recommended when the engine's last one is this many days back (or in the future).
 constexpr int32_t kRecommendAfterDays = 14;
-constexpr int kUpdateCheckDeclined = 16;
 
-bool IsSuccessStatus(int status) { return status >= 200 && status <= 299; }
+// A 2xx answer that arrived whole: a transfer cut short may carry a good status and half a reply.
+bool ArrivedWhole(int error, const platform::HttpClient& client)
+{
+    return error == platform::kHttpErrorNone && client.statusCode() >= 200 && client.statusCode() <= 299;
+}
 
 QString QuickCheckAddress()
 {
@@ -77,7 +80,7 @@ void TZOVQEForm::QuickUpdateCheck()
             network.userAgent.setString(kUpdateCheckAgent);
             network.applyToHttpClient(*QuickCheckClient);
             QuickCheckClient->url = QuickCheckAddress();
-            QuickCheckClient->onRequestDone = [this](int, const QString&) { QuickUpdateCheckDone(); };
+            QuickCheckClient->onRequestDone = [this](int error, const QString&) { QuickUpdateCheckDone(error); };
             QuickCheckClient->getAsync();
         } catch (const std::exception&) {
         }
@@ -90,9 +93,9 @@ void TZOVQEForm::QuickUpdateCheck()
         state.StateFlags |= volatileclass::StateUpdateCheckDue;
 }
 
-void TZOVQEForm::QuickUpdateCheckDone()
+void TZOVQEForm::QuickUpdateCheckDone(int error)
 {
-    if (!QuickCheckClient || !IsSuccessStatus(QuickCheckClient->statusCode()))
+    if (!QuickCheckClient || !ArrivedWhole(error, *QuickCheckClient))
         return;
     // A notification box lets events in, the idle clean-up among them.
     const QScopedValueRollback<bool> handling(QuickCheckHandling, true);
@@ -158,7 +161,7 @@ int TZOVQEForm::CheckForUpdates(QObject* sender, int flags)
     UpdateCheckBusy = 1;
     AccessControlW::releaseHttpClient(UpdateCheckClient);
     access.buildUpdateCheckRequest(UpdateCheckClient, uint32_t(flags));
-    UpdateCheckClient->onRequestDone = [this](int, const QString&) { UpdateCheckRequestDone(); };
+    UpdateCheckClient->onRequestDone = [this](int error, const QString&) { UpdateCheckRequestDone(error); };
     if (!access.startUpdateCheck(this, UpdateCheckClient.get(), uint32_t(flags))) {
         AccessControlW::releaseHttpClient(UpdateCheckClient);
         UpdateCheckBusy = 0;
@@ -172,11 +175,11 @@ int TZOVQEForm::CheckForUpdates(QObject* sender, int flags)
     return 0;
 }
 
-void TZOVQEForm::UpdateCheckRequestDone()
+void TZOVQEForm::UpdateCheckRequestDone(int error)
 {
     if (!UpdateCheckClient)
         return;
-    if (IsSuccessStatus(UpdateCheckClient->statusCode())) {
+    if (ArrivedWhole(error, *UpdateCheckClient)) {
         const QPointer<QWidget> focused = QApplication::focusWidget();
         DestroyUpdateCheckTimer();
         ShowStatusMessage(u"Update check complete.", kStatusGreen);

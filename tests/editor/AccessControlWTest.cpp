@@ -129,7 +129,8 @@ TEST_F(AccessControlWTest, TheReplyScriptShowsItsBoxesWithTheRecordItConfigures)
          {{question, QStringLiteral("Question..."), QStringLiteral("Download?"), {}},
           {info, QStringLiteral("Information..."), QStringLiteral("next"), {}}}},
         {"the record's texts take \\n as line breaks, the box's own text does not",
-         {QStringLiteral("OLMTDINFOSETINSTRUCTION=First\\nSecond"), QStringLiteral("OLMTDINFOSETFOOTERWARNING=Mind\\nthis"),
+         {QStringLiteral("OLMTDINFOSETINSTRUCTION=First\\nSecond"),
+          QStringLiteral("OLMTDINFOSETFOOTERWARNING=Mind\\nthis"),
           QStringLiteral("DISPLAYERRORMESSAGE=raw\\ntext")},
          {},
          {{error, QStringLiteral("First\nSecond"), QStringLiteral("raw\\ntext"), QStringLiteral("Mind\nthis")}}},
@@ -166,12 +167,13 @@ TEST_F(AccessControlWTest, TheRecordBelongsToTheOwnerUntilResetAndTakesTheDispla
     QWidget owner;
     DialogRecorder recorder;
     AccessControlW access;
-    access.processUpdateCheckReply(&owner,
-                                   {QStringLiteral("DISPLAYINFOMESSAGE=owned"),
-                                    QStringLiteral("OLMTDINFOSETDISPFLAGS=  +0x1"),
-                                    QStringLiteral("DISPLAYINFOMESSAGE=no links"), QStringLiteral("OLMTDINFORESET=TRUE"),
-                                    QStringLiteral("OLMTDINFOSETDISPFLAGS=1"), QStringLiteral("DISPLAYINFOMESSAGE=free")},
-                                   0);
+    const QStringList lines = {QStringLiteral("DISPLAYINFOMESSAGE=owned"),
+                               QStringLiteral("OLMTDINFOSETDISPFLAGS=  +0x1"),
+                               QStringLiteral("DISPLAYINFOMESSAGE=no links"),
+                               QStringLiteral("OLMTDINFORESET=TRUE"),
+                               QStringLiteral("OLMTDINFOSETDISPFLAGS=1"),
+                               QStringLiteral("DISPLAYINFOMESSAGE=free")};
+    access.processUpdateCheckReply(&owner, lines, 0);
     const std::vector<platform::DialogDescription>& boxes = recorder.dialogs();
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[0].owner, &owner);
@@ -207,8 +209,8 @@ TEST_F(AccessControlWTest, TheRequestCarriesTheVersionTheConfigurationAndTheFlag
     std::unique_ptr<platform::HttpClient> client;
     access.buildUpdateCheckRequest(client, 0);
     ASSERT_TRUE(client);
-    EXPECT_EQ(client->url,
-              QStringLiteral("http://127.0.0.1:8123/php/updatechecklite.php3?version=11%2e0230&configversion=NA&flags=2560"));
+    EXPECT_EQ(client->url, QStringLiteral("http://127.0.0.1:8123/php/updatechecklite.php3?version=11%2e0230&"
+                                          "configversion=NA&flags=2560"));
     EXPECT_EQ(client->agent, QStringLiteral("Markvane Update Check"));
     EXPECT_TRUE(client->proxy.host.isEmpty());
 
@@ -219,7 +221,8 @@ TEST_F(AccessControlWTest, TheRequestCarriesTheVersionTheConfigurationAndTheFlag
     network.userAgent.setString(u"Another Agent");
     access.NetworkSettings = &network;
     access.ConfigVersion.setString(u"11.0230 beta");
-    access.buildUpdateCheckRequest(client, MainFormServices::kUpdateCheckManual | MainFormServices::kUpdateCheckHelpMenu);
+    access.buildUpdateCheckRequest(client,
+                                   MainFormServices::kUpdateCheckManual | MainFormServices::kUpdateCheckHelpMenu);
     EXPECT_EQ(client->url, QStringLiteral("http://127.0.0.1:8123/php/updatechecklite.php3?version=11%2e0230&"
                                           "configversion=11%2e0230+beta&flags=6660"));
     EXPECT_EQ(client->agent, QStringLiteral("Markvane Update Check"));

@@ -45,6 +45,12 @@ protected:
 
     QString StatusText() const { return window_->StatusTextStatusBarLabel->text(); }
 
+    // The idle clean-up of the waits may already have freed the finished client.
+    static bool QuickCheckFinished(const TZOVQEForm& window)
+    {
+        return !window.QuickCheckClient || !window.QuickCheckClient->isBusy();
+    }
+
     // The manual checks' requests: the idle calls of the waits make a quick check of their own.
     std::vector<LocalHttpRequest> ManualRequests() const
     {
@@ -104,7 +110,7 @@ TEST_F(UpdateCheckTest, TheQuickCheckAsksOnceItsDaysHavePassedAndTheOptionAllows
         EXPECT_EQ(request.line.toStdString(), std::string("GET ") + kQuickTarget + " HTTP/1.1") << c.name;
         EXPECT_EQ(request.header("User-Agent"), QByteArray("Markvane Update Check")) << c.name;
         EXPECT_FALSE(request.hasHeader("Accept-Language")) << c.name;
-        EXPECT_TRUE(WaitFor([&] { return !window.QuickCheckClient->isBusy(); })) << c.name;
+        EXPECT_TRUE(WaitFor([&] { return QuickCheckFinished(window); })) << c.name;
     }
     // The finished client goes at the idle clean-up.
     window.FreeQuickCheckClient();
@@ -135,7 +141,7 @@ TEST_F(UpdateCheckTest, TheQuickReplyShowsItsNoticeAndBeepsOnlyForTheMarkerInCap
         settings.QuickUpdateCheckLastDate_liteV110 = 0;
         window.SetStatusItemCaption(u"before");
         window.QuickUpdateCheck();
-        ASSERT_TRUE(WaitFor([&] { return !window.QuickCheckClient->isBusy(); })) << c.name;
+        ASSERT_TRUE(WaitFor([&] { return QuickCheckFinished(window); })) << c.name;
         EXPECT_EQ(StatusText(), c.status.isEmpty() ? QStringLiteral("before") : c.status) << c.name;
         EXPECT_EQ(settings.QuickUpdateCheckLastDate_liteV110, c.status.isEmpty() ? 0 : UpdateCheckToday()) << c.name;
         if (!c.status.isEmpty())
@@ -197,16 +203,28 @@ TEST_F(UpdateCheckTest, AFailedAnswerShowsNothingAtOnceAndTheTimeOutBoxLater)
 {
     TZOVQEForm& window = OpenWithServer();
     window.UpdateCheckTimeoutMs = 300;
-    DialogRecorder boxes;
-    window.CheckForUpdates(MainFormServices::kUpdateCheckNoSecureNotice);   // the server knows no such page: 404
-    ASSERT_TRUE(WaitFor([&] { return window.UpdateCheckBusy == 0; }));
-    EXPECT_TRUE(boxes.dialogs().empty());
-    EXPECT_NE(window.UpdateCheckTimer, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return !boxes.dialogs().empty(); }));
-    EXPECT_EQ(boxes.dialogs()[0].caption, QStringLiteral("Markvane: Update Check Failed"));
-    EXPECT_EQ(boxes.dialogs()[0].instruction, QStringLiteral("A problem occurred performing the update check."));
-    EXPECT_TRUE(boxes.dialogs()[0].content.startsWith(QStringLiteral("Make sure Markvane has Internet access")));
-    EXPECT_EQ(window.UpdateCheckClient, nullptr);
+    LocalHttpRoute notFound;
+    notFound.status = 404;
+    notFound.reason = "Not Found";
+    notFound.body = "DISPLAYINFOMESSAGE=not for a 404";
+    LocalHttpRoute cutShort;
+    // Its first line arrives whole: the script must still not run.
+    cutShort.body = "DISPLAYINFOMESSAGE=half\nDISPLAYINFOMESSAGE=the other half of a longer reply";
+    cutShort.closeMidBody = true;
+    for (const LocalHttpRoute& route : {notFound, cutShort}) {
+        server_.route(QByteArray(kManualTarget) + "6720", route);
+        DialogRecorder boxes;
+        window.CheckForUpdates(MainFormServices::kUpdateCheckNoSecureNotice);
+        ASSERT_TRUE(WaitFor([&] { return window.UpdateCheckBusy == 0; })) << route.status;
+        EXPECT_TRUE(boxes.dialogs().empty()) << route.status;
+        EXPECT_NE(window.UpdateCheckTimer, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return !boxes.dialogs().empty(); }));
+        ASSERT_EQ(boxes.dialogs().size(), 1u);
+        EXPECT_EQ(boxes.dialogs()[0].caption, QStringLiteral("Markvane: Update Check Failed"));
+        EXPECT_EQ(boxes.dialogs()[0].instruction, QStringLiteral("A problem occurred performing the update check."));
+        EXPECT_TRUE(boxes.dialogs()[0].content.startsWith(QStringLiteral("Make sure Markvane has Internet access")));
+        EXPECT_EQ(window.UpdateCheckClient, nullptr);
+    }
 }
 
 TEST_F(UpdateCheckTest, ARecommendedCheckIsAskedForAndYesSendsIt)
