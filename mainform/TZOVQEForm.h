@@ -460,10 +460,9 @@ public:
     // The shutdown's steps: the time-out timer, then both clients.
     void DestroyUpdateCheckTimer();
     void DestroyUpdateCheckClients();
-    // The manual check's time-out in milliseconds; tests shorten it.
-    int UpdateCheckTimeoutMs = 20000;
     std::unique_ptr<platform::HttpClient> QuickCheckClient;
     std::unique_ptr<platform::HttpClient> UpdateCheckClient;
+    // The manual check's time-out (20 s; a test restarts it shorter).
     QPointer<QTimer> UpdateCheckTimer;
     // 1 while a manual check waits for its answer.
     int UpdateCheckBusy = 0;

@@ -40,6 +40,8 @@ constexpr char16_t kQuickReplyMessageBox[] = u":MSGBOX:";
 constexpr int kQuickCheckRanValue = 1;
 // A manual check is recommended when the engine's last one is this many days back (or in the future).
 constexpr int32_t kRecommendAfterDays = 14;
+// No answer, or no good one, within this long is reported.
+constexpr int kUpdateCheckTimeoutMs = 20000;
 
 // A 2xx answer that arrived whole: a transfer cut short may carry a good status and half a reply.
 bool ArrivedWhole(int error, const platform::HttpClient& client)
@@ -159,6 +161,9 @@ int TZOVQEForm::CheckForUpdates(QObject* sender, int flags)
     if (sender && sender == HelpAboutZOV)
         flags |= kUpdateCheckAboutBox;
     UpdateCheckBusy = 1;
+    // The last check's time-out goes before anything else: it would fire while
+    // the notice below waits for the user, and free the client about to start.
+    DestroyUpdateCheckTimer();
     AccessControlW::releaseHttpClient(UpdateCheckClient);
     access.buildUpdateCheckRequest(UpdateCheckClient, uint32_t(flags));
     UpdateCheckClient->onRequestDone = [this](int error, const QString&) { UpdateCheckRequestDone(error); };
@@ -167,11 +172,10 @@ int TZOVQEForm::CheckForUpdates(QObject* sender, int flags)
         UpdateCheckBusy = 0;
         return 0;
     }
-    DestroyUpdateCheckTimer();
     UpdateCheckTimer = new QTimer(this);
     UpdateCheckTimer->setSingleShot(true);
     connect(UpdateCheckTimer, &QTimer::timeout, this, [this] { UpdateCheckTimeout(); });
-    UpdateCheckTimer->start(UpdateCheckTimeoutMs);
+    UpdateCheckTimer->start(kUpdateCheckTimeoutMs);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "mainform/MainFormTestSupport.h"
 
 #include "editor/AccessControlW.h"
+#include "editor/StartupWindows.h"
 #include "editor/interfaceclass.h"
 #include "editor/prgconfigclass.h"
 #include "platform/HttpClient.h"
@@ -202,7 +203,6 @@ TEST_F(UpdateCheckTest, ASecondCheckIsRefusedWhileOneRunsAndAnAnswerRunsItsScrip
 TEST_F(UpdateCheckTest, AFailedAnswerShowsNothingAtOnceAndTheTimeOutBoxLater)
 {
     TZOVQEForm& window = OpenWithServer();
-    window.UpdateCheckTimeoutMs = 300;
     LocalHttpRoute notFound;
     notFound.status = 404;
     notFound.reason = "Not Found";
@@ -217,7 +217,8 @@ TEST_F(UpdateCheckTest, AFailedAnswerShowsNothingAtOnceAndTheTimeOutBoxLater)
         window.CheckForUpdates(MainFormServices::kUpdateCheckNoSecureNotice);
         ASSERT_TRUE(WaitFor([&] { return window.UpdateCheckBusy == 0; })) << route.status;
         EXPECT_TRUE(boxes.dialogs().empty()) << route.status;
-        EXPECT_NE(window.UpdateCheckTimer, nullptr);
+        ASSERT_NE(window.UpdateCheckTimer, nullptr);
+        window.UpdateCheckTimer->start(50);   // the 20 seconds are up
         ASSERT_TRUE(WaitFor([&] { return !boxes.dialogs().empty(); }));
         ASSERT_EQ(boxes.dialogs().size(), 1u);
         EXPECT_EQ(boxes.dialogs()[0].caption, QStringLiteral("Markvane: Update Check Failed"));
@@ -225,6 +226,33 @@ TEST_F(UpdateCheckTest, AFailedAnswerShowsNothingAtOnceAndTheTimeOutBoxLater)
         EXPECT_TRUE(boxes.dialogs()[0].content.startsWith(QStringLiteral("Make sure Markvane has Internet access")));
         EXPECT_EQ(window.UpdateCheckClient, nullptr);
     }
+}
+
+TEST_F(UpdateCheckTest, TheLastChecksTimeOutCannotEndANewCheckWhileItsNoticeIsRead)
+{
+    TZOVQEForm& window = OpenWithServer();
+    DialogRecorder boxes;
+    window.CheckForUpdates(MainFormServices::kUpdateCheckNoSecureNotice);   // a 404: its time-out runs on
+    ASSERT_TRUE(WaitFor([&] { return window.UpdateCheckBusy == 0; }));
+    ASSERT_NE(window.UpdateCheckTimer, nullptr);
+    window.UpdateCheckTimer->start(100);
+    // The secure-server notice is read for longer than what is left of that time-out.
+    StartupWindowTable notice;
+    notice.showTipOnce = [](QWidget*, const char16_t*, uint32_t* word, uint32_t, uint32_t bit) {
+        if (*word & bit)
+            QTest::qWait(600);
+    };
+    InstallStartupWindows(std::move(notice));
+    prg->UpdateCheck->TipFlags = AccessControlW::kTipFlagsDefault;
+    window.HelpCheckVersion->trigger();
+    InstallStartupWindows({});
+    EXPECT_TRUE(boxes.dialogs().empty());
+    ASSERT_NE(window.UpdateCheckClient, nullptr);
+    EXPECT_EQ(window.UpdateCheckBusy, 1);
+    ASSERT_NE(window.UpdateCheckTimer, nullptr);
+    window.UpdateCheckTimer->start(50);
+    ASSERT_TRUE(WaitFor([&] { return !boxes.dialogs().empty(); }));   // the new check's own time-out
+    EXPECT_EQ(ManualRequests().size(), 2u);
 }
 
 TEST_F(UpdateCheckTest, ARecommendedCheckIsAskedForAndYesSendsIt)
