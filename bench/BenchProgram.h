@@ -72,6 +72,8 @@ inline void PrepareBenchEnvironment()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("ZOV_DIALOG_LOG", "/dev/null");
+    // The quick update check of a long run asks a closed local port, never the maker's server.
+    qputenv("ZOV_UPDATE_SERVER", "http://127.0.0.1:9");
 }
 
 inline void RunBenchmarks(int& argc, char** argv)

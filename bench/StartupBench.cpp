@@ -77,6 +77,7 @@ int main(int argc, char** argv)
         environment.insert(QString::fromLatin1(variable), path);
     }
     environment.insert(QStringLiteral("ZOV_DIALOG_LOG"), folder.filePath(QStringLiteral("dialogs.jsonl")));
+    environment.insert(QStringLiteral("ZOV_UPDATE_SERVER"), QStringLiteral("http://127.0.0.1:9"));
 
     const double baseline = MedianStart("bare main window", QStringLiteral(ZOV_STARTUP_BASELINE), environment);
     const double editor = MedianStart("editor", QStringLiteral(ZOV_EDITOR), environment);

@@ -1,5 +1,6 @@
 #include "editor/EngineBinding.h"
 
+#include "editor/AccessControlW.h"
 #include "editor/FolderPaths.h"
 #include "editor/MainFormServices.h"
 #include "editor/MessageDialogs.h"
@@ -251,8 +252,9 @@ int volatileclass::LoadDLLConfig()
     // later callers do not try again.
     if (EngineFunctions.ZOVHTMLConfiguration(nullptr, handle, 1) < 0)
         ReportEngineFunctionFailure(kEngineConfigurationFailed);
-    // NOT YET BUILT: on success the update-check client keeps the
-    // configuration version (ZOVGetStringW with kConfigurationVersion).
+    else if (prg && prg->UpdateCheck)
+        prg->UpdateCheck->ConfigVersion.setString(
+            OrEmpty(EngineFunctions.ZOVGetStringW(handle, zovengine::kConfigurationVersion)));
     return ConfigHandle;
 }
 

@@ -91,10 +91,17 @@ public:
         kFocusSelectedWhenNull = 0x10,  // with kFocusFromList: a null message is the list's selected one
     };
     // Flags of CheckForUpdates: bits of the update request, which the update
-    // server reads. "-CheckForUpdates3" also passes bits 0x1 and 0x2.
+    // server reads; the program itself tests only kUpdateCheckNoSecureNotice.
     enum : int {
+        kUpdateCheckCommandBit1 = 0x1,       // with kUpdateCheckCommandBit2: the command "-CheckForUpdates3"
+        kUpdateCheckCommandBit2 = 0x2,
+        kUpdateCheckHelpMenu = 0x4,          // asked for from the Help menu item
+        kUpdateCheckAboutBox = 0x8,          // asked for from the About box
         kUpdateCheckPromptAnswered = 0x20,   // the user said Yes to the prompt to check
-        kUpdateCheckNoSecureNotice = 0x40,
+        kUpdateCheckNoSecureNotice = 0x40,   // the secure-server notice is not shown first
+        kUpdateCheckEveryRequest1 = 0x200,   // this bit and the next go with every request
+        kUpdateCheckEveryRequest2 = 0x800,
+        kUpdateCheckManual = 0x1000,         // every manual check
     };
     // Flags of CheckFileTimes.
     enum : int {

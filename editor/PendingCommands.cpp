@@ -215,7 +215,9 @@ const CommandWord kCommandWords[] = {
     {u"-CheckForUpdates3",
      [](CommandRun&) {
          OnMainForm([](MainFormServices& form) {
-             form.CheckForUpdates(MainFormServices::kUpdateCheckNoSecureNotice | 0x3);
+             form.CheckForUpdates(MainFormServices::kUpdateCheckNoSecureNotice |
+                                  MainFormServices::kUpdateCheckCommandBit1 |
+                                  MainFormServices::kUpdateCheckCommandBit2);
          });
      }},
     {u"-CheckForFileTimeChange",

@@ -68,9 +68,10 @@ SettingValue PathValue(const char16_t* name, StrStoreW* field)
     return value;
 }
 
-SettingValue ReadOnlyValue(const char16_t* name, int32_t* field, std::function<void()> afterRead = {})
+SettingValue ReadOnlyValue(const char16_t* name, SettingValue::Field field, std::function<void()> afterRead = {},
+                           uint32_t readFlags = kWriteBack)
 {
-    SettingValue value(name, field);
+    SettingValue value(name, field, readFlags);
     value.saved = false;
     value.afterRead = std::move(afterRead);
     return value;
@@ -172,6 +173,7 @@ std::vector<SettingValue> InterfaceValues()
                       [&ui] { ui.QuickUpdateCheckDays = std::max(ui.QuickUpdateCheckDays, 0); }),
         {u"QuickUpdateCheckLastDate_liteV110", &ui.QuickUpdateCheckLastDate_liteV110},
         {u"QuickUpdateCheckLastMessage_liteV110", &ui.QuickUpdateCheckLastMessage_liteV110},
+        ReadOnlyValue(u"UpdateServer", &ui.UpdateServer, {}, 0),
         {u"RightMargin", &config.RightMargin},
         {u"TabWidth", &config.TabWidth},
         {u"IndentWidth", &config.IndentWidth},

@@ -168,6 +168,9 @@ public:
     int32_t QuickUpdateCheckLastDate_liteV110 = 0;
     int32_t QuickUpdateCheckDays = 7;
     StrStoreW QuickUpdateCheckLastMessage_liteV110;
+    // The update server's base address ("http://host[:port]"); empty: the
+    // built-in one. Read only: the program never stores it.
+    StrStoreW UpdateServer;
     StrStoreExW OpenFromWebProgressFormPosition;
     StrStoreExW OpenFromWebFormPosition;
     StrStoreExW PrintPreviewFormPosition;

@@ -1,5 +1,6 @@
 #include "editor/prgclass.h"
 
+#include "editor/AccessControlW.h"
 #include "editor/FolderPaths.h"
 #include "foundation/SettingsKeys.h"
 #include "editor/interfaceclass.h"
@@ -32,7 +33,7 @@ prgclass::~prgclass()
     Interface.reset();
     Config.reset();
     Tools.reset();
-    // The update-check client goes here once the update check is built.
+    UpdateCheck.reset();
     CommandLock.reset();
     Volatile.reset();
     Registry.reset();
@@ -108,6 +109,6 @@ void prgclass::CreateSingletons()
     Tools = std::make_unique<toolsclass>();
     Config = std::make_unique<prgconfigclass>();
     CommandLock = std::make_unique<std::recursive_mutex>();
-    // The update-check client is made here once the update check is built.
+    UpdateCheck = std::make_unique<AccessControlW>();
     Interface = std::make_unique<interfaceclass>(Registry.get(), Volatile.get());
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 
+class AccessControlW;
 class OlmRegistryExW;
 class interfaceclass;
 class prgconfigclass;
@@ -40,11 +41,11 @@ public:
     std::unique_ptr<volatileclass> Volatile;
     std::unique_ptr<prgconfigclass> Config;
     std::unique_ptr<toolsclass> Tools;
-    // The update-check client (UpdateCheck) joins here, made after the
-    // command lock, once the update check is built.
     // Taken with try_lock by the command processor, so it never runs twice at
     // once; a nested call on the same thread takes it again.
     std::unique_ptr<std::recursive_mutex> CommandLock;
+    // The manual update check's request and reply; made after the command lock.
+    std::unique_ptr<AccessControlW> UpdateCheck;
     std::unique_ptr<OlmRegistryExW> Registry;
     StrStoreW IniFileName;      // "zovoptions.ini" beside the program while portable mode is on
     StrStoreW ProgramFolder;    // no trailing separator

@@ -35,6 +35,4 @@ void TZOVQEForm::BuildNewFromTemplateMenu() {}
 void TZOVQEForm::EnableDynamicHelp() {}
 void TZOVQEForm::UpdateDynamicHelpVisibility() {}
 void TZOVQEForm::UpdateDynamicHelpCaption() {}
-void TZOVQEForm::QuickUpdateCheck() {}
-void TZOVQEForm::QueueUpdateCheckPrompt() {}
 

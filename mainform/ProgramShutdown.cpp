@@ -117,15 +117,17 @@ using ShutdownStep = void (*)(TZOVQEForm& form, volatileclass& state);
 // the questions; Closing is set before the window is taken apart; the
 // inserters go before the settings save; the engine stores its settings after
 // the program's own; the spell bridge is released before the documents, and
-// the documents before the help cookie. The options dialog, the drop window
-// and the update-check clients this build lacks have no step.
+// the documents before the help cookie. The options dialog and the drop
+// window this build lacks have no step.
 constexpr ShutdownStep kStepsAfterTheQuestions[] = {
+    [](TZOVQEForm& form, volatileclass&) { form.DestroyUpdateCheckTimer(); },
     [](TZOVQEForm& form, volatileclass&) { form.DestroyDynamicHelpTimer(); },
     [](TZOVQEForm& form, volatileclass&) { form.StoreSearchSettings(); },
     [](TZOVQEForm& form, volatileclass&) { form.SaveToolbarLayout(TZOVQEForm::kLayoutDocksStayUnlocked); },
     MarkClosing,
     [](TZOVQEForm& form, volatileclass&) { form.ShowExiting(); },
     [](TZOVQEForm& form, volatileclass&) { form.DisableForExit(); },
+    [](TZOVQEForm& form, volatileclass&) { form.DestroyUpdateCheckClients(); },
     FreeFlashesAndSnapshots,
     [](TZOVQEForm& form, volatileclass&) { form.StoreResultsHeight(); },
     ForgetWebPasswords,

@@ -99,6 +99,9 @@ class fileinfoclass;
 class fileinfoextraclass;
 class msginfoclass;
 class ticlass;
+namespace platform {
+class HttpClient;
+}
 
 class TZOVQEForm : public QMainWindow, public MainFormServices, public TZOVQEFormFlags {
     Q_OBJECT
@@ -437,6 +440,35 @@ public:
     // The squiggles under misspelt words in the two editor views.
     std::unique_ptr<LiveSpelling> AddictLiveSpelling;
 
+    // --- Update check (TZOVQEFormUpdateCheck.cpp) ---
+    void WireUpdateCheckCommands();
+    // Tenth idle call: the quiet check, at most every few days, and whether to recommend a manual one.
+    void QuickUpdateCheck();
+    // error: the client's end code (platform::kHttpError*).
+    void QuickUpdateCheckDone(int error);
+    // Fiftieth idle call: a recommended check becomes the queued question.
+    void QueueUpdateCheckPrompt();
+    // The manual check; sender is the item that asked for it (the Help menu
+    // item and the About box add their request bits), or null.
+    int CheckForUpdates(QObject* sender, int flags);
+    int CheckForUpdates(int flags) override { return CheckForUpdates(nullptr, flags); }
+    void UpdateCheckRequestDone(int error);
+    void UpdateCheckTimeout();
+    void HelpCheckVersionClick(QObject* sender);
+    // The idle clean-up frees the quick check's client once it has finished.
+    void FreeQuickCheckClient();
+    // The shutdown's steps: the time-out timer, then both clients.
+    void DestroyUpdateCheckTimer();
+    void DestroyUpdateCheckClients();
+    std::unique_ptr<platform::HttpClient> QuickCheckClient;
+    std::unique_ptr<platform::HttpClient> UpdateCheckClient;
+    // The manual check's time-out (20 s; a test restarts it shorter).
+    QPointer<QTimer> UpdateCheckTimer;
+    // 1 while a manual check waits for its answer.
+    int UpdateCheckBusy = 0;
+    // Set while the quick check's answer is handled: its client is not freed meanwhile.
+    bool QuickCheckHandling = false;
+
     // --- Menu items -------------------------------------------------------------------------
     // Enables an item whose command is built; an item not yet wired stays disabled.
     static void SetItemEnabled(QAction* item, bool enabled);
@@ -455,8 +487,6 @@ public:
     void EnableDynamicHelp();
     void UpdateDynamicHelpVisibility();
     void UpdateDynamicHelpCaption();
-    void QuickUpdateCheck();
-    void QueueUpdateCheckPrompt();
     void EditorPopupMenuPopup();
 
     // --- Closing the program (TZOVQEFormShutdown.cpp; the shutdown is ProgramShutdown.cpp) -----

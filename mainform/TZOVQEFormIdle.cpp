@@ -4,6 +4,7 @@
 
 #include "mainform/TZOVQEForm.h"
 
+#include "editor/AccessControlW.h"
 #include "editor/AddNewFileTabParmClass.h"
 #include "editor/EngineBinding.h"
 #include "editor/FocusHelpers.h"
@@ -182,8 +183,10 @@ void TZOVQEForm::ApplicationEvents1Idle()
         ShowTipOnce(nullptr, notice.getString(), &settings.TipFlags, 0, interfaceclass::kTipFlagsLongLineNotice);
     }
     // Parked web objects are freed now and then, not on every call.
-    if (QRandomGenerator::global()->bounded(100) == 0)
+    if (QRandomGenerator::global()->bounded(100) == 0) {
+        FreeQuickCheckClient();
         state.ClearWebInfoLists();
+    }
 }
 
 void TZOVQEForm::RunIdleStep(IdleStep step)
@@ -343,6 +346,7 @@ void TZOVQEForm::LoadConfigurationStep()
         state.LoadDLLConfig();
     }
     LoadNetworkConfig(&state.ProxySettings, kUpdateCheckUserAgent);
+    prg->UpdateCheck->NetworkSettings = &state.ProxySettings;
     RefreshUI(kRefreshValidateMenu);
     if ((prg->Config->EditorFlags40 & prgconfigclass::kEditorFlags40ReopenLastFiles) &&
         (prg->Interface->Flags2V45 & interfaceclass::kFlags2V45ValidateWhenOpened)) {

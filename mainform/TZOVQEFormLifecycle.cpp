@@ -28,6 +28,7 @@
 #include "mainform/PendingOperations.h"
 #include "mainform/ProgramState.h"
 #include "platform/Exception.h"
+#include "platform/HttpClient.h"
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
 #include "gui/LiveSpelling.h"
@@ -167,6 +168,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     WireTextToolCommands();
     WireWindowEvents();
     WireSpellingCommands();
+    WireUpdateCheckCommands();
     Timer1->start();
     state.AddCommand(u"-ShowStartupTips", volatileclass::kRemoveEqualCommands);
     state.StateFlags &= ~volatileclass::StateConstructing;

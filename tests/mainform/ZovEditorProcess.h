@@ -83,6 +83,10 @@ protected:
         environment.insert(QStringLiteral("XDG_DATA_HOME"), folder("data"));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder("runtime"));
         environment.insert(QStringLiteral("ZOV_DIALOG_LOG"), LogFile());
+        // Never the maker's server: the test process names a closed local port, or a
+        // test of the update check its own server.
+        if (environment.value(QStringLiteral("ZOV_UPDATE_SERVER")).isEmpty())
+            environment.insert(QStringLiteral("ZOV_UPDATE_SERVER"), QStringLiteral("http://127.0.0.1:9"));
         environment.remove(QStringLiteral("ZOV_DIALOG_SCRIPT"));
         for (const QString& name : extra.keys())
             environment.insert(name, extra.value(name));

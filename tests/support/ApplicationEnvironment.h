@@ -8,6 +8,8 @@
 
 #include <memory>
 
+inline constexpr char kClosedUpdateServer[] = "http://127.0.0.1:9";
+
 template <class Application = QApplication>
 class ApplicationEnvironment : public testing::Environment {
 public:
@@ -15,6 +17,9 @@ public:
     {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        // An update check that a test reaches goes to a closed local port,
+        // never to the maker's server; tests of the check name their own.
+        qputenv("ZOV_UPDATE_SERVER", kClosedUpdateServer);
         application_ = std::make_unique<Application>(argc_, argv_);
     }
     void TearDown() override { application_.reset(); }
