@@ -1,11 +1,14 @@
 #include "forms/FormsInstall.h"
 
+#include "editor/DownloadProgress.h"
+#include "editor/MainFormServices.h"
 #include "editor/StartupWindows.h"
 #include "editor/WindowPlacement.h"
 #include "forms/TFileEncodingDlg.h"
 #include "forms/TGoToLineForm.h"
 #include "forms/TOlmTipForm.h"
 #include "forms/TSplashForm.h"
+#include "forms/TUpdateCheckForm.h"
 #include "mainform/SecondaryWindows.h"
 
 #include <QWidget>
@@ -45,6 +48,12 @@ platform::DialogAnswer ShowGoToLineForm(QWidget* owner, const platform::DialogDe
     return form.RunAnswer(description, form.exec() == QDialog::Accepted);
 }
 
+// Owned by the main window until it is closed, then by the run-time state's list of retired objects.
+DownloadProgress* CreateDownloadProgressForm(fileinfoextraclass& job, bool synchronous)
+{
+    return new TUpdateCheckForm(GetMainFormHandle(nullptr, kMainFormHandle), &job, synchronous);
+}
+
 std::unique_ptr<QWidget> CreateProgramEncodingDialog()
 {
     auto dialog = std::make_unique<TFileEncodingDlg>(nullptr);
@@ -80,4 +89,8 @@ void InstallForms()
     startup.showStartupTips = ShowTipsOfTheDay;
     startup.destroyTipWindow = DestroyTipForm;
     InstallStartupWindows(std::move(startup));
+
+    DownloadProgressTable progress;
+    progress.create = CreateDownloadProgressForm;
+    InstallDownloadProgress(std::move(progress));
 }

@@ -25,7 +25,6 @@
 namespace pending {
 
 std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget*) { return nullptr; }
-int32_t DownloadedFileType(const fileinfoextraclass&) { return parserclass::kUnknownType; }
 
 } // namespace pending
 

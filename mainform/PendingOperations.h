@@ -20,7 +20,5 @@ namespace pending {
 // --- Opening documents ----------------------------------------------------------------------------
 // TOpenFromWebForm in mode 2, shown modally: the new web record on OK, else null.
 std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget* owner);
-// fileinfoextraclass::GetFileType: the file type of a downloaded document; 7 (unknown) until built.
-int32_t DownloadedFileType(const fileinfoextraclass& origin);
 
 } // namespace pending
