@@ -188,6 +188,9 @@ int fileinfoextraclass::Download()
     ShowMainFormStatus(StrStoreW(opening).getString(), MainFormServices::kStatusGreen);
 
     const bool synchronous = TransferFlags & kSynchronous;
+    // The last transfer's window may still be open; it no longer answers for this record.
+    if (DownloadProgress* previous = ProgressWindow())
+        previous->ForgetJob();
     if (DownloadProgressInstalled()) {
         DownloadProgress* window = CreateDownloadProgress(*this, synchronous);
         if (!window) {
@@ -275,6 +278,7 @@ void fileinfoextraclass::FailStart()
         window->JobFinished(Result);
     const QString reason = client_ ? client_->reasonPhrase() : QString();
     ReleaseClient();
+    QFile::remove(TargetFile.toQString());
     const QString content = QStringLiteral("Failed: ") + (reason.isEmpty() ? QString::fromUtf16(kNoReason) : reason);
     ShowMainFormMessage(StrStoreW(content).getString(), kFailedTitle, nullptr, u"Failed.",
                         MainFormServices::kStopIcon);
@@ -471,6 +475,9 @@ int fileinfoextraclass::FinishDownload()
     if (client_)
         client_->receiveStream = nullptr;
     stream_.reset();   // the file is closed before anyone reads it
+    // Nothing opens a failed transfer's file, and it would keep its name from the next transfer.
+    if (Result < 0)
+        QFile::remove(TargetFile.toQString());
     QString text = QStringLiteral("Status: %1").arg(status);
     if (!reason.isEmpty())
         text += QStringLiteral(", Reason: ") + reason;

@@ -138,13 +138,16 @@ TEST_F(WebDownloadTest, TheResponseDecidesBetweenADocumentAndAFailureMessage)
         const char* path;
         QString instruction;   // empty: the document opens
         bool notFoundFooter;
+        QString status;
     };
     const Case cases[] = {
-        {"/page.html", {}, false},
-        {"/missing.html", "Failed: 404 Not Found", true},
-        {"/denied.html", "Failed: 401 Unauthorized", false},
-        {"/broken.html", "Failed: 500 Internal Server Error" + kNetworkHint, false},
-        {"/cut.html", "Failed: 200 OK" + kNetworkHint, false},
+        {"/page.html", {}, false, "Status: 200, Reason: OK, Charset: UTF-8"},
+        // Before the red ones: the status bar holds an error text a while.
+        {"/cut.html", "Failed: 200 OK" + kNetworkHint, false, "Status: 200, Reason: OK"},
+        {"/missing.html", "Failed: 404 Not Found", true, "Status: 404, Reason: Not Found"},
+        {"/denied.html", "Failed: 401 Unauthorized", false, "Status: 401, Reason: Unauthorized"},
+        {"/broken.html", "Failed: 500 Internal Server Error" + kNetworkHint, false,
+         "Status: 500, Reason: Internal Server Error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -160,6 +163,7 @@ TEST_F(WebDownloadTest, TheResponseDecidesBetweenADocumentAndAFailureMessage)
         EXPECT_TRUE(window->MainLabel->text().endsWith(" DONE"));
         EXPECT_TRUE(window->CloseBtn->isEnabled());
         EXPECT_FALSE(window->CancelBtn->isEnabled());
+        EXPECT_EQ(Status().toStdString(), c.status.toStdString());
         if (c.instruction.isEmpty()) {
             ASSERT_EQ(WebDocumentCount(), documents + 1);
             EXPECT_EQ(LastDocument()->WebOrigin.get(), record);
@@ -228,30 +232,35 @@ TEST_F(WebDownloadTest, TheProgressWindowCancelsASlowTransfer)
     Started();
     LocalHttpServer server;
     server.route("/slow.html", {200, "OK", {}, "late", 5000});
-    fileinfoextraclass* record = Start(server.url("/slow.html"));
-    TUpdateCheckForm* window = WindowOf(record);
-    ASSERT_NE(window, nullptr);
-    // The title bar's close cancels while the transfer runs.
-    window->close();
-    EXPECT_FALSE(window->CancelBtn->isEnabled());
-    EXPECT_FALSE(window->CloseBtn->isEnabled());
-    EXPECT_TRUE(record->TransferFlags & fileinfoextraclass::kAborted);
-    QElapsedTimer clock;
-    clock.start();
-    WaitForTransfers();
-    EXPECT_LT(clock.elapsed(), 4000);
-    EXPECT_TRUE(window->Done());
-    EXPECT_TRUE(window->CloseBtn->isEnabled());
-    EXPECT_FALSE(window->Retired());
-    EXPECT_EQ(DocumentCount(), 1u);   // the placeholder only
-    EXPECT_EQ(State().WebInfoItems.getCount(), 1u);
-    ASSERT_FALSE(dialogs_.dialogs().empty());
-    EXPECT_EQ(dialogs_.dialogs().back().instruction, "Failed: 0 [no reason given]" + kNetworkHint);
-
-    // Closing it now retires it.
-    window->CloseBtn->click();
-    EXPECT_TRUE(window->Retired());
-    EXPECT_EQ(State().RetiredObjects.getCount(), 1u);
+    // Cancel, and the title bar's close while the transfer runs, which cancels too.
+    const std::function<void(TUpdateCheckForm&)> cancels[] = {
+        [](TUpdateCheckForm& window) { window.CancelBtn->click(); },
+        [](TUpdateCheckForm& window) { window.close(); },
+    };
+    for (const auto& cancel : cancels) {
+        fileinfoextraclass* record = Start(server.url("/slow.html"));
+        TUpdateCheckForm* window = WindowOf(record);
+        ASSERT_NE(window, nullptr);
+        cancel(*window);
+        EXPECT_FALSE(window->CancelBtn->isEnabled());
+        EXPECT_FALSE(window->CloseBtn->isEnabled());
+        EXPECT_TRUE(record->TransferFlags & fileinfoextraclass::kAborted);
+        QElapsedTimer clock;
+        clock.start();
+        WaitForTransfers();
+        EXPECT_LT(clock.elapsed(), 4000);
+        EXPECT_TRUE(window->Done());
+        EXPECT_TRUE(window->CloseBtn->isEnabled());
+        EXPECT_FALSE(window->Retired());
+        EXPECT_EQ(WebDocumentCount(), 0u);
+        ASSERT_FALSE(dialogs_.dialogs().empty());
+        EXPECT_EQ(dialogs_.dialogs().back().instruction, "Failed: 0 [no reason given]" + kNetworkHint);
+        // Closing it now retires it.
+        window->CloseBtn->click();
+        EXPECT_TRUE(window->Retired());
+    }
+    EXPECT_EQ(State().WebInfoItems.getCount(), 2u);
+    EXPECT_EQ(State().RetiredObjects.getCount(), 2u);
 }
 
 TEST_F(WebDownloadTest, CredentialsGoOnlyWithTheirRequestFlag)
