@@ -469,23 +469,32 @@ TEST_F(WebDownloadTest, AtShutdownARunningTransferIsAbortedAndFreed)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-TEST_F(WebDownloadTest, TheAutoCloseBoxIsTheGlobalOption)
+TEST_F(WebDownloadTest, TheProgressWindowsOptionsAreTheGlobalOnesAndItsPlaceIsKept)
 {
     Started();
     LocalHttpServer server;
     server.route("/page.html", {200, "OK", {}, "<p>"});
     prg->Interface->Flags4 &= ~interfaceclass::kFlags4CloseProgressWhenDone;
+    prg->Interface->OpenFromWebProgressFormPosition.setString(u"1,4,40,50,600,400,");
     fileinfoextraclass* record = Start(server.url("/page.html"));
     TUpdateCheckForm* window = WindowOf(record);
     ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->size(), QSize(600, 400));
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);   // on by default
+    EXPECT_TRUE(window->KeepOnTopCheckBox->isChecked());
+    window->KeepOnTopCheckBox->click();
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(window->AutoCloseCheckBox->isChecked());
     for (const bool on : {true, false, true}) {
         window->AutoCloseCheckBox->click();
         EXPECT_EQ(bool(prg->Interface->Flags4 & interfaceclass::kFlags4CloseProgressWhenDone), on);
     }
+    window->resize(620, 410);
     WaitForTransfers();
     EXPECT_TRUE(window->Retired());   // closed by itself, as the option now says
     EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(prg->Interface->OpenFromWebProgressFormPosition.toQString().contains(",620,410,"))
+        << prg->Interface->OpenFromWebProgressFormPosition.toQString().toStdString();
 }
 
 } // namespace
