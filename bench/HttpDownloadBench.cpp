@@ -1,14 +1,22 @@
 // A 50 MB page downloaded from a local server into memory through the HTTP
-// client, against curl's command-line tool fetching the same address into
-// /dev/null. The server runs on a thread of its own, so the client's side has
-// the GUI thread to itself as the tool has its process. The ratio is printed
-// at the end; without the tool the comparison is skipped.
+// client, and into a document as the program opens a page from the web (the
+// transfer into its file, then the file loaded and decoded into an untitled
+// document that keeps its web origin), against curl's command-line tool
+// fetching the same address into /dev/null. The server runs on a thread of its
+// own, so the program's side has the GUI thread to itself as the tool has its
+// process. The ratios are printed at the end; without the tool the comparison
+// is skipped.
 
 #include "BenchFigures.h"
+#include "BenchProgram.h"
+#include "editor/fileinfoextraclass.h"
+#include "gui/EditDocument.h"
 #include "platform/HttpClient.h"
 #include "tests/support/LocalHttpServer.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
@@ -96,6 +104,68 @@ void BM_HttpClientIntoMemory(benchmark::State& state)
 }
 BENCHMARK(BM_HttpClientIntoMemory)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
+// The main window's part of a finished download: the page opened untitled
+// from the transfer's file, the record attached, the file removed.
+class DownloadOpeningForm : public BenchMainForm {
+public:
+    int OpenDownloadedDocument(fileinfoextraclass* record) override
+    {
+        transferEnded.start();
+        if (!record || record->Result < 0) {
+            delete record;
+            return -2;
+        }
+        const StrStoreW target = record->TargetFile;
+        document = std::make_unique<fileinfoclass>(prg->Volatile->Documents.get());
+        document->AttachWebInfo(record, 0);
+        loaded = document->LoadFile(target, fileinfoclass::kLoadFromPath) == 0;
+        QFile::remove(target.toQString());
+        return 0;
+    }
+
+    std::unique_ptr<fileinfoclass> document;
+    bool loaded = false;
+    QElapsedTimer transferEnded;   // started when the page is in its file
+};
+
+void BM_DownloadIntoDocument(benchmark::State& state)
+{
+    const QString url = Server().url();
+    StartBenchProgram(false);
+    DownloadOpeningForm form;
+    SetMainForm(&form);
+    QTemporaryDir folder;
+    double totalMs = 0;
+    double openingMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        auto record = std::make_unique<fileinfoextraclass>();
+        record->URL = StrStoreW(url);
+        record->TargetFile = StrStoreW(folder.filePath(QStringLiteral("ZOVOpenFromWeb.txt")));
+        record->TransferFlags = fileinfoextraclass::kOpenAsNewTab;
+        form.loaded = false;
+        if (record->Download() < 0) {
+            state.SkipWithError("the download did not start");
+            break;
+        }
+        record.release();   // the transfer owns it now, then the document
+        QEventLoop loop;
+        while (fileinfoextraclass::RunningTransferCount() > 0)
+            loop.processEvents(QEventLoop::WaitForMoreEvents);
+        totalMs += double(timer.nsecsElapsed()) / 1e6;
+        openingMs += double(form.transferEnded.nsecsElapsed()) / 1e6;
+        // The document may keep its own line ends: at least the page's characters.
+        if (!form.loaded || form.document->EditDocument->length() < kPageBytes)
+            state.SkipWithError("the document did not open with the whole page");
+        form.document.reset();
+    }
+    SetMainForm(nullptr);
+    Record(state, "document", totalMs);
+    Figures()["transfer"] = (totalMs - openingMs) / double(state.iterations());
+}
+BENCHMARK(BM_DownloadIntoDocument)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
 void BM_CurlTool(benchmark::State& state)
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("curl"));
@@ -122,26 +192,32 @@ BENCHMARK(BM_CurlTool)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTim
 void PrintRatio()
 {
     const auto& figures = Figures();
-    const auto ours = figures.find("client");
     const auto tool = figures.find("curl");
-    if (ours == figures.end())
-        return;
     std::printf("\n50 MB page from a local server (target <= 1.5x):\n");
-    if (tool == figures.end() || tool->second <= 0)
-        std::printf("  client %8.1f ms; the curl tool is missing, no ratio\n", ours->second);
-    else
-        std::printf("  client into memory %8.1f ms, curl -s -o /dev/null %8.1f ms: %5.2fx\n", ours->second,
-                    tool->second, ours->second / tool->second);
+    for (const auto& [name, label] : {std::pair{"client", "client into memory"},
+                                      std::pair{"transfer", "download into its file"},
+                                      std::pair{"document", "download into a document"}}) {
+        const auto ours = figures.find(name);
+        if (ours == figures.end())
+            continue;
+        if (tool == figures.end() || tool->second <= 0)
+            std::printf("  %-26s %8.1f ms; the curl tool is missing, no ratio\n", label, ours->second);
+        else
+            std::printf("  %-26s %8.1f ms, curl -s -o /dev/null %8.1f ms: %5.2fx\n", label, ours->second,
+                        tool->second, ours->second / tool->second);
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
+    PrepareBenchEnvironment();
+    QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    EndBenchProgram();
     ServerSlot().reset();
     PrintRatio();
     return 0;

@@ -46,6 +46,17 @@ bool MainFormIsActive()
     return g_mainForm && g_mainForm->Window() && QApplication::activeWindow() == g_mainForm->Window();
 }
 
+int MainFormServices::OpenDownloadedDocument(fileinfoextraclass* record)
+{
+    if (!record)
+        return -2;
+    if (prg && prg->Volatile)
+        prg->Volatile->WebInfoItems.push(record);
+    else
+        DeleteFileInfoExtraItem(record);
+    return -2;
+}
+
 void MainFormServices::UpdateForFileInfoChange(fileinfoclass* newVersion, fileinfoclass* oldVersion, uint32_t)
 {
     PointerArrayManagerW* documents = prg && prg->Volatile ? prg->Volatile->Documents.get() : nullptr;

@@ -19,6 +19,7 @@ class QTabBar;
 class QWidget;
 class SpellChecker;
 class fileinfoclass;
+class fileinfoextraclass;
 class msginfoclass;
 
 class MainFormServices {
@@ -177,6 +178,11 @@ public:
     // The result of AddNewFileTab when the user cancelled its error dialog: a
     // caller opening several files opens no more of them.
     static constexpr int kOpenCancelledByUser = 2;
+    // A finished asynchronous download, handed over with its record: the
+    // window opens what arrived and takes the record (a new document owns it,
+    // else the run-time state parks it). The default parks it. 0, or -2 when
+    // the download failed.
+    virtual int OpenDownloadedDocument(fileinfoextraclass* record);
 
     // Several documents are opened one after another until the matching
     // EndOpeningMany (calls nest): the window may put off, until the last one

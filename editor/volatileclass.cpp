@@ -2,6 +2,7 @@
 
 #include "editor/FolderPaths.h"
 #include "editor/MessageDialogs.h"
+#include "editor/fileinfoextraclass.h"
 #include "foundation/SettingsKeys.h"
 #include "editor/inserterclass.h"
 #include "editor/interfaceclass.h"
@@ -68,6 +69,8 @@ volatileclass::volatileclass()
 
 volatileclass::~volatileclass()
 {
+    // Before the documents: a waiting reload's record belongs to one.
+    fileinfoextraclass::AbortRunningTransfers();
     ClearDocuments(kAtTeardown);
     TabBindings.reset();
     Documents.reset();

@@ -1,5 +1,7 @@
 #include "forms/FormsInstall.h"
 
+#include "editor/DownloadProgress.h"
+#include "editor/MainFormServices.h"
 #include "editor/StartupWindows.h"
 #include "editor/WindowPlacement.h"
 #include "editor/fileinfoextraclass.h"
@@ -8,6 +10,7 @@
 #include "forms/TOlmTipForm.h"
 #include "forms/TOpenFromWebForm.h"
 #include "forms/TSplashForm.h"
+#include "forms/TUpdateCheckForm.h"
 #include "mainform/SecondaryWindows.h"
 
 #include <QWidget>
@@ -47,6 +50,12 @@ platform::DialogAnswer ShowGoToLineForm(QWidget* owner, const platform::DialogDe
     return form.RunAnswer(description, form.exec() == QDialog::Accepted);
 }
 
+// Owned by the main window until it is closed, then by the run-time state's list of retired objects.
+DownloadProgress* CreateDownloadProgressForm(fileinfoextraclass& job, bool synchronous)
+{
+    return new TUpdateCheckForm(GetMainFormHandle(nullptr, kMainFormHandle), &job, synchronous);
+}
+
 std::unique_ptr<QWidget> CreateProgramEncodingDialog()
 {
     auto dialog = std::make_unique<TFileEncodingDlg>(nullptr);
@@ -83,4 +92,8 @@ void InstallForms()
     startup.showStartupTips = ShowTipsOfTheDay;
     startup.destroyTipWindow = DestroyTipForm;
     InstallStartupWindows(std::move(startup));
+
+    DownloadProgressTable progress;
+    progress.create = CreateDownloadProgressForm;
+    InstallDownloadProgress(std::move(progress));
 }

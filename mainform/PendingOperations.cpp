@@ -1,9 +1,6 @@
-// NOT YET BUILT: stand-ins for the operations that the main window calls but
-// whose parts come later. Each keeps the operation's name and contract so its
-// callers are final; each does nothing, or answers "nothing there", until its
-// part replaces it.
-
-#include "mainform/PendingOperations.h"
+// NOT YET BUILT: stand-ins for the main window's operations whose parts come
+// later. Each keeps the operation's name and contract so its callers are
+// final; each does nothing until its part replaces it.
 
 #include "editor/MessageDialogs.h"
 #include "editor/fileinfoclass.h"
@@ -21,12 +18,6 @@
 
 #include <QMenu>
 #include <QWidget>
-
-namespace pending {
-
-int32_t DownloadedFileType(const fileinfoextraclass&) { return parserclass::kUnknownType; }
-
-} // namespace pending
 
 // --- Operations of the main window whose parts are not built yet -----------------------------------
 

@@ -6,6 +6,7 @@
 #include "editor/SpellCheckBridge.h"
 #include "editor/StartupWindows.h"
 #include "editor/fileinfoclass.h"
+#include "editor/fileinfoextraclass.h"
 #include "editor/inserterclass.h"
 #include "editor/interfaceclass.h"
 #include "editor/prgclass.h"
@@ -52,6 +53,8 @@ void MarkClosing(TZOVQEForm&, volatileclass& state)
 {
     // From here on the window's commands and the hand-over receiver do nothing.
     state.Closing = 1;
+    // A transfer still running would report its end into windows being taken apart.
+    fileinfoextraclass::AbortRunningTransfers();
     state.ClearWebInfoLists();
     state.SavePrinterSettingsNow();
 }

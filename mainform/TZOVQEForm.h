@@ -226,7 +226,7 @@ public:
     // in a new tab when it arrives: 0 started, -1 no record, -2 not started.
     int StartOpenFromWeb(std::unique_ptr<fileinfoextraclass> record, const char16_t* fileName, int flags);
     // A finished download: opens what arrived. 0, or -2 when the download failed.
-    int OpenDownloadedDocument(fileinfoextraclass* record);
+    int OpenDownloadedDocument(fileinfoextraclass* record) override;
     // Opens the file that the current view's selection names.
     void EditorPopupOpenFileClick(QObject* sender);
 

@@ -25,7 +25,6 @@
 #include "foundation/StringFunctions.h"
 #include "mainform/IdleDriver.h"
 #include "mainform/MainFormInventory.h"
-#include "mainform/PendingOperations.h"
 #include "mainform/ProgramState.h"
 #include "platform/SystemMessageBox.h"
 #include "gui/EditDocument.h"

@@ -25,7 +25,6 @@
 #include "foundation/StringArrayStoreW.h"
 #include "mainform/IdleDriver.h"
 #include "mainform/MessageListView.h"
-#include "mainform/PendingOperations.h"
 #include "mainform/ProgramState.h"
 #include "platform/Exception.h"
 #include "platform/HttpClient.h"

@@ -23,7 +23,6 @@
 #include "foundation/PointerArrayManagerW.h"
 #include "foundation/StringArrayStoreW.h"
 #include "foundation/StringFunctions.h"
-#include "mainform/PendingOperations.h"
 #include "mainform/ProgramShutdown.h"
 #include "mainform/ProgramState.h"
 #include "mainform/SecondaryWindows.h"
@@ -293,7 +292,7 @@ void TZOVQEForm::PrepareNewDocument(fileinfoclass& document, const AddNewFileTab
         document.SetStateFlag(fileinfoclass::StateReplaceable, true);
     AttachResultsList(&document);
     if (parameters.Flags & Parameters::kTypeHtml) {
-        const int32_t type = document.WebOrigin ? pending::DownloadedFileType(*document.WebOrigin) : parserclass::kHtml;
+        const int32_t type = document.WebOrigin ? document.WebOrigin->GetFileType() : parserclass::kHtml;
         document.ContentType = type == parserclass::kUnknownType ? parserclass::kHtml : type;
     }
 }

@@ -15,7 +15,6 @@
 #include "foundation/PathProcessorW.h"
 #include "foundation/PointerArrayManagerW.h"
 #include "foundation/StringFunctions.h"
-#include "mainform/PendingOperations.h"
 #include "mainform/ProgramState.h"
 #include "mainform/SecondaryWindows.h"
 #include "gui/EditDocument.h"

@@ -12,7 +12,6 @@
 #include "editor/prgclass.h"
 #include "editor/tabinfoclass.h"
 #include "editor/volatileclass.h"
-#include "mainform/PendingOperations.h"
 #include "mainform/ProgramState.h"
 #include "platform/Exception.h"
 #include "platform/SystemMessageBox.h"

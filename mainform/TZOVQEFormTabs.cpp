@@ -13,7 +13,6 @@
 #include "editor/msginfoclass.h"
 #include "editor/tabinfoclass.h"
 #include "foundation/PointerArrayManagerW.h"
-#include "mainform/PendingOperations.h"
 #include "mainform/ProgramState.h"
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"

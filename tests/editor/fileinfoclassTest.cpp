@@ -10,6 +10,7 @@
 #include "platform/CodePages.h"
 #include "gui/EditDocument.h"
 #include "support/EncodingManifest.h"
+#include "support/LocalHttpServer.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -417,33 +418,34 @@ TEST_F(Documents, ReloadReadsTheFileAgainInItsCodePage)
     EXPECT_EQ(untitled->Reload(), 0);
 }
 
-TEST_F(Documents, AWebDocumentReloadsThroughTheDownloaderAndItsCharset)
+TEST_F(Documents, AWebDocumentReloadsFromItsAddressInTheReceivedCharset)
 {
     prg->Volatile->TempFolder = Path(files_.string());
+    LocalHttpServer server;
+    server.route("/page.html", {200, "OK", {{"Content-Type", "text/html; charset=iso-8859-1"}}, "\xE9t\xE9"});
     auto document = NewDocument();
     auto* origin = new fileinfoextraclass;
-    origin->URL.setString(u"http://example.test/page.html");
+    origin->URL = StrStoreW(server.url(QStringLiteral("/page.html#part")));
     fileinfoextraclass* record = origin;
     document->AttachWebInfo(record, 0);
     EXPECT_EQ(record, nullptr);
 
-    std::string target;
-    auto previous = fileinfoextraclass::SetDownloader([&](fileinfoextraclass& web) {
-        target = web.TargetFile.toQString().toStdString();
-        EXPECT_EQ(web.TransferFlags, uint32_t(fileinfoextraclass::kSynchronous));
-        Write(target, "\xE9t\xE9");
-        web.Charset.setString(u"iso-8859-1");
-        return 0;
-    });
     EXPECT_EQ(document->Reload(), 2);
     EXPECT_EQ(document->EditDocument->text(), QStringLiteral("\u00E9t\u00E9"));
     EXPECT_EQ(document->CodePage, 28591);
-    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(origin->TransferFlags & fileinfoextraclass::kDone, fileinfoextraclass::kDone);
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].line, "GET /page.html HTTP/1.1");   // without the fragment
+    EXPECT_FALSE(std::filesystem::exists(files_ / "ZOVReloadFromWeb.txt"));
 
-    fileinfoextraclass::SetDownloader([](fileinfoextraclass&) { return -1; });
+    // A failed reload keeps the text and tells why.
+    server.route("/page.html", {500, "Internal Server Error", {}, "oops"});
+    DialogRecorder dialogs;
     EXPECT_EQ(document->Reload(), -2);
     EXPECT_EQ(document->EditDocument->text(), QStringLiteral("\u00E9t\u00E9"));
-    fileinfoextraclass::SetDownloader(std::move(previous));
+    ASSERT_EQ(form_->messages.size(), 1u);
+    EXPECT_EQ(form_->messages[0].title, u"Markvane: Open From The Web Failed");
+    EXPECT_FALSE(std::filesystem::exists(files_ / "ZOVReloadFromWeb.txt"));
 }
 
 // --- Names -----------------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
 #include "support/FileDialogRecorder.h"
+#include "support/LocalHttpServer.h"
 #include "support/QtPrinters.h"
 
 #include <QAction>
@@ -47,7 +48,6 @@ protected:
 
     void TearDown() override
     {
-        fileinfoextraclass::SetDownloader({});
         MainWindowTest::TearDown();
         unsetenv("TMPDIR");
     }
@@ -409,46 +409,46 @@ TEST_F(OpeningDocumentsTest, TheSelectionNamesAFileBesideTheCurrentDocument)
 TEST_F(OpeningDocumentsTest, AWebAddressDownloadsIntoItsOwnFileAndOpensUntitled)
 {
     Started();
-    std::vector<fileinfoextraclass*> transfers;
-    fileinfoextraclass::SetDownloader([&](fileinfoextraclass& record) {
-        QFile target(record.TargetFile.toQString());
-        target.open(QIODevice::WriteOnly);   // a transfer holds its file from the start
-        transfers.push_back(&record);
-        return 0;
-    });
-    State().AddCommand(u"HTTP://example.test/one.html HTTP://example.test/two.html", 0);
+    LocalHttpServer server;
+    server.route("/one.html", {200, "OK", {{"Content-Type", "text/html"}}, "<html><body>one</body></html>\r\n", 300});
+    server.route("/two.html", {200, "OK", {{"Content-Type", "text/html"}}, "<html><body>two</body></html>\r\n", 100});
+    const QString command = server.url("/one.html").replace("http:", "HTTP:") + ' ' + server.url("/two.html");
+    State().AddCommand(StrStoreW(command).getString(), 0);
     State().ProcessCommands();
-    ASSERT_EQ(transfers.size(), 2u);
-    EXPECT_EQ(transfers[0]->TargetFile.toQString(), TempFile("ZOVAddNewHTTP.txt"));
-    EXPECT_NE(transfers[1]->TargetFile.toQString(), transfers[0]->TargetFile.toQString());
-    EXPECT_EQ(DocumentCount(), 1u);   // nothing opens before the download has ended
+    // Both run at once, each into its own file; nothing opens before a download has ended.
+    EXPECT_EQ(fileinfoextraclass::RunningTransferCount(), 2u);
+    EXPECT_TRUE(QFile::exists(TempFile("ZOVAddNewHTTP.txt")));
+    EXPECT_TRUE(QFile::exists(TempFile("ZOVAddNewHTTP2.txt")));
+    EXPECT_EQ(DocumentCount(), 1u);
 
-    fileinfoextraclass* record = transfers[0];
-    QFile body(record->TargetFile.toQString());
-    ASSERT_TRUE(body.open(QIODevice::WriteOnly));
-    body.write("<html><body>one</body></html>\r\n");
-    body.close();
-    EXPECT_EQ(window_->OpenDownloadedDocument(record), 0);
-    fileinfoclass* document = Current();
-    ASSERT_NE(document, nullptr);
-    EXPECT_TRUE(document->Path.isEmpty());
-    EXPECT_FALSE(document->OnDisk);
-    EXPECT_FALSE(document->EditDocument->isModified());
-    EXPECT_EQ(document->WebOrigin.get(), record);
-    EXPECT_EQ(document->DocType, parserclass::kHtml);
+    QTRY_COMPARE_WITH_TIMEOUT(fileinfoextraclass::RunningTransferCount(), size_t(0), 10000);
+    ASSERT_EQ(DocumentCount(), 2u);   // the first took the placeholder's place
+    for (uint32_t index : {0u, 1u}) {
+        fileinfoclass* document = State().Documents->itemAs<fileinfoclass>(index);
+        ASSERT_NE(document->WebOrigin, nullptr);
+        // The quicker one arrives first.
+        const char* name = index == 0 ? "two" : "one";
+        EXPECT_EQ(document->EditDocument->text(), QStringLiteral("<html><body>%1</body></html>\r\n").arg(name));
+        EXPECT_TRUE(document->WebOrigin->URL.toQString().endsWith(QStringLiteral("/%1.html").arg(name)));
+        EXPECT_TRUE(document->Path.isEmpty());
+        EXPECT_FALSE(document->OnDisk);
+        EXPECT_FALSE(document->EditDocument->isModified());
+        EXPECT_EQ(document->DocType, parserclass::kHtml);
+    }
     EXPECT_EQ(State().PendingWebInfo, nullptr);
-    EXPECT_FALSE(QFile::exists(record->TargetFile.toQString()));
+    EXPECT_FALSE(QFile::exists(TempFile("ZOVAddNewHTTP.txt")));
+    EXPECT_FALSE(QFile::exists(TempFile("ZOVAddNewHTTP2.txt")));
 
     // A failed transfer opens nothing; its record waits to be freed.
-    transfers[1]->Result = -1;
-    EXPECT_EQ(window_->OpenDownloadedDocument(transfers[1]), -2);
-    EXPECT_EQ(DocumentCount(), 1u);
-    EXPECT_EQ(State().WebInfoItems.indexOf(transfers[1]), 0);
+    EXPECT_EQ(OpenFile(server.url("/missing.html"), Parameters::kMayDownload), TZOVQEForm::kOpenDone);
+    QTRY_COMPARE_WITH_TIMEOUT(fileinfoextraclass::RunningTransferCount(), size_t(0), 10000);
+    EXPECT_EQ(DocumentCount(), 2u);
+    EXPECT_EQ(State().WebInfoItems.getCount(), 1u);
 
-    // Without a transfer to start, nothing is left behind.
-    fileinfoextraclass::SetDownloader([](fileinfoextraclass&) { return -1; });
-    EXPECT_EQ(OpenFile(QStringLiteral("http://example.test/"), Parameters::kMayDownload),
-              TZOVQEForm::kOpenDownloadFailed);
+    // A download that cannot start leaves nothing behind.
+    State().TempFolder = StrStoreW(QString::fromStdString((root_ / "no-such-folder").string()));
+    EXPECT_EQ(OpenFile(server.url("/one.html"), Parameters::kMayDownload), TZOVQEForm::kOpenDownloadFailed);
+    EXPECT_EQ(fileinfoextraclass::RunningTransferCount(), 0u);
 }
 
 TEST_F(OpeningDocumentsTest, CancellingTheErrorDialogStopsReopeningTheLastDocuments)
@@ -471,38 +471,31 @@ TEST_F(OpeningDocumentsTest, ADocumentFromTheWebDialogOpensUntitledWritableAndQu
 {
     TZOVQEForm& window = Started();
     OpenFile(File("page.html"));
-    const QString status = Status();
-    fileinfoextraclass* started = nullptr;
-    fileinfoextraclass::SetDownloader([&](fileinfoextraclass& record) {
-        started = &record;
-        return 0;
-    });
+    LocalHttpServer server;
+    server.route("/style.css", {200, "OK", {{"Content-Type", "text/css"}}, "p { color: red }\r\n"});
     auto record = std::make_unique<fileinfoextraclass>();
-    record->URL.setString(u"http://example.test/style.css");
-    record->MimeType.setString(u"text/css");
+    record->URL = StrStoreW(server.url("/style.css"));
+    fileinfoextraclass* started = record.get();
     EXPECT_EQ(window.StartOpenFromWeb(std::move(record), u"ZOVOpenFromWeb.txt", 1), 0);
-    ASSERT_NE(started, nullptr);
     EXPECT_EQ(started->TransferFlags, fileinfoextraclass::kOpenAsNewTab);
     EXPECT_EQ(started->TargetFile.toQString(), TempFile("ZOVOpenFromWeb.txt"));
 
-    QFile body(started->TargetFile.toQString());
-    ASSERT_TRUE(body.open(QIODevice::WriteOnly));
-    body.write("p { color: red }\r\n");
-    body.close();
-    EXPECT_EQ(window.OpenDownloadedDocument(started), 0);
-    ASSERT_EQ(DocumentCount(), 2u);
+    QTRY_COMPARE_WITH_TIMEOUT(DocumentCount(), 2u, 10000);
     fileinfoclass* document = State().Documents->itemAs<fileinfoclass>(1);
     EXPECT_EQ(document->WebOrigin.get(), started);
+    EXPECT_EQ(document->EditDocument->text(), QStringLiteral("p { color: red }\r\n"));
     EXPECT_TRUE(document->Path.isEmpty());
     EXPECT_FALSE(document->EditDocument->isModified());
     EXPECT_FALSE(document->EditDocument->isReadOnly());
     EXPECT_EQ(document->DocType, parserclass::kCss);
-    EXPECT_EQ(Status(), status);   // a quiet open
+    EXPECT_EQ(Status(), QStringLiteral("Status: 200, Reason: OK"));   // a quiet open: no "Opened" text
     EXPECT_FALSE(QFile::exists(started->TargetFile.toQString()));
 
     EXPECT_EQ(window.StartOpenFromWeb(nullptr, u"ZOVOpenFromWeb.txt", 1), -1);
-    fileinfoextraclass::SetDownloader([](fileinfoextraclass&) { return -1; });
-    EXPECT_EQ(window.StartOpenFromWeb(std::make_unique<fileinfoextraclass>(), u"ZOVOpenFromWeb.txt", 1), -2);
+    State().TempFolder = StrStoreW(QString::fromStdString((root_ / "no-such-folder").string()));
+    auto unstartable = std::make_unique<fileinfoextraclass>();
+    unstartable->URL = StrStoreW(server.url("/style.css"));
+    EXPECT_EQ(window.StartOpenFromWeb(std::move(unstartable), u"ZOVOpenFromWeb.txt", 1), -2);
 }
 
 TEST_F(OpeningDocumentsTest, WithValidationOnOpenAnHtmlFileIsValidatedButATemplateIsNot)

@@ -4,7 +4,8 @@
 // delay if asked, and may close the connection half-way through the body. Every
 // request's line and header lines are recorded so tests check what was sent.
 // As a proxy it is the same server: the route is looked up by the request
-// target as sent, which for a proxy is the absolute address.
+// target as sent, which for a proxy is the absolute address. A route may ask
+// for Basic credentials.
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -75,6 +76,11 @@ public:
         r.body = "<p>moved</p>";
         route(target, r);
     }
+    // A request of the target without exactly this Authorization header gets a Basic challenge (401).
+    void requireAuthorization(const QByteArray& target, const QByteArray& authorization)
+    {
+        authorizations_[target] = authorization;
+    }
     const std::vector<LocalHttpRequest>& requests() const { return requests_; }
 
 private:
@@ -93,15 +99,18 @@ private:
                 for (qsizetype i = 1; i < lines.size(); ++i)
                     request.headers.append(lines[i].trimmed());
                 requests_.push_back(request);
-                answer(socket, request.line.split(' ').value(1));
+                answer(socket, request);
             }
         });
     }
 
-    void answer(QTcpSocket* socket, const QByteArray& target)
+    void answer(QTcpSocket* socket, const LocalHttpRequest& request)
     {
+        const QByteArray target = request.line.split(' ').value(1);
         const auto found = routes_.constFind(target);
         LocalHttpRoute r = found != routes_.cend() ? *found : LocalHttpRoute{404, "Not Found", {}, "none", 0, false};
+        if (authorizations_.contains(target) && request.header("Authorization") != authorizations_.value(target))
+            r = LocalHttpRoute{401, "Unauthorized", {{"WWW-Authenticate", "Basic realm=\"test\""}}, "denied", 0, false};
         QPointer<QTcpSocket> guarded(socket);
         auto send = [guarded, r] {
             if (!guarded)
@@ -126,5 +135,6 @@ private:
 
     QTcpServer server_;
     QMap<QByteArray, LocalHttpRoute> routes_;
+    QMap<QByteArray, QByteArray> authorizations_;
     std::vector<LocalHttpRequest> requests_;
 };
