@@ -442,7 +442,7 @@ std::unique_ptr<fileinfoextraclass> TOpenFromWebForm::GetFileInfoExtraClass()
     else
         MessageBoxTD(this, u"Error 2004011400", u"Markvane: Error 2004011400",
                      platform::MB_ICONERROR | platform::MB_SETFOREGROUND, u"Error!", nullptr);
-    record->RequestFlags = UseUPCheckBox->isChecked() ? kRequestSendCredentials : 0;
+    record->RequestFlags = UseUPCheckBox->isChecked() ? fileinfoextraclass::kSendCredentials : 0;
     return record;
 }
 

@@ -35,9 +35,6 @@ public:
     static constexpr uint32_t kModeOpenFromWeb = 0x2;      // the only mode the program uses
     static constexpr uint32_t kModePasswordSecurity = 0x4;   // set by FormShow from the interface option
 
-    // RequestFlags bit of the record: send the user name and password.
-    static constexpr uint32_t kRequestSendCredentials = 0x1;
-
     // Parent: the run-time state's dialog owner when one is set, else owner.
     // Loads and fills the lists; mode 0 until the caller sets one.
     explicit TOpenFromWebForm(QWidget* owner);

@@ -45,6 +45,17 @@ bool isFollowedRedirect(long status)
 
 // Credentials go to the host they were given for; a redirect elsewhere must
 // not carry them.
+// The address as it goes out: the caller's own text when it is plain printable
+// ASCII, so that its escapes travel as written ("%2e" stays "%2e", which the
+// parsed form would turn into "."); anything else is encoded from the parse.
+QByteArray WireAddress(const QString& text, const QUrl& parsed)
+{
+    const bool plain = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() > 0x20 && c.unicode() < 0x7f;
+    });
+    return plain ? text.toLatin1() : parsed.toEncoded();
+}
+
 bool sameOrigin(const QUrl& a, const QUrl& b)
 {
     return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
@@ -114,7 +125,7 @@ private:
     void drive(curl_socket_t socket, int selectFlags);
     void collectFinished();
     void legEnded(CURLcode code);
-    bool startLeg(const QUrl& address);
+    bool startLeg(const QUrl& address, const QByteArray& wireAddress);
     void finish(int code, const QString& text);
     void dropEasy();
     void scheduleDelivery();
@@ -188,14 +199,14 @@ bool HttpClient::Transfer::start()
         finish(kHttpErrorStart, QStringLiteral("The HTTP library could not be started."));
         return true;
     }
-    startLeg(firstAddress_);
+    startLeg(firstAddress_, WireAddress(owner_.url, firstAddress_));
     return true;
 }
 
 // Each leg (the first request and every redirect) is a fresh easy handle with
 // every option set again, so nothing of one leg leaks into the next but what
 // the leg is told.
-bool HttpClient::Transfer::startLeg(const QUrl& address)
+bool HttpClient::Transfer::startLeg(const QUrl& address, const QByteArray& wireAddress)
 {
     status = 0;
     reason.clear();
@@ -223,8 +234,7 @@ bool HttpClient::Transfer::startLeg(const QUrl& address)
         }
     }
     CURL* e = easy_.get();
-    const QByteArray urlBytes = address.toEncoded();
-    curl_easy_setopt(e, CURLOPT_URL, urlBytes.constData());
+    curl_easy_setopt(e, CURLOPT_URL, wireAddress.constData());
     curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L); // followed here, leg by leg
@@ -275,7 +285,7 @@ bool HttpClient::Transfer::startLeg(const QUrl& address)
             curl_easy_setopt(e, CURLOPT_PROXYPASSWORD, proxyPasswordBytes_.constData());
         }
     }
-    events_.push_back({EventKind::Command, QStringLiteral("GET ") + QString::fromUtf8(urlBytes)});
+    events_.push_back({EventKind::Command, QStringLiteral("GET ") + QString::fromLatin1(wireAddress)});
     if (curl_multi_add_handle(multi_.get(), e) != CURLM_OK) {
         easy_.reset();
         finish(kHttpErrorStart, QStringLiteral("The HTTP library could not start the request."));
@@ -424,7 +434,7 @@ void HttpClient::Transfer::legEnded(CURLcode code)
     }
     location = redirectText;
     events_.push_back({EventKind::Location, redirectText, 0});
-    startLeg(next);
+    startLeg(next, WireAddress(redirectText, next));
 }
 
 size_t HttpClient::Transfer::onWrite(char* data, size_t size, size_t count, void* self)

@@ -307,10 +307,10 @@ TEST_F(OpenFromWebTest, CredentialsAreSentAndKeptOnlyWithTheirBoxTicked)
         QStringList storedPasswords;
     } cases[] = {
         {false, "ann", "Secret", 0, {}, {}},
-        {true, "ann", "Secret", TOpenFromWebForm::kRequestSendCredentials, {"ann"}, {"Secret"}},
+        {true, "ann", "Secret", fileinfoextraclass::kSendCredentials, {"ann"}, {"Secret"}},
         // An empty field is nothing to keep, and no error.
-        {true, "", "", TOpenFromWebForm::kRequestSendCredentials, {"ann"}, {"Secret"}},
-        {true, "bob", "secret", TOpenFromWebForm::kRequestSendCredentials, {"bob", "ann"}, {"secret", "Secret"}},
+        {true, "", "", fileinfoextraclass::kSendCredentials, {"ann"}, {"Secret"}},
+        {true, "bob", "secret", fileinfoextraclass::kSendCredentials, {"bob", "ann"}, {"secret", "Secret"}},
     };
     for (const auto& test : cases) {
         const auto form = Open();

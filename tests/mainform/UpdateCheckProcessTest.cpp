@@ -33,7 +33,7 @@ TEST_F(ZovEditorProcess, TheUpdateCheckShowsTheServersMessageAndOpensNoLocalFile
     LocalHttpServer server;
     LocalHttpRoute answer;
     answer.body = "DISPLAYINFOMESSAGE=Markvane Zaru 11.02 is the latest version.\r\nGOTOURL=file:///etc/passwd\r\n";
-    server.route("/php/updatechecklite.php3?version=11.0230&configversion=11.0230&flags=6660", answer);
+    server.route("/php/updatechecklite.php3?version=11%2e0230&configversion=11%2e0230&flags=6660", answer);
     // The user turned the secure-server notice off in an earlier run.
     TRegistry registry;
     ASSERT_TRUE(registry.OpenKey(kProgramKey, true));

@@ -18,7 +18,7 @@ namespace {
 constexpr char kQuickTarget[] = "/php/quickupdatecheck.php?majorv=V110&minorv=110230&e=lite&r=1";
 // The request is built with "%2e" for the dots (see AccessControlWTest); the
 // HTTP client's address handling sends them as ".", which servers read alike.
-constexpr char kManualTarget[] = "/php/updatechecklite.php3?version=11.0230&configversion=11.0230&flags=";
+constexpr char kManualTarget[] = "/php/updatechecklite.php3?version=11%2e0230&configversion=11%2e0230&flags=";
 
 class UpdateCheckTest : public MainWindowTest {
 protected:
