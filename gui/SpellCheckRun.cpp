@@ -218,13 +218,16 @@ bool SpellCheckRun::Replace(int32_t offset, int32_t length, const QString& repla
     return true;
 }
 
+QString SpellCheckRun::DefaultEndMessage() const
+{
+    return canceled_ ? QStringLiteral("The spell check was cancelled.") : QStringLiteral("The spell check is complete.");
+}
+
 void SpellCheckRun::ShowEndMessage()
 {
     if (EndMessageMode == EndMessage::Never)
         return;
-    QString text = endMessageHook_ ? endMessageHook_()
-                                   : (canceled_ ? QStringLiteral("The spell check was cancelled.")
-                                                : QStringLiteral("The spell check is complete."));
+    QString text = endMessageHook_ ? endMessageHook_() : DefaultEndMessage();
     if (text.isEmpty())
         return;
     if (EndMessageWordCount)

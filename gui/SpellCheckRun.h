@@ -45,6 +45,8 @@ public:
     // The end message tells how many words were checked.
     bool EndMessageWordCount = false;
     void SetEndMessageHook(EndMessageHook hook) { endMessageHook_ = std::move(hook); }
+    // "complete" or "cancelled", as the run ended.
+    QString DefaultEndMessage() const;
     void SetAsker(Asker asker) { asker_ = std::move(asker); }
 
     void CheckView(EditView& view, CheckType type);

@@ -249,6 +249,5 @@ void TZOVQEForm::AddictSpellCompleteCheck()
 
 QString TZOVQEForm::AddictSpellEndMessage() const
 {
-    return AddictSpellRun && AddictSpellRun->CheckCanceled() ? QStringLiteral("The spell check was cancelled.")
-                                                             : QStringLiteral("The spell check is complete.");
+    return AddictSpellRun ? AddictSpellRun->DefaultEndMessage() : QString();
 }
