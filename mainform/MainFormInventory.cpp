@@ -471,7 +471,8 @@ constexpr Entry kEntries[] = {
     CHECK(OptionsValidatorEngineOptions, OptionsEnableJSLint, u"Enable &JSLint Messages", nullptr, nullptr),
     MENU(Options, OptionsLogging, u"&Logging"),
     CHECK(OptionsLogging, OptionsLoggingEnable, u"&Enable Logging", "Alt+F5", u"Switch the validation log on or off."),
-    ITEM(OptionsLogging, OptionsLoggingView, u"&View Log", "Alt+F6", u"Open the validation log."),
+    // Alt+F6 belongs to "Validate All Open Documents": a second command on it would make the key run neither.
+    ITEM(OptionsLogging, OptionsLoggingView, u"&View Log", nullptr, u"Open the validation log."),
     ITEM(OptionsLogging, OptionsLoggingDelete, u"&Delete Log", nullptr, u"Delete the validation log."),
     SEP(Options),
     CHECK(Options, OptionsWordWrap, u"&Word Wrap", nullptr, u"Wrap long lines."),

@@ -120,8 +120,8 @@ using ShutdownStep = void (*)(TZOVQEForm& form, volatileclass& state);
 // the questions; Closing is set before the window is taken apart; the
 // inserters go before the settings save; the engine stores its settings after
 // the program's own; the spell bridge is released before the documents, and
-// the documents before the help cookie. The options dialog and the drop
-// window this build lacks have no step.
+// the documents before the help cookie. The options dialog goes with the
+// window that owns it.
 constexpr ShutdownStep kStepsAfterTheQuestions[] = {
     [](TZOVQEForm& form, volatileclass&) { form.DestroyUpdateCheckTimer(); },
     [](TZOVQEForm& form, volatileclass&) { form.DestroyDynamicHelpTimer(); },
@@ -137,6 +137,7 @@ constexpr ShutdownStep kStepsAfterTheQuestions[] = {
     [](TZOVQEForm& form, volatileclass&) { form.TakeEditorFont(); },
     [](TZOVQEForm& form, volatileclass&) { form.SaveWindowBounds(); },
     [](TZOVQEForm& form, volatileclass&) { form.StoreMainFormBounds(); },
+    [](TZOVQEForm& form, volatileclass&) { form.StoreDragDropWindowPosition(); },
     SaveRecentLists,
     DeleteInserters,
     SaveSettings,

@@ -79,3 +79,15 @@ std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget* owner)
     const auto& show = Table().openFromWebDialog;
     return show ? show(owner) : nullptr;
 }
+
+int RunEditorOptionsDialog(QWidget* owner, int flags)
+{
+    const auto& show = Table().editorOptionsDialog;
+    return show ? show(owner, flags) : 0;
+}
+
+int RunDragDropToolForm(uint32_t flags)
+{
+    const auto& show = Table().dragDropToolForm;
+    return show ? show(flags) : kDragDropToolNotMade;
+}

@@ -11,6 +11,7 @@
 #include "gui/DialogDescription.h"
 #include "gui/FileDialogDescription.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,6 +35,12 @@ struct SecondaryWindowTable {
     std::function<QWidget*(QWidget* owner)> createDragDropForm;
     // Shows the open-from-the-web dialog over owner: the new request on OK, else null.
     std::function<std::unique_ptr<fileinfoextraclass>(QWidget* owner)> openFromWebDialog;
+    // The editor options dialog over owner, made on first use and kept for the run; shown modally unless it is
+    // open already (then only brought to the front). kEditorOptionsAccepted when it closed with OK, else 0.
+    // flags: MainFormServices::kOpenFileTypesPage.
+    std::function<int(QWidget* owner, int flags)> editorOptionsDialog;
+    // The drag-and-drop tool dialog shown modally (flags of RunDragDropToolForm): its modal result.
+    std::function<int(uint32_t flags)> dragDropToolForm;
 };
 
 void InstallSecondaryWindows(SecondaryWindowTable table);
@@ -60,3 +67,18 @@ void DestroyFileEncodingDlg();
 // The open-from-the-web dialog over owner: the request to download on OK; null
 // on Cancel, and while the program has no such dialog.
 std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget* owner);
+
+// What RunEditorOptionsDialog answers when the dialog closed with OK.
+inline constexpr int kEditorOptionsAccepted = 1;
+// The editor options dialog (see SecondaryWindowTable::editorOptionsDialog); 0 while the program has none.
+int RunEditorOptionsDialog(QWidget* owner, int flags);
+
+// Flags of RunDragDropToolForm: who owns the dialog (the main window without either).
+inline constexpr uint32_t kDragDropToolUnowned = 0x1;
+inline constexpr uint32_t kDragDropToolOverDropWindow = 0x2;
+// Its modal results.
+inline constexpr int kDragDropToolOk = 1;
+inline constexpr int kDragDropToolCancel = 2;
+inline constexpr int kDragDropToolNotMade = -1;
+// The drag-and-drop tool dialog, shown modally: its modal result; kDragDropToolNotMade while the program has none.
+int RunDragDropToolForm(uint32_t flags);

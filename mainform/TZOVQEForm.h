@@ -469,6 +469,35 @@ public:
     // Set while the quick check's answer is handled: its client is not freed meanwhile.
     bool QuickCheckHandling = false;
 
+    // --- Options menu (TZOVQEFormOptions.cpp) ---
+    void WireOptionsCommands();
+    // The check marks of the Options menu; the engine configuration is made when there is none.
+    void OptionsPopup();
+    void OptionsSyntaxHighlightingClick();
+    void OptionsEditorOptionsClick() override;
+    // flags: kOpenFileTypesPage. 1 when the dialog closed with OK and its settings were applied, else 0.
+    int EditorOptions(int flags) override;
+    // The engine switches read as unchecked whenever the submenu opens.
+    void OptionsValidatorEngineOptionsPopup();
+    void OptionsValidatorEngineOptionsClick();
+    // A switch of the engine submenu: its new check state becomes the engine's flag.
+    void OptionsEngineSwitchClick(QAction* item, bool checked);
+    void OptionsLoggingPopup();
+    void OptionsLoggingEnableClick();
+    void OptionsLoggingViewClick();
+    void OptionsLoggingDeleteClick();
+    // The engine's validation log file.
+    StrStoreW ValidationLogPath();
+    void DragAndDropMenuPopup();
+    void DragDropViewDragDropWindowClick();
+    void HideDragDropWindowClick();
+    void DragDropUseToolClick();
+    void DragDropUseValidatorClick();
+    void RevalidateLastDocument1Click();
+    void DragDropOptionsClick();
+    // The shutdown's step: a shown drop window's position into the settings.
+    void StoreDragDropWindowPosition();
+
     // --- Menu items -------------------------------------------------------------------------
     // Enables an item whose command is built; an item not yet wired stays disabled.
     static void SetItemEnabled(QAction* item, bool enabled);

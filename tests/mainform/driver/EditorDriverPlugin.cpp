@@ -46,6 +46,9 @@
 //                        as a signal arriving during long work would; reported as "signalled"
 //   marks <indicator> <label>  the words of the current editor view that carry that Scintilla
 //                        indicator, in text order, reported as "words" under the label
+//   drop-on <name> <path> <path>  drags the files (paths without spaces) onto the shown top-level window of
+//                        that object name; reported as "dropped" with the main window's captions (those
+//                        beginning with '[') and the status texts beside them while the drop ran
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -255,6 +258,8 @@ private:
         else if (verb == QLatin1String("marks"))
             Report(QJsonObject{{"label", argument.section(QLatin1Char(' '), 1)},
                                {"words", MarkedWords(window, argument.section(QLatin1Char(' '), 0, 0).toInt())}});
+        else if (verb == QLatin1String("drop-on"))
+            DropOnWindow(window, argument);
     }
 
     static QJsonArray MarkedWords(QMainWindow* window, int indicator)
@@ -298,7 +303,8 @@ private:
         }
         if (verb == QLatin1String("click-item"))
             return CommandCaptioned(window, argument) != nullptr;
-        if (verb == QLatin1String("wait-window") || verb == QLatin1String("grab-window"))
+        if (verb == QLatin1String("wait-window") || verb == QLatin1String("grab-window") ||
+            verb == QLatin1String("drop-on"))
             return ShownWindow(argument.section(QLatin1Char(' '), 0, 0)) != nullptr;
         if (verb == QLatin1String("click-button"))
             return ButtonIn(argument) != nullptr;
@@ -455,6 +461,37 @@ private:
             return;
         QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(window, &drop);
+    }
+
+    // "<window name> <path> <path>": the drop, with what the main window showed while it ran.
+    void DropOnWindow(QMainWindow* window, const QString& argument)
+    {
+        QWidget* target = ShownWindow(argument.section(QLatin1Char(' '), 0, 0));
+        if (!target)
+            return;
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : argument.section(QLatin1Char(' '), 1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            urls.append(QUrl::fromLocalFile(path));
+        data.setUrls(urls);
+        QJsonArray captions;
+        QJsonArray statusTexts;
+        const QMetaObject::Connection watch =
+            connect(window, &QWidget::windowTitleChanged, this, [&](const QString& caption) {
+                if (!caption.startsWith(QLatin1Char('[')))
+                    return;
+                captions.append(caption);
+                statusTexts.append(StatusText(window));
+            });
+        const QPoint centre = target->rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        if (enter.isAccepted()) {
+            QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &drop);
+        }
+        disconnect(watch);
+        Report(QJsonObject{{"label", "dropped"}, {"captions", captions}, {"status", statusTexts}});
     }
 
     static QAction* Command(QMainWindow* window, const QString& name)
