@@ -5,6 +5,7 @@
 #include "editor/StartupWindows.h"
 #include "editor/WindowPlacement.h"
 #include "editor/fileinfoextraclass.h"
+#include "forms/TDragDropToolForm.h"
 #include "forms/TFileEncodingDlg.h"
 #include "forms/TGoToLineForm.h"
 #include "forms/TOlmTipForm.h"
@@ -81,6 +82,7 @@ void InstallForms()
     table.goToLineForm = ShowGoToLineForm;
     table.createFileEncodingDlg = CreateProgramEncodingDialog;
     table.openFromWebDialog = RunOpenFromWebForm;
+    table.dragDropToolForm = RunDragDropToolForm;
     InstallSecondaryWindows(std::move(table));
 
     StartupWindowTable startup;

@@ -1,8 +1,10 @@
 #include "mainform/SecondaryWindows.h"
 
+#include "editor/MainFormServices.h"
 #include "editor/fileinfoextraclass.h"
 #include "gui/DialogService.h"
 #include "gui/FileDialogService.h"
+#include "mainform/TZOVQEForm.h"
 
 #include <QWidget>
 
@@ -78,4 +80,20 @@ std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget* owner)
 {
     const auto& show = Table().openFromWebDialog;
     return show ? show(owner) : nullptr;
+}
+
+int ShowDragDropToolForm(void*, void*, uint32_t flags)
+{
+    const auto& run = Table().dragDropToolForm;
+    if (!run)
+        return -1;
+    QWidget* parent = nullptr;
+    if (!(flags & kToolFormApplicationOwned)) {
+        auto* window = dynamic_cast<TZOVQEForm*>(MainForm());
+        if (flags & kToolFormDropWindowOwned)
+            parent = window ? window->DragDropForm.data() : nullptr;
+        else
+            parent = window;
+    }
+    return run(parent);
 }

@@ -11,6 +11,7 @@
 #include "gui/DialogDescription.h"
 #include "gui/FileDialogDescription.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,6 +35,9 @@ struct SecondaryWindowTable {
     std::function<QWidget*(QWidget* owner)> createDragDropForm;
     // Shows the open-from-the-web dialog over owner: the new request on OK, else null.
     std::function<std::unique_ptr<fileinfoextraclass>(QWidget* owner)> openFromWebDialog;
+    // Makes the drag-and-drop tool dialog over parent (none: the application's), runs it modally and
+    // destroys it: 1 OK, 2 Cancel.
+    std::function<int(QWidget* parent)> dragDropToolForm;
 };
 
 void InstallSecondaryWindows(SecondaryWindowTable table);
@@ -60,3 +64,11 @@ void DestroyFileEncodingDlg();
 // The open-from-the-web dialog over owner: the request to download on OK; null
 // on Cancel, and while the program has no such dialog.
 std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget* owner);
+
+// Flags of ShowDragDropToolForm; without either the main window owns the dialog.
+inline constexpr uint32_t kToolFormApplicationOwned = 0x1;   // no window owns it
+inline constexpr uint32_t kToolFormDropWindowOwned = 0x2;    // the drag-and-drop window owns it
+// The drag-and-drop tool dialog, shown modally over its owner (none when that window does
+// not exist) and destroyed: 1 OK, 2 Cancel, -1 when the program has no such dialog. The
+// caller stores the settings later with all others.
+int ShowDragDropToolForm(void* reserved1, void* reserved2, uint32_t flags);
