@@ -6,6 +6,7 @@
 #include "editor/WindowPlacement.h"
 #include "editor/fileinfoextraclass.h"
 #include "forms/TDragDropForm.h"
+#include "forms/TDragDropToolForm.h"
 #include "forms/TFileEncodingDlg.h"
 #include "forms/TGoToLineForm.h"
 #include "forms/TOlmTipForm.h"
@@ -83,6 +84,7 @@ void InstallForms()
     table.createFileEncodingDlg = CreateProgramEncodingDialog;
     table.openFromWebDialog = RunOpenFromWebForm;
     table.createDragDropForm = [](QWidget* owner) -> QWidget* { return new TDragDropForm(owner); };
+    table.dragDropToolForm = RunDragDropToolForm;
     InstallSecondaryWindows(std::move(table));
 
     StartupWindowTable startup;

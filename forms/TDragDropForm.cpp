@@ -134,7 +134,7 @@ void TDragDropForm::BuildPopupMenu()
         UpdatePopupChecks();
     });
     connect(DragDropOptionsPopup, &QAction::triggered, this,
-            [] { RunDragDropToolForm(kDragDropToolOverDropWindow); });
+            [] { ShowDragDropToolForm(nullptr, nullptr, kToolFormDropWindowOwned); });
     connect(DragDropValidatorEngineOptions, &QAction::triggered, this,
             [this] { OpenValidatorOptions(this, kEnginePopupPage); });
     // The configuration editor and the batch wizard belong to other editions; their items stay and do nothing.
@@ -189,7 +189,7 @@ void TDragDropForm::HandleDropFiles(const QStringList& paths)
         return;
     }
     if (useTool && Has(prg->Tools->ToolFlags40, toolsclass::kToolFlags40ShowToolDialogOnDrop)
-        && RunDragDropToolForm(kDragDropToolOverDropWindow) != kDragDropToolOk)
+        && ShowDragDropToolForm(nullptr, nullptr, kToolFormDropWindowOwned) != kDragDropToolOk)
         return;
     TZOVQEForm* form = MainWindow();
     {

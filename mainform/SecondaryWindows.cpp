@@ -1,8 +1,10 @@
 #include "mainform/SecondaryWindows.h"
 
+#include "editor/MainFormServices.h"
 #include "editor/fileinfoextraclass.h"
 #include "gui/DialogService.h"
 #include "gui/FileDialogService.h"
+#include "mainform/TZOVQEForm.h"
 
 #include <QWidget>
 
@@ -86,8 +88,18 @@ int RunEditorOptionsDialog(QWidget* owner, int flags)
     return show ? show(owner, flags) : 0;
 }
 
-int RunDragDropToolForm(uint32_t flags)
+int ShowDragDropToolForm(void*, void*, uint32_t flags)
 {
-    const auto& show = Table().dragDropToolForm;
-    return show ? show(flags) : kDragDropToolNotMade;
+    const auto& run = Table().dragDropToolForm;
+    if (!run)
+        return -1;
+    QWidget* parent = nullptr;
+    if (!(flags & kToolFormApplicationOwned)) {
+        auto* window = dynamic_cast<TZOVQEForm*>(MainForm());
+        if (flags & kToolFormDropWindowOwned)
+            parent = window ? window->DragDropForm.data() : nullptr;
+        else
+            parent = window;
+    }
+    return run(parent);
 }

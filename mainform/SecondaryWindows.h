@@ -39,8 +39,9 @@ struct SecondaryWindowTable {
     // open already (then only brought to the front). kEditorOptionsAccepted when it closed with OK, else 0.
     // flags: MainFormServices::kOpenFileTypesPage.
     std::function<int(QWidget* owner, int flags)> editorOptionsDialog;
-    // The drag-and-drop tool dialog shown modally (flags of RunDragDropToolForm): its modal result.
-    std::function<int(uint32_t flags)> dragDropToolForm;
+    // Makes the drag-and-drop tool dialog over parent (none: the application's), runs it modally and
+    // destroys it: 1 OK, 2 Cancel.
+    std::function<int(QWidget* parent)> dragDropToolForm;
 };
 
 void InstallSecondaryWindows(SecondaryWindowTable table);
@@ -73,12 +74,14 @@ inline constexpr int kEditorOptionsAccepted = 1;
 // The editor options dialog (see SecondaryWindowTable::editorOptionsDialog); 0 while the program has none.
 int RunEditorOptionsDialog(QWidget* owner, int flags);
 
-// Flags of RunDragDropToolForm: who owns the dialog (the main window without either).
-inline constexpr uint32_t kDragDropToolUnowned = 0x1;
-inline constexpr uint32_t kDragDropToolOverDropWindow = 0x2;
-// Its modal results.
+// Modal results of the drag-and-drop tool dialog.
 inline constexpr int kDragDropToolOk = 1;
 inline constexpr int kDragDropToolCancel = 2;
 inline constexpr int kDragDropToolNotMade = -1;
-// The drag-and-drop tool dialog, shown modally: its modal result; kDragDropToolNotMade while the program has none.
-int RunDragDropToolForm(uint32_t flags);
+// Flags of ShowDragDropToolForm; without either the main window owns the dialog.
+inline constexpr uint32_t kToolFormApplicationOwned = 0x1;   // no window owns it
+inline constexpr uint32_t kToolFormDropWindowOwned = 0x2;    // the drag-and-drop window owns it
+// The drag-and-drop tool dialog, shown modally over its owner (none when that window does
+// not exist) and destroyed: 1 OK, 2 Cancel, -1 when the program has no such dialog. The
+// caller stores the settings later with all others.
+int ShowDragDropToolForm(void* reserved1, void* reserved2, uint32_t flags);

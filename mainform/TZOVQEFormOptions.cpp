@@ -295,7 +295,7 @@ void TZOVQEForm::DragDropOptionsClick()
 {
     if (ShuttingDown() || !StartupHasFinished())
         return;
-    RunDragDropToolForm(0);
+    ShowDragDropToolForm(nullptr, nullptr, 0);
 }
 
 void TZOVQEForm::StoreDragDropWindowPosition()

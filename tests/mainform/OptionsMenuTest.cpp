@@ -361,12 +361,12 @@ TEST_F(DropWindowTest, TheToolDialogComesOncePerDropAndAFailingToolAsksToContinu
     TZOVQEForm& window = Started();
     TDragDropForm& dropWindow = ShownDropWindow(window);
     EngineFunctions.ZOVSetFlag(Configuration(), 1003, 0x1, 1);
-    std::vector<uint32_t> toolDialogs;
+    std::vector<QWidget*> toolDialogs;
     int toolAnswer = kDragDropToolCancel;
     SecondaryWindowTable table;
     table.createDragDropForm = [](QWidget* owner) -> QWidget* { return new TDragDropForm(owner); };
-    table.dragDropToolForm = [&](uint32_t flags) {
-        toolDialogs.push_back(flags);
+    table.dragDropToolForm = [&](QWidget* parent) {
+        toolDialogs.push_back(parent);
         return toolAnswer;
     };
     InstallSecondaryWindows(std::move(table));
@@ -377,7 +377,7 @@ TEST_F(DropWindowTest, TheToolDialogComesOncePerDropAndAFailingToolAsksToContinu
 
     // Cancel in the tool dialog: nothing is processed.
     Drop(dropWindow, paths);
-    EXPECT_EQ(toolDialogs, (std::vector<uint32_t>{kDragDropToolOverDropWindow}));
+    EXPECT_EQ(toolDialogs, (std::vector<QWidget*>{&dropWindow}));
     EXPECT_TRUE(Traced("ZOVRunJob(").empty());
 
     // A tool the engine refuses fails on every file.
