@@ -5,6 +5,7 @@
 #include "editor/StartupWindows.h"
 #include "editor/WindowPlacement.h"
 #include "editor/fileinfoextraclass.h"
+#include "forms/TEditorOptionsForm.h"
 #include "forms/TFileEncodingDlg.h"
 #include "forms/TGoToLineForm.h"
 #include "forms/TOlmTipForm.h"
@@ -81,6 +82,8 @@ void InstallForms()
     table.goToLineForm = ShowGoToLineForm;
     table.createFileEncodingDlg = CreateProgramEncodingDialog;
     table.openFromWebDialog = RunOpenFromWebForm;
+    table.editorOptionsDialog = RunEditorOptionsForm;
+    table.destroyEditorOptionsDialog = DestroyEditorOptionsForm;
     InstallSecondaryWindows(std::move(table));
 
     StartupWindowTable startup;

@@ -4,6 +4,7 @@
 #include "gui/DialogService.h"
 #include "gui/FileDialogService.h"
 
+#include <QDialog>
 #include <QWidget>
 
 #include <utility>
@@ -78,4 +79,16 @@ std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget* owner)
 {
     const auto& show = Table().openFromWebDialog;
     return show ? show(owner) : nullptr;
+}
+
+int RunEditorOptionsDialog(QWidget* owner, int flags)
+{
+    const auto& show = Table().editorOptionsDialog;
+    return show ? show(owner, flags) : QDialog::Rejected;
+}
+
+void DestroyEditorOptionsDialog()
+{
+    if (const auto& destroy = Table().destroyEditorOptionsDialog)
+        destroy();
 }

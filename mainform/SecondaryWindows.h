@@ -34,6 +34,12 @@ struct SecondaryWindowTable {
     std::function<QWidget*(QWidget* owner)> createDragDropForm;
     // Shows the open-from-the-web dialog over owner: the new request on OK, else null.
     std::function<std::unique_ptr<fileinfoextraclass>(QWidget* owner)> openFromWebDialog;
+    // The editor options dialog over owner (made at the first call, then kept),
+    // opened on the File Types page for MainFormServices::kOpenFileTypesPage;
+    // QDialog::Accepted after OK (the settings copied back), else Rejected.
+    std::function<int(QWidget* owner, int flags)> editorOptionsDialog;
+    // Destroys the kept editor options dialog, which stores its place in the settings.
+    std::function<void()> destroyEditorOptionsDialog;
 };
 
 void InstallSecondaryWindows(SecondaryWindowTable table);
@@ -60,3 +66,8 @@ void DestroyFileEncodingDlg();
 // The open-from-the-web dialog over owner: the request to download on OK; null
 // on Cancel, and while the program has no such dialog.
 std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget* owner);
+// The editor options dialog (see SecondaryWindowTable::editorOptionsDialog);
+// QDialog::Rejected while the program has none.
+int RunEditorOptionsDialog(QWidget* owner, int flags);
+// At shutdown, before the settings are saved.
+void DestroyEditorOptionsDialog();
