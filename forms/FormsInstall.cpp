@@ -5,6 +5,7 @@
 #include "editor/StartupWindows.h"
 #include "editor/WindowPlacement.h"
 #include "editor/fileinfoextraclass.h"
+#include "forms/TDragDropToolForm.h"
 #include "forms/TEditorOptionsForm.h"
 #include "forms/TFileEncodingDlg.h"
 #include "forms/TGoToLineForm.h"
@@ -84,6 +85,7 @@ void InstallForms()
     table.openFromWebDialog = RunOpenFromWebForm;
     table.editorOptionsDialog = RunEditorOptionsForm;
     table.destroyEditorOptionsDialog = DestroyEditorOptionsForm;
+    table.dragDropToolForm = RunDragDropToolForm;
     InstallSecondaryWindows(std::move(table));
 
     StartupWindowTable startup;

@@ -1,8 +1,10 @@
 #include "mainform/SecondaryWindows.h"
 
+#include "editor/MainFormServices.h"
 #include "editor/fileinfoextraclass.h"
 #include "gui/DialogService.h"
 #include "gui/FileDialogService.h"
+#include "mainform/TZOVQEForm.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -91,4 +93,20 @@ void DestroyEditorOptionsDialog()
 {
     if (const auto& destroy = Table().destroyEditorOptionsDialog)
         destroy();
+}
+
+int ShowDragDropToolForm(void*, void*, uint32_t flags)
+{
+    const auto& run = Table().dragDropToolForm;
+    if (!run)
+        return -1;
+    QWidget* parent = nullptr;
+    if (!(flags & kToolFormApplicationOwned)) {
+        auto* window = dynamic_cast<TZOVQEForm*>(MainForm());
+        if (flags & kToolFormDropWindowOwned)
+            parent = window ? window->DragDropForm.data() : nullptr;
+        else
+            parent = window;
+    }
+    return run(parent);
 }

@@ -11,6 +11,7 @@
 #include "gui/DialogDescription.h"
 #include "gui/FileDialogDescription.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,6 +41,9 @@ struct SecondaryWindowTable {
     std::function<int(QWidget* owner, int flags)> editorOptionsDialog;
     // Destroys the kept editor options dialog, which stores its place in the settings.
     std::function<void()> destroyEditorOptionsDialog;
+    // Makes the drag-and-drop tool dialog over parent (none: the application's), runs it modally and
+    // destroys it: 1 OK, 2 Cancel.
+    std::function<int(QWidget* parent)> dragDropToolForm;
 };
 
 void InstallSecondaryWindows(SecondaryWindowTable table);
@@ -71,3 +75,11 @@ std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget* owner);
 int RunEditorOptionsDialog(QWidget* owner, int flags);
 // At shutdown, before the settings are saved.
 void DestroyEditorOptionsDialog();
+
+// Flags of ShowDragDropToolForm; without either the main window owns the dialog.
+inline constexpr uint32_t kToolFormApplicationOwned = 0x1;   // no window owns it
+inline constexpr uint32_t kToolFormDropWindowOwned = 0x2;    // the drag-and-drop window owns it
+// The drag-and-drop tool dialog, shown modally over its owner (none when that window does
+// not exist) and destroyed: 1 OK, 2 Cancel, -1 when the program has no such dialog. The
+// caller stores the settings later with all others.
+int ShowDragDropToolForm(void* reserved1, void* reserved2, uint32_t flags);

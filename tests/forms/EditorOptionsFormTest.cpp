@@ -573,6 +573,23 @@ TEST_F(EditorOptionsTest, TheFileTypesPageListsTheTypesAndClearsTheNoExtensionTy
     EXPECT_EQ(dialogs.dialogs()[0].content, QStringLiteral("Please select a row to edit."));
     EXPECT_EQ(dialogs.dialogs()[0].caption, QStringLiteral("Markvane: Select Row"));
 
+    // With a row, the file-type dialog edits the entry itself, and the row shows the edit.
+    {
+        DialogRecorder edit([](const platform::DialogDescription& description) {
+            platform::DialogAnswer answer = platform::UnchosenAnswer(description);
+            answer.button = platform::IDOK;
+            answer.fieldTexts = {QStringLiteral("PL,PM"), description.fields.at(1).text};
+            answer.verifyChecked = true;
+            return answer;
+        });
+        list->setCurrentItem(row);
+        form->EditRowBtn->click();
+        ASSERT_EQ(edit.dialogs().size(), 1u);
+    }
+    EXPECT_EQ(perl->FileExtensions.toQString(), QStringLiteral("PL,PM"));
+    EXPECT_EQ(row->text(1), QStringLiteral("On"));
+    EXPECT_EQ(row->text(2), QStringLiteral("PL,PM"));
+
     combo->setCurrentIndex(0);
     form->OKBtn->click();
     EXPECT_TRUE(prg->Config->NoExtensionFileTypeID.isEmpty());
