@@ -13,5 +13,7 @@ int AddFileAssociations(QWidget*, uint32_t) { return 0; }
 
 int RemoveFileAssociations(QWidget*, uint32_t) { return 0; }
 
+int MakeSourceViewer(QWidget*, bool) { return 0; }
+
 int RestoreSourceViewer(QWidget*, uint32_t) { return 0; }
 

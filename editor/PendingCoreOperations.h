@@ -13,6 +13,9 @@ inline constexpr uint32_t kAskFirst = 0x1;
 // The program's per-user file associations.
 int AddFileAssociations(QWidget* owner, uint32_t flags);
 int RemoveFileAssociations(QWidget* owner, uint32_t flags);
+// Makes the program the View Source editor; noLaterHint leaves out the hint
+// that it can be undone later.
+int MakeSourceViewer(QWidget* owner, bool noLaterHint);
 // Flag of RestoreSourceViewer.
 inline constexpr uint32_t kRestoreQuietly = 0x1;
 // Gives the View Source editor back to the system's own.

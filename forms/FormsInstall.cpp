@@ -7,6 +7,7 @@
 #include "editor/fileinfoextraclass.h"
 #include "forms/TDragDropForm.h"
 #include "forms/TDragDropToolForm.h"
+#include "forms/TEditorOptionsForm.h"
 #include "forms/TFileEncodingDlg.h"
 #include "forms/TGoToLineForm.h"
 #include "forms/TOlmTipForm.h"
@@ -84,6 +85,8 @@ void InstallForms()
     table.createFileEncodingDlg = CreateProgramEncodingDialog;
     table.openFromWebDialog = RunOpenFromWebForm;
     table.createDragDropForm = [](QWidget* owner) -> QWidget* { return new TDragDropForm(owner); };
+    table.editorOptionsDialog = RunEditorOptionsForm;
+    table.destroyEditorOptionsDialog = DestroyEditorOptionsForm;
     table.dragDropToolForm = RunDragDropToolForm;
     InstallSecondaryWindows(std::move(table));
 

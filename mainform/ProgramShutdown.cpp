@@ -15,6 +15,7 @@
 #include "foundation/PointerArrayManagerW.h"
 #include "gui/WindowControl.h"
 #include "mainform/ProgramState.h"
+#include "mainform/SecondaryWindows.h"
 #include "mainform/TZOVQEForm.h"
 #include "mainform/TerminationSignals.h"
 #include "platform/Exception.h"
@@ -138,6 +139,8 @@ constexpr ShutdownStep kStepsAfterTheQuestions[] = {
     [](TZOVQEForm& form, volatileclass&) { form.SaveWindowBounds(); },
     [](TZOVQEForm& form, volatileclass&) { form.StoreMainFormBounds(); },
     [](TZOVQEForm& form, volatileclass&) { form.StoreDragDropWindowPosition(); },
+    // Its place goes into the settings saved below.
+    [](TZOVQEForm&, volatileclass&) { DestroyEditorOptionsDialog(); },
     SaveRecentLists,
     DeleteInserters,
     SaveSettings,

@@ -6,6 +6,7 @@
 #include "gui/FileDialogService.h"
 #include "mainform/TZOVQEForm.h"
 
+#include <QDialog>
 #include <QWidget>
 
 #include <utility>
@@ -85,7 +86,13 @@ std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget* owner)
 int RunEditorOptionsDialog(QWidget* owner, int flags)
 {
     const auto& show = Table().editorOptionsDialog;
-    return show ? show(owner, flags) : 0;
+    return show ? show(owner, flags) : QDialog::Rejected;
+}
+
+void DestroyEditorOptionsDialog()
+{
+    if (const auto& destroy = Table().destroyEditorOptionsDialog)
+        destroy();
 }
 
 int ShowDragDropToolForm(void*, void*, uint32_t flags)

@@ -35,10 +35,12 @@ struct SecondaryWindowTable {
     std::function<QWidget*(QWidget* owner)> createDragDropForm;
     // Shows the open-from-the-web dialog over owner: the new request on OK, else null.
     std::function<std::unique_ptr<fileinfoextraclass>(QWidget* owner)> openFromWebDialog;
-    // The editor options dialog over owner, made on first use and kept for the run; shown modally unless it is
-    // open already (then only brought to the front). kEditorOptionsAccepted when it closed with OK, else 0.
-    // flags: MainFormServices::kOpenFileTypesPage.
+    // The editor options dialog over owner (made at the first call, then kept),
+    // opened on the File Types page for MainFormServices::kOpenFileTypesPage;
+    // QDialog::Accepted after OK (the settings copied back), else Rejected.
     std::function<int(QWidget* owner, int flags)> editorOptionsDialog;
+    // Destroys the kept editor options dialog, which stores its place in the settings.
+    std::function<void()> destroyEditorOptionsDialog;
     // Makes the drag-and-drop tool dialog over parent (none: the application's), runs it modally and
     // destroys it: 1 OK, 2 Cancel.
     std::function<int(QWidget* parent)> dragDropToolForm;
@@ -68,8 +70,13 @@ void DestroyFileEncodingDlg();
 // The open-from-the-web dialog over owner: the request to download on OK; null
 // on Cancel, and while the program has no such dialog.
 std::unique_ptr<fileinfoextraclass> RunOpenFromWebDialog(QWidget* owner);
+// The editor options dialog (see SecondaryWindowTable::editorOptionsDialog);
+// QDialog::Rejected while the program has none.
+int RunEditorOptionsDialog(QWidget* owner, int flags);
+// At shutdown, before the settings are saved.
+void DestroyEditorOptionsDialog();
 
-// What RunEditorOptionsDialog answers when the dialog closed with OK.
+// What RunEditorOptionsDialog answers when the dialog closed with OK (QDialog::Accepted).
 inline constexpr int kEditorOptionsAccepted = 1;
 // The editor options dialog (see SecondaryWindowTable::editorOptionsDialog); 0 while the program has none.
 int RunEditorOptionsDialog(QWidget* owner, int flags);
