@@ -5,6 +5,7 @@
 // run, with QScintilla as it comes: setText of the same text with the HTML
 // lexer in a bare view, shown, jumped or scrolled the same way.
 
+#include "BenchTiming.h"
 #include "BenchProgram.h"
 #include "HugeDocument.h"
 #include "editor/EditorSetup.h"
@@ -65,11 +66,6 @@ const QString& SingleLinePageFile()
         return WriteOnce(QStringLiteral("oneline.html"), page);
     }();
     return path;
-}
-
-double Milliseconds(const QElapsedTimer& clock)
-{
-    return double(clock.nsecsElapsed()) / 1e6;
 }
 
 // A key as the user presses it in the view, then the repaint it causes.

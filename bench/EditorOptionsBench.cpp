@@ -4,6 +4,7 @@
 // ZOV_SHOT_DIR set, the dialog on its Fonts and Colors page is also saved
 // there as a picture.
 
+#include "BenchTiming.h"
 #include "editor/MainFormServices.h"
 #include "editor/parserclass.h"
 #include "editor/prgclass.h"
@@ -28,28 +29,6 @@
 namespace {
 
 constexpr int kRuns = 7;
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double Milliseconds(const QElapsedTimer& clock) { return double(clock.nsecsElapsed()) / 1e6; }
-
-void PrepareEnvironment(const QTemporaryDir& folder)
-{
-    for (const char* variable : {"ZOV_REGISTRY_USER_DIR", "ZOV_REGISTRY_SYSTEM_DIR", "XDG_DATA_HOME",
-                                 "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
-        const QString path = folder.filePath(QString::fromLatin1(variable));
-        QDir().mkpath(path);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        setenv(variable, path.toLocal8Bit().constData(), 1);
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("ZOV_DIALOG_LOG", "/dev/null");
-}
 
 // The main window's part the dialog leans on: the schemes every document copies.
 class SchemeWindow : public MainFormServices {

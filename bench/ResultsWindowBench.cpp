@@ -5,6 +5,7 @@
 // 100,000-row list scrolled from top to bottom a page at a time, each page
 // painted. Medians of several runs; the window is offscreen.
 
+#include "BenchTiming.h"
 #include "ManyMessagesPage.h"
 #include "editor/MessagesModel.h"
 #include "editor/fileinfoclass.h"
@@ -33,29 +34,6 @@
 namespace {
 
 constexpr int kRuns = 3;
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double Milliseconds(const QElapsedTimer& clock) { return double(clock.nsecsElapsed()) / 1e6; }
-
-// Private settings and data folders, offscreen, and no dialog waiting for an answer.
-void PrepareEnvironment(const QTemporaryDir& folder)
-{
-    for (const char* variable : {"ZOV_REGISTRY_USER_DIR", "ZOV_REGISTRY_SYSTEM_DIR", "XDG_DATA_HOME",
-                                 "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
-        const QString path = folder.filePath(QString::fromLatin1(variable));
-        QDir().mkpath(path);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        setenv(variable, path.toLocal8Bit().constData(), 1);
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("ZOV_DIALOG_LOG", "/dev/null");
-}
 
 struct ScrollTimes {
     double totalMs = 0;
