@@ -22,11 +22,18 @@ run() {
   if ((result != 0)); then
     echo "$target failed (exit $result); the end of $log:" >&2
     tail -n 40 "$log" >&2
-    status=1
+    return 1
   fi
 }
 
-run markup MarkupReaderFuzzer tests/foundation/data/markup tests/fuzz/regressions/markup -dict=tests/fuzz/markup.dict
-run load TextFileLoadFuzzer tests/foundation/data/encodings tests/fuzz/regressions/load
-run engine EngineWorkerFuzzer tests/engine/data tests/fuzz/regressions/engine -dict=tests/fuzz/engine.dict -max_len=65536
+# The targets run side by side: the run takes the time of one target, not three.
+run markup MarkupReaderFuzzer tests/foundation/data/markup tests/fuzz/regressions/markup -dict=tests/fuzz/markup.dict &
+markup=$!
+run load TextFileLoadFuzzer tests/foundation/data/encodings tests/fuzz/regressions/load &
+load=$!
+run engine EngineWorkerFuzzer tests/engine/data tests/fuzz/regressions/engine -dict=tests/fuzz/engine.dict -max_len=65536 &
+engine=$!
+for pid in $markup $load $engine; do
+  wait "$pid" || status=1
+done
 exit $status
