@@ -439,11 +439,12 @@ TEST_F(OpeningDocumentsTest, AWebAddressDownloadsIntoItsOwnFileAndOpensUntitled)
     EXPECT_FALSE(QFile::exists(TempFile("ZOVAddNewHTTP.txt")));
     EXPECT_FALSE(QFile::exists(TempFile("ZOVAddNewHTTP2.txt")));
 
-    // A failed transfer opens nothing; its record waits to be freed.
+    // A failed transfer opens nothing; its record waits to be freed (unless
+    // an idle clean-up, which comes at random, has freed it already).
     EXPECT_EQ(OpenFile(server.url("/missing.html"), Parameters::kMayDownload), TZOVQEForm::kOpenDone);
     QTRY_COMPARE_WITH_TIMEOUT(fileinfoextraclass::RunningTransferCount(), size_t(0), 10000);
     EXPECT_EQ(DocumentCount(), 2u);
-    EXPECT_EQ(State().WebInfoItems.getCount(), 1u);
+    EXPECT_LE(State().WebInfoItems.getCount(), 1u);
 
     // A download that cannot start leaves nothing behind.
     State().TempFolder = StrStoreW(QString::fromStdString((root_ / "no-such-folder").string()));
