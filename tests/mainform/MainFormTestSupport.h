@@ -5,6 +5,7 @@
 // build's program folder (or none), and the engine's trace.
 
 #include "editor/fileinfoclass.h"
+#include "editor/SettingsRegistry.h"
 #include "editor/prgclass.h"
 #include "editor/tabinfoclass.h"
 #include "editor/volatileclass.h"
@@ -79,6 +80,19 @@ protected:
         Close();
         Restart();
         return Open();
+    }
+
+    // The next run of the program after the last one saved its settings: it
+    // reads them before it builds its window.
+    TZOVQEForm& ReopenWithSavedSettings()
+    {
+        Close();
+        Restart();
+        root_object_ = std::make_unique<prgclass>(QStringLiteral(ZOV_PROGRAM_DIR));
+        prg = root_object_.get();
+        EXPECT_TRUE(LoadSettingsFromRegistry());
+        window_ = std::make_unique<TZOVQEForm>();
+        return *window_;
     }
 
     void RunIdleCalls(int count)

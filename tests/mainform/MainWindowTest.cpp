@@ -212,14 +212,7 @@ TEST_F(MainWindowTest, ToolbarAndDockLayoutComeBackInTheNextRun)
     window.SaveToolbarLayout(TZOVQEForm::kLayoutDocksStayUnlocked);
     SaveSettingsToRegistry();
 
-    // The next run reads its settings before it builds the window.
-    Close();
-    Restart();
-    root_object_ = std::make_unique<prgclass>(QStringLiteral(ZOV_PROGRAM_DIR));
-    prg = root_object_.get();
-    ASSERT_TRUE(LoadSettingsFromRegistry());
-    window_ = std::make_unique<TZOVQEForm>();
-    TZOVQEForm& next = *window_;
+    TZOVQEForm& next = ReopenWithSavedSettings();
     EXPECT_EQ(next.toolBarArea(next.MainToolbarSPX), Qt::LeftToolBarArea);
     EXPECT_TRUE(next.FileToolbarSPX->isHidden());
     EXPECT_EQ(next.EditorAndResultsPanel->dockWidgetArea(next.MessagePanelSPX), Qt::TopDockWidgetArea);

@@ -419,14 +419,7 @@ TEST_F(DropWindowTest, TheHideItemAndTheViewItemKeepTheWindowsPlaceBetweenRuns)
     window.StoreDragDropWindowPosition();
     SaveSettingsToRegistry();
 
-    // The next run reads its settings before it builds the window.
-    Close();
-    Restart();
-    root_object_ = std::make_unique<prgclass>(QStringLiteral(ZOV_PROGRAM_DIR));
-    prg = root_object_.get();
-    ASSERT_TRUE(LoadSettingsFromRegistry());
-    window_ = std::make_unique<TZOVQEForm>();
-    TZOVQEForm& next = *window_;
+    TZOVQEForm& next = ReopenWithSavedSettings();
     RunIdleCalls(1);
     ASSERT_TRUE(next.DragDropForm);
     EXPECT_TRUE(next.DragDropForm->isVisible());
