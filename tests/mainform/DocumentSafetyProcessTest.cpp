@@ -55,7 +55,7 @@ TEST_F(DocumentSafetyProcess, TypingShowsTheChangeAndSaveWritesTheDocumentsOwnEn
     const std::vector<QJsonObject> observed = DriveInSite(
         {QStringLiteral("latin.html"), QStringLiteral("bom.html")},
         {QStringLiteral("wait-tab bom.html"), QStringLiteral("key Ctrl+End"), QStringLiteral("type <p>\u00fcber</"),
-         QStringLiteral("record typed"), QStringLiteral("key Ctrl+S"), QStringLiteral("wait-status Saved"),
+         QStringLiteral("wait-location 4: 12"), QStringLiteral("record typed"), QStringLiteral("key Ctrl+S"), QStringLiteral("wait-status Saved"),
          QStringLiteral("record saved"), QStringLiteral("key Ctrl+Shift+Tab"), QStringLiteral("wait-caption latin.html"),
          QStringLiteral("key Ctrl+End"), QStringLiteral("type <p>d\u00e9j\u00e0</"), QStringLiteral("key Ctrl+S"),
          QStringLiteral("wait-status latin.html"), QStringLiteral("record latin"), QStringLiteral("quit")});

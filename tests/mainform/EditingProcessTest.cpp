@@ -38,7 +38,7 @@ TEST_F(EditingProcess, ClipboardUndoBookmarksAndIndentWorkInTheRunningEditor)
          QStringLiteral("record undone"), QStringLiteral("key Ctrl+Y"), QStringLiteral("record redone"),
          QStringLiteral("key Ctrl+Home"), QStringLiteral("key Down"), QStringLiteral("key Ctrl+Shift+3"),
          QStringLiteral("key Ctrl+End"), QStringLiteral("record away"), QStringLiteral("key Ctrl+3"),
-         QStringLiteral("record back"), QStringLiteral("key Ctrl+Home"), QStringLiteral("key Shift+End"),
+         QStringLiteral("wait-location 2: 1"), QStringLiteral("record back"), QStringLiteral("key Ctrl+Home"), QStringLiteral("key Shift+End"),
          QStringLiteral("key Tab"), QStringLiteral("record indented"), QStringLiteral("trigger UnindentBtn"),
          QStringLiteral("record unindented"), QStringLiteral("key F10"), QStringLiteral("focus LMDEdit2"),
          QStringLiteral("key Ctrl+Home"), QStringLiteral("key Shift+Down"), QStringLiteral("key Tab"),

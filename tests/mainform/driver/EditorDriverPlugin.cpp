@@ -10,6 +10,7 @@
 //   wait-tab <text>      until a document tab's text contains <text>
 //   wait-caption <text>  until the window's caption contains <text>
 //   wait-restored        until the window is no longer minimised
+//   wait-location <text> until the status bar's caret position reads <text> (it follows the next paint)
 //   sleep <ms>           lets the program run on its own for a while
 //   key <sequence>       a key press (QKeySequence syntax, e.g. F6, Ctrl+F6)
 //   type <text>          types the text into the focused editor view, key by key
@@ -297,6 +298,8 @@ private:
             return window->windowTitle().contains(argument);
         if (verb == QLatin1String("wait-restored"))
             return !window->isMinimized();
+        if (verb == QLatin1String("wait-location"))
+            return LabelText(window, "DocLocationStatusBarLabel") == argument;
         if (verb == QLatin1String("trigger")) {
             const QAction* command = Command(window, argument);
             return command && command->isEnabled();
