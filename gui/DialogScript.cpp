@@ -18,7 +18,9 @@ namespace {
 // <pattern>  found anywhere in that field, letter case respected; blanks
 //            around it are ignored and it cannot contain "=>".
 // <button id> the answer: 1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes,
-//            7 No, 100 and up the dialog's own buttons in the order shown.
+//            7 No, 100 and up the dialog's own buttons in the order shown;
+//            or "show": the dialog is shown as in an ordinary run and
+//            answered at the screen.
 // verify=    the final state of the dialog's verification box.
 // input=     the text of the input field; it takes the rest of the line.
 // fields=    the texts of a form's fields in their order, separated by "|";
@@ -100,6 +102,10 @@ QString ParseAnswer(QString rest, DialogScript::Rule& rule)
     const QStringList words = rest.split(u' ', Qt::SkipEmptyParts);
     bool isNumber = false;
     rule.answer = words.isEmpty() ? 0 : words.front().toInt(&isNumber);
+    if (!words.isEmpty() && words.front() == u"show") {
+        rule.answer = DialogScript::kShowToUser;
+        isNumber = true;
+    }
     if (!isNumber)
         return QStringLiteral("the answer is not a button id");
     for (qsizetype i = 1; i < words.size(); ++i) {

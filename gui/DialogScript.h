@@ -18,6 +18,9 @@ class DialogScript {
 public:
     // File: the caption of a file dialog; the others belong to message dialogs.
     enum class Field { Caption, Instruction, Text, Any, File };
+    // The answer "show": the dialog is shown and whoever is at the screen
+    // answers it (a driver working the window's controls, say).
+    static constexpr int kShowToUser = -1;
 
     struct Rule {
         Field field = Field::Any;

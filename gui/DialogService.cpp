@@ -61,6 +61,10 @@ std::optional<DialogAnswer> RunDialog(const DialogDescription& description, cons
         outcome = AnswerDialog<DialogDescription, DialogAnswer>(
             description, Responder(), [&description](const DialogScript& script) { return script.Answer(description); },
             [&description] { return UnchosenAnswer(description); }, show);
+        if (outcome.matched && outcome.answer.button == DialogScript::kShowToUser) {
+            outcome.answer = show();
+            outcome.source = QStringLiteral("user");
+        }
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }

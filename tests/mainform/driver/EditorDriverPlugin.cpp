@@ -50,8 +50,16 @@
 //   drop-on <name> <path> <path>  drags the files (paths without spaces) onto the shown top-level window of
 //                        that object name; reported as "dropped" with the main window's captions (those
 //                        beginning with '[') and the status texts beside them while the drop ran
+//   pick <name> <text>   selects the tree node of that text in the shown top-level window of that object name
+//   fill <name> <field> <text>  replaces the text of the edit field of that object name in that window
+//   choose-font <size> <family>  picks that font in the font dialog on top and closes it with OK
+//   choose-color <#rrggbb>  picks that colour in the colour dialog on top and closes it with OK
 
 #include <QAbstractButton>
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QTreeWidget>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -261,6 +269,75 @@ private:
                                {"words", MarkedWords(window, argument.section(QLatin1Char(' '), 0, 0).toInt())}});
         else if (verb == QLatin1String("drop-on"))
             DropOnWindow(window, argument);
+        else if (verb == QLatin1String("pick")) {
+            if (QTreeWidgetItem* node = TreeNodeIn(argument))
+                node->treeWidget()->setCurrentItem(node);
+        }
+        else if (verb == QLatin1String("fill")) {
+            if (QLineEdit* field = FieldIn(argument)) {
+                field->setFocus(Qt::MouseFocusReason);
+                field->selectAll();
+                field->insert(argument.section(QLatin1Char(' '), 2));
+            }
+        }
+        else if (verb == QLatin1String("choose-font")) {
+            if (auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget())) {
+                dialog->setCurrentFont(
+                    QFont(argument.section(QLatin1Char(' '), 1), argument.section(QLatin1Char(' '), 0, 0).toInt()));
+                dialog->accept();
+            }
+        }
+        else if (verb == QLatin1String("choose-color")) {
+            if (auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+                dialog->setCurrentColor(QColor(argument));
+                dialog->accept();
+            }
+        }
+    }
+
+    // "<window name> <text>": the node of that text in a tree of that window.
+    static QTreeWidgetItem* TreeNodeIn(const QString& argument)
+    {
+        QWidget* shown = ShownWindow(argument.section(QLatin1Char(' '), 0, 0));
+        const QString text = argument.section(QLatin1Char(' '), 1);
+        for (QTreeWidget* tree : shown ? shown->findChildren<QTreeWidget*>() : QList<QTreeWidget*>()) {
+            const QList<QTreeWidgetItem*> nodes = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+            if (!nodes.isEmpty())
+                return nodes.front();
+        }
+        return nullptr;
+    }
+
+    // "<window name> <field name> ...": a visible, enabled edit field of that window.
+    static QLineEdit* FieldIn(const QString& argument)
+    {
+        QWidget* shown = ShownWindow(argument.section(QLatin1Char(' '), 0, 0));
+        auto* field = shown ? shown->findChild<QLineEdit*>(argument.section(QLatin1Char(' '), 1, 1)) : nullptr;
+        return field && field->isVisible() && field->isEnabled() ? field : nullptr;
+    }
+
+    // How the view draws its text: what the editor options set. Colours as #rrggbb.
+    static QJsonObject EditorLook(QsciScintilla* editor)
+    {
+        const auto send = [editor](unsigned int message, unsigned long argument = 0) {
+            return editor->SendScintilla(message, argument, 0L);
+        };
+        const auto color = [](long bgr) {
+            return QColor(int(bgr & 0xff), int((bgr >> 8) & 0xff), int((bgr >> 16) & 0xff)).name();
+        };
+        QByteArray font(256, '\0');
+        editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, QsciScintillaBase::STYLE_DEFAULT, font.data());
+        return QJsonObject{
+            {"font", QString::fromUtf8(font.constData())},
+            {"size", int(send(QsciScintillaBase::SCI_STYLEGETSIZE, QsciScintillaBase::STYLE_DEFAULT))},
+            {"text", color(send(QsciScintillaBase::SCI_STYLEGETFORE, QsciScintillaBase::STYLE_DEFAULT))},
+            {"background", color(send(QsciScintillaBase::SCI_STYLEGETBACK, QsciScintillaBase::STYLE_DEFAULT))},
+            {"lineNumbers", color(send(QsciScintillaBase::SCI_STYLEGETFORE, QsciScintillaBase::STYLE_LINENUMBER))},
+            {"tabWidth", int(send(QsciScintillaBase::SCI_GETTABWIDTH))},
+            {"indent", int(send(QsciScintillaBase::SCI_GETINDENT))},
+            {"edgeColumn", int(send(QsciScintillaBase::SCI_GETEDGECOLUMN))},
+            {"wrap", int(send(QsciScintillaBase::SCI_GETWRAPMODE))},
+        };
     }
 
     static QJsonArray MarkedWords(QMainWindow* window, int indicator)
@@ -311,6 +388,14 @@ private:
             return ShownWindow(argument.section(QLatin1Char(' '), 0, 0)) != nullptr;
         if (verb == QLatin1String("click-button"))
             return ButtonIn(argument) != nullptr;
+        if (verb == QLatin1String("pick"))
+            return TreeNodeIn(argument) != nullptr;
+        if (verb == QLatin1String("fill"))
+            return FieldIn(argument) != nullptr;
+        if (verb == QLatin1String("choose-font"))
+            return qobject_cast<QFontDialog*>(QApplication::activeModalWidget()) != nullptr;
+        if (verb == QLatin1String("choose-color"))
+            return qobject_cast<QColorDialog*>(QApplication::activeModalWidget()) != nullptr;
         if (verb == QLatin1String("focus")) {
             const auto* widget = window->findChild<QWidget*>(argument);
             return widget && widget->isVisible();
@@ -570,6 +655,7 @@ private:
             if (end <= 0)
                 end = length;
             observed["text"] = editor->text(0, int(end)).left(kTextRecorded);
+            observed["editor"] = EditorLook(editor);
         }
         QJsonObject lists;
         for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
