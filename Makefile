@@ -14,8 +14,9 @@ setup:
 	@bash scripts/setup.sh
 
 # The test build runs with AddressSanitizer and UndefinedBehaviorSanitizer on.
+# Benchmarks are timed in a Release build of their own (make bench), never here.
 build: setup
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOV_SANITIZE=ON
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOV_SANITIZE=ON -DZOV_BUILD_BENCH=OFF
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 test: build
