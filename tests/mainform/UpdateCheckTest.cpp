@@ -250,9 +250,10 @@ TEST_F(UpdateCheckTest, TheLastChecksTimeOutCannotEndANewCheckWhileItsNoticeIsRe
     ASSERT_NE(window.UpdateCheckClient, nullptr);
     EXPECT_EQ(window.UpdateCheckBusy, 1);
     ASSERT_NE(window.UpdateCheckTimer, nullptr);
+    // The new request reaches the server (a 404 too) before its own time-out is cut short.
+    ASSERT_TRUE(WaitFor([&] { return ManualRequests().size() == 2u; }));
     window.UpdateCheckTimer->start(50);
     ASSERT_TRUE(WaitFor([&] { return !boxes.dialogs().empty(); }));   // the new check's own time-out
-    EXPECT_EQ(ManualRequests().size(), 2u);
 }
 
 TEST_F(UpdateCheckTest, ARecommendedCheckIsAskedForAndYesSendsIt)
