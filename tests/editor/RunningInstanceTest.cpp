@@ -10,6 +10,7 @@
 #include "editor/TZOVEditorMessageWindow.h"
 #include "editor/volatileclass.h"
 #include "platform/LocalWindowName.h"
+#include "support/ScopedVariable.h"
 
 #include <QDir>
 #include <QLocalSocket>
@@ -64,7 +65,7 @@ protected:
         EditorTest::SetUp();
         runtime_ = root_ / "runtime";
         std::filesystem::create_directories(runtime_);
-        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime_.string()));
+        runtimeVariable_.emplace("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime_.string()));
         MakeRoot();
         SetMainForm(&form_);
     }
@@ -72,7 +73,7 @@ protected:
     void TearDown() override
     {
         SetMainForm(nullptr);
-        qunsetenv("XDG_RUNTIME_DIR");
+        runtimeVariable_.reset();
         EditorTest::TearDown();
     }
 
@@ -100,6 +101,7 @@ protected:
     }
 
     std::filesystem::path runtime_;
+    std::optional<ScopedVariable> runtimeVariable_;
     HandOverForm form_;
 };
 

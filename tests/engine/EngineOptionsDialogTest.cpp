@@ -6,6 +6,7 @@
 #include "platform/LocalWindowName.h"
 
 #include "support/ApplicationEnvironment.h"
+#include "support/ScopedVariable.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -64,7 +65,7 @@ TEST(EngineOptionsDialogTest, EditsComeBackAsNewOptions)
 TEST(EngineOptionsDialogTest, OtherProcessesFindTheOpenDialogByItsWindowName)
 {
     QTemporaryDir runtime;
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    const ScopedVariable runtimeFolder("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     const QString name = LocalWindowName(QStringLiteral("TValOptionsForm"));
     auto reaches = [&] {
         QLocalSocket probe;
@@ -84,5 +85,4 @@ TEST(EngineOptionsDialogTest, OtherProcessesFindTheOpenDialogByItsWindowName)
     QCoreApplication::processEvents();
     dialog.hide();
     EXPECT_FALSE(reaches());
-    qunsetenv("XDG_RUNTIME_DIR");
 }

@@ -3,6 +3,8 @@
 
 #include "ZovEditorProcess.h"
 
+#include "support/ScopedVariable.h"
+
 #include <QJsonArray>
 
 #include <fstream>
@@ -36,18 +38,6 @@ std::string Shown(const QJsonValue& value)
     return value.isObject() ? QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact).toStdString()
                             : QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString();
 }
-
-// Restores the test process's environment, which the program inherits.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) { qputenv(name, value); }
-    ~ScopedVariable() { qunsetenv(name_); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-};
 
 } // namespace
 

@@ -6,25 +6,11 @@
 #include "ZovEditorProcess.h"
 
 #include "support/FileLines.h"
+#include "support/ScopedVariable.h"
 
 #include <QByteArray>
 
 #include <fstream>
-
-namespace {
-
-class ScopedTraceVariable {
-public:
-    explicit ScopedTraceVariable(const std::filesystem::path& trace)
-    {
-        qputenv("ZOV_ENGINE_TRACE", QByteArray::fromStdString(trace.string()));
-    }
-    ~ScopedTraceVariable() { qunsetenv("ZOV_ENGINE_TRACE"); }
-    ScopedTraceVariable(const ScopedTraceVariable&) = delete;
-    ScopedTraceVariable& operator=(const ScopedTraceVariable&) = delete;
-};
-
-} // namespace
 
 TEST_F(ZovEditorProcess, TheMenusReachTheEngineAndDroppedFilesAreValidatedOneByOneIntoTheLog)
 {
@@ -36,7 +22,7 @@ TEST_F(ZovEditorProcess, TheMenusReachTheEngineAndDroppedFilesAreValidatedOneByO
         paths.append(QString::fromStdString((folder / name).string()));
     }
     const std::filesystem::path trace = root_ / "engine-trace.txt";
-    const ScopedTraceVariable engineTrace(trace);
+    const ScopedVariable engineTrace("ZOV_ENGINE_TRACE", QByteArray::fromStdString(trace.string()));
 
     const std::vector<QJsonObject> observed =
         Drive({}, {},

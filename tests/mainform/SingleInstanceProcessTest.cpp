@@ -7,6 +7,7 @@
 
 #include "editor/interfaceclass.h"
 #include "platform/LocalWindowName.h"
+#include "support/ScopedVariable.h"
 
 #include <QJsonArray>
 #include <QLocalServer>
@@ -179,11 +180,11 @@ TEST_F(SingleInstanceProcess, ABareSecondStartBringsTheFirstToTheFrontAskingFirs
 TEST_F(SingleInstanceProcess, WhileTheEngineOptionsWindowIsOpenAStartIsRefusedWithTen)
 {
     // The engine's options window as other processes find it.
-    const QByteArray runtime = QByteArray::fromStdString(Folder("runtime").string());
-    qputenv("XDG_RUNTIME_DIR", runtime);
     QLocalServer options;
-    const bool listening = options.listen(LocalWindowName(QStringLiteral("TValOptionsForm")));
-    qunsetenv("XDG_RUNTIME_DIR");
+    const bool listening = [&] {
+        const ScopedVariable runtime("XDG_RUNTIME_DIR", QByteArray::fromStdString(Folder("runtime").string()));
+        return options.listen(LocalWindowName(QStringLiteral("TValOptionsForm")));
+    }();
     ASSERT_TRUE(listening);
 
     const ProcessRun run = Start(QStringLiteral(ZOVEDITOR_PATH), {QStringLiteral("page.html")});

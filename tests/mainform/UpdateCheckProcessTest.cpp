@@ -4,29 +4,10 @@
 #include "ZovEditorProcess.h"
 
 #include "support/FileLines.h"
+#include "support/ScopedVariable.h"
 #include "support/LocalHttpServer.h"
 
 #include <QByteArray>
-
-namespace {
-
-// Sets a variable of the test process (which the program inherits) for the life of the scope.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const QByteArray& value) : name_(name), previous_(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedVariable() { previous_.isEmpty() ? qunsetenv(name_) : qputenv(name_, previous_); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    QByteArray previous_;
-};
-
-} // namespace
 
 TEST_F(ZovEditorProcess, TheUpdateCheckShowsTheServersMessageAndOpensNoLocalFile)
 {
