@@ -23,7 +23,4 @@
 
 void TZOVQEForm::BuildNewFromTemplateMenu() {}
 
-void TZOVQEForm::EnableDynamicHelp() {}
-void TZOVQEForm::UpdateDynamicHelpVisibility() {}
-void TZOVQEForm::UpdateDynamicHelpCaption() {}
 

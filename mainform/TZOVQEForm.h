@@ -469,6 +469,25 @@ public:
     // Set while the quick check's answer is handled: its client is not freed meanwhile.
     bool QuickCheckHandling = false;
 
+    // --- Help (TZOVQEFormHelp.cpp) ---
+    // EnableDynamicHelp, UpdateDynamicHelpVisibility and UpdateDynamicHelpCaption are declared further down.
+    void WireHelpCommands();
+    // A page of the Documentation folder by its file name ("tools.htm"), through the engine.
+    void ShowHelpTopic(const char16_t* topic);
+    // A web address in the browser, through the engine.
+    void OpenWebPage(const char16_t* address);
+    // The About box; its "Check for Updates" answer starts the check as the Help menu's item does.
+    void HelpAboutZOVClick();
+    void GiveFeedbackClick();
+    void CopyProgramInfoToClipboardClick();
+    void ViewMenusDynamicHelpClick();
+    // The caret moved since the last tick: the help kind and name of what lies beside it.
+    void DynamicHelpTimerTimer();
+    // The item and F1: the web help page of the help name, or why there is none.
+    void DynamicHelpClick();
+    // The property or element the help is about; DynamicHelpKind tells which.
+    StrStoreW DynamicHelpName;
+
     // --- Options menu (TZOVQEFormOptions.cpp) ---
     void WireOptionsCommands();
     // The check marks of the Options menu; the engine configuration is made when there is none.

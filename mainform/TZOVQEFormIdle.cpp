@@ -283,7 +283,7 @@ void TZOVQEForm::AddDynamicHelpItem()
     item->setIcon(HelpContents->icon());
     item->setShortcut(QKeySequence(Qt::Key_F1));
     SetHint(item, QStringLiteral("Go to online help page."));
-    item->setEnabled(false);
+    WireItem(item, [this] { DynamicHelpClick(); });
     addAction(item);
     auto* button = new QToolButton(EditorMainMenuBar);
     button->setObjectName(QStringLiteral("DynamicHelpButton"));
