@@ -11,7 +11,8 @@
 #include "editor/MainFormServices.h"
 #include "editor/MessageDialogs.h"
 #include "editor/OlmTDInfo.h"
-#include "editor/PendingCoreOperations.h"
+#include "editor/ShellIntegration.h"
+#include "editor/SourceViewer.h"
 #include "editor/StartupWindows.h"
 #include "editor/WebHelp.h"
 #include "editor/WindowPlacement.h"
@@ -95,6 +96,13 @@ void ForegroundBack(const QPointer<QWidget>& foreground)
 {
     if (foreground)
         foreground->activateWindow();
+}
+
+// The window that owns the messages of command words: the main window, when there is one.
+QWidget* ApplicationWindow()
+{
+    MainFormServices* form = MainForm();
+    return form ? form->Window() : nullptr;
 }
 
 uint32_t* TipFlags()
@@ -181,12 +189,13 @@ const CommandWord kCommandWords[] = {
          OnMainForm([](MainFormServices& form) { form.OptionsEditorOptionsClick(); });
          ForegroundBack(run.foreground);
      }},
-    {u"-6", [](CommandRun&) { AddFileAssociations(nullptr, kAskFirst); }},
+    // Failures are reported, but not the success the user has just asked for.
+    {u"-6", [](CommandRun&) { AddFileAssociations(ApplicationWindow(), true, false); }},
     {u"-BringToFront", [](CommandRun&) { ToFront(); }},
     {u"-x",
      [](CommandRun&) {
-         RemoveFileAssociations(nullptr, 0);
-         RestoreSourceViewer(nullptr, kRestoreQuietly);
+         RemoveFileAssociations(ApplicationWindow(), false);
+         RestoreSourceViewer(ApplicationWindow(), kRestoreQuietly);
      }},
     {u"-Quit",
      [](CommandRun& run) {
@@ -338,7 +347,7 @@ int ProcessCommandLine(QWidget* owner, const StrStoreW& commandLine, const char1
     state.CommandLinePending = 1;
     const char16_t* text = commandLine.getString();
     if (commandLine.getLength() >= 2 && text[0] == u'-' && (text[1] == u'x' || text[1] == u'X')) {
-        RemoveFileAssociations(owner, 0);
+        RemoveFileAssociations(owner, false);
         return 0;
     }
     state.AddCommand(text, volatileclass::kCommandAtFront, workingFolder);

@@ -4,7 +4,8 @@
 
 #include "forms/TEditorOptionsForm.h"
 
-#include "editor/PendingCoreOperations.h"
+#include "editor/ShellIntegration.h"
+#include "editor/SourceViewer.h"
 #include "editor/SpellCheckBridge.h"
 #include "editor/interfaceclass.h"
 #include "editor/prgclass.h"
@@ -222,13 +223,13 @@ void TEditorOptionsForm::MoreSpellingOptionsButtonClick()
 
 void TEditorOptionsForm::FAAddBtnClick()
 {
-    AddFileAssociations(this, kAskFirst);
+    AddFileAssociations(this, false, true);
     MirrorNotices();
 }
 
 void TEditorOptionsForm::FARemoveBtnClick()
 {
-    RemoveFileAssociations(this, kAskFirst);
+    RemoveFileAssociations(this, true);
     MirrorNotices();
 }
 
@@ -240,6 +241,6 @@ void TEditorOptionsForm::IEMakeSourceViewerBtnClick()
 
 void TEditorOptionsForm::IERestoreSourceViewerBtnClick()
 {
-    RestoreSourceViewer(this, 0);
+    RestoreSourceViewer(this, kRestoreAsking);
     MirrorNotices();
 }

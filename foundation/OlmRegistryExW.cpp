@@ -252,6 +252,8 @@ void OlmRegistryExW::DeleteKeyIfEmpty(const QString& key)
         QStringList names;
         GetValueNames(names);
         empty = names.isEmpty() || (names.size() == 1 && names.front().isEmpty() && !ValueExists(QString()));
+        // A key deletes with its subkeys: one that still has some is in use.
+        empty = empty && !HasSubKeys();
     }
     CloseKeyEx();
     if (empty)

@@ -66,7 +66,7 @@ public:
     bool OpenKeyReadOnlyEx(const QString& key);
     void CloseKeyEx();
     bool DeleteKeyEx(const QString& key);
-    // Deletes the key when it holds no values.
+    // Deletes the key when it holds no values and no subkeys.
     void DeleteKeyIfEmpty(const QString& key);
 
     // --- Values (of the key opened last) -----------------------------------------------

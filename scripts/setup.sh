@@ -11,6 +11,7 @@ packages=(
   libpcre2-dev libtidy-dev libgumbo-dev libcurl4-openssl-dev libmozjs-102-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  xdg-utils
 )
 
 missing=()

@@ -36,6 +36,8 @@ protected:
         dataHome_ = root_ / "data";
         std::filesystem::create_directories(programFolder_);
         setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
+        // The desktop's defaults (mimeapps.list) live there: never the user's own.
+        setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
         OlmRegistryExW::ResetIniErrorsShownForTests();
     }
 

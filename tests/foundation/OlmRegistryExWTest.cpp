@@ -244,15 +244,20 @@ TEST_F(OlmRegistryExWTest, DeletingKeysAndValues)
     ASSERT_TRUE(seed.OpenKey(QStringLiteral("Software\\Test\\Empty"), true));
     ASSERT_TRUE(seed.OpenKey(QStringLiteral("\\Software\\Test\\Full"), true));
     seed.WriteString(QStringLiteral("v"), QStringLiteral("x"));
+    ASSERT_TRUE(seed.OpenKey(QStringLiteral("\\Software\\Test\\Parent\\Child"), true));
+    seed.WriteString(QStringLiteral("v"), QStringLiteral("x"));
     seed.CloseKey();
 
     OlmRegistryExW store(true);
     store.DeleteKeyIfEmpty(QStringLiteral("Software\\Test\\Empty"));
     store.DeleteKeyIfEmpty(QStringLiteral("Software\\Test\\Full"));
     store.DeleteKeyIfEmpty(QStringLiteral("Software\\Test\\Never"));
+    // Without values of its own, but its subkey's would go with it.
+    store.DeleteKeyIfEmpty(QStringLiteral("Software\\Test\\Parent"));
     EXPECT_TRUE(store.CloseAll());
     EXPECT_FALSE(seed.KeyExists(QStringLiteral("Software\\Test\\Empty")));
     EXPECT_TRUE(seed.KeyExists(QStringLiteral("Software\\Test\\Full")));
+    EXPECT_TRUE(seed.KeyExists(QStringLiteral("Software\\Test\\Parent\\Child")));
 
     ASSERT_TRUE(store.OpenKeyEx(kKey, false));
     EXPECT_TRUE(store.DeleteValueEx(QStringLiteral("never stored")));
