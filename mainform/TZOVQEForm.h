@@ -93,6 +93,7 @@ class QToolBar;
 class SplitRatioKeeper;
 class AddNewFileTabParmClass;
 class QFileIconProvider;
+enum class ExternalProgram;
 class PointerArrayManagerW;
 class StringArrayStoreW;
 class fileinfoclass;
@@ -487,6 +488,27 @@ public:
     void DynamicHelpClick();
     // The property or element the help is about; DynamicHelpKind tells which.
     StrStoreW DynamicHelpName;
+    // --- Tools (TZOVQEFormTools.cpp) ---
+    void WireToolsCommands();
+    // The enabling of the Tools menu's items from the view in use, as the menu opens.
+    void Tools1Popup();
+    void ToolsTidyClick(QObject* sender);
+    // Converts a file picked in the open dialog with the engine's text file tool.
+    void ToolsConvertClick(QObject* sender);
+    // One of the engine's quick tools on the current document; its output becomes a new version.
+    void ToolsQuickToolClick(int tool);
+    void ToolsToolsOptionsClick(QObject* sender);
+    void EditWithUltraEditClick(QObject* sender);
+    void ValidateStyleSheetwithTopStyle1Click(QObject* sender);
+    // The save question before the document goes to an outside program; phrase
+    // ends its first sentence (" before editing in ...").
+    void AskSaveBeforeExternalTool(QObject* sender, fileinfoclass* document, const char16_t* phrase);
+    // Looks the program up, asks to save, and starts it on the document's file; tells of a missing program.
+    void OpenInExternalProgram(QObject* sender, ExternalProgram program);
+    // The items of the batch wizard and the tidy profiles, which this build hides: nothing happens.
+    void ToolsBatchWizardClick(QObject* sender);
+    void ToolsValidateWithBatchWizardClick(QObject* sender);
+    void ToolsTidyProfilesSubmenuPopup();
 
     // --- Options menu (TZOVQEFormOptions.cpp) ---
     void WireOptionsCommands();

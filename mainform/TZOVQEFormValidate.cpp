@@ -191,13 +191,12 @@ void TZOVQEForm::BuildValidateMenu()
     dropDown->addAction(ValidateAllDocumentsItem);
     dropDown->addSeparator();
 
-    // The style-sheet check runs an external program that is set up elsewhere; until then its item waits disabled.
     delete ValidateStyleSheetItem;
     ValidateStyleSheetItem = NewDropDownItem(
         this, QStringLiteral("Validate Style Sheet with TopStyle"),
         QStringLiteral("Validate (check syntax) the current style sheet using TopStyle Pro (requires TopStyle Pro)."));
     ValidateStyleSheetItem->setObjectName(QStringLiteral("ValidateStyleSheetItem"));
-    ValidateStyleSheetItem->setEnabled(false);
+    WireItem(ValidateStyleSheetItem, [this] { ValidateStyleSheetwithTopStyle1Click(ValidateStyleSheetItem); });
     dropDown->addAction(ValidateStyleSheetItem);
     dropDown->addSeparator();
 
