@@ -21,7 +21,6 @@
 
 // --- Operations of the main window whose parts are not built yet -----------------------------------
 
-void TZOVQEForm::BuildNewFromTemplateMenu() {}
 
 void TZOVQEForm::EnableDynamicHelp() {}
 void TZOVQEForm::UpdateDynamicHelpVisibility() {}
