@@ -39,14 +39,14 @@ constexpr char16_t kTransitionalNotice[] =
     u"We recommend that new documents not be transitional. For example, use HTML 4.01 Strict instead of HTML 4.01 "
     u"Transitional.\n\nThis should improve document structure and compatibility.";
 
-void SetItemHint(QAction* item, const QString& hint)
+void SetFileMenuItemHint(QAction* item, const QString& hint)
 {
     item->setStatusTip(hint);
     item->setToolTip(hint);
 }
 
 // The menu's items go; one of them may be the item being clicked, so they are deleted once its click is over.
-void RemoveMenuItems(QMenu* menu)
+void RemoveTemplateMenuItems(QMenu* menu)
 {
     for (QAction* item : menu->actions()) {
         menu->removeAction(item);
@@ -61,11 +61,11 @@ QString TemplateCaption(std::u16string_view name)
     return QString::fromUtf16(name.data(), qsizetype(name.size())).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-QString Quoted(const StrStoreW& text) { return QLatin1Char('"') + text.toQString() + QLatin1Char('"'); }
+QString InStraightQuotes(const StrStoreW& text) { return QLatin1Char('"') + text.toQString() + QLatin1Char('"'); }
 
 // A path that names a file of this computer: an absolute file-system path,
 // not a web address.
-bool IsLocalPath(const StrStoreW& path) { return !path.isEmpty() && path.getString()[0] == u'/'; }
+bool IsLocalFilePath(const StrStoreW& path) { return !path.isEmpty() && path.getString()[0] == u'/'; }
 
 // The show-once notice that goes with a template, by its name.
 void ShowTemplateNotice(const QString& name)
@@ -106,10 +106,10 @@ void TZOVQEForm::BuildNewFromTemplateMenu()
     if (!FileNewFromTemplate || ShuttingDown())
         return;
     volatileclass& state = *prg->Volatile;
-    RemoveMenuItems(FileNewFromTemplate);
+    RemoveTemplateMenuItems(FileNewFromTemplate);
 
     QAction* blank = FileNewFromTemplate->addAction(FileNew->icon(), QStringLiteral("Blank Document"));
-    SetItemHint(blank, FileNew->statusTip());
+    SetFileMenuItemHint(blank, FileNew->statusTip());
     connect(blank, &QAction::triggered, this, [this, blank] { FileNewClick(blank); });
     FileNewFromTemplate->addSeparator();
 
@@ -126,10 +126,10 @@ void TZOVQEForm::BuildNewFromTemplateMenu()
     }
 
     QAction* refresh = FileNewFromTemplate->addAction(FileReload->icon(), QStringLiteral("Refresh"));
-    SetItemHint(refresh, QStringLiteral("Refresh new document templates to update for newly added templates."));
+    SetFileMenuItemHint(refresh, QStringLiteral("Refresh new document templates to update for newly added templates."));
     connect(refresh, &QAction::triggered, this, &TZOVQEForm::TemplateRefreshClick);
     QAction* help = FileNewFromTemplate->addAction(HelpContents->icon(), QStringLiteral("Quick Help"));
-    SetItemHint(help, QStringLiteral("Help about editing and adding new document templates."));
+    SetFileMenuItemHint(help, QStringLiteral("Help about editing and adding new document templates."));
     connect(help, &QAction::triggered, this, &TZOVQEForm::TemplateHelpClick);
     state.StateFlags |= volatileclass::StateTemplateMenuBuilt;
 }
@@ -148,7 +148,8 @@ int TZOVQEForm::BuildTemplateMenu(PointerArrayManagerW& list, uint8_t currentUse
         QAction* item = FileNewFromTemplate->addAction(image, TemplateCaption(name));
         item->setData(fileName.toQString());
         item->setProperty(kTemplateTagProperty, int(currentUser));
-        SetItemHint(item, QStringLiteral("New document using ") + Quoted(fileName) + QStringLiteral(" as a template."));
+        SetFileMenuItemHint(item, QStringLiteral("New document using ") + InStraightQuotes(fileName) +
+                                      QStringLiteral(" as a template."));
         connect(item, &QAction::triggered, this, [this, item] { TemplateItemClick(item); });
     }
     return 0;
@@ -186,9 +187,10 @@ void TZOVQEForm::TemplateHelpClick()
 {
     const volatileclass& state = *prg->Volatile;
     const QString content =
-        QStringLiteral("New current-user document templates are stored in the ") + Quoted(state.UserTemplateFolder) +
+        QStringLiteral("New current-user document templates are stored in the ") +
+        InStraightQuotes(state.UserTemplateFolder) +
         QStringLiteral(" folder. New all-user document templates are stored in the ") +
-        Quoted(state.AllUsersTemplateFolder) +
+        InStraightQuotes(state.AllUsersTemplateFolder) +
         QStringLiteral(" folder. The existing templates may be edited or new ones may be created by creating new "
                        "*.txt files in the appropriate folder.\n\nNote that when the template menu is created, "
                        "current-user templates appear before all-user templates and the template filenames are "
@@ -286,7 +288,7 @@ void TZOVQEForm::OpenFileLocation(fileinfoclass* document)
         ShowStatusMessage(u"Can't get the path. Is a full path available?", kStatusRed | kStatusBeep);
         return;
     }
-    if (!IsLocalPath(name)) {
+    if (!IsLocalFilePath(name)) {
         ShowStatusMessage(u"Not a local file.", kStatusRed | kStatusBeep);
         return;
     }
@@ -294,7 +296,7 @@ void TZOVQEForm::OpenFileLocation(fileinfoclass* document)
     folder.removeLastPathSegment(StrStoreW::kFilePathSegments);
     if (folder.isEmpty())
         folder.setString(u"/");
-    const StrStoreW quoted(Quoted(folder));
+    const StrStoreW quoted(InStraightQuotes(folder));
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder.toQString()))) {
         StrStoreW failed(u"Can't open the folder ");
         failed.appendString(quoted);

@@ -35,27 +35,27 @@
 namespace {
 
 // A page the engine finds nothing wrong with, and one with errors and warnings.
-const QString kCleanPage = QStringLiteral(
+const QString kCloseCompleteCleanPage = QStringLiteral(
     "<!DOCTYPE html>\r\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>t</title></head>\r\n"
     "<body>\r\n<p>clean</p>\r\n</body></html>\r\n");
-const QString kFaultyPage = QStringLiteral(
+const QString kCloseCompleteFaultyPage = QStringLiteral(
     "<!DOCTYPE html>\r\n<html lang=\"en\"><head><title>t</title></head>\r\n<body>\r\n"
     "<p>one <blinker><span></span></blinker></p>\r\n"
     "<p>two <b></b><img src=\"a.png\" alt=\"\" border=\"0\"></p>\r\n</body></html>\r\n");
 
 // Receives what the program hands to the desktop instead of a file manager.
-class OpenedFolders : public QObject {
+class FileLocationUrls : public QObject {
     Q_OBJECT
 public:
-    OpenedFolders() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
-    ~OpenedFolders() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    FileLocationUrls() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+    ~FileLocationUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
     std::vector<QUrl> urls;
 
 public slots:
     void Open(const QUrl& url) { urls.push_back(url); }
 };
 
-const char16_t* TemplateNoticeText(int id) { return id == zovengine::kTemplateNotice ? u"Engine notice." : u""; }
+const char16_t* EngineTemplateNoticeText(int id) { return id == zovengine::kTemplateNotice ? u"Engine notice." : u""; }
 
 class FileCommandsTest : public MainWindowTest {
 protected:
@@ -219,7 +219,7 @@ TEST_F(FileCommandsTest, TransitionalAndHtml5TemplatesShowTheirNoticesWhileTheyA
     };
     InstallStartupWindows(std::move(notices));
     const auto realString3 = EngineFunctions.ZOVGetString3W;
-    EngineFunctions.ZOVGetString3W = TemplateNoticeText;
+    EngineFunctions.ZOVGetString3W = EngineTemplateNoticeText;
     prg->Interface->TipFlags |=
         interfaceclass::kTipFlagsTransitionalTemplateNotice | interfaceclass::kTipFlagsHtml5TemplateNotice;
     TemplateCaptions();
@@ -280,10 +280,10 @@ TEST_F(FileCommandsTest, TheSubmenuIsKeptUntilRefreshAndQuickHelpNamesBothFolder
 TEST_F(FileCommandsTest, CloseCompleteClosesTheCleanValidatedDocumentsWhereverTheirTabsWereDragged)
 {
     TZOVQEForm& window = Started();
-    fileinfoclass* faulty = AddPage("/site/faulty.html", kFaultyPage, true);
-    fileinfoclass* clean1 = AddPage("/site/clean1.html", kCleanPage, true);
-    fileinfoclass* unchecked = AddPage("/site/unchecked.html", kCleanPage, false);
-    fileinfoclass* clean2 = AddPage("/site/clean2.html", kCleanPage, true);
+    fileinfoclass* faulty = AddPage("/site/faulty.html", kCloseCompleteFaultyPage, true);
+    fileinfoclass* clean1 = AddPage("/site/clean1.html", kCloseCompleteCleanPage, true);
+    fileinfoclass* unchecked = AddPage("/site/unchecked.html", kCloseCompleteCleanPage, false);
+    fileinfoclass* clean2 = AddPage("/site/clean2.html", kCloseCompleteCleanPage, true);
     ASSERT_EQ(clean1->GetInteger(fileinfoclass::kGetErrorsAndWarnings), 0);
     ASSERT_GT(faulty->GetInteger(fileinfoclass::kGetErrorsAndWarnings), 0);
     // The strip's order no longer is the documents' order: clean2, faulty, clean1, unchecked.
@@ -313,7 +313,7 @@ TEST_F(FileCommandsTest, CloseCompleteClosesTheCleanValidatedDocumentsWhereverTh
 TEST_F(FileCommandsTest, CopyFilePathAndOpenFileLocationReportOnTheStatusBar)
 {
     TZOVQEForm& window = Started();
-    OpenedFolders opened;
+    FileLocationUrls opened;
     fileinfoclass* untitled = AddDocument(nullptr, false);
     fileinfoclass* local = AddDocument("/site/pages/page.html");
     fileinfoclass* web = AddDocument("/tmp/download.html", false);
