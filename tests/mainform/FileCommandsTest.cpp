@@ -308,6 +308,22 @@ TEST_F(FileCommandsTest, CloseCompleteClosesTheCleanValidatedDocumentsWhereverTh
     EXPECT_EQ(Status(), QStringLiteral("0 documents closed. 0 documents validated."));
 }
 
+TEST_F(FileCommandsTest, ACancelledSaveQuestionStopsCloseCompleteAndKeepsTheRest)
+{
+    Started();
+    fileinfoclass* clean = AddPage("/site/clean.html", kCloseCompleteCleanPage, true);
+    fileinfoclass* changed = AddPage("/site/changed.html", kCloseCompleteCleanPage, true);
+    changed->EditDocument->setText(kCloseCompleteCleanPage + QStringLiteral("<!-- more -->\r\n"));
+    ASSERT_EQ(changed->GetInteger(fileinfoclass::kGetErrorsAndWarnings), 0);
+    DialogRecorder answers(Buttons({platform::IDCANCEL}));
+
+    window_->FileCloseComplete->trigger();
+    EXPECT_EQ(answers.dialogs().size(), 1u);
+    EXPECT_EQ(Status(), QStringLiteral("0 documents closed. Operation cancelled by user."));
+    EXPECT_TRUE(State().Documents->contains(clean));
+    EXPECT_TRUE(State().Documents->contains(changed));
+}
+
 // --- The current document's path ----------------------------------------------------------------------------
 
 TEST_F(FileCommandsTest, CopyFilePathAndOpenFileLocationReportOnTheStatusBar)
