@@ -71,7 +71,7 @@ constexpr Entry kEntries[] = {
     SEP(MainFileSubmenu),
     ITEMI(MainFileSubmenu, FileClose, u"&Close", "Ctrl+W", u"Close the current document.", Close),
     ITEM(MainFileSubmenu, FileCloseAll, u"Close &All", "Ctrl+Shift+W", u"Close all open documents."),
-    ITEM(MainFileSubmenu, FileCloseComplete, u"Close Co&mplete", "Alt+W",
+    ITEM(MainFileSubmenu, FileCloseComplete, u"Close Co&mplete", nullptr,
          u"Close every validated document that has no errors or warnings."),
     SEP(MainFileSubmenu),
     ITEM(MainFileSubmenu, FileCopyPathToClipboard, u"Copy File Path to Clipboard", nullptr,

@@ -21,6 +21,5 @@
 
 // --- Operations of the main window whose parts are not built yet -----------------------------------
 
-void TZOVQEForm::BuildNewFromTemplateMenu() {}
 
 

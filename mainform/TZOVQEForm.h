@@ -509,6 +509,25 @@ public:
     void ToolsBatchWizardClick(QObject* sender);
     void ToolsValidateWithBatchWizardClick(QObject* sender);
     void ToolsTidyProfilesSubmenuPopup();
+    // --- Files (TZOVQEFormFiles.cpp) ---
+    void WireFileCommands();
+    // The opening of the New-from-template submenu: built the first time only.
+    void FileNewFromTemplatePopup(QObject* sender);
+    // An item per template of the list (a separator for a name ending in "-"),
+    // currentUser 1 for the user's templates, 0 for everybody's. Always 0.
+    int BuildTemplateMenu(PointerArrayManagerW& list, uint8_t currentUser);
+    // A new untitled document with the template's text, not modified.
+    void TemplateItemClick(QObject* sender);
+    void TemplateRefreshClick();
+    void TemplateHelpClick();
+    // Closes every validated document without errors or warnings.
+    void FileCloseCompleteClick(QObject* sender);
+    // Both report on the status bar only; nothing without a document.
+    void CopyPathToClipboard(fileinfoclass* document);
+    void OpenFileLocation(fileinfoclass* document);
+    void FileCopyPathToClipboardClick(QObject* sender);
+    void FileOpenFileLocationClick(QObject* sender);
+    void MainFileSubmenuPopup(QObject* sender);
 
     // --- Options menu (TZOVQEFormOptions.cpp) ---
     void WireOptionsCommands();

@@ -4,8 +4,8 @@
 #include "EngineLibrary.h"
 
 #include "platform/RegistryTestSupport.h"
+#include "support/OpenedUrls.h"
 
-#include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -191,24 +191,6 @@ TEST_F(EngineSettingsTest, TheOptionsDialogOpensOnTheAskedPage)
 namespace {
 
 // Receives what the engine hands to the desktop instead of a browser.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    OpenedUrls()
-    {
-        for (const char* scheme : {"http", "https", "file", "mailto", "javascript"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
-    }
-    ~OpenedUrls() override
-    {
-        for (const char* scheme : {"http", "https", "file", "mailto", "javascript"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-    std::vector<QUrl> urls;
-
-public slots:
-    void Open(const QUrl& url) { urls.push_back(url); }
-};
 
 } // namespace
 
@@ -250,4 +232,3 @@ TEST_F(EngineSettingsTest, HelpOpensWebAddressesFilesAndTopics)
     EXPECT_EQ(opened.urls.size(), expected.size());
 }
 
-#include "EngineSettingsTest.moc"

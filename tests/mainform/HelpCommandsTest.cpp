@@ -9,9 +9,9 @@
 #include "editor/WebHelp.h"
 #include "editor/interfaceclass.h"
 #include "support/LocalHttpServer.h"
+#include "support/OpenedUrls.h"
 
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTimer>
@@ -23,28 +23,6 @@
 
 namespace {
 
-// What the engine hands to the desktop, caught instead of a browser or viewer.
-class CaughtUrls : public QObject {
-    Q_OBJECT
-public:
-    CaughtUrls()
-    {
-        for (const char* scheme : kSchemes)
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Catch");
-    }
-    ~CaughtUrls() override
-    {
-        for (const char* scheme : kSchemes)
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-    QStringList urls;
-
-public slots:
-    void Catch(const QUrl& url) { urls.push_back(url.toString()); }
-
-private:
-    static constexpr const char* kSchemes[] = {"http", "https", "file"};
-};
 
 // The engine's own boxes (About, a missing topic) answer through the dialog log, or a script once it is written.
 class HelpCommandsTest : public MainWindowTest {
@@ -107,12 +85,12 @@ protected:
 
     QWidget* DynamicHelpButton() const { return window_->EditorMainMenuBar->cornerWidget(Qt::TopRightCorner); }
 
-    CaughtUrls caught_;
+    OpenedUrls caught_;
     size_t tracedLines_ = 0;
 };
 
 // An address as the desktop receives it: its escapes in Qt's normal form.
-QString Normal(const QString& address) { return QUrl(address).toString(); }
+std::vector<QUrl> Caught(const QString& address) { return {QUrl(address)}; }
 
 std::string HelpCall(int command, const QString& text)
 {
@@ -147,7 +125,7 @@ TEST_F(HelpCommandsTest, TopicsAndWebPagesReachTheEngineWithTheirNameOrAddress)
         c.item->trigger();
         EXPECT_EQ(HelpCalls(), std::vector<std::string>{HelpCall(c.command, c.text)});
         if (c.command == 35001) {
-            EXPECT_EQ(caught_.urls, QStringList{Normal(c.text)});
+            EXPECT_EQ(caught_.urls, Caught(c.text));
         }
     }
     EXPECT_EQ(StatusText(), QStringLiteral("Opening web page to send feedback, please wait..."));
@@ -233,7 +211,7 @@ TEST_F(HelpCommandsTest, TheCaretBesideAPropertyNamesTheItemAndOpensItsHelpPage)
     EXPECT_EQ(item->text(), QStringLiteral("color (F1)"));
 
     item->trigger();
-    EXPECT_EQ(caught_.urls, QStringList{Normal(ContextHelpAddress(kDynamicHelpCssProperty, u"color").toQString())});
+    EXPECT_EQ(caught_.urls, Caught(ContextHelpAddress(kDynamicHelpCssProperty, u"color").toQString()));
     EXPECT_EQ(StatusText(), QStringLiteral("Opening dynamic help web page, please wait..."));
     // Turned off, the help forgets what it found.
     window.ViewMenusDynamicHelp->trigger();
@@ -241,4 +219,3 @@ TEST_F(HelpCommandsTest, TheCaretBesideAPropertyNamesTheItemAndOpensItsHelpPage)
     EXPECT_TRUE(window.DynamicHelpName.isEmpty());
 }
 
-#include "HelpCommandsTest.moc"
