@@ -30,7 +30,9 @@
 //   TZOVQEFormShutdown.cpp   the close query, Exit, the window's part of the shutdown
 //   TZOVQEFormEvents.cpp     dropped files, extra mouse buttons, show and activation,
 //                            the view toolbar's check marks, the window's start-up steps
-//   PendingOperations.cpp    operations whose parts are not built yet
+//   TZOVQEFormHelp.cpp       the Help menu, links, program information, dynamic help
+//   TZOVQEFormTools.cpp      the Tools menu's engine tools and the outside programs
+//   TZOVQEFormFiles.cpp      templates, Close Complete, the file path commands
 //   TZOVQEFormFlags.h        the flag words and result codes of the operations
 //
 // Components that this build lacks are never created: their fields stay null.
@@ -566,7 +568,9 @@ public:
     void WireItem(QAction* item, Slot slot);
     static bool IsWired(const QAction* item);
 
-    // --- Operations of other parts, not built yet (PendingOperations.cpp) ---------------------
+    // --- Operations that several concerns call: the first three in TZOVQEFormRefresh.cpp,
+    // the template submenu in TZOVQEFormFiles.cpp, the view checks and the editor's pop-up
+    // in TZOVQEFormEditing.cpp, dynamic help in TZOVQEFormHelp.cpp ----------------------------
     int RefreshUI(int mask);
     int ApplyInterfaceSettings(int flags);
     void ShowDragDropWindow();
