@@ -25,7 +25,7 @@ namespace {
 
 constexpr char16_t kRequestPath[] = u"/php/updatechecklite.php3";
 constexpr char16_t kTipFlagsValue[] = u"ACTipFlags";
-constexpr char16_t kFailedTitle[] = u"Markvane: Update Check Failed";
+constexpr char16_t kUpdateCheckFailedTitle[] = u"Markvane: Update Check Failed";
 constexpr char16_t kFailedInstruction[] = u"A problem occurred performing the update check.";
 constexpr char16_t kSecureServerNotice[] =
     u"The update check feature requires a connection to a secure server in order to receive any update "
@@ -225,7 +225,7 @@ bool AccessControlW::startUpdateCheck(QWidget* owner, platform::HttpClient* clie
                                         "connection and proxy settings.")
                              .arg(client->statusCode())
                              .arg(client->reasonPhrase());
-    MessageBoxTD(owner, Utf16Of(text), kFailedTitle, platform::MB_ICONERROR | platform::MB_SETFOREGROUND,
+    MessageBoxTD(owner, Utf16Of(text), kUpdateCheckFailedTitle, platform::MB_ICONERROR | platform::MB_SETFOREGROUND,
                  kFailedInstruction, nullptr);
     return false;
 }

@@ -13,7 +13,7 @@ namespace desktop {
 namespace {
 
 constexpr std::array<const char*, 2> kListSections = {"Default Applications", "Added Associations"};
-constexpr char kProgramName[] = "Markvane Zaru";
+constexpr char kEntryDisplayName[] = "Markvane Zaru";
 
 QString SectionHeader(const char* name) { return u'[' + QString::fromLatin1(name) + u']'; }
 
@@ -183,7 +183,7 @@ QString DesktopEntryText(const QString& programPath, const QStringList& mimeType
                           "Exec=%2 %f\n"
                           "MimeType=%3;\n"
                           "Terminal=false\n")
-        .arg(QString::fromLatin1(kProgramName), ExecArgument(programPath), mimeTypes.join(u';'));
+        .arg(QString::fromLatin1(kEntryDisplayName), ExecArgument(programPath), mimeTypes.join(u';'));
 }
 
 QString WithDefaults(const QString& text, const QStringList& mimeTypes, const QString& entry)

@@ -4,7 +4,7 @@
 
 namespace {
 
-DownloadProgressTable& Table()
+DownloadProgressTable& ProgressTable()
 {
     static DownloadProgressTable table;
     return table;
@@ -12,11 +12,11 @@ DownloadProgressTable& Table()
 
 } // namespace
 
-void InstallDownloadProgress(DownloadProgressTable table) { Table() = std::move(table); }
+void InstallDownloadProgress(DownloadProgressTable table) { ProgressTable() = std::move(table); }
 
-bool DownloadProgressInstalled() { return static_cast<bool>(Table().create); }
+bool DownloadProgressInstalled() { return static_cast<bool>(ProgressTable().create); }
 
 DownloadProgress* CreateDownloadProgress(fileinfoextraclass& job, bool synchronous)
 {
-    return Table().create ? Table().create(job, synchronous) : nullptr;
+    return ProgressTable().create ? ProgressTable().create(job, synchronous) : nullptr;
 }

@@ -25,6 +25,11 @@ void SetMainForm(MainFormServices* form)
     g_mainForm = form;
 }
 
+QWidget* MainFormWindow()
+{
+    return g_mainForm ? g_mainForm->Window() : nullptr;
+}
+
 OpeningManyScope::OpeningManyScope(qsizetype count)
 {
     MainFormServices* form = MainForm();

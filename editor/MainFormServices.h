@@ -250,6 +250,8 @@ private:
 MainFormServices* MainForm();
 // Registers the main window (null withdraws it).
 void SetMainForm(MainFormServices* form);
+// The registered main window's widget, or null: the owner of what it asks.
+QWidget* MainFormWindow();
 // True when the registered main window is the application's active window.
 bool MainFormIsActive();
 // The main window's message box, or without a main window a message box of

@@ -75,15 +75,10 @@ bool IsAbsolutePath(const StrStoreW& path)
                                     || IsDrivePath(path.getString(), kDriveLetter));
 }
 
-QWidget* MainWindow()
-{
-    MainFormServices* form = MainForm();
-    return form ? form->Window() : nullptr;
-}
 
 void ToFront()
 {
-    QWidget* window = MainWindow();
+    QWidget* window = MainFormWindow();
     if (!window)
         return;
     BringFormToFront(window, kFrontUsualSteps);
@@ -99,11 +94,6 @@ void ForegroundBack(const QPointer<QWidget>& foreground)
 }
 
 // The window that owns the messages of command words: the main window, when there is one.
-QWidget* ApplicationWindow()
-{
-    MainFormServices* form = MainForm();
-    return form ? form->Window() : nullptr;
-}
 
 uint32_t* TipFlags()
 {
@@ -131,7 +121,7 @@ void AskToCheckForUpdates(volatileclass& state)
                        u"Options'.",
                        0);
     const int answer = MessageBoxTD(
-        MainWindow(),
+        MainFormWindow(),
         u"We recommend that you check for an update to Markvane Zaru v11.02. An Internet connection is required.\n\n"
         u"Do you want to check for an update (or new version) now? (Recommended)",
         u"Markvane: Check For Updates?", platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_SETFOREGROUND,
@@ -190,12 +180,12 @@ const CommandWord kCommandWords[] = {
          ForegroundBack(run.foreground);
      }},
     // Failures are reported, but not the success the user has just asked for.
-    {u"-6", [](CommandRun&) { AddFileAssociations(ApplicationWindow(), true, false); }},
+    {u"-6", [](CommandRun&) { AddFileAssociations(MainFormWindow(), true, false); }},
     {u"-BringToFront", [](CommandRun&) { ToFront(); }},
     {u"-x",
      [](CommandRun&) {
-         RemoveFileAssociations(ApplicationWindow(), false);
-         RestoreSourceViewer(ApplicationWindow(), kRestoreQuietly);
+         RemoveFileAssociations(MainFormWindow(), false);
+         RestoreSourceViewer(MainFormWindow(), kRestoreQuietly);
      }},
     {u"-Quit",
      [](CommandRun& run) {

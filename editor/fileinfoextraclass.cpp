@@ -90,11 +90,6 @@ bool StartsWithNoCase(const StrStoreW& text, const char16_t* prefix)
     return text.toQString().startsWith(QString::fromUtf16(prefix), Qt::CaseInsensitive);
 }
 
-QWidget* MainWindow()
-{
-    MainFormServices* form = MainForm();
-    return form ? form->Window() : nullptr;
-}
 
 } // namespace
 
@@ -176,7 +171,7 @@ int fileinfoextraclass::Download()
         Result = kResultRefused;
         return Result;
     }
-    WindowControl busy(WindowControl::kScreenCursor, MainWindow());
+    WindowControl busy(WindowControl::kScreenCursor, MainFormWindow());
     busy.setScreenCursor(platform::crHourGlass);
     Result = 0;
     // A reload reuses the record: the done and aborted bits of its last transfer go.

@@ -121,7 +121,7 @@ void inserterclass::Show(uint32_t flags)
         {
             // The hourglass alone: reading lets no events in, whose handlers
             // would find the window changed under the caller's feet.
-            WindowControl busy(WindowControl::kScreenCursor, MainForm() ? MainForm()->Window() : nullptr);
+            WindowControl busy(WindowControl::kScreenCursor, MainFormWindow());
             busy.setScreenCursor(platform::crHourGlass);
             result = ticlass::LoadInserterConfiguration(items, configPath.getString(), errors, 0);
         }
@@ -166,7 +166,7 @@ void inserterclass::DestroyToolbar()
 {
     if (!toolbar)
         return;
-    WindowControl busy(WindowControl::kScreenCursor, MainForm() ? MainForm()->Window() : nullptr);
+    WindowControl busy(WindowControl::kScreenCursor, MainFormWindow());
     busy.setScreenCursor(platform::crHourGlass);
     const uint32_t shown = prg->Interface->TextInserterFlags;
     if (InserterHost* host = GetInserterHost())
@@ -186,7 +186,7 @@ void inserterclass::ReportLoadFailure(const ErrorStoreW& errors)
         text.appendString(u"\n\nError(s): ");
         text.appendString(errors.getErrorString(detail));
     }
-    MessageBoxTD(MainForm() ? MainForm()->Window() : nullptr, text.getString(),
+    MessageBoxTD(MainFormWindow(), text.getString(),
                  u"Markvane: Failed to Load Inserter Configuration", platform::MB_ICONERROR | platform::MB_SETFOREGROUND,
                  u"Error loading inserter configuration file.", nullptr);
     if (InserterHost* host = GetInserterHost())

@@ -8,6 +8,7 @@
 #include "editor/prgclass.h"
 #include "editor/volatileclass.h"
 #include "forms/RaisedVerticalLabel.h"
+#include "mainform/ProgramState.h"
 #include "forms/TipTable.h"
 
 #include <QCheckBox>
@@ -84,8 +85,6 @@ bool MakeRoom()
     delete std::exchange(OlmTipForm, nullptr).data();
     return true;
 }
-
-bool StartupFinished() { return prg && prg->Volatile && prg->Volatile->StartupFinished; }
 
 bool QuietStart() { return prg && prg->Volatile && (prg->Volatile->StateFlags & volatileclass::StateQuietStart); }
 

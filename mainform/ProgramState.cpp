@@ -23,6 +23,8 @@ void ResetApplicationTerminating() { g_terminating = false; }
 
 bool ShuttingDown() { return !prg || !prg->Volatile || prg->Volatile->Closing || ApplicationTerminating(); }
 
+bool StartupFinished() { return prg && prg->Volatile && prg->Volatile->StartupFinished; }
+
 bool EngineLoadedForShutdown(const volatileclass& state)
 {
     return state.EngineModule && !(state.StateFlags & volatileclass::StateFatalQuit);

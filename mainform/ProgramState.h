@@ -17,6 +17,8 @@ void ResetApplicationTerminating();
 // No root object or run-time state, the run-time state is closing, or the
 // application is terminating.
 bool ShuttingDown();
+// The root object and its run-time state exist and the start-up has finished.
+bool StartupFinished();
 
 // Whether the shutdown finds an engine to save settings through: a library
 // is loaded and its load did not fail (a failed load leaves a window that was

@@ -258,6 +258,19 @@ void TZOVQEForm::FileCloseCompleteClick(QObject*)
 
 // --- Paths of the current document --------------------------------------------------------------------
 
+namespace {
+
+// The full path, or the web address of a page from the web; empty for an untitled document.
+StrStoreW PathOrAddress(fileinfoclass& document)
+{
+    StrStoreW name;
+    document.GetFileName(name, fileinfoclass::kNamePath | fileinfoclass::kNameWebAddress |
+                                   fileinfoclass::kNameNoUntitled);
+    return name;
+}
+
+} // namespace
+
 void TZOVQEForm::FileCopyPathToClipboardClick(QObject*) { CopyPathToClipboard(GetCurrentFileInfo()); }
 
 void TZOVQEForm::FileOpenFileLocationClick(QObject*) { OpenFileLocation(GetCurrentFileInfo()); }
@@ -266,9 +279,7 @@ void TZOVQEForm::CopyPathToClipboard(fileinfoclass* document)
 {
     if (!document)
         return;
-    StrStoreW name;
-    document->GetFileName(name, fileinfoclass::kNamePath | fileinfoclass::kNameWebAddress |
-                                    fileinfoclass::kNameNoUntitled);
+    const StrStoreW name = PathOrAddress(*document);
     if (name.isEmpty()) {
         ShowStatusMessage(u"Path NOT copied. Is a full path available?", kStatusRed | kStatusBeep);
         return;
@@ -281,9 +292,7 @@ void TZOVQEForm::OpenFileLocation(fileinfoclass* document)
 {
     if (!document)
         return;
-    StrStoreW name;
-    document->GetFileName(name, fileinfoclass::kNamePath | fileinfoclass::kNameWebAddress |
-                                    fileinfoclass::kNameNoUntitled);
+    const StrStoreW name = PathOrAddress(*document);
     if (name.isEmpty()) {
         ShowStatusMessage(u"Can't get the path. Is a full path available?", kStatusRed | kStatusBeep);
         return;

@@ -59,7 +59,6 @@ constexpr const char16_t kLoggingNotice[] =
 
 constexpr uint32_t kQuestionStyle = platform::MB_ICONQUESTION | platform::MB_SETFOREGROUND;
 
-bool StartupHasFinished() { return prg && prg->Volatile && prg->Volatile->StartupFinished; }
 
 bool Has(uint32_t word, uint32_t bit) { return (word & bit) != 0; }
 
@@ -125,7 +124,7 @@ void TZOVQEForm::OptionsPopup()
 
 void TZOVQEForm::OptionsSyntaxHighlightingClick()
 {
-    if (ShuttingDown() || !StartupHasFinished())
+    if (ShuttingDown() || !StartupFinished())
         return;
     prg->Config->EditorFlags40 ^= prgconfigclass::kEditorFlags40SyntaxHighlighting;
     UpdateToolbarChecks();
@@ -136,7 +135,7 @@ void TZOVQEForm::OptionsEditorOptionsClick() { EditorOptions(0); }
 
 int TZOVQEForm::EditorOptions(int flags)
 {
-    if (ShuttingDown() || !StartupHasFinished())
+    if (ShuttingDown() || !StartupFinished())
         return 0;
     if (RunEditorOptionsDialog(this, flags) != kEditorOptionsAccepted || ShuttingDown())
         return 0;
@@ -160,7 +159,7 @@ void TZOVQEForm::OptionsValidatorEngineOptionsPopup()
 
 void TZOVQEForm::OptionsValidatorEngineOptionsClick()
 {
-    if (ShuttingDown() || !StartupHasFinished())
+    if (ShuttingDown() || !StartupFinished())
         return;
     OpenValidatorOptions(this, 0);
 }
@@ -203,7 +202,7 @@ StrStoreW TZOVQEForm::ValidationLogPath()
 
 void TZOVQEForm::OptionsLoggingViewClick()
 {
-    if (ShuttingDown() || !StartupHasFinished())
+    if (ShuttingDown() || !StartupFinished())
         return;
     ShowTipOnce(nullptr, kLoggingNotice, &prg->Interface->TipFlags, 0, interfaceclass::kTipFlagsLoggingNotice);
     const StrStoreW path = ValidationLogPath();
@@ -286,14 +285,14 @@ void TZOVQEForm::DragDropUseValidatorClick()
 
 void TZOVQEForm::RevalidateLastDocument1Click()
 {
-    if (ShuttingDown() || !StartupHasFinished())
+    if (ShuttingDown() || !StartupFinished())
         return;
     RevalidatePreviousDocument();
 }
 
 void TZOVQEForm::DragDropOptionsClick()
 {
-    if (ShuttingDown() || !StartupHasFinished())
+    if (ShuttingDown() || !StartupFinished())
         return;
     ShowDragDropToolForm(nullptr, nullptr, 0);
 }

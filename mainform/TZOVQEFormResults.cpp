@@ -42,10 +42,6 @@ namespace {
 constexpr int kRepeatGuardMs = 750;
 constexpr int kNoResult = -1;                   // fileinfoclass::GetInteger (kGetEngineMessages) without a result
 
-bool AfterStartup()
-{
-    return prg && prg->Volatile && prg->Volatile->StartupFinished;
-}
 
 // The images of the four message types, by image index: error, warning, message, comment.
 QIcon MessageTypeImage(int index)
@@ -265,13 +261,13 @@ int TZOVQEForm::GoToNextMessage(QObject* sender, int flags)
 
 void TZOVQEForm::ViewNextMessageClick()
 {
-    if (AfterStartup())
+    if (StartupFinished())
         GoToNextMessage(sender(), kStepPlain);
 }
 
 void TZOVQEForm::ViewPreviousMessageClick()
 {
-    if (!AfterStartup())
+    if (!StartupFinished())
         return;
     fileinfoclass* document = GetCurrentFileInfo();
     if (document && document->GetInteger(fileinfoclass::kGetEngineMessages) == kNoResult) {
@@ -340,7 +336,7 @@ void TZOVQEForm::ResultsListViewSelectItem()
 
 void TZOVQEForm::GotoMessage(QWidget* control, int how)
 {
-    if (!AfterStartup() || ShuttingDown() || control != ResultsListView)
+    if (!StartupFinished() || ShuttingDown() || control != ResultsListView)
         return;
     if (how == 2 || (how == 1 && (prg->Interface->Flags2V45 & interfaceclass::kFlags2V45SingleClickFocus)))
         SafeSetFocus(CurrentEditView);
@@ -356,7 +352,7 @@ void TZOVQEForm::ResultsListViewColumnClick(int column)
 
 void TZOVQEForm::MessagesPanelClick()
 {
-    if (AfterStartup())
+    if (StartupFinished())
         ToolsValidateClick(MessagesPanel);
 }
 
@@ -455,7 +451,7 @@ void TZOVQEForm::ResultsPageControlClose()
 
 void TZOVQEForm::ViewResultsClick()
 {
-    if (!AfterStartup())
+    if (!StartupFinished())
         return;
     prg->Interface->InterfaceFlags40 ^= interfaceclass::kInterfaceFlags40ResultsWindowVisible;
     ApplyInterfaceSettings(0);
@@ -471,7 +467,7 @@ void TZOVQEForm::ResultsPopupHideResultsWindowClick()
 
 void TZOVQEForm::ResultsListRefreshClick()
 {
-    if (!AfterStartup())
+    if (!StartupFinished())
         return;
     UpdateResultsView(nullptr, kResultsSyncLines | kResultsRefill | kResultsChanged | kResultsRefreshCommand);
     SafeSetFocus(CurrentEditView);

@@ -30,10 +30,6 @@ namespace {
 constexpr int kModeFull = 0;
 constexpr int kEngineModeSetting = 4005;
 
-bool AfterStartup()
-{
-    return prg && prg->Volatile && prg->Volatile->StartupFinished;
-}
 
 // The item shows its key in the menu, but the key is the one of a menu-bar
 // item: registered twice it would be ambiguous and work for neither.
@@ -107,7 +103,7 @@ void TZOVQEForm::WireValidationCommands()
 
 void TZOVQEForm::ToolsValidateClick(QObject* sender)
 {
-    if (AfterStartup())
+    if (StartupFinished())
         ValidateIt(sender, nullptr, kValidateItCurrent, kDocumentsOwnMode);
 }
 
@@ -115,19 +111,19 @@ void TZOVQEForm::ToolsValidateAllClick(QObject* sender) { ValidateAll(sender, 0)
 
 void TZOVQEForm::ValidationModeItemClick(QAction* item)
 {
-    if (AfterStartup() && item)
+    if (StartupFinished() && item)
         ValidateIt(item, nullptr, kValidateItCurrent, item->data().toInt());
 }
 
 void TZOVQEForm::ValidateBigBtnPopup()
 {
-    if (AfterStartup())
+    if (StartupFinished())
         RefreshUI(kRefreshValidateMenu);
 }
 
 void TZOVQEForm::ToggleValidateAllResultsMessage()
 {
-    if (AfterStartup())
+    if (StartupFinished())
         prg->Interface->Flags4 ^= interfaceclass::kFlags4ShowValidateAllResults;
 }
 

@@ -205,7 +205,6 @@ void ApplyChange(const BitChange& change)
     }
 }
 
-bool StartupHasFinished() { return prg && prg->Volatile && prg->Volatile->StartupFinished; }
 
 void CheckViewItems(TZOVQEForm& form)
 {
@@ -220,7 +219,7 @@ void CheckViewItems(TZOVQEForm& form)
 
 void RunViewCommand(TZOVQEForm& form, const ViewCommand& command)
 {
-    if (ShuttingDown() || (command.afterStartup && !StartupHasFinished())) {
+    if (ShuttingDown() || (command.afterStartup && !StartupFinished())) {
         CheckViewItems(form);   // a click that did nothing leaves no check mark behind
         return;
     }

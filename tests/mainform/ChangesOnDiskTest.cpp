@@ -44,13 +44,6 @@ protected:
         std::filesystem::create_directories(files_);
     }
 
-    // The window after its deferred start-up.
-    TZOVQEForm& Started()
-    {
-        TZOVQEForm& window = Open();
-        RunIdleCalls(1);
-        return window;
-    }
 
     // Writes the file with its last-write time set to second + nanosecond of a fixed day, so
     // that every change is seen whatever the file system's clock granularity.

@@ -54,10 +54,7 @@ protected:
         TZOVQEForm& window = Open();
         window.SetTickSource([tick = uint32_t(0)]() mutable { return tick += 10000; });
         RunIdleCalls(1);
-        while (State().Documents->getCount() > 0)
-            tabinfoclass::DeleteTab(State().TabBindings.get(), State().Documents->itemAs<fileinfoclass>(0),
-                                    State().Documents.get(),
-                                    tabinfoclass::kDeleteDocument | tabinfoclass::kKeepSelection);
+        RemoveAllDocuments();
         userFolder_ = root_ / "user-templates";
         allFolder_ = root_ / "all-templates";
         std::filesystem::create_directories(userFolder_);

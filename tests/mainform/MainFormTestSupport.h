@@ -103,6 +103,24 @@ protected:
 
     volatileclass& State() { return *prg->Volatile; }
 
+    // The window after its deferred start-up (the first idle call).
+    TZOVQEForm& Started()
+    {
+        TZOVQEForm& window = Open();
+        RunIdleCalls(1);
+        EXPECT_TRUE(State().StartupFinished);
+        return window;
+    }
+
+    // Drops every document, the untitled one of the start included, without a question.
+    void RemoveAllDocuments()
+    {
+        volatileclass& state = State();
+        while (state.Documents->getCount() > 0)
+            tabinfoclass::DeleteTab(state.TabBindings.get(), state.Documents->itemAs<fileinfoclass>(0),
+                                    state.Documents.get(), tabinfoclass::kDeleteDocument | tabinfoclass::kKeepSelection);
+    }
+
     // The started window, active, with its first view focused and showing text;
     // its clock ticks ten seconds at each look, so no wait is ever due.
     TZOVQEForm& OpenShowing(const QString& text)

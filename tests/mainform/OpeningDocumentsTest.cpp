@@ -53,12 +53,6 @@ protected:
     }
 
     // The window after its deferred start-up, with the placeholder in its strips.
-    TZOVQEForm& Started()
-    {
-        TZOVQEForm& window = Open();
-        RunIdleCalls(1);
-        return window;
-    }
 
     QString File(const std::string& name, const std::string& bytes = "<p>text</p>\r\n")
     {

@@ -30,14 +30,6 @@ namespace {
 
 class OptionsMenuTest : public MainWindowTest {
 protected:
-    // The started window, its start-up finished.
-    TZOVQEForm& Started()
-    {
-        TZOVQEForm& window = Open();
-        RunIdleCalls(1);
-        EXPECT_TRUE(State().StartupFinished);
-        return window;
-    }
 
     int Configuration() { return GetEngineConfigHandle(); }
 

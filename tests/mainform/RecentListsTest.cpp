@@ -19,12 +19,6 @@ namespace {
 
 class RecentListsTest : public MainWindowTest {
 protected:
-    TZOVQEForm& Started()
-    {
-        TZOVQEForm& window = Open();
-        RunIdleCalls(1);
-        return window;
-    }
 
     // The items' captions and hints ("-" for a separator).
     static QStringList Captions(const QMenu* menu, int from = 0)

@@ -55,10 +55,7 @@ protected:
     {
         TZOVQEForm& window = Open();
         RunIdleCalls(2);
-        while (State().Documents->getCount() > 0)
-            tabinfoclass::DeleteTab(State().TabBindings.get(), State().Documents->itemAs<fileinfoclass>(0),
-                                    State().Documents.get(),
-                                    tabinfoclass::kDeleteDocument | tabinfoclass::kKeepSelection);
+        RemoveAllDocuments();
         return window;
     }
 

@@ -53,13 +53,6 @@ protected:
         std::filesystem::create_directories(files_);
     }
 
-    TZOVQEForm& Started()
-    {
-        TZOVQEForm& window = Open();
-        RunIdleCalls(1);
-        EXPECT_TRUE(State().StartupFinished);
-        return window;
-    }
 
     QString Write(const std::string& name, const std::string& text)
     {

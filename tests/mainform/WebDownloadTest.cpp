@@ -62,12 +62,6 @@ protected:
         unsetenv("TMPDIR");
     }
 
-    TZOVQEForm& Started()
-    {
-        Open();
-        RunIdleCalls(1);
-        return *window_;
-    }
 
     // A download as the Open from the Web dialog starts it; the record while it runs.
     fileinfoextraclass* Start(const QString& url, const std::function<void(fileinfoextraclass&)>& prepare = {})
