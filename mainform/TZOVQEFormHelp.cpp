@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -34,6 +35,8 @@ constexpr char16_t kToolsTopic[] = u"tools.htm";
 constexpr char16_t kSelectedTextTopic[] = u"selected_text_processing.htm";
 
 constexpr int kDynamicHelpIntervalMs = 1000;
+// How far from the caret dynamic help looks for a ":" or "<" and its name, either way.
+constexpr int32_t kDynamicHelpReach = 1000;
 
 using F = TZOVQEForm;
 
@@ -218,10 +221,18 @@ void TZOVQEForm::DynamicHelpTimerTimer()
     const EditDocument* document = CurrentEditView->editDocument();
     if (!document)
         return;
-    const QString line = document->lineText(caret.line);
-    const DynamicHelpTopic topic =
-        FindDynamicHelp(std::u16string_view(reinterpret_cast<const char16_t*>(line.utf16()), size_t(line.size())),
-                        caret.column, EngineKnowsHelpName);
+    // Only the stretch of the line around the caret: a name lies close to its ":" or "<", and a page
+    // of one line of many megabytes must not be copied and searched every second.
+    const int32_t lineStart = document->lineStart(caret.line);
+    const int32_t lineLength = document->lineLength(caret.line);
+    if (lineStart < 0 || lineLength < 0)
+        return;
+    const int32_t from = std::max(0, caret.column - kDynamicHelpReach);
+    const int32_t to = std::min(lineLength, caret.column + kDynamicHelpReach + 1);
+    const QString stretch = document->textRange(lineStart + from, std::max(0, to - from));
+    const DynamicHelpTopic topic = FindDynamicHelp(
+        std::u16string_view(reinterpret_cast<const char16_t*>(stretch.utf16()), size_t(stretch.size())),
+        caret.column - from, EngineKnowsHelpName);
     if (!topic.found())
         return;
     DynamicHelpKind = topic.kind;
