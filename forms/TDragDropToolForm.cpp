@@ -31,7 +31,7 @@ const TDragDropToolForm::ToolItem TDragDropToolForm::kTools[kToolCount] = {
 namespace {
 
 constexpr QSize kDesignClientSize(359, 254);
-constexpr char16_t kHelpTopic[] = u"draganddrop_defaulttool_dialog.htm";
+constexpr char16_t kToolFormHelpTopic[] = u"draganddrop_defaulttool_dialog.htm";
 
 QWidget* DialogParent(QWidget* owner)
 {
@@ -140,7 +140,7 @@ void TDragDropToolForm::OKBtnClick()
 void TDragDropToolForm::HelpBtnClick()
 {
     if (EngineFunctions.ZOVDisplayHelpW)
-        EngineFunctions.ZOVDisplayHelpW(this, zovengine::kOpenHelpTopic, kHelpTopic, 0);
+        EngineFunctions.ZOVDisplayHelpW(this, zovengine::kOpenHelpTopic, kToolFormHelpTopic, 0);
 }
 
 void TDragDropToolForm::showEvent(QShowEvent* event)

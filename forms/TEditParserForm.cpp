@@ -1,6 +1,7 @@
 #include "forms/TEditParserForm.h"
 
 #include "editor/parserclass.h"
+#include "forms/FormControls.h"
 #include "gui/DialogButtons.h"
 #include "gui/DialogService.h"
 
@@ -19,12 +20,12 @@
 namespace {
 
 constexpr int kDesignWidth = 542;
-constexpr int kMinimumWidth = 400;
+constexpr int kParserFormMinimumWidth = 400;
 
 // Kept until the program ends, so that a widened dialog opens widened again.
 int rememberedWidth = 0;
 
-enum Field { kExtensionsField, kDelimitersField };
+enum ParserField { kExtensionsField, kDelimitersField };
 
 QLineEdit* NamedEdit(QWidget* parent, const char* name)
 {
@@ -38,14 +39,6 @@ QCheckBox* NamedCheckBox(const QString& caption, QWidget* parent, const char* na
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(QString::fromLatin1(name));
     return box;
-}
-
-QLabel* BuddyLabel(const QString& caption, QWidget* buddy, QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setBuddy(buddy);
-    return label;
 }
 
 void SetBit(uint32_t& word, uint32_t bit, bool on) { word = on ? (word | bit) : (word & ~bit); }
@@ -95,7 +88,7 @@ TEditParserForm::TEditParserForm(QWidget* owner)
 
     // Only the width may change: the fields stretch with it.
     setFixedHeight(sizeHint().height());
-    setMinimumWidth(kMinimumWidth);
+    setMinimumWidth(kParserFormMinimumWidth);
     resize(rememberedWidth > 0 ? rememberedWidth : kDesignWidth, height());
 }
 

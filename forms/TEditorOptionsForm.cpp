@@ -10,6 +10,7 @@
 #include "editor/parserclass.h"
 #include "editor/prgclass.h"
 #include "editor/volatileclass.h"
+#include "forms/FormControls.h"
 #include "foundation/IntStoreW.h"
 #include "gui/DialogService.h"
 #include "gui/EditDocument.h"
@@ -31,21 +32,19 @@
 
 namespace {
 
-constexpr char16_t kCaption[] = u"Markvane Editor Options";
+constexpr char16_t kOptionsCaption[] = u"Markvane Editor Options";
 constexpr char16_t kEditorNode[] = u"Editor";
 constexpr char16_t kFileTypesNode[] = u"File Types";
 constexpr char16_t kBlankHeading[] = u"Please select an options page";
-constexpr char16_t kBlankTopic[] = u"editor_options.htm";
+constexpr char16_t kOptionsBlankTopic[] = u"editor_options.htm";
 constexpr char16_t kBlankNote[] = u"Please select a page that contains options to configure.";
-constexpr int kClientWidth = 734;
-constexpr int kClientHeight = 404;
-constexpr int kMinimumWidth = 744;
-constexpr int kMinimumHeight = 414;
+constexpr int kOptionsClientWidth = 734;
+constexpr int kOptionsClientHeight = 404;
+constexpr int kOptionsMinimumWidth = 744;
+constexpr int kOptionsMinimumHeight = 414;
 constexpr int kTreeWidth = 160;
 // Where a dialog goes when there is no main window to centre it on.
 constexpr int32_t kLoneLeftTop = 50;
-
-QString Q(const char16_t* text) { return QString::fromUtf16(text); }
 
 uint32_t WithBit(uint32_t word, uint32_t mask, bool on) { return on ? (word | mask) : (word & ~mask); }
 
@@ -67,12 +66,12 @@ SpellChecker* MainSpellChecker()
 TEditorOptionsForm::TEditorOptionsForm(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("EditorOptionsForm"));
-    setWindowTitle(Q(kCaption));
+    setWindowTitle(Q(kOptionsCaption));
     // Only the system menu: no minimise, maximise or context help buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setMinimumSize(kMinimumWidth, kMinimumHeight);
-    resize(kClientWidth, kClientHeight);
+    setMinimumSize(kOptionsMinimumWidth, kOptionsMinimumHeight);
+    resize(kOptionsClientWidth, kOptionsClientHeight);
     BuildFrame();
     BuildPages();
     BuildTree();
@@ -304,11 +303,11 @@ void TEditorOptionsForm::EditorOptionsPageControlChange()
 const char16_t* TEditorOptionsForm::CurrentHelpTopic() const
 {
     if (shownPage_ == OptionPage::Blank || shownPage_ == OptionPage::Count)
-        return kBlankTopic;
+        return kOptionsBlankTopic;
     for (const OptionNodeRow& row : OptionNodeRows())
         if (row.page == shownPage_)
             return row.helpTopic;
-    return kBlankTopic;
+    return kOptionsBlankTopic;
 }
 
 void TEditorOptionsForm::HelpBtnClick()

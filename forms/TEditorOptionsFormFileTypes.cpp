@@ -8,6 +8,7 @@
 #include "editor/parserclass.h"
 #include "editor/prgclass.h"
 #include "editor/volatileclass.h"
+#include "forms/FormControls.h"
 #include "forms/TEditParserForm.h"
 #include "foundation/PointerArrayManagerW.h"
 #include "platform/SystemMessageBox.h"
@@ -30,8 +31,6 @@ constexpr int kFileTypeColumnWidth = 75;
 enum Column : int { kTypeColumn, kOnOffColumn, kExtensionsColumn };
 // Entries that are not file types of their own: the default colour scheme, and types never matched by extension.
 constexpr uint32_t kNotListed = parserclass::kColorScheme | parserclass::kNoExtensionMatching;
-
-QString Q(const char16_t* text) { return QString::fromUtf16(text ? text : u""); }
 
 // The list sorts by the file type's name whatever its case ("Delphi" before "DFM Files").
 class FileTypeRow : public QTreeWidgetItem {

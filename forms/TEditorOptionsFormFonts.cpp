@@ -11,6 +11,7 @@
 #include "editor/parserclass.h"
 #include "editor/prgclass.h"
 #include "editor/volatileclass.h"
+#include "forms/FormControls.h"
 #include "gui/DialogService.h"
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
@@ -77,8 +78,6 @@ const PreviewLineLook kPreviewLooks[] = {
     {"warningline", EditDocument::kWarningLineMarker, QColor(255, 255, 0), Qt::black},
     {"messageline", EditDocument::kMessageLineMarker, QColor(0, 0, 128), Qt::white},
 };
-
-QString Q(const char16_t* text) { return QString::fromUtf16(text); }
 
 QString ColorText(const QColor& color)
 {

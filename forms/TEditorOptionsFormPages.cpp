@@ -9,6 +9,7 @@
 #include "editor/SpellCheckBridge.h"
 #include "editor/interfaceclass.h"
 #include "editor/prgclass.h"
+#include "forms/FormControls.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
@@ -33,8 +34,6 @@ constexpr char16_t kSpellingNote[] =
     u"editor) see the 'Spell Checking' Options Page in the Validator Engine Options.";
 // The sample size of the results font list.
 constexpr int kResultsFontPreviewSize = 11;
-
-QString Q(const char16_t* text) { return QString::fromUtf16(text); }
 
 QVBoxLayout* PageLayout(QWidget* sheet) { return static_cast<QVBoxLayout*>(sheet->layout()); }
 

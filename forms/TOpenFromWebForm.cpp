@@ -11,6 +11,7 @@
 #include "editor/interfaceclass.h"
 #include "editor/prgclass.h"
 #include "editor/volatileclass.h"
+#include "forms/FormControls.h"
 #include "forms/OpenFromWebLists.h"
 #include "foundation/OlmRegistryExW.h"
 #include "foundation/SettingsKeys.h"
@@ -40,13 +41,13 @@
 namespace {
 
 constexpr int kVisibleRows = 20;
-constexpr int kClientWidth = 591;
-constexpr int kClientHeight = 182;
-constexpr int kMinimumWidth = 599;
-constexpr int kMinimumHeight = 211;
+constexpr int kWebFormClientWidth = 591;
+constexpr int kWebFormClientHeight = 182;
+constexpr int kWebFormMinimumWidth = 599;
+constexpr int kWebFormMinimumHeight = 211;
 constexpr int kMaximumHeight = 220;
 
-constexpr char16_t kCaption[] = u"Open From the Web";
+constexpr char16_t kWebFormCaption[] = u"Open From the Web";
 
 constexpr char16_t kPasswordSecurityNotice[] =
     u"To remember username and passwords, go to 'Options->Editor Options' and disable password security in the "
@@ -82,18 +83,16 @@ constexpr char16_t kLangHelpFooter[] =
     u"If the web server doesn't care which language is accepted/requested (this is common), then the "
     u"'Accept-Language' value should not matter. Use \"(not specified)\" to NOT set a language.";
 
-constexpr char16_t kHelpTopic[] = u"validate_a_url.htm";
+constexpr char16_t kWebFormHelpTopic[] = u"validate_a_url.htm";
 // The engine options dialog's page with the proxy settings.
 constexpr int32_t kProxyOptionsPage = 2;
 
 // The order of the fields in the dialog seam's description.
-enum Field : int { kAddressField, kAgentField, kLanguageField, kUsernameField, kPasswordField };
+enum WebField : int { kAddressField, kAgentField, kLanguageField, kUsernameField, kPasswordField };
 
 // Additions of OK: at the front, equal entries (compared with case: addresses
 // and passwords are case-sensitive) replaced.
 constexpr unsigned kRememberFlags = StringArrayStoreW::AddRemoveEqual | StringArrayStoreW::AddCaseSensitive;
-
-QString Q(const char16_t* text) { return QString::fromUtf16(text); }
 
 QComboBox* HistoryCombo(QWidget* parent, const char* name)
 {
@@ -105,14 +104,6 @@ QComboBox* HistoryCombo(QWidget* parent, const char* name)
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(12);
     return combo;
-}
-
-QLabel* BuddyLabel(const QString& text, QWidget* buddy, const char* name, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setBuddy(buddy);
-    return label;
 }
 
 QPushButton* HelpButton(const char* name, const QString& hint, QWidget* parent)
@@ -169,7 +160,7 @@ TOpenFromWebForm::TOpenFromWebForm(QWidget* owner)
                   Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("OpenFromWebForm"));
-    setWindowTitle(Q(kCaption));
+    setWindowTitle(Q(kWebFormCaption));
     BuildControls();
     BuildOptionsMenu();
     LoadLists();
@@ -192,21 +183,21 @@ void TOpenFromWebForm::BuildControls()
     RequestGroupBox->setObjectName(QStringLiteral("RequestGroupBox"));
     QWidget* group = RequestGroupBox;
     URLCombo = HistoryCombo(group, "URLCombo");
-    URLLabel = BuddyLabel(QStringLiteral("U&RL:"), URLCombo, "URLLabel", group);
+    URLLabel = BuddyLabel(QStringLiteral("U&RL:"), URLCombo, group, "URLLabel");
     AgentCombo = HistoryCombo(group, "AgentCombo");
-    AgentLabel = BuddyLabel(QStringLiteral("&Agent:"), AgentCombo, "AgentLabel", group);
+    AgentLabel = BuddyLabel(QStringLiteral("&Agent:"), AgentCombo, group, "AgentLabel");
     NewAgentHelpButton = HelpButton("NewAgentHelpButton", QStringLiteral("Agent Quick Help"), group);
     LangCombo = HistoryCombo(group, "LangCombo");
-    LangLabel = BuddyLabel(QStringLiteral("&Lang:"), LangCombo, "LangLabel", group);
+    LangLabel = BuddyLabel(QStringLiteral("&Lang:"), LangCombo, group, "LangLabel");
     LangHelpButton = HelpButton("LangHelpButton", QStringLiteral("Accept-Language Quick Help"), group);
     LangNoteLabel = new QLabel(QStringLiteral("If specified, sets the 'Accept-Language' header"), group);
     LangNoteLabel->setObjectName(QStringLiteral("LangNoteLabel"));
     UseUPCheckBox = new QCheckBox(QStringLiteral("U&se username and password (required for some requests)"), group);
     UseUPCheckBox->setObjectName(QStringLiteral("UseUPCheckBox"));
     UsernameCombo = HistoryCombo(group, "UsernameCombo");
-    UsernameLabel = BuddyLabel(QStringLiteral("&Username:"), UsernameCombo, "UsernameLabel", group);
+    UsernameLabel = BuddyLabel(QStringLiteral("&Username:"), UsernameCombo, group, "UsernameLabel");
     PasswordCombo = HistoryCombo(group, "PasswordCombo");
-    PasswordLabel = BuddyLabel(QStringLiteral("&Password:"), PasswordCombo, "PasswordLabel", group);
+    PasswordLabel = BuddyLabel(QStringLiteral("&Password:"), PasswordCombo, group, "PasswordLabel");
     PasswordEdit = new QLineEdit(group);
     PasswordEdit->setObjectName(QStringLiteral("PasswordEdit"));
     PasswordEdit->setEchoMode(QLineEdit::Password);
@@ -268,10 +259,10 @@ void TOpenFromWebForm::BuildControls()
     connect(NewAgentHelpButton, &QPushButton::clicked, this, &TOpenFromWebForm::AgentHelpButtonClick);
     connect(LangHelpButton, &QPushButton::clicked, this, &TOpenFromWebForm::LangHelpButtonClick);
 
-    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    setMinimumSize(kWebFormMinimumWidth, kWebFormMinimumHeight);
     // Larger fonts than the dialog was drawn for must not cut its rows off.
     setMaximumHeight(std::max(kMaximumHeight, minimumSizeHint().height()));
-    resize(std::max(kClientWidth, kMinimumWidth), std::max(kClientHeight, kMinimumHeight));
+    resize(std::max(kWebFormClientWidth, kWebFormMinimumWidth), std::max(kWebFormClientHeight, kWebFormMinimumHeight));
 }
 
 void TOpenFromWebForm::BuildOptionsMenu()
@@ -333,7 +324,7 @@ void TOpenFromWebForm::FormShow()
     interfaceclass& ui = *prg->Interface;
     const bool openMode = (Mode & kModeOpenFromWeb) != 0;
     if (openMode)
-        setWindowTitle(Q(kCaption));
+        setWindowTitle(Q(kWebFormCaption));
     Mode = (ui.Flags3 & interfaceclass::kFlags3PasswordSecurity) ? (Mode | kModePasswordSecurity)
                                                                   : (Mode & ~kModePasswordSecurity);
     PasswordCombo->setHidden(PasswordSecurity());
@@ -494,7 +485,7 @@ void TOpenFromWebForm::OpenFromWebEditViewProxyOptionsClick() { OpenValidatorOpt
 void TOpenFromWebForm::OpenFromWebHelpClick()
 {
     if (EngineFunctions.ZOVDisplayHelpW)
-        EngineFunctions.ZOVDisplayHelpW(this, zovengine::kOpenHelpTopic, kHelpTopic, 0);
+        EngineFunctions.ZOVDisplayHelpW(this, zovengine::kOpenHelpTopic, kWebFormHelpTopic, 0);
 }
 
 platform::DialogDescription TOpenFromWebForm::Describe()
@@ -527,7 +518,7 @@ platform::DialogAnswer TOpenFromWebForm::Answer(bool accepted) const
 void TOpenFromWebForm::ApplyAnswer(const platform::DialogAnswer& answer)
 {
     const QStringList& texts = answer.fieldTexts;
-    const std::pair<Field, QComboBox*> combos[] = {
+    const std::pair<WebField, QComboBox*> combos[] = {
         {kAddressField, URLCombo}, {kAgentField, AgentCombo}, {kLanguageField, LangCombo},
         {kUsernameField, UsernameCombo}};
     for (const auto& [field, combo] : combos)

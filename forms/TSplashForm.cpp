@@ -23,20 +23,20 @@
 
 namespace {
 
-constexpr QSize kClientSize(568, 97);
+constexpr QSize kSplashClientSize(568, 97);
 constexpr QSize kStatusLabelSize(361, 25);
 const QColor kNavy(0x00, 0x00, 0x80);
 const QString kCopyrightLine = QStringLiteral("Copyright (c) Nortavel. All rights reserved.");
 
 // Owned here from ShowSplash to the end of the start-up.
 std::unique_ptr<TSplashForm> splash;
-bool cleanupRegistered = false;
+bool splashCleanupRegistered = false;
 
 // A start-up that never reached its end leaves the window to the application's
 // last clean-up: no widget may outlive the application object.
 void DeleteLeftSplash()
 {
-    cleanupRegistered = false;
+    splashCleanupRegistered = false;
     splash.reset();
 }
 
@@ -117,9 +117,9 @@ TSplashForm::TSplashForm(QWidget* owner)
                           static_cast<QWidget*>(StatusLabel)})
         part->installEventFilter(this);
 
-    setFixedSize(kClientSize);
+    setFixedSize(kSplashClientSize);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect place(QPoint(), kClientSize);
+        QRect place(QPoint(), kSplashClientSize);
         place.moveCenter(screen->availableGeometry().center());
         move(place.topLeft());
     }
@@ -167,9 +167,9 @@ void CreateSplashForm()
 {
     if (splash || !prg || !prg->Interface || !(prg->Interface->Flags5 & interfaceclass::kFlags5SplashWindow))
         return;
-    if (!cleanupRegistered) {
+    if (!splashCleanupRegistered) {
         qAddPostRoutine(DeleteLeftSplash);
-        cleanupRegistered = true;
+        splashCleanupRegistered = true;
     }
     splash = std::make_unique<TSplashForm>();
     const QString title = ProductTitle();

@@ -20,10 +20,10 @@
 
 namespace {
 
-constexpr int kClientWidth = 542;
-constexpr int kClientHeight = 371;
-constexpr int kMinimumWidth = 500;
-constexpr int kMinimumHeight = 250;
+constexpr int kProgressClientWidth = 542;
+constexpr int kProgressClientHeight = 371;
+constexpr int kProgressMinimumWidth = 500;
+constexpr int kProgressMinimumHeight = 250;
 
 interfaceclass* Settings() { return prg ? prg->Interface.get() : nullptr; }
 
@@ -109,8 +109,8 @@ TUpdateCheckForm::TUpdateCheckForm(QWidget* owner, fileinfoextraclass* job, bool
     connect(AutoCloseCheckBox, &QCheckBox::clicked, this, [this] { AutoCloseCheckBoxClick(); });
     connect(KeepOnTopCheckBox, &QCheckBox::clicked, this, [this] { KeepOnTopCheckBoxClick(); });
 
-    resize(kClientWidth, kClientHeight);
-    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    resize(kProgressClientWidth, kProgressClientHeight);
+    setMinimumSize(kProgressMinimumWidth, kProgressMinimumHeight);
     if (interfaceclass* settings = Settings())
         RestoreFormPosition(settings->OpenFromWebProgressFormPosition, this);
     keepOnTop_ = Flags4Set(interfaceclass::kFlags4ProgressOnTop);
