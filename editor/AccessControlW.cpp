@@ -48,8 +48,7 @@ struct ReplyRun {
 std::unique_ptr<OlmTDInfo> OwnedRecord(QWidget* owner)
 {
     auto record = std::make_unique<OlmTDInfo>();
-    record->ownerHandle = owner;
-    record->useOwnerHandle = owner ? 1 : 0;
+    record->SetOwner(owner);
     return record;
 }
 

@@ -1,6 +1,7 @@
 #include "editor/DesktopAssociations.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/SpecialFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -131,14 +132,6 @@ QString ExecArgument(const QString& path)
     return u'"' + quoted + u'"';
 }
 
-QString EnvironmentFolder(const char* variable, const char* belowHome)
-{
-    const QString value = qEnvironmentVariable(variable);
-    if (value.startsWith(u'/'))
-        return value;
-    const QString home = qEnvironmentVariable("HOME");
-    return home.isEmpty() ? QString() : home + u'/' + QString::fromLatin1(belowHome);
-}
 
 bool ReadWhole(const QString& path, QString& text, QString& error)
 {
@@ -234,14 +227,14 @@ QString WithoutDefaults(const QString& text, const QStringList& mimeTypes, const
 
 QString ApplicationsFolder()
 {
-    const QString data = EnvironmentFolder("XDG_DATA_HOME", ".local/share");
-    return data.isEmpty() ? QString() : data + QStringLiteral("/applications");
+    QString data;
+    return platform::GetAppDataFolder(data) ? data + QStringLiteral("/applications") : QString();
 }
 
 QString MimeAppsListPath()
 {
-    const QString config = EnvironmentFolder("XDG_CONFIG_HOME", ".config");
-    return config.isEmpty() ? QString() : config + QStringLiteral("/mimeapps.list");
+    QString config;
+    return platform::GetConfigFolder(config) ? config + QStringLiteral("/mimeapps.list") : QString();
 }
 
 bool InstallDesktopDefaults(const QString& programPath, const QStringList& mimeTypes, QString& error)

@@ -94,8 +94,7 @@ StrStoreW ConfigurationFailureText()
 void ShowLoadFailure(QWidget* owner, const StrStoreW& text, const char16_t* caption, const char16_t* instruction)
 {
     OlmTDInfo info;
-    info.ownerHandle = owner;
-    info.useOwnerHandle = owner != nullptr;
+    info.SetOwner(owner);
     MessageBoxTD(nullptr, text.getString(), caption, kStopForeground, instruction, &info);
 }
 

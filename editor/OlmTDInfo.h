@@ -56,6 +56,12 @@ public:
     // Appends a caption (null is ignored); own buttons are numbered from 100
     // after those of a fixed set.
     void AddCustomButton(const char16_t* caption);
+    // The window that owns the dialog; none leaves the dialog to find its own.
+    void SetOwner(QWidget* owner)
+    {
+        ownerHandle = owner;
+        useOwnerHandle = owner != nullptr;
+    }
 
     StrStoreW instruction;
     StrStoreW footer;

@@ -116,18 +116,6 @@ QString VerbKey(const StrStoreW& className, const char16_t* verb)
     return className.toQString() + QStringLiteral("\\shell\\") + QString::fromUtf16(verb);
 }
 
-// The box of the file associations: the caller's window owns it.
-int ShellBox(QWidget* owner, const char16_t* text, const char16_t* title, uint32_t style, const char16_t* instruction,
-             const char16_t* footer)
-{
-    OlmTDInfo info;
-    info.ownerHandle = owner;
-    info.useOwnerHandle = owner != nullptr;
-    if (footer)
-        info.SetFooterInfo(footer, 0);
-    return MessageBoxTD(owner, text, title, style, instruction, &info);
-}
-
 // The extension's (default) under root and key prefix: its class. An empty
 // class counts as none, or the verbs would land under "Classes\shell".
 bool ReadClass(HKEY root, const QString& keyPrefix, const char16_t* extension, StrStoreW& className)
@@ -259,6 +247,16 @@ bool MakeDesktopDefaults(QWidget* owner, const QStringList& types)
 }
 
 } // namespace
+
+int ShellBox(QWidget* owner, const char16_t* text, const char16_t* title, uint32_t style, const char16_t* instruction,
+             const char16_t* footer)
+{
+    OlmTDInfo info;
+    info.SetOwner(owner);
+    if (footer)
+        info.SetFooterInfo(footer, 0);
+    return MessageBoxTD(owner, text, title, style, instruction, &info);
+}
 
 namespace {
 

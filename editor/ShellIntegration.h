@@ -21,6 +21,11 @@ inline constexpr int kPathWithValueName = 1;      // valueName itself is the fil
 // pathOut, followed by the executable's file name; the running program's
 // folder and file name where no value is stored. A value stored empty fails,
 // with the box that asks for a new installation.
+// The boxes of the shell integration: the caller's window owns them; a footer,
+// when given, is an information footer.
+int ShellBox(QWidget* owner, const char16_t* text, const char16_t* title, uint32_t style, const char16_t* instruction,
+             const char16_t* footer);
+
 bool GetPathFromRegistry(QWidget* owner, StrStoreW& exeOut, StrStoreW& pathOut, const char16_t* valueName, int mode);
 
 // Writes one verb of one extension, giving the extension its class and the

@@ -6,6 +6,7 @@
 #include "editor/StartupWindows.h"
 #include "editor/interfaceclass.h"
 #include "editor/prgclass.h"
+#include "foundation/MachineStoreScope.h"
 #include "foundation/OlmRegistryExW.h"
 #include "platform/Exception.h"
 #include "platform/RegistryApi.h"
@@ -45,21 +46,6 @@ constexpr char16_t kShiftKeyNotice[] =
 
 QString ViewerText(const char16_t* text) { return QString::fromUtf16(text); }
 
-void PrepareViewerInfo(OlmTDInfo& info, QWidget* owner, const char16_t* footer)
-{
-    info.ownerHandle = owner;
-    info.useOwnerHandle = owner != nullptr;
-    if (footer)
-        info.SetFooterInfo(footer, 0);
-}
-
-int ViewerBox(QWidget* owner, const char16_t* text, const char16_t* title, uint32_t style,
-              const char16_t* instruction, const char16_t* footer)
-{
-    OlmTDInfo info;
-    PrepareViewerInfo(info, owner, footer);
-    return MessageBoxTD(owner, text, title, style, instruction, &info);
-}
 
 int AskWhatViewSourceDoes(QWidget* owner, bool noLaterHint)
 {
@@ -71,10 +57,11 @@ int AskWhatViewSourceDoes(QWidget* owner, bool noLaterHint)
         text.appendString(u"\n\nIf you decide not to do this now, then it can be done later by selecting 'Make Source "
                           u"Viewer in Internet Explorer' in the 'Options->Internet Explorer Source Viewer' menu.");
     OlmTDInfo info;
-    PrepareViewerInfo(info, owner,
-                      u"Registry changes which may require administrator privileges will be made unless cancelled. "
-                      u"These changes can be undone by choosing 'Restore Source Viewer in Internet Explorer' in the "
-                      u"'Options->Internet Explorer Source Viewer' menu.");
+    info.SetOwner(owner);
+    info.SetFooterInfo(u"Registry changes which may require administrator privileges will be made unless cancelled. "
+                       u"These changes can be undone by choosing 'Restore Source Viewer in Internet Explorer' in the "
+                       u"'Options->Internet Explorer Source Viewer' menu.",
+                       0);
     info.AddCustomButton(u"Open in &Editor");
     info.AddCustomButton(u"Use &Notepad");
     info.displayFlags |= OlmTDInfo::kAddCancel | OlmTDInfo::kRemoveOk;
@@ -83,33 +70,6 @@ int AskWhatViewSourceDoes(QWidget* owner, bool noLaterHint)
                         &info);
 }
 
-// The root object's store goes to the machine's hive without the default
-// profile for one job, and back to what it was when the job ends, however it ends.
-class MachineStoreScope {
-public:
-    explicit MachineStoreScope(OlmRegistryExW& store)
-        : store_(store), fallback_((store.Flags() & OlmRegistryExW::kFallbackOn) != 0), root_(store.RootKey())
-    {
-        store_.Reset(false, false);
-        store_.SetRootKey(HKEY_LOCAL_MACHINE);
-    }
-    ~MachineStoreScope()
-    {
-        try {
-            store_.Reset(fallback_, false);
-        } catch (const Exception&) {
-            // Without the default profile the store still reads and writes.
-        }
-        store_.SetRootKey(root_);
-    }
-    MachineStoreScope(const MachineStoreScope&) = delete;
-    MachineStoreScope& operator=(const MachineStoreScope&) = delete;
-
-private:
-    OlmRegistryExW& store_;
-    bool fallback_;
-    HKEY root_;
-};
 
 // Keeps the value that was there and names the program instead. Where there
 // was none, an empty saved value still records that we made the change, so
@@ -159,11 +119,11 @@ void MakeSourceViewer(QWidget* owner, bool noLaterHint)
         ok = prg->Registry->CloseAll() && ok;
     }
     if (!ok) {
-        ViewerBox(owner, kAdministratorText, u"Markvane: Problem", kViewerError, u"A problem occurred.",
+        ShellBox(owner, kAdministratorText, u"Markvane: Problem", kViewerError, u"A problem occurred.",
                   kRunAsAdministratorFooter);
         return;
     }
-    ViewerBox(owner, kRestartText, u"Markvane", kViewerInformation, u"A browser restart may be needed.", nullptr);
+    ShellBox(owner, kRestartText, u"Markvane", kViewerInformation, u"A browser restart may be needed.", nullptr);
     if (!editor && prg->Interface)
         ShowTipOnce(owner, kShiftKeyNotice, &prg->Interface->TipFlags, 0,
                     interfaceclass::kTipFlagsSourceViewerShiftNotice);
@@ -172,7 +132,7 @@ void MakeSourceViewer(QWidget* owner, bool noLaterHint)
 int RestoreSourceViewer(QWidget* owner, int mode)
 {
     if (mode == kRestoreAsking &&
-        ViewerBox(owner, u"Would you like to restore the source viewer in Internet Explorer?",
+        ShellBox(owner, u"Would you like to restore the source viewer in Internet Explorer?",
                   u"Markvane: Restore Source Viewer in Internet Explorer?", kViewerQuestionYesNo,
                   u"Restore source viewer?",
                   u"Making this registry change may require administrator privileges.") != platform::IDYES)
@@ -197,10 +157,10 @@ int RestoreSourceViewer(QWidget* owner, int mode)
     if (mode != kRestoreAsking || !report)
         return 1;
     if (ok)
-        ViewerBox(owner, kRestartText, u"Markvane: Source Viewer Restored", kViewerInformation,
+        ShellBox(owner, kRestartText, u"Markvane: Source Viewer Restored", kViewerInformation,
                   u"A browser restart may be needed.", nullptr);
     else
-        ViewerBox(owner, kAdministratorText, u"Markvane: Restore Source Viewer Failed", kViewerError,
+        ShellBox(owner, kAdministratorText, u"Markvane: Restore Source Viewer Failed", kViewerError,
                   u"The restore failed.", kRunAsAdministratorFooter);
     return 1;
 }
@@ -220,7 +180,7 @@ void RestoreViewSourceEditorKey(QWidget* owner, OlmRegistryExW& registry, const 
             okOut = registry.DeleteValueEx(ViewerText(kSavedValue));
         }
     } else if (mode == kRestoreAsking && !isWow64Key) {
-        ViewerBox(owner,
+        ShellBox(owner,
                   u"If there was a previously specified source viewer, then it could not be restored because it has "
                   u"already been restored or because it is unknown.",
                   u"Markvane: Restore Source Viewer Failed", kViewerError, u"The restore may have failed.", nullptr);

@@ -85,10 +85,6 @@ const ExternalProgramTexts& TextsOf(ExternalProgram program)
     return kExternalProgramTexts[0];
 }
 
-bool ToolsAfterStartup()
-{
-    return !ShuttingDown() && prg->Volatile->StartupFinished;
-}
 
 // On disk as it stands in the editor: an outside program reading the file sees the user's text.
 bool SavedToFile(const fileinfoclass& document)
@@ -160,7 +156,7 @@ void TZOVQEForm::ToolsTidyClick(QObject*)
 
 void TZOVQEForm::ToolsConvertClick(QObject*)
 {
-    if (!ToolsAfterStartup())
+    if (!StartupFinished() || ShuttingDown())
         return;
     interfaceclass& settings = *prg->Interface;
     platform::FileDialogDescription description;
@@ -187,7 +183,7 @@ void TZOVQEForm::ToolsQuickToolClick(int tool)
 
 void TZOVQEForm::ToolsToolsOptionsClick(QObject*)
 {
-    if (ToolsAfterStartup())
+    if (StartupFinished() && !ShuttingDown())
         OpenValidatorOptions(this, kEngineToolsPage);
 }
 
@@ -203,7 +199,7 @@ void TZOVQEForm::ValidateStyleSheetwithTopStyle1Click(QObject* sender)
 
 void TZOVQEForm::OpenInExternalProgram(QObject* sender, ExternalProgram program)
 {
-    if (!ToolsAfterStartup())
+    if (!StartupFinished() || ShuttingDown())
         return;
     const ExternalProgramTexts& texts = TextsOf(program);
     // Looked up before the document is taken: a missing program is reported even without one.

@@ -10,19 +10,29 @@ QString ExecutableFolder()
     return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
 }
 
-bool GetAppDataFolder(QString& folder)
+namespace {
+
+// A folder of the desktop's base-directory rules: the variable when it holds an
+// absolute path, else its default below the home folder.
+bool GetBaseFolder(const char* variable, const char* belowHome, QString& folder)
 {
-    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.startsWith(u'/')) {
-        folder = data;
+    const QString value = qEnvironmentVariable(variable);
+    if (value.startsWith(u'/')) {
+        folder = value;
         return true;
     }
     const QString home = qEnvironmentVariable("HOME");
     if (home.isEmpty())
         return false;
-    folder = home + QStringLiteral("/.local/share");
+    folder = home + u'/' + QLatin1String(belowHome);
     return true;
 }
+
+} // namespace
+
+bool GetAppDataFolder(QString& folder) { return GetBaseFolder("XDG_DATA_HOME", ".local/share", folder); }
+
+bool GetConfigFolder(QString& folder) { return GetBaseFolder("XDG_CONFIG_HOME", ".config", folder); }
 
 QString TemporaryFolder()
 {

@@ -14,6 +14,9 @@ QString ExecutableFolder();
 // absolute path, else ~/.local/share. False, leaving folder alone, when
 // neither is known (no $HOME).
 bool GetAppDataFolder(QString& folder);
+// The per-user configuration folder: $XDG_CONFIG_HOME when it is an absolute
+// path, else ~/.config; false likewise.
+bool GetConfigFolder(QString& folder);
 
 // $TMPDIR when set, else /tmp.
 QString TemporaryFolder();
