@@ -1,5 +1,6 @@
 #include "editor/ExternalPrograms.h"
 
+#include "foundation/MachineStoreScope.h"
 #include "foundation/OlmRegistryExW.h"
 
 #include <QProcess>
@@ -37,8 +38,7 @@ StrStoreW Quoted(const StrStoreW& path)
 StrStoreW FindExternalProgram(ExternalProgram program, OlmRegistryExW& store)
 {
     StrStoreW path;
-    store.Reset(false, false);
-    store.SetRootKey(HKEY_LOCAL_MACHINE);
+    const MachineStoreScope machine(store);
     for (const ProgramKey& entry : kProgramKeys) {
         if (entry.program != program || !path.isEmpty())
             continue;

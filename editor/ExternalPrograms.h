@@ -14,8 +14,9 @@ enum class ExternalProgram {
 
 // The program's path from the machine's settings (HKEY_LOCAL_MACHINE, read
 // only, no default-profile fallback): its keys are tried in turn until one
-// gives a non-empty value. Empty when none does. The store is reset for the
-// look-up and closed afterwards, so in portable mode its INI file answers.
+// gives a non-empty value. Empty when none does. The store looks in the
+// machine's hive for the look-up only (in portable mode its INI file answers)
+// and is closed and given back its own root and fallback afterwards.
 StrStoreW FindExternalProgram(ExternalProgram program, OlmRegistryExW& store);
 
 // The parameters that hand the file at path to the program: TopStyle gets

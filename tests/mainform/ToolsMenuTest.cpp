@@ -144,6 +144,8 @@ TEST_F(ToolsMenuTest, EachProgramIsTheFirstNonEmptyValueOfItsKeysInOrder)
     };
     const std::u16string allKeys[] = {u"TopStyle.exe", u"SOFTWARE\\Bradbury\\TopStyle", u"TopStyle2.exe",
                                       u"uestudio.exe", u"UEDIT32.exe"};
+    const HKEY root = prg->Registry->RootKey();
+    const uint32_t fallback = prg->Registry->Flags() & OlmRegistryExW::kFallbackOn;
     for (const Case& c : cases) {
         for (const std::u16string& key : allKeys)
             DeleteRegistryKey(HKEY_LOCAL_MACHINE, FullKey(key).c_str());
@@ -151,6 +153,9 @@ TEST_F(ToolsMenuTest, EachProgramIsTheFirstNonEmptyValueOfItsKeysInOrder)
             Register(entry);
         const StrStoreW found = FindExternalProgram(c.program, *prg->Registry);
         EXPECT_EQ(std::u16string(found.getString()), c.expected) << c.name;
+        // The program's store goes on with its settings where they belong.
+        EXPECT_EQ(prg->Registry->RootKey(), root) << c.name;
+        EXPECT_EQ(prg->Registry->Flags() & OlmRegistryExW::kFallbackOn, fallback) << c.name;
     }
 }
 
