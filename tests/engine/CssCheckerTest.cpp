@@ -8,6 +8,7 @@
 #include "engine/MessageCollector.h"
 #include "engine/TextPositions.h"
 #include "engine/ZovEngineApi.h"
+#include "support/CpuTime.h"
 
 #include <gtest/gtest.h>
 
@@ -170,10 +171,9 @@ TEST(CssCheckerTest, HostileValuesStayFast)
     for (const Case& test : {Case{"a long list", families}, Case{"a long invalid list", shadows},
                              Case{"deep nesting", nested}, Case{"many words", words}}) {
         ASSERT_GT(test.sheet.size(), 50000u);
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = testsupport::ThreadCpuTime();
         const std::vector<CssFinding> found = CheckCss(test.sheet);
-        const auto elapsed = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(elapsed, std::chrono::seconds(2)) << test.name;
+        EXPECT_LT(testsupport::ThreadCpuTime() - start, std::chrono::seconds(2)) << test.name;
         EXPECT_LE(found.size(), 2u) << test.name << "\n" << Listed(found);
     }
 }
@@ -189,11 +189,11 @@ std::string LongValue(const char* property, const char* item, const char* separa
     return sheet + last + "; }";
 }
 
-std::chrono::steady_clock::duration TimeToCheck(const std::string& sheet, std::vector<CssFinding>& found)
+std::chrono::nanoseconds TimeToCheck(const std::string& sheet, std::vector<CssFinding>& found)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = testsupport::ThreadCpuTime();
     found = CheckCss(sheet);
-    return std::chrono::steady_clock::now() - start;
+    return testsupport::ThreadCpuTime() - start;
 }
 
 } // namespace
@@ -224,8 +224,9 @@ TEST(CssCheckerTest, LongListsTakeTimeInProportionToTheirLength)
         std::vector<CssFinding> foundSmall;
         std::vector<CssFinding> foundLarge;
         // Four times the items in at most about eight times the time: a quadratic matcher takes sixteen.
-        // Measured again, interleaved, while a busy machine may have slowed one run: a fault shows in every run.
-        auto fastestSmall = std::chrono::steady_clock::duration::max();
+        // CPU time, measured again and interleaved: what is left of other programs' doings (caches) differs
+        // from run to run, a fault shows in every run.
+        auto fastestSmall = std::chrono::nanoseconds::max();
         auto fastestLarge = fastestSmall;
         auto allowed = fastestSmall;
         for (int run = 0; run < 5 && !(fastestLarge < allowed); ++run) {

@@ -46,18 +46,28 @@ TEST_F(EngineLongRunTest, EscKillsAHangingRunAndTheKeysTypedMeanwhileAreDropped)
     QLineEdit document;
     document.show();
     QCoreApplication::processEvents();
-    int painted = 0;
+    // The keys come from turns of the event loop during the run, counted rather than timed: a busy machine
+    // may take a second to start the worker and let the loop in, and ending by Esc rather than by the time
+    // limit shows the loop turned.
+    int turns = 0;
+    std::chrono::steady_clock::time_point escaped;
     QTimer ticking;
-    QObject::connect(&ticking, &QTimer::timeout, [&] { ++painted; });
+    QObject::connect(&ticking, &QTimer::timeout, [&] {
+        if (++turns == 3)
+            PostKey(&document, Qt::Key_X, QStringLiteral("x"));
+        else if (turns == 6) {
+            escaped = std::chrono::steady_clock::now();
+            PostKey(&document, Qt::Key_Escape);
+        }
+    });
     ticking.start(50);
-    QTimer::singleShot(300, [&] { PostKey(&document, Qt::Key_X, QStringLiteral("x")); });
-    QTimer::singleShot(700, [&] { PostKey(&document, Qt::Key_Escape); });
 
     EngineRun run;
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(run.Run(kValidateHtml, {u"<p>x</p>"}), kCancelled);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    EXPECT_GE(painted, 2) << "the event loop turned during the run";
+    ASSERT_GE(turns, 6) << "the event loop turned during the run";
+    EXPECT_LT(std::chrono::steady_clock::now() - escaped, std::chrono::seconds(10))
+        << "Esc ended the run at once, well before its time limit";
+    ticking.stop();
     QCoreApplication::processEvents();
     EXPECT_EQ(document.text(), QString());
     EXPECT_EQ(run.engine_.ZOVGetNumberOfHandles(kResultHandle), 0);

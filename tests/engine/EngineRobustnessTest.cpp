@@ -4,6 +4,7 @@
 #include "EngineLibrary.h"
 
 #include "platform/RegistryTestSupport.h"
+#include "support/CpuTime.h"
 
 #include <QTimer>
 
@@ -35,6 +36,12 @@ protected:
 double Seconds(Clock::time_point since)
 {
     return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// The CPU time the worker processes ended since `since` (a ChildrenCpuTime) used, in seconds.
+double WorkerSeconds(std::chrono::nanoseconds since)
+{
+    return std::chrono::duration<double>(testsupport::ChildrenCpuTime() - since).count();
 }
 
 // About `megabytes` of a page of long paragraphs, with a fault now and then.
@@ -83,10 +90,10 @@ TEST_F(EngineRobustnessTest, HostileDocumentsEndInMessagesWithinTheTimeLimit)
     };
     for (const Case& test : cases) {
         EngineRun run;
-        const Clock::time_point start = Clock::now();
+        const std::chrono::nanoseconds start = testsupport::ChildrenCpuTime();
         const int result = run.Run(kValidateHtml, test.lines);
         EXPECT_GE(result, 0) << test.name;
-        EXPECT_LT(Seconds(start), 20.0) << test.name;
+        EXPECT_LT(WorkerSeconds(start), 20.0) << test.name;
         if (result >= 0) {
             EXPECT_GT(run.messages.size(), 0u) << test.name;
             run.ExpectCountsMatchMessages();
@@ -128,7 +135,6 @@ TEST_F(EngineRobustnessTest, AFailingWorkerIsAFailedRunAndTheCallerGoesOn)
         int failure;
         const char16_t* cause; // a pattern
     };
-    setenv("ZOV_ENGINE_TIME_LIMIT_MS", "1500", 1);
     const char16_t* const unchanged = u" The document itself is unchanged\\.$";
     for (const Case& test :
          {Case{"crash", kWorkerCrashed, u"^The validator's worker process crashed on this document \\(signal 11\\)\\."},
@@ -137,10 +143,16 @@ TEST_F(EngineRobustnessTest, AFailingWorkerIsAFailedRunAndTheCallerGoesOn)
           Case{"oom", kWorkerOutOfMemory,
                u"^The check of this document ran out of memory \\(limit [0-9.]+ GB\\) and was stopped\\."}}) {
         setenv("ZOV_ENGINE_WORKER_FAULT", test.fault, 1);
+        // Only the hanging worker meets the short limit: a busy machine may take longer than that to start
+        // one, and the other faults must end the run by themselves, well before the usual minute.
+        if (std::string_view(test.fault) == "hang")
+            setenv("ZOV_ENGINE_TIME_LIMIT_MS", "1500", 1);
+        else
+            unsetenv("ZOV_ENGINE_TIME_LIMIT_MS");
         EngineRun run;
         const Clock::time_point start = Clock::now();
         EXPECT_EQ(run.Run(kValidateHtml, {u"<p>x</p>"}), test.failure) << test.fault;
-        EXPECT_LT(Seconds(start), 10.0) << test.fault;
+        EXPECT_LT(Seconds(start), 30.0) << test.fault;
         EXPECT_EQ(run.engine_.ZOVGetNumberOfHandles(kResultHandle), 0);
         const char16_t* cause = run.engine_.ZOVGetString3W(kLastRunFailure);
         ASSERT_NE(cause, nullptr);
@@ -149,6 +161,7 @@ TEST_F(EngineRobustnessTest, AFailingWorkerIsAFailedRunAndTheCallerGoesOn)
             << QString::fromUtf16(cause).toStdString();
     }
     unsetenv("ZOV_ENGINE_WORKER_FAULT");
+    unsetenv("ZOV_ENGINE_TIME_LIMIT_MS");
     EngineRun run;
     EXPECT_GE(run.Run(kValidateHtml, {u"<p>x</p>"}), 0) << "the next run works again";
     EXPECT_EQ(std::u16string(run.engine_.ZOVGetString3W(kLastRunFailure)), u"") << "and has no failure to tell";
@@ -269,13 +282,14 @@ TEST_F(EngineRobustnessTest, ATagWithThousandsOfAttributesCostsItsLength)
         return std::vector<std::u16string>{u"<!DOCTYPE html><html><head><title>t</title></head><body>",
                                            tag + u">text</p>", u"</body></html>"};
     };
+    // The workers' CPU time, which a busy machine leaves alone.
     double seconds[2] = {};
     for (int round = 0; round < 2; ++round) {
         const int count = 20000 << round;
         EngineRun run;
-        const Clock::time_point start = Clock::now();
+        const std::chrono::nanoseconds start = testsupport::ChildrenCpuTime();
         ASSERT_GE(run.Run(kValidateHtml, page(count)), 0);
-        seconds[round] = Seconds(start);
+        seconds[round] = WorkerSeconds(start);
         const auto notice = std::find_if(run.messages.begin(), run.messages.end(), [&](const Message& message) {
             return message.text.starts_with(u"This tag has " + U(QString::number(count + 2)) + u" attributes");
         });

@@ -8,6 +8,7 @@
 #include "engine/TextPositions.h"
 #include "engine/WorkerTask.h"
 #include "engine/ZovEngineApi.h"
+#include "support/CpuTime.h"
 
 #include <gtest/gtest.h>
 
@@ -86,14 +87,14 @@ TEST(ScriptCheckerTest, EveryFaultyFileGetsOneErrorOnTheLineItsFirstCommentNames
 
 TEST(ScriptCheckerTest, ModernScriptsAndModulesPassAndNothingOfThemRuns)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = testsupport::ThreadCpuTime();
     for (const auto& entry : std::filesystem::directory_iterator(scriptData / "script-valid")) {
         const std::vector<FoundMessage> found =
             CheckScript(ReadScriptFile(entry.path()), ScriptChecker::Language::JavaScript);
         EXPECT_TRUE(found.empty()) << entry.path() << ": " << (found.empty() ? "" : found[0].text);
     }
     // One of them loops for ever if it runs.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_LT(testsupport::ThreadCpuTime() - start, std::chrono::seconds(20));
 }
 
 TEST(ScriptCheckerTest, ErrorsStandWhereTheParserFoundThem)
@@ -163,9 +164,9 @@ TEST(ScriptCheckerTest, DeeplyNestedOrHugeCodeEndsInAMessageNotACrash)
     for (int i = 0; i < 100000; ++i)
         large += "function f" + std::to_string(i) + "(a, b) { return a ?? b?.c; }\n";
     large += "let broken = ;\n";
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = testsupport::ThreadCpuTime();
     const std::vector<FoundMessage> last = CheckScript(large, ScriptChecker::Language::ClassicScript);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_LT(testsupport::ThreadCpuTime() - start, std::chrono::seconds(10));
     ASSERT_EQ(last.size(), 1u);
     EXPECT_EQ(last[0].line, 100001);
 }

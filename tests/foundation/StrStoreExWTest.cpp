@@ -1,4 +1,5 @@
 #include "foundation/StrStoreExW.h"
+#include "support/CpuTime.h"
 #include "support/StrStoreText.h"
 #include "foundation/IntStoreW.h"
 
@@ -111,9 +112,9 @@ TEST(StrStoreExWTest, ReadsTheLinesOfALargeTextInOnePass)
         big.append(line.begin(), line.end());
     }
     StrStoreExW text(big.c_str());
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = testsupport::ThreadCpuTime();
     const std::vector<std::u16string> lines = AllLines(text);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
+    const auto elapsed = testsupport::ThreadCpuTime() - start;
     ASSERT_EQ(lines.size(), size_t(lineCount));
     EXPECT_EQ(lines.back(), u"line number 199999");
     EXPECT_LT(elapsed, std::chrono::seconds(10));
