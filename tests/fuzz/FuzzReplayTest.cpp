@@ -44,4 +44,18 @@ TEST(FuzzReplay, EngineWorkerInputs)
     EXPECT_GT(Replay(QStringLiteral(ZOV_FUZZ_DIR "/regressions/engine"), FuzzEngineWorker), 0);
 }
 
+TEST(FuzzReplay, CssValueSyntaxInputs)
+{
+    EXPECT_GT(Replay(QStringLiteral(ZOV_FUZZ_DIR "/regressions/css"), FuzzCssValueSyntax) +
+                  Replay(QStringLiteral(ZOV_FUZZ_DIR "/seeds/css"), FuzzCssValueSyntax),
+              0);
+}
+
+TEST(FuzzReplay, UpdateReplyInputs)
+{
+    EXPECT_GT(Replay(QStringLiteral(ZOV_FUZZ_DIR "/regressions/reply"), FuzzUpdateReply) +
+                  Replay(QStringLiteral(ZOV_FUZZ_DIR "/seeds/reply"), FuzzUpdateReply),
+              0);
+}
+
 } // namespace
