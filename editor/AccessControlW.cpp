@@ -99,7 +99,8 @@ const ReplyCommand kReplyCommands[] = {
          if (IsWebAddress(address) && EngineFunctions.ZOVDisplayHelpW)
              EngineFunctions.ZOVDisplayHelpW(run.owner, zovengine::kOpenAddress, Utf16Of(address), 0);
      }},
-    {UpdateReplyCommand::kRecordReset, [](ReplyRun& run, const QString&) { run.record = std::make_unique<OlmTDInfo>(); }},
+    {UpdateReplyCommand::kRecordReset,
+     [](ReplyRun& run, const QString&) { run.record = std::make_unique<OlmTDInfo>(); }},
     {UpdateReplyCommand::kRecordDisplayFlags,
      [](ReplyRun& run, const QString& number) {
          run.record->displayFlags = uint32_t(ParseInt(Utf16Of(RecordText(number))));

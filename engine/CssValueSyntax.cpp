@@ -250,9 +250,10 @@ private:
             const std::string_view counts = text_.substr(pos_, close - pos_);
             const size_t comma = counts.find(',');
             const std::optional<uint32_t> min = MultiplierCount(counts.substr(0, comma));
-            const std::optional<uint32_t> max = comma == std::string_view::npos ? min
-                                                : comma + 1 == counts.size()    ? Node::kUnbounded
-                                                                                : MultiplierCount(counts.substr(comma + 1));
+            const std::optional<uint32_t> max =
+                comma == std::string_view::npos ? min
+                : comma + 1 == counts.size()    ? Node::kUnbounded
+                                                : MultiplierCount(counts.substr(comma + 1));
             if (!min || !max || *max < *min || *max == 0)
                 return failed_ = true, false;
             node->min = *min;
@@ -344,7 +345,8 @@ private:
         if (bracket != std::string_view::npos) {
             // "[min,max]" closes the reference: nothing but blanks may follow it.
             const size_t closing = inside.find(']', bracket);
-            if (closing == std::string_view::npos || inside.find_first_not_of(' ', closing + 1) != std::string_view::npos)
+            if (closing == std::string_view::npos ||
+                inside.find_first_not_of(' ', closing + 1) != std::string_view::npos)
                 return failed_ = true, nullptr;
             const std::string_view range = inside.substr(bracket + 1, closing - bracket - 1);
             const size_t comma = range.find(',');

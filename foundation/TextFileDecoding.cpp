@@ -407,7 +407,10 @@ struct UnitCensus {
     bool broken = false;   // a surrogate without its partner, or U+FFFE or U+FFFF
 };
 
-inline bool IsTextByte(unsigned char b) { return (b >= 0x20 && b < 0x7F) || b == '\t' || b == '\n' || b == '\r' || b == '\f'; }
+inline bool IsTextByte(unsigned char b)
+{
+    return (b >= 0x20 && b < 0x7F) || b == '\t' || b == '\n' || b == '\r' || b == '\f';
+}
 
 UnitCensus CountUnits(const unsigned char* bytes, size_t count, bool bigEndian)
 {
@@ -451,8 +454,7 @@ int32_t UnmarkedUtf16CodePage(const char* bytes, size_t size)
     if (size < 2 || size % 2 != 0)
         return -1;
     const size_t sample = std::min(size, kUnicodeTestWindow);
-    // Without a zero byte the Windows test never passes; UTF-16 text of a
-    // script far from Latin has no need of one, but then has its mark.
+    // Without a zero byte the Windows test never passes, and neither does this one.
     if (std::memchr(bytes, 0, sample) == nullptr)
         return -1;
     const auto* units = reinterpret_cast<const unsigned char*>(bytes);

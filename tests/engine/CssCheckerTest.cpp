@@ -158,8 +158,9 @@ TEST(CssCheckerTest, MalformedValueSyntaxIsRefusedAndEveryKnownOneCompiles)
     for (size_t i = 0; i < CssData::kPropertyCount; ++i)
         EXPECT_NE(CssValueSyntax::Compile(CssData::kProperties[i].syntax), nullptr) << CssData::kProperties[i].name;
     // These few types are written in forms that no value is matched against (at-rule names, selectors, blocks).
-    const std::set<std::string_view> notValueSyntax = {"-ms-filter-function", "an+b", "feature-type", "general-enclosed",
-                                                       "keyframe-block", "page-margin-box-type", "url-modifier"};
+    const std::set<std::string_view> notValueSyntax = {"-ms-filter-function", "an+b",           "feature-type",
+                                                       "general-enclosed",    "keyframe-block", "page-margin-box-type",
+                                                       "url-modifier"};
     for (size_t i = 0; i < CssData::kTypeCount; ++i)
         EXPECT_EQ(CssValueSyntax::Compile(CssData::kTypes[i].syntax) == nullptr,
                   notValueSyntax.count(CssData::kTypes[i].name) != 0)
@@ -167,7 +168,7 @@ TEST(CssCheckerTest, MalformedValueSyntaxIsRefusedAndEveryKnownOneCompiles)
     for (size_t rule = 0; rule < CssData::kAtRuleCount; ++rule)
         for (size_t i = 0; i < CssData::kAtRules[rule].descriptorCount; ++i) {
             const CssData::NamedSyntax& descriptor = CssData::kDescriptors[CssData::kAtRules[rule].firstDescriptor + i];
-            EXPECT_NE(CssValueSyntax::Compile(descriptor.syntax), nullptr) << descriptor.name << ": " << descriptor.syntax;
+            EXPECT_NE(CssValueSyntax::Compile(descriptor.syntax), nullptr) << descriptor.name;
         }
 }
 
