@@ -28,7 +28,8 @@ test: build
 fuzz: setup
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DZOV_FUZZ=ON -DZOV_BUILD_TESTS=OFF -DZOV_BUILD_BENCH=OFF
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target MarkupReaderFuzzer TextFileLoadFuzzer EngineWorkerFuzzer
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target MarkupReaderFuzzer TextFileLoadFuzzer EngineWorkerFuzzer \
+	  CssValueSyntaxFuzzer UpdateReplyFuzzer
 	tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 # Starts the editor from the build tree, which is laid out like an installation.

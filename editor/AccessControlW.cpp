@@ -73,54 +73,55 @@ bool IsWebAddress(const QString& address)
 }
 
 struct ReplyCommand {
-    const char16_t* prefix;   // matched without regard to case, "=" included
+    UpdateReplyCommand command;
     void (*action)(ReplyRun& run, const QString& argument);
 };
 
 const ReplyCommand kReplyCommands[] = {
-    {u"DISPLAYINFOMESSAGE=",
+    {UpdateReplyCommand::kInfoMessage,
      [](ReplyRun& run, const QString& text) {
          ShowReplyBox(run, text, u"Markvane: Update Check Information Message", platform::MB_ICONINFORMATION,
                       u"Information...");
      }},
-    {u"DISPLAYERRORMESSAGE=",
+    {UpdateReplyCommand::kErrorMessage,
      [](ReplyRun& run, const QString& text) {
          ShowReplyBox(run, text, u"Markvane: Update Check Error Message", platform::MB_ICONERROR, u"Error!");
      }},
-    {u"DISPLAYQUESTIONMESSAGE=",
+    {UpdateReplyCommand::kQuestionMessage,
      [](ReplyRun& run, const QString& text) {
          const int answer = MessageBoxTD(nullptr, Utf16Of(text), u"Markvane: Update Check Question",
                                          platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_SETFOREGROUND,
                                          u"Question...", run.record.get());
          run.skipNext = answer == platform::IDNO;
      }},
-    {u"GOTOURL=",
+    {UpdateReplyCommand::kGoToUrl,
      [](ReplyRun& run, const QString& address) {
          if (IsWebAddress(address) && EngineFunctions.ZOVDisplayHelpW)
              EngineFunctions.ZOVDisplayHelpW(run.owner, zovengine::kOpenAddress, Utf16Of(address), 0);
      }},
-    {u"OLMTDINFORESET=TRUE", [](ReplyRun& run, const QString&) { run.record = std::make_unique<OlmTDInfo>(); }},
-    {u"OLMTDINFOSETDISPFLAGS=",
+    {UpdateReplyCommand::kRecordReset,
+     [](ReplyRun& run, const QString&) { run.record = std::make_unique<OlmTDInfo>(); }},
+    {UpdateReplyCommand::kRecordDisplayFlags,
      [](ReplyRun& run, const QString& number) {
          run.record->displayFlags = uint32_t(ParseInt(Utf16Of(RecordText(number))));
      }},
-    {u"OLMTDINFOSETFOOTERINFO=",
+    {UpdateReplyCommand::kRecordFooterInfo,
      [](ReplyRun& run, const QString& text) { run.record->SetFooterInfo(Utf16Of(RecordText(text)), 0); }},
-    {u"OLMTDINFOSETFOOTERINFOONCE=",
+    {UpdateReplyCommand::kRecordFooterInfoOnce,
      [](ReplyRun& run, const QString& text) {
          run.record->SetFooterInfo(Utf16Of(RecordText(text)), OlmTDInfo::kShowOnce);
      }},
-    {u"OLMTDINFOSETFOOTERWARNING=",
+    {UpdateReplyCommand::kRecordFooterWarning,
      [](ReplyRun& run, const QString& text) { run.record->SetFooterWarning(Utf16Of(RecordText(text)), 0); }},
-    {u"OLMTDINFOSETFOOTERWARNINGONCE=",
+    {UpdateReplyCommand::kRecordFooterWarningOnce,
      [](ReplyRun& run, const QString& text) {
          run.record->SetFooterWarning(Utf16Of(RecordText(text)), OlmTDInfo::kShowOnce);
      }},
-    {u"OLMTDINFOSETINSTRUCTION=",
+    {UpdateReplyCommand::kRecordInstruction,
      [](ReplyRun& run, const QString& text) { run.record->SetInstruction(Utf16Of(RecordText(text))); }},
-    {u"OLMTDINFOSETINSTRUCTIONONCE=",
+    {UpdateReplyCommand::kRecordInstructionOnce,
      [](ReplyRun& run, const QString& text) { run.record->SetInstructionOnce(Utf16Of(RecordText(text))); }},
-    {u"OLMTDINFOSETEXPANDEDTEXTONCE=",
+    {UpdateReplyCommand::kRecordExpandedTextOnce,
      [](ReplyRun& run, const QString& text) {
          run.record->SetExpandedText(Utf16Of(RecordText(text)), OlmTDInfo::kShowOnce);
      }},
@@ -128,13 +129,12 @@ const ReplyCommand kReplyCommands[] = {
 
 void RunReplyLine(ReplyRun& run, const QString& line)
 {
+    const UpdateReplyStep step = ReadUpdateReplyLine(line);
     for (const ReplyCommand& command : kReplyCommands) {
-        const QString prefix = QString::fromUtf16(command.prefix);
-        if (!line.startsWith(prefix, Qt::CaseInsensitive))
-            continue;
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        command.action(run, line.mid(equals + 1));
-        return;
+        if (command.command == step.command) {
+            command.action(run, step.argument);
+            return;
+        }
     }
 }
 
@@ -168,19 +168,6 @@ int32_t UpdateCheckDayNumber(const QDate& date)
 }
 
 int32_t UpdateCheckToday() { return UpdateCheckDayNumber(QDate::currentDate()); }
-
-QStringList SplitUpdateReply(const QString& text)
-{
-    QStringList lines;
-    if (text.isEmpty())
-        return lines;
-    lines = text.split(QLatin1Char('\n'));
-    // Every line but the last ended in a line feed: only there was a carriage return part of the line end.
-    for (qsizetype index = 0; index + 1 < lines.size(); ++index)
-        if (lines[index].endsWith(QLatin1Char('\r')))
-            lines[index].chop(1);
-    return lines;
-}
 
 AccessControlW::AccessControlW() { std::srand(QRandomGenerator::system()->generate()); }
 

@@ -9,6 +9,7 @@
 // The reply travels over plain HTTP, so anyone on the way can write it: it
 // only ever shows text and opens http or https addresses.
 
+#include "editor/UpdateReplyScript.h"
 #include "foundation/StrStoreW.h"
 
 #include <QDate>
@@ -83,7 +84,3 @@ private:
     // Without a read first, a save would put the default over the user's choice.
     bool tipFlagsLoaded_ = false;
 };
-
-// The reply's lines: cut at line feeds, a carriage return before a line feed
-// dropped; an empty reply has no lines.
-QStringList SplitUpdateReply(const QString& text);

@@ -110,12 +110,25 @@ size_t Utf8SequenceLength(unsigned char lead)
     return 1;
 }
 
+inline bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+inline bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+inline bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
 // The bytes at the end of a piece that a later piece must complete: the start
-// of a UTF-8 character, or the odd byte of a UTF-16 unit.
+// of a UTF-8 character, or the odd byte of a UTF-16 unit and a high surrogate
+// before it, whose partner may open the next piece.
 size_t IncompleteTail(const char* bytes, size_t size, int32_t codePage)
 {
-    if (codePage == CodePages::kUtf16LE || codePage == CodePages::kUtf16BE)
-        return size % 2;
+    if (codePage == CodePages::kUtf16LE || codePage == CodePages::kUtf16BE) {
+        size_t tail = size % 2;
+        if (size - tail >= 2) {
+            const char* unit = bytes + size - tail - 2;
+            const auto high = static_cast<unsigned char>(unit[codePage == CodePages::kUtf16BE ? 0 : 1]);
+            if (IsHighSurrogate(char16_t(high << 8)))
+                tail += 2;
+        }
+        return tail;
+    }
     if (codePage != CodePages::kUtf8)
         return 0;
     for (size_t back = 1; back <= 3 && back <= size; ++back) {
@@ -130,6 +143,32 @@ bool DecodesInPieces(int32_t codePage)
 {
     return codePage == CodePages::kUtf8 || codePage == CodePages::kUtf16LE || codePage == CodePages::kUtf16BE
            || CodePages::IsSingleByte(codePage);
+}
+
+bool HasLoneSurrogate(const char16_t* units, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        if (!IsSurrogate(units[i]))
+            continue;
+        if (!IsHighSurrogate(units[i]) || i + 1 == count || !IsLowSurrogate(units[i + 1]))
+            return true;
+        ++i;
+    }
+    return false;
+}
+
+// Whether the text decoded from the bytes, saved in the same code page, gives
+// the bytes back. A byte that is no character decodes to U+FFFD (the text may
+// hold one of its own), and a surrogate without its partner, which the editor
+// cannot hold, becomes one there.
+bool SavesBackTheSame(const char* bytes, size_t size, const char16_t* units, size_t count, int32_t codePage)
+{
+    if (HasLoneSurrogate(units, count))
+        return false;
+    if (std::find(units, units + count, kReplacementCharacter) == units + count)
+        return true;
+    std::string again;
+    return CodePages::Encode(units, count, codePage, again) && again == std::string_view(bytes, size);
 }
 
 // Follows a text read in a code page, to stop the reading at the first piece
@@ -149,17 +188,16 @@ struct DecodeWatch {
                 valid = false;
             return;
         }
-        // A byte that is no character decodes to U+FFFD; the text may hold one of its own.
-        if (std::find(units, units + count, kReplacementCharacter) == units + count)
-            return;
-        std::string again;
-        valid = CodePages::Encode(units, count, codePage, again) && again == std::string_view(bytes, size);
+        valid = SavesBackTheSame(bytes, size, units, count, codePage);
     }
 };
 
 class FileDecoder {
 public:
     FileDecoder(FILE* file, EditDocument::Loader& loader) : file_(file), loader_(loader) {}
+
+    // Whether a piece read so far does not give its bytes back when saved.
+    bool lossy() const { return lossy_; }
 
     // Decodes the rest of the file. With a watch, reading stops before the
     // first piece that the watch finds not valid.
@@ -212,6 +250,8 @@ private:
     bool append(const char* bytes, size_t size, int32_t codePage, char16_t* units, DecodeWatch* watch)
     {
         const int64_t count = CodePages::Decode(bytes, size, codePage, units);
+        if (!lossy_ && count >= 0)
+            lossy_ = !SavesBackTheSame(bytes, size, units, size_t(count), codePage);
         if (watch) {
             watch->look(bytes, size, units, size_t(std::max<int64_t>(count, 0)));
             if (!watch->valid)
@@ -224,6 +264,7 @@ private:
 
     FILE* file_;
     EditDocument::Loader& loader_;
+    bool lossy_ = false;
 };
 
 FilePointer OpenForReading(const QString& path, struct stat& status)
@@ -363,8 +404,9 @@ FileEncoding LoadDocumentText(EditDocument& document, const QString& path, int32
     SeekTo(file.get(), int64_t(choice.markLength));
     const bool wide = codePage == CodePages::kUtf16LE || codePage == CodePages::kUtf16BE;
     EditDocument::Loader loader(document, wide ? size / 2 : size);
-    FileDecoder(file.get(), loader).decode(codePage, size - int64_t(choice.markLength), nullptr);
-    return {codePage, choice.markLength > 0};
+    FileDecoder decoder(file.get(), loader);
+    decoder.decode(codePage, size - int64_t(choice.markLength), nullptr);
+    return {codePage, choice.markLength > 0, decoder.lossy()};
 }
 
 void SaveDocumentText(const EditDocument& document, const QString& path, int32_t codePage, bool mark,

@@ -27,6 +27,10 @@ class AtomicFile;
 struct FileEncoding {
     int32_t codePage = 0;
     bool usesBom = false;
+    // Some bytes were no character of the code page (a surrogate without its
+    // partner, a lone last byte of UTF-16...): the text shows U+FFFD there, and
+    // saving it gives other bytes than the file held.
+    bool lossy = false;
 };
 
 // The code page to decode a file with. A byte-order mark decides first. Then
@@ -48,7 +52,8 @@ struct EncodingChoice {
 EncodingChoice ChooseDocumentEncoding(const char* head, size_t headSize, int64_t fileSize, int32_t defaultCodePage);
 
 // Replaces the document's text by the file's (not modified, no undo) and
-// returns the code page it was read in (never 0) and whether it had a mark.
+// returns the code page it was read in (never 0), whether it had a mark and
+// whether the text gives the file's bytes back.
 // Throws Exception with the reason when the file cannot be read.
 FileEncoding LoadDocumentText(EditDocument& document, const QString& path, int32_t defaultCodePage);
 

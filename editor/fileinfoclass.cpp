@@ -185,8 +185,10 @@ int fileinfoclass::LoadFile(const StrStoreW& path, uint32_t flags)
     LastError.setString(u"");
     if (!(flags & kLoadFromPath))
         return 0;
-    if (LoadDocument(path, EditDocument.get(), CodePage, LastError) != 0)
+    bool undecodable = false;
+    if (LoadDocument(path, EditDocument.get(), CodePage, LastError, &undecodable) != 0)
         return -1;
+    UndecodableBytes = undecodable ? 1 : 0;
     CodePage = LoadedCodePage = EditDocument->codePage();
     UsesBOM = LoadedUsesBOM = EditDocument->usesBom() ? 1 : 0;
     LongLinesCache = -1;
@@ -196,7 +198,7 @@ int fileinfoclass::LoadFile(const StrStoreW& path, uint32_t flags)
 }
 
 int fileinfoclass::LoadDocument(const StrStoreW& path, ::EditDocument* document, int32_t defaultCodePage,
-                                StrStoreW& errorText)
+                                StrStoreW& errorText, bool* undecodable)
 {
     if (!document)
         return -2;
@@ -207,6 +209,8 @@ int fileinfoclass::LoadDocument(const StrStoreW& path, ::EditDocument* document,
         const FileEncoding encoding = LoadDocumentText(*document, name, defaultCodePage);
         document->setCodePage(encoding.codePage);
         document->setUsesBom(encoding.usesBom);
+        if (undecodable)
+            *undecodable = encoding.lossy;
     } catch (const Exception& error) {
         errorText.setString(error.Message().c_str());
         return -1;
@@ -247,6 +251,7 @@ int fileinfoclass::SaveFile(const StrStoreW& path, int32_t codePage, bool bom, i
     }
     if (mode == kSaveCopy)
         return 0;
+    UndecodableBytes = 0;
     SetUnmodified(true);
     // The record holds the full size, as ChangedOnDisk compares it, so the
     // file just written is not taken for one changed on disk.
@@ -578,6 +583,7 @@ int fileinfoclass::CopyFrom(fileinfoclass* other, uint32_t flags)
     MessageSortState = other->MessageSortState;
     CodePage = other->CodePage;
     UsesBOM = other->UsesBOM;
+    UndecodableBytes = other->UndecodableBytes;
     ResultFlags = other->ResultFlags;
     SelectedMessage = nullptr;
     PreviousVersion.release();

@@ -50,8 +50,9 @@ public:
     int LoadFile(const StrStoreW& path, uint32_t flags);
     // 0; -2 no editor document; -3 no such file; -1 the file could not be read (reason in errorText).
     // defaultCodePage: -1 detects, 0 detects without reading declarations, above 0 is the page.
+    // undecodable, when given, tells whether some bytes were no character of the page.
     static int LoadDocument(const StrStoreW& path, ::EditDocument* document, int32_t defaultCodePage,
-                            StrStoreW& errorText);
+                            StrStoreW& errorText, bool* undecodable = nullptr);
     // 0; -1 the save failed; -2 no editor document; -3 a copy without a path.
     // A negative code page writes in the editor document's own page (UTF-8 when it has none).
     int SaveFile(const StrStoreW& path, int32_t codePage, bool bom, int mode);
@@ -289,6 +290,10 @@ public:
     StrStoreW Path;
     int32_t LongLinesCache = -1;
     uint8_t MessagesRetrieved = 0;   // the messages of the present result were read
+    // The file last read held bytes that are no character of its code page: the
+    // text shows U+FFFD in their place, and saving over that file changes them.
+    // Cleared once the document is written in place.
+    uint8_t UndecodableBytes = 0;
 
 private:
     // Reads message number (from 1) of the result into the list and its count by type.

@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <charconv>
+#include <cmath>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -14,6 +16,12 @@ using Node = CssSyntaxNode;
 using Kind = CssSyntaxNode::Kind;
 
 std::atomic<uint32_t> nextNodeId{1};
+
+// Brackets, parentheses and functions nest no deeper than this: the parser
+// and the matcher recurse once per level.
+constexpr int kMaxNesting = 64;
+// The largest count of a "{m,n}" multiplier.
+constexpr uint32_t kMaxMultiplierCount = 1000;
 
 std::unique_ptr<Node> NewNode(Kind kind, std::string text = {})
 {
@@ -29,7 +37,9 @@ bool IsNameChar(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
 }
 
-double RangeBound(std::string_view text)
+// A bound of a range or a multiplier count: a number, which may carry a unit
+// ("0s"), or an infinity; nothing when the text is none of these.
+std::optional<double> RangeBound(std::string_view text)
 {
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
@@ -39,9 +49,30 @@ double RangeBound(std::string_view text)
         return std::numeric_limits<double>::infinity();
     if (text == "-∞" || text == "−∞")
         return -std::numeric_limits<double>::infinity();
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
     double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || !std::isfinite(value))
+        return std::nullopt;
+    for (const char* unit = end; unit != text.data() + text.size(); ++unit)
+        if (!IsNameChar(*unit) && *unit != '%')
+            return std::nullopt;
     return value;
+}
+
+// A multiplier's count: digits alone, and no more than any syntax needs.
+std::optional<uint32_t> MultiplierCount(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    uint32_t count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (error != std::errc() || end != text.data() + text.size() || count > kMaxMultiplierCount)
+        return std::nullopt;
+    return count;
 }
 
 struct BaseTypeName {
@@ -125,25 +156,36 @@ private:
     }
 
     // One level of combinator: children joined by `separator`, parsed by `next`.
+    // Every operand must be there: "a |" and "| a" are faults, not empty alternatives.
     template <typename Next>
     std::unique_ptr<Node> Joined(std::string_view separator, Kind kind, Next next)
     {
-        auto first = (this->*next)();
-        if (!Ahead(separator) || (separator == "|" && Ahead("||")))
+        auto first = Operand(next);
+        if (failed_ || !Ahead(separator) || (separator == "|" && Ahead("||")))
             return first;
         auto group = NewNode(kind);
         group->children.push_back(std::move(first));
         while (!failed_ && Ahead(separator) && !(separator == "|" && Ahead("||"))) {
             pos_ += separator.size();
-            group->children.push_back((this->*next)());
+            group->children.push_back(Operand(next));
         }
         return group;
+    }
+    template <typename Next>
+    std::unique_ptr<Node> Operand(Next next)
+    {
+        auto operand = (this->*next)();
+        if (!operand || (operand->kind == Kind::kSequence && operand->children.empty()))
+            failed_ = true;
+        return operand;
     }
 
     std::unique_ptr<Node> OneOf()
     {
         auto node = Joined("|", Kind::kOneOf, &SyntaxParser::AnyOf);
-        if (node && node->kind == Kind::kOneOf)
+        if (failed_)
+            return nullptr;
+        if (node->kind == Kind::kOneOf)
             for (const auto& child : node->children) {
                 if (child->kind == Kind::kKeyword && child->min == 1 && child->max == 1)
                     node->keywords.insert(child->text);
@@ -207,10 +249,15 @@ private:
                 return failed_ = true, false;
             const std::string_view counts = text_.substr(pos_, close - pos_);
             const size_t comma = counts.find(',');
-            node->min = uint32_t(RangeBound(counts.substr(0, comma)));
-            node->max = comma == std::string_view::npos ? node->min
-                        : comma + 1 == counts.size()    ? Node::kUnbounded
-                                                        : uint32_t(RangeBound(counts.substr(comma + 1)));
+            const std::optional<uint32_t> min = MultiplierCount(counts.substr(0, comma));
+            const std::optional<uint32_t> max =
+                comma == std::string_view::npos ? min
+                : comma + 1 == counts.size()    ? Node::kUnbounded
+                                                : MultiplierCount(counts.substr(comma + 1));
+            if (!min || !max || *max < *min || *max == 0)
+                return failed_ = true, false;
+            node->min = *min;
+            node->max = *max;
             node->hasMultiplierCount = true;
             pos_ = close + 1;
         }
@@ -222,10 +269,14 @@ private:
     {
         SkipSpace();
         const char c = text_[pos_];
+        // Each opening goes one level deeper; the level is left with the Atom.
+        const Nesting nesting(depth_);
+        if (depth_ > kMaxNesting)
+            return failed_ = true, nullptr;
         if (c == '[') {
             ++pos_;
             auto inner = OneOf();
-            if (!Ahead("]"))
+            if (failed_ || !Ahead("]"))
                 return failed_ = true, nullptr;
             ++pos_;
             // A bracketed group is its own node, so a multiplier after it does not land on its content.
@@ -241,7 +292,9 @@ private:
                 return failed_ = true, nullptr;
             const std::string_view quoted = text_.substr(pos_ + 1, close - pos_ - 1);
             pos_ = close + 1;
-            if (!quoted.empty() && IsNameChar(quoted[0]) && quoted.find(':') == std::string_view::npos)
+            if (quoted.empty())
+                return failed_ = true, nullptr;
+            if ( IsNameChar(quoted[0]) && quoted.find(':') == std::string_view::npos)
                 return NewNode(Kind::kKeyword, MarkupScanner::Lower(quoted));
             return NewNode(Kind::kToken, std::string(quoted));
         }
@@ -249,7 +302,7 @@ private:
             ++pos_;
             auto node = NewNode(Kind::kParens);
             node->children.push_back(Ahead(")") ? NewNode(Kind::kSequence) : OneOf());
-            if (!Ahead(")"))
+            if (failed_ || !Ahead(")"))
                 return failed_ = true, nullptr;
             ++pos_;
             return node;
@@ -263,7 +316,7 @@ private:
                 ++pos_;
                 auto node = NewNode(Kind::kFunction, std::move(name));
                 node->children.push_back(Ahead(")") ? NewNode(Kind::kSequence) : OneOf());
-                if (!Ahead(")"))
+                if (failed_ || !Ahead(")"))
                     return failed_ = true, nullptr;
                 ++pos_;
                 return node;
@@ -290,22 +343,43 @@ private:
         auto node = NewNode(Kind::kType);
         const size_t bracket = inside.find('[');
         if (bracket != std::string_view::npos) {
-            const std::string_view range = inside.substr(bracket + 1, inside.find(']') - bracket - 1);
+            // "[min,max]" closes the reference: nothing but blanks may follow it.
+            const size_t closing = inside.find(']', bracket);
+            if (closing == std::string_view::npos ||
+                inside.find_first_not_of(' ', closing + 1) != std::string_view::npos)
+                return failed_ = true, nullptr;
+            const std::string_view range = inside.substr(bracket + 1, closing - bracket - 1);
             const size_t comma = range.find(',');
+            const std::optional<double> low = RangeBound(range.substr(0, comma));
+            const std::optional<double> high =
+                comma == std::string_view::npos ? std::optional<double>(0) : RangeBound(range.substr(comma + 1));
+            if (!low || !high)
+                return failed_ = true, nullptr;
             node->hasRange = comma != std::string_view::npos;
-            node->rangeMin = RangeBound(range.substr(0, comma));
-            node->rangeMax = node->hasRange ? RangeBound(range.substr(comma + 1)) : 0;
+            node->rangeMin = *low;
+            node->rangeMax = node->hasRange ? *high : 0;
             inside = inside.substr(0, bracket);
         }
         while (!inside.empty() && inside.back() == ' ')
             inside.remove_suffix(1);
+        if (inside.empty())
+            return failed_ = true, nullptr;
         node->text = std::string(inside);
         node->baseType = BaseTypeOf(node->text);
         return node;
     }
 
+    struct Nesting {
+        explicit Nesting(int& depth) : depth_(depth) { ++depth_; }
+        ~Nesting() { --depth_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+        int& depth_;
+    };
+
     std::string_view text_;
     size_t pos_ = 0;
+    int depth_ = 0;
     bool failed_ = false;
 };
 

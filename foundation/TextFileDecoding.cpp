@@ -35,8 +35,8 @@ constexpr int32_t kUtf8 = CodePages::kUtf8;
 constexpr int32_t kUtf16LE = CodePages::kUtf16LE;
 constexpr int32_t kUtf16BE = CodePages::kUtf16BE;
 
-// The first bytes Windows looks at when it tests for Unicode.
-constexpr size_t kUnicodeTestWindow = 512;
+// The first bytes the Unicode test looks at: all a document's head holds, in whole units.
+constexpr size_t kUnicodeTestWindow = 1022;
 // Bytes decoded per piece when decoding in place.
 constexpr size_t kPieceBytes = 16 * 1024;
 
@@ -396,15 +396,84 @@ int32_t DetectFileEncoding(const char16_t* path, int32_t hint)
 
 // --- The detection chain ---------------------------------------------------------------------
 
-bool PassesUnicodeTest(const char* bytes, size_t size)
+namespace {
+
+// What the units of a sample are, read in one byte order.
+struct UnitCensus {
+    size_t units = 0;
+    size_t narrow = 0;     // U+0001 to U+00FF, controls aside: ASCII and Latin-1 text
+    size_t byteText = 0;   // both bytes printable ASCII or white space: 8-bit text taken two bytes at a time
+    size_t controls = 0;   // U+0000 and the other C0 and C1 controls, rare in any text
+    bool broken = false;   // a surrogate without its partner, or U+FFFE or U+FFFF
+};
+
+inline bool IsTextByte(unsigned char b)
+{
+    return (b >= 0x20 && b < 0x7F) || b == '\t' || b == '\n' || b == '\r' || b == '\f';
+}
+
+UnitCensus CountUnits(const unsigned char* bytes, size_t count, bool bigEndian)
+{
+    UnitCensus census;
+    census.units = count / 2;
+    bool lowDue = false;
+    for (size_t i = 0; i + 1 < count; i += 2) {
+        const unsigned char low = bytes[i + (bigEndian ? 1 : 0)];
+        const unsigned char high = bytes[i + (bigEndian ? 0 : 1)];
+        const unsigned unit = unsigned(high) << 8 | low;
+        const bool lowSurrogate = unit >= 0xDC00 && unit <= 0xDFFF;
+        // A high surrogate cut off by the end of the sample may well have its partner behind it.
+        if (lowSurrogate != lowDue || unit >= 0xFFFE)
+            census.broken = true;
+        lowDue = unit >= 0xD800 && unit <= 0xDBFF;
+        if (IsTextByte(low) && IsTextByte(high))
+            ++census.byteText;
+        if (high != 0)
+            continue;
+        if (low == 0 || (low < 0x20 && !IsTextByte(low)) || (low >= 0x7F && low < 0xA0))
+            ++census.controls;
+        else
+            ++census.narrow;
+    }
+    return census;
+}
+
+// Real UTF-16 pairs its surrogates and holds almost no controls; and 8-bit
+// text with a stray NUL, read two bytes at a time, gives units made of two
+// printable ASCII bytes far more often than UTF-16 text ever does.
+bool LooksLikeUtf16(const UnitCensus& census)
+{
+    return census.units > 0 && !census.broken && census.controls * 32 <= census.units &&
+           census.byteText * 2 < census.units;
+}
+
+} // namespace
+
+int32_t UnmarkedUtf16CodePage(const char* bytes, size_t size)
 {
     if (size < 2 || size % 2 != 0)
-        return false;
-    if (Byte(bytes) == 0xFF && Byte(bytes + 1) == 0xFE)
+        return -1;
+    const size_t sample = std::min(size, kUnicodeTestWindow);
+    // Without a zero byte the Windows test never passes, and neither does this one.
+    if (std::memchr(bytes, 0, sample) == nullptr)
+        return -1;
+    const auto* units = reinterpret_cast<const unsigned char*>(bytes);
+    const UnitCensus little = CountUnits(units, sample, false);
+    const UnitCensus big = CountUnits(units, sample, true);
+    // The order that reads more units as Latin text is the only candidate:
+    // ASCII read in the wrong order lands far from it (U+6100 for "a").
+    if (big.narrow != little.narrow) {
+        const bool bigEndian = big.narrow > little.narrow;
+        return LooksLikeUtf16(bigEndian ? big : little) ? (bigEndian ? kUtf16BE : kUtf16LE) : -1;
+    }
+    return LooksLikeUtf16(little) ? kUtf16LE : LooksLikeUtf16(big) ? kUtf16BE : -1;
+}
+
+bool PassesUnicodeTest(const char* bytes, size_t size)
+{
+    if (size >= 2 && size % 2 == 0 && Byte(bytes) == 0xFF && Byte(bytes + 1) == 0xFE)
         return true;
-    // A unit below 0x100 has a zero high byte, so the ASCII16 test passes only
-    // where the NULL_BYTES test does: one search for a zero byte answers both.
-    return std::memchr(bytes, 0, std::min(size, kUnicodeTestWindow)) != nullptr;
+    return UnmarkedUtf16CodePage(bytes, size) >= 0;
 }
 
 bool IsUtf8WithMultiByte(const char* bytes, size_t size)
@@ -460,7 +529,7 @@ LoadEncoding ChooseLoadEncoding(const char* bytes, size_t size, int32_t givenCod
     }
     int32_t candidate = givenCodePage < 0 ? CodePages::kAnsi : givenCodePage;
     if (!(flags & kChooseNoUnicodeTest) && PassesUnicodeTest(bytes, size))
-        candidate = kUtf16LE;
+        candidate = std::max(kUtf16LE, UnmarkedUtf16CodePage(bytes, size));
     if (candidate == kUtf16LE && StartsWith(bytes, size, "\xFE\xFF"))
         candidate = kUtf16BE;
     // A big-endian mark on text with no zero byte near its start (CJK, say)

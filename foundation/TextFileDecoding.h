@@ -48,10 +48,17 @@ int32_t DetectFileEncoding(const char16_t* path, int32_t hint);
 
 // --- The detection chain of a load --------------------------------------------------
 
-// The Windows Unicode test with the ASCII16, SIGNATURE and NULL_BYTES tests,
-// over the first 512 bytes of an even-sized text taken as little-endian units:
-// true when the bytes begin FF FE, hold a NUL byte, or every unit is below 0x100.
+// The Unicode test of a load, for an even-sized text: true when the bytes
+// begin FF FE, or when UnmarkedUtf16CodePage finds UTF-16 in them.
 bool PassesUnicodeTest(const char* bytes, size_t size);
+
+// 1200 or 1201 when an even-sized text without a mark looks like UTF-16 as a
+// whole in that byte order, else -1. Its first 1022 bytes are the sample:
+// they must hold a zero byte, pair their surrogates, hold next to no control
+// characters, and not read like 8-bit text taken two bytes at a time (as
+// ASCII with a stray NUL does). Of the two orders, the one that reads more
+// units as Latin text is tried alone. The caller's bytes hold at least the sample.
+int32_t UnmarkedUtf16CodePage(const char* bytes, size_t size);
 
 // Whether the bytes are well-formed UTF-8 holding at least one multi-byte sequence.
 bool IsUtf8WithMultiByte(const char* bytes, size_t size);
@@ -67,7 +74,7 @@ inline constexpr unsigned kChooseSniffContent = 0x4;    // with no code page giv
 // The code page a load decodes with (see FileStoreW::loadWholeFile): a given
 // 65001 stands; with no code page given (negative) and kChooseSniffContent a
 // declaration found by DetectEncodingFromContent stands; otherwise the given
-// page (0 when none), changed to 1200 by the Unicode test (not with
+// page (0 when none), changed to 1200 or 1201 by the Unicode test (not with
 // kChooseNoUnicodeTest nor for an odd size), 1200 to 1201 by FE FF, and 0 to
 // 65001 by EF BB BF or by text that is UTF-8 with a multi-byte sequence. The
 // bytes are followed by a NUL.

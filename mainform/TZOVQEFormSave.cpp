@@ -129,6 +129,27 @@ bool ConfirmOverwriteChangesOnDisk(QWidget* owner, const fileinfoclass& document
                         &info) == kSaveAnyway;
 }
 
+// Whether the save may go on over a file that held bytes which are no
+// character of its encoding: they show as U+FFFD, and writing the text
+// changes them although the user never edited them. Asks when that is so.
+bool MayReplaceUndecodableBytes(QWidget* owner, const fileinfoclass& document)
+{
+    if (!document.UndecodableBytes)
+        return true;
+    StrStoreW content;
+    document.GetQuotedName(content, fileinfoclass::kQuoteName);
+    content.appendString(u" holds bytes that are not characters of its encoding");
+    document.GetEncodingName(content, fileinfoclass::kEncodingInBrackets | fileinfoclass::kEncodingAppended);
+    content.appendString(u". They show as the replacement character \uFFFD, and saving writes that character in "
+                         u"their place: the file changes where you did not edit it.");
+    OlmTDInfo info;
+    info.displayFlags |= OlmTDInfo::kSaveButtons | OlmTDInfo::kNoCancelInSet;
+    info.SetFooterInfo(u"To keep the file as it is, choose Don't Save and save the document under another name.", 0);
+    return MessageBoxTD(owner, content.getString(), u"Markvane: Replace Unreadable Bytes?",
+                        platform::MB_SETFOREGROUND | platform::MB_ICONWARNING, u"Replace unreadable bytes?",
+                        &info) == kSaveAnyway;
+}
+
 } // namespace
 
 // --- Saving one document ------------------------------------------------------------------------------
@@ -178,7 +199,7 @@ int TZOVQEForm::SaveFileTab(QTabBar* tabs, fileinfoclass* document, int flags, c
         if (flags & kSaveCopyStep)
             result = WriteCopy(*document);
         else if (document->OnDisk && !(flags & kSaveAs))
-            result = WriteToOwnPath(tabs, *document);
+            result = MayReplaceUndecodableBytes(this, *document) ? WriteToOwnPath(tabs, *document) : kSaveCancelled;
         else
             result = SaveAsDialog(tabs, *document, flags, target);
     }
@@ -266,6 +287,9 @@ int TZOVQEForm::SaveAsDialog(QTabBar* tabs, fileinfoclass& document, int flags, 
     const int32_t codePage = withEncoding ? answer.codePage : (copy ? document.LoadedCodePage : document.CodePage);
     const bool signature =
         withEncoding ? answer.signature : (copy ? document.LoadedUsesBOM : document.UsesBOM) != 0;
+    // Only the file the bytes came from changes: a new file starts with the text as shown.
+    if (!copy && document.OnDisk && SameFilePath(path, document.Path) && !MayReplaceUndecodableBytes(this, document))
+        return kSaveCancelled;
     const SavedIdentity before(document);
     if (copy) {
         document.SaveCopyPath = path;

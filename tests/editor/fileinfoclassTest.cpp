@@ -161,6 +161,76 @@ TEST_F(Documents, ADeclaredCharsetStandsWhenTheBytesBearItOut)
     EXPECT_EQ(Read(File("typed.html")), "<meta charset=\"utf-8\"><p>\xC3\xA9</p>");
 }
 
+// Without a mark, text is UTF-16 only when it reads like UTF-16 throughout,
+// not because of where its NUL bytes stand.
+TEST_F(Documents, TextWithoutAMarkIsUtf16OnlyWhenItReadsLikeUtf16Throughout)
+{
+    std::string nulPerLine;   // an ASCII page with a NUL at an even offset on every line
+    for (int line = 0; line < 40; ++line)
+        nulPerLine += std::string("<p>row\0texts</p>\r\n", 18);
+    prg->Config->SaveFileFormat = prgconfigclass::kLineBreaksCrLf;
+    const struct {
+        const char* name;
+        std::string bytes;
+        int32_t codePage;
+    } cases[] = {
+        {"nul-per-line.html", nulPerLine, CodePages::Resolve(0)},
+        {"le.txt", std::string("a\0b\0\r\0\n\0c\0", 10), CodePages::kUtf16LE},
+        {"be.txt", std::string("\0a\0b\0\r\0\n\0c", 10), CodePages::kUtf16BE},
+        {"far-script.txt", std::string("\0N-N\r\0\n\0", 8), CodePages::kUtf16LE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto document = Opened(c.name, c.bytes);
+        EXPECT_EQ(document->CodePage, c.codePage);
+        EXPECT_EQ(document->UsesBOM, 0);
+        ASSERT_EQ(document->SaveToOwnPath(), 0);
+        EXPECT_EQ(Read(File(c.name)), c.bytes);
+    }
+    // What the user types into the page goes out in the page's own single bytes.
+    auto page = Opened("typed.html", nulPerLine);
+    ASSERT_TRUE(page->EditDocument->insertText(0, u"x"));
+    ASSERT_EQ(page->SaveToOwnPath(), 0);
+    EXPECT_EQ(Read(File("typed.html")), "x" + nulPerLine);
+}
+
+// A file whose bytes are not all characters of its code page is marked at
+// load, so that a save can ask first; once written in place it holds what it shows.
+TEST_F(Documents, BytesThatAreNoCharactersAreRecordedAtLoadUntilTheDocumentIsSaved)
+{
+    // A surrogate pair cut by the end of the first piece the loader reads.
+    std::string pairAcrossPieces("\xFF\xFE");
+    for (size_t unit = 0; unit + 1 < (size_t(1) << 19); ++unit)
+        pairAcrossPieces += std::string("a\0", 2);
+    pairAcrossPieces += std::string("\x3D\xD8\x00\xDE", 4);
+    const struct {
+        const char* name;
+        std::string bytes;
+        int32_t given;
+        bool undecodable;
+    } cases[] = {
+        {"lone-surrogate.txt", std::string("\xFF\xFE" "a\0\x00\xD8" "b\0", 8), -1, true},
+        {"odd-byte.txt", std::string("\xFF\xFE" "a\0b", 5), -1, true},
+        {"bad-utf8.txt", "caf\xE9", CodePages::kUtf8, true},
+        {"pair.txt", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), -1, false},
+        {"pair-across-pieces.txt", pairAcrossPieces, -1, false},
+        {"own-fffd.txt", "a\xEF\xBF\xBD", -1, false},
+        {"ansi.txt", "caf\xE9", -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto document = Opened(c.name, c.bytes, c.given);
+        EXPECT_EQ(document->UndecodableBytes != 0, c.undecodable);
+    }
+    auto document = Opened("saved.txt", std::string("\xFF\xFE" "a\0\x00\xD8", 6));
+    ASSERT_EQ(document->UndecodableBytes, 1);
+    ASSERT_EQ(document->SaveToOwnPath(), 0);
+    EXPECT_EQ(document->UndecodableBytes, 0);
+    EXPECT_EQ(Read(File("saved.txt")), std::string("\xFF\xFE" "a\0\xFD\xFF", 6));
+    ASSERT_EQ(document->LoadFile(document->Path, fileinfoclass::kLoadFromPath), 0);
+    EXPECT_EQ(document->UndecodableBytes, 0);
+}
+
 TEST_F(Documents, SavingWritesTheConfiguredLineBreaks)
 {
     struct Case {

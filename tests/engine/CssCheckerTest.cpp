@@ -1,6 +1,7 @@
 // The style sheet checks against the CSS data, without a worker process.
 
 #include "engine/CssChecker.h"
+#include "engine/CssData.h"
 #include "engine/CssTokenizer.h"
 #include "engine/CssValueMatcher.h"
 #include "engine/CssValueSyntax.h"
@@ -14,6 +15,8 @@
 
 #include <chrono>
 #include <string>
+#include <set>
+#include <string_view>
 #include <vector>
 
 using namespace zovengine;
@@ -138,6 +141,36 @@ TEST(CssCheckerTest, StructureFaultsAreStillFound)
     for (const char* words : {"Unexpected \"]\".", "The string is not closed.", "The comment is not closed.",
                               "\"{\" is not closed."})
         EXPECT_NE(texts.find(words), std::string::npos) << words << "\n" << Listed(found);
+}
+
+TEST(CssCheckerTest, MalformedValueSyntaxIsRefusedAndEveryKnownOneCompiles)
+{
+    const std::string deep = std::string(1000, '[') + "a" + std::string(1000, ']');
+    for (const std::string& malformed :
+         {std::string("a |? b"), std::string("a |"), std::string("| a"), std::string("a && "), std::string("a || | b"),
+          std::string("[ ]"), std::string("[ a"), std::string("f( a |)"), std::string(""), std::string("''"),
+          std::string("a{2,1}"), std::string("a{x}"), std::string("a{0}"), std::string("a{\u221e}"),
+          std::string("a{99999999999}"), std::string("a{-1}"), std::string("<>"), std::string("<length [0,1>"),
+          std::string("<length [a,b]>"), std::string("<length [0,1] x>"), deep})
+        EXPECT_EQ(CssValueSyntax::Compile(malformed), nullptr) << malformed.substr(0, 40);
+    for (const char* valid : {"<length> | auto", "rgb( <number>{3} )", "[ <color> || <url> ]#", "<time [0s,\u221e]>",
+                              "a{2,}", "a#{1,4}", "f()", "<'margin-top'>{1,4} && b?"})
+        EXPECT_NE(CssValueSyntax::Compile(valid), nullptr) << valid;
+    for (size_t i = 0; i < CssData::kPropertyCount; ++i)
+        EXPECT_NE(CssValueSyntax::Compile(CssData::kProperties[i].syntax), nullptr) << CssData::kProperties[i].name;
+    // These few types are written in forms that no value is matched against (at-rule names, selectors, blocks).
+    const std::set<std::string_view> notValueSyntax = {"-ms-filter-function", "an+b",           "feature-type",
+                                                       "general-enclosed",    "keyframe-block", "page-margin-box-type",
+                                                       "url-modifier"};
+    for (size_t i = 0; i < CssData::kTypeCount; ++i)
+        EXPECT_EQ(CssValueSyntax::Compile(CssData::kTypes[i].syntax) == nullptr,
+                  notValueSyntax.count(CssData::kTypes[i].name) != 0)
+            << CssData::kTypes[i].name << ": " << CssData::kTypes[i].syntax;
+    for (size_t rule = 0; rule < CssData::kAtRuleCount; ++rule)
+        for (size_t i = 0; i < CssData::kAtRules[rule].descriptorCount; ++i) {
+            const CssData::NamedSyntax& descriptor = CssData::kDescriptors[CssData::kAtRules[rule].firstDescriptor + i];
+            EXPECT_NE(CssValueSyntax::Compile(descriptor.syntax), nullptr) << descriptor.name;
+        }
 }
 
 TEST(CssCheckerTest, TheKnownPropertyQueryAnswersFromTheData)

@@ -121,10 +121,19 @@ TEST_F(FileStoreWTest, DetectsTheEncodingOfALoad)
     };
     using F = FileStoreW;
     const std::string utf16BeMarked("\xFE\xFF\0a\0\r\0\n", 8);
+    std::string nulPerLine;   // an ASCII page with a NUL at an even offset on every line
+    for (int line = 0; line < 20; ++line)
+        nulPerLine += std::string("<p>row\0texts</p>\r\n", 18);
     const Case cases[] = {
         {"UTF-8 mark", "\xEF\xBB\xBF" "caf\xC3\xA9\r\n", -1, 0, 0, 65001, 1, {u"caf\u00E9"}},
         {"UTF-8 mark, 65001 given", "\xEF\xBB\xBF" "caf\xC3\xA9\r\n", 65001, 0, 0, 65001, 1, {u"caf\u00E9"}},
         {"UTF-16LE without mark", std::string("a\0b\0\r\0\n\0", 8), -1, 0, 0, 1200, 0, {u"ab"}},
+        {"UTF-16BE without mark", std::string("\0a\0b\0\r\0\n", 8), -1, 0, 0, 1201, 0, {u"ab"}},
+        {"UTF-16LE of a far script without mark", std::string("\0N-N\r\0\n\0", 8), -1, 0, 0, 1200, 0,
+         {u"\u4E00\u4E2D"}},
+        {"ASCII with a NUL on every line is no UTF-16", nulPerLine, -1, 0, 0, 0, -1, {u"<p>row"}},
+        {"surrogates out of pairs are no UTF-16", std::string("a\0\0\xDC" "b\0\r\0\n\0", 10), -1, 0, 0, 0, -1,
+         {u"a"}},
         {"UTF-16LE, no Unicode test: ANSI up to the NUL", std::string("a\0b\0\r\0\n\0", 8), -1, F::LoadNoUnicodeTest,
          0, 0, -1, {u"a"}},
         {"odd size is never tested", std::string("a\0b", 3), -1, 0, 0, 0, -1, {u"a"}},

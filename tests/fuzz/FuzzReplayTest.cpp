@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <initializer_list>
+
 namespace {
 
 int Replay(const QString& folder, void (*body)(const uint8_t*, size_t))
@@ -25,23 +27,38 @@ int Replay(const QString& folder, void (*body)(const uint8_t*, size_t))
     return count;
 }
 
+// The inputs of every folder; a test that finds none replays nothing and fails.
+int ReplayAll(void (*body)(const uint8_t*, size_t), std::initializer_list<const char*> folders)
+{
+    int count = 0;
+    for (const char* folder : folders)
+        count += Replay(QString::fromUtf8(folder), body);
+    return count;
+}
+
 TEST(FuzzReplay, MarkupReaderInputs)
 {
-    EXPECT_GT(Replay(QStringLiteral(ZOV_FUZZ_DIR "/regressions/markup"), FuzzMarkupReader) +
-                  Replay(QStringLiteral(ZOV_TEST_DATA "/markup"), FuzzMarkupReader),
-              0);
+    EXPECT_GT(ReplayAll(FuzzMarkupReader, {ZOV_FUZZ_DIR "/regressions/markup", ZOV_TEST_DATA "/markup"}), 0);
 }
 
 TEST(FuzzReplay, TextFileLoadInputs)
 {
-    EXPECT_GT(Replay(QStringLiteral(ZOV_FUZZ_DIR "/regressions/load"), FuzzTextFileLoad) +
-                  Replay(QStringLiteral(ZOV_TEST_DATA "/encodings"), FuzzTextFileLoad),
-              0);
+    EXPECT_GT(ReplayAll(FuzzTextFileLoad, {ZOV_FUZZ_DIR "/regressions/load", ZOV_TEST_DATA "/encodings"}), 0);
 }
 
 TEST(FuzzReplay, EngineWorkerInputs)
 {
-    EXPECT_GT(Replay(QStringLiteral(ZOV_FUZZ_DIR "/regressions/engine"), FuzzEngineWorker), 0);
+    EXPECT_GT(ReplayAll(FuzzEngineWorker, {ZOV_FUZZ_DIR "/regressions/engine"}), 0);
+}
+
+TEST(FuzzReplay, CssValueSyntaxInputs)
+{
+    EXPECT_GT(ReplayAll(FuzzCssValueSyntax, {ZOV_FUZZ_DIR "/regressions/css", ZOV_FUZZ_DIR "/seeds/css"}), 0);
+}
+
+TEST(FuzzReplay, UpdateReplyInputs)
+{
+    EXPECT_GT(ReplayAll(FuzzUpdateReply, {ZOV_FUZZ_DIR "/regressions/reply", ZOV_FUZZ_DIR "/seeds/reply"}), 0);
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #include "FuzzTargets.h"
 
+#include "engine/CssTokenizer.h"
+#include "engine/CssValueMatcher.h"
+#include "engine/CssValueSyntax.h"
 #include "engine/ScriptSyntaxLoader.h"
 #include "engine/TextPositions.h"
 #include "engine/WorkerProtocol.h"
 #include "engine/WorkerTask.h"
 #include "engine/ZovEngineApi.h"
 
+#include "editor/UpdateReplyScript.h"
 #include "foundation/ErrorStoreW.h"
 #include "foundation/FileStoreW.h"
 #include "foundation/OlmNodeAttributeStoreW.h"
@@ -281,4 +285,47 @@ void FuzzTextFileLoad(const uint8_t* data, size_t size)
     int32_t declared = -1;
     DetectEncodingFromContent(text.c_str(), declared, hint);
     DetectDeclaredCharset(text.c_str(), declared);
+}
+
+void FuzzCssValueSyntax(const uint8_t* data, size_t size)
+{
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const size_t cut = input.find('\0');
+    const std::string_view syntax = input.substr(0, cut);
+    const std::string_view value = cut == std::string_view::npos ? std::string_view() : input.substr(cut + 1);
+    const std::unique_ptr<CssSyntaxNode> tree = CssValueSyntax::Compile(syntax);
+    if (!tree)
+        return;
+    std::vector<CssToken> tokens;
+    for (const CssToken& token : CssTokenizer::Tokenize(value).tokens)
+        if (token.kind != CssTokenKind::kWhitespace)
+            tokens.push_back(token);
+    CssValueMatcher matcher(value, tokens);
+    const CssValueMatcher::Result result = matcher.Match(*tree);
+    const bool mismatch = result == CssValueMatcher::Result::kMismatch;
+    Check(!mismatch || matcher.FailedAt() <= tokens.size(), "the failing token lies inside the value");
+    // The second match runs on what the first left cached in the tree.
+    CssValueMatcher again(value, tokens);
+    Check(again.Match(*tree) == result && (!mismatch || again.FailedAt() == matcher.FailedAt()),
+          "the same value, the same answer");
+}
+
+void FuzzUpdateReply(const uint8_t* data, size_t size)
+{
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QStringList lines = SplitUpdateReply(text);
+    Check(lines.isEmpty() == text.isEmpty(), "only an empty reply has no lines");
+    qsizetype characters = 0;
+    for (const QString& line : lines) {
+        Check(!line.contains(QLatin1Char('\n')), "no line feed inside a line");
+        characters += line.size();
+        const UpdateReplyStep step = ReadUpdateReplyLine(line);
+        if (step.command == UpdateReplyCommand::kNone) {
+            Check(step.argument.isEmpty(), "a line that names no command has no argument");
+            continue;
+        }
+        Check(line.endsWith(step.argument) && step.argument.size() < line.size(),
+              "the argument is the end of its own line");
+    }
+    Check(characters + lines.size() - 1 <= text.size(), "the lines come from the text");
 }

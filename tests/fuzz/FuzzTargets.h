@@ -20,3 +20,12 @@ void FuzzTextFileLoad(const uint8_t* data, size_t size);
 // answer in document order, within the text, with output only from tools,
 // and the same way every time.
 void FuzzEngineWorker(const uint8_t* data, size_t size);
+
+// Bytes up to the first NUL are a CSS value syntax, the rest a value. The
+// syntax compiles or is refused; a compiled one matches the value the same
+// way every time, and a mismatch names a place inside the value.
+void FuzzCssValueSyntax(const uint8_t* data, size_t size);
+
+// The bytes as the update server's reply: every line reads as one command
+// or none, with an argument taken from that line alone.
+void FuzzUpdateReply(const uint8_t* data, size_t size);

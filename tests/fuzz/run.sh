@@ -3,7 +3,7 @@
 # Usage: tests/fuzz/run.sh <fuzz build folder> <seconds per target>
 # A crash or broken invariant fails the run; its input is left in
 # <build folder>/artifacts: fix the fault, then keep the input under
-# tests/fuzz/regressions/<markup|load|engine>/ so that the unit tests replay it.
+# tests/fuzz/regressions/<markup|load|engine|css|reply>/ so that the unit tests replay it.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:?fuzz build folder}
@@ -26,14 +26,18 @@ run() {
   fi
 }
 
-# The targets run side by side: the run takes the time of one target, not three.
+# The targets run side by side: the run takes the time of one target, not five.
 run markup MarkupReaderFuzzer tests/foundation/data/markup tests/fuzz/regressions/markup -dict=tests/fuzz/markup.dict &
 markup=$!
 run load TextFileLoadFuzzer tests/foundation/data/encodings tests/fuzz/regressions/load &
 load=$!
 run engine EngineWorkerFuzzer tests/engine/data tests/fuzz/regressions/engine -dict=tests/fuzz/engine.dict -max_len=65536 &
 engine=$!
-for pid in $markup $load $engine; do
+run css CssValueSyntaxFuzzer tests/fuzz/seeds/css tests/fuzz/regressions/css -dict=tests/fuzz/css.dict &
+css=$!
+run reply UpdateReplyFuzzer tests/fuzz/seeds/reply tests/fuzz/regressions/reply -dict=tests/fuzz/reply.dict &
+reply=$!
+for pid in $markup $load $engine $css $reply; do
   wait "$pid" || status=1
 done
 exit $status

@@ -317,6 +317,40 @@ TEST_F(SavingDocumentsTest, AFileChangedOnDiskIsOverwrittenOnlyWhenTheUserSaysSa
     EXPECT_EQ(dialogs.dialogs().size(), 1u);
 }
 
+TEST_F(SavingDocumentsTest, SavingOverBytesThatAreNoCharactersAsksFirst)
+{
+    Started();
+    const std::string original("\xFF\xFE" "a\0\x00\xD8" "b\0", 8);   // a surrogate without its partner
+    fileinfoclass* document = OpenEdited(File("wide.txt", original), nullptr);
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(document->EditDocument->insertText(0, u"x"));
+    {
+        DialogRecorder dialogs(Buttons({platform::kFirstCustomButton + 1}));
+        EXPECT_EQ(Save(document, 0), TZOVQEForm::kSaveCancelled);
+        // Save As onto its own name asks the same.
+        FileDialogRecorder fileDialogs(ChooseInTurn({Path("wide.txt")}));
+        EXPECT_EQ(Save(document, TZOVQEForm::kSaveAs), TZOVQEForm::kSaveCancelled);
+        ASSERT_EQ(dialogs.dialogs().size(), 2u);
+        const platform::DialogDescription& question = dialogs.dialogs().front();
+        EXPECT_EQ(question.caption, QStringLiteral("Markvane: Replace Unreadable Bytes?"));
+        EXPECT_EQ(question.instruction, QStringLiteral("Replace unreadable bytes?"));
+        EXPECT_TRUE(question.content.startsWith(
+            QStringLiteral("\"wide.txt\" holds bytes that are not characters of its encoding [Unicode].")))
+            << question.content.toStdString();
+        EXPECT_TRUE(question.HasButton(platform::kFirstCustomButton));
+        EXPECT_FALSE(question.HasButton(platform::IDCANCEL));
+        EXPECT_EQ(Bytes("wide.txt"), original);
+        EXPECT_TRUE(document->EditDocument->isModified());
+    }
+    DialogRecorder dialogs(Buttons({platform::kFirstCustomButton}));
+    EXPECT_EQ(Save(document, 0), TZOVQEForm::kSaveDone);
+    EXPECT_EQ(Bytes("wide.txt"), std::string("\xFF\xFE" "x\0a\0\xFD\xFF" "b\0", 10));
+    // What is written now reads back as it shows: the next save asks nothing.
+    document->EditDocument->insertText(0, u"y");
+    EXPECT_EQ(Save(document, 0), TZOVQEForm::kSaveDone);
+    EXPECT_EQ(dialogs.dialogs().size(), 1u);
+}
+
 TEST_F(SavingDocumentsTest, SaveWithEncodingWritesTheChosenEncodingAndTheDocumentKeepsIt)
 {
     TZOVQEForm& window = Started();
