@@ -351,9 +351,9 @@ bool EditDocument::replaceStretch(long position, long length, QByteArrayView byt
     const long newLastLine = send(Sci::SCI_LINEFROMPOSITION, position + long(bytes.size()));
     for (long line = send(Sci::SCI_MARKERNEXT, firstLine, kCarried); line >= 0 && line <= newLastLine;
          line = send(Sci::SCI_MARKERNEXT, line + 1, kCarried)) {
-        const long markers = send(Sci::SCI_MARKERGET, line) & kCarried;
+        // A line may hold a marker once for each line joined to it.
         for (int marker = 0; marker < 32; ++marker)
-            if (markers & (1L << marker))
+            while (send(Sci::SCI_MARKERGET, line) & kCarried & (1L << marker))
                 send(Sci::SCI_MARKERDELETE, line, marker);
     }
     for (int marker = 0; marker < 32; ++marker)

@@ -376,3 +376,31 @@ TEST(EditViewTyping, TabTypesATabWhereverTheCaretIsWhenTabsAreUsed)
     QTest::keyClick(shown.view, Qt::Key_Tab);
     EXPECT_EQ(shown.document.text(), QStringLiteral("\tx\r\n\t\ty"));
 }
+
+TEST(EditViewMarkers, ReplacingLineByLineKeepsTheMarkersOnTheLinesThatTakeTheirPlace)
+{
+    struct Case {
+        const char16_t* text;
+        int32_t selectedLines;   // from the top; the selection ends at the start of the next line
+        const char16_t* replacement;
+        std::vector<long> marked, expected;
+    };
+    const Case cases[] = {
+        {u"a\r\nb\r\nc\r\nd", 3, u"A\r\nB\r\nC\r\n", {1, 2}, {1, 2}},
+        {u"a\r\n\r\nb\r\nc\r\nd", 4, u"a\r\nb\r\nc\r\n", {2, 3}, {1, 2}},
+        {u"a\r\nb\r\nc\r\nd", 2, u"x\r\ny\r\nz\r\n", {0, 3}, {0, 4}},
+    };
+    for (const Case& c : cases) {
+        ViewOn on(c.text);
+        for (const long line : c.marked)
+            on.view.SendScintilla(QsciScintillaBase::SCI_MARKERADD, line, 1);
+        on.view.setSelection(0, on.document.lineStart(c.selectedLines));
+        ASSERT_TRUE(on.view.replaceSelectionLineByLine(c.replacement));
+        EXPECT_EQ(on.view.selectedText(), QString::fromUtf16(c.replacement));
+        std::vector<long> marked;
+        for (long line = on.view.SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, 0L, 0xFFFFFFFFL); line >= 0;
+             line = on.view.SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, line + 1, 0xFFFFFFFFL))
+            marked.push_back(line);
+        EXPECT_EQ(marked, c.expected) << QString::fromUtf16(c.text).toStdString();
+    }
+}
