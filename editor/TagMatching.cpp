@@ -163,6 +163,11 @@ TagMatchOutcome FindMatchingTag(const TextLineSource& document, int32_t caretLin
     return IsEndTag(finder) ? FindStartTag(document, finder) : FindEndTag(document, finder);
 }
 
+bool WritesOwnEndTag(char16_t key)
+{
+    return QChar(key).isLetter() || key == u'_' || key == u':' || key == u'>';
+}
+
 AutoEndTagOutcome ComputeAutoEndTag(const TextLineSource& document, int32_t caretLine, int32_t caretColumn,
                                     uint32_t flags, const EndTagQuestion& needsEndTag)
 {

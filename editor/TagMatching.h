@@ -37,6 +37,11 @@ struct AutoEndTagOutcome {
     int statusFlags = 0;
 };
 
+// Whether a key typed right after "</" writes an end tag of the user's own
+// (a name's first character, or the ">" that ends it) rather than text that
+// follows a completed end tag.
+bool WritesOwnEndTag(char16_t key);
+
 // Whether the element written so takes an end tag (the engine's answer).
 using EndTagQuestion = std::function<bool(const QString& name)>;
 

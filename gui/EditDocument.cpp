@@ -345,11 +345,20 @@ bool EditDocument::replaceStretch(long position, long length, QByteArrayView byt
         host_->SendScintilla(Sci::SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.data());
     }
     bookmarks_.followReplacements(marksBefore, position, end, map);
-    // Scintilla gave the first line the markers of every line the change joined to it.
-    const long joined = send(Sci::SCI_MARKERGET, firstLine) & kCarried & ~firstLineMarkers;
+    // Scintilla gave the markers of every line the change joined to the first
+    // line, or to the last new one when the change began at a line's start:
+    // all of them go back to the lines the map gives.
+    const long newLastLine = send(Sci::SCI_LINEFROMPOSITION, position + long(bytes.size()));
+    for (long line = send(Sci::SCI_MARKERNEXT, firstLine, kCarried); line >= 0 && line <= newLastLine;
+         line = send(Sci::SCI_MARKERNEXT, line + 1, kCarried)) {
+        // A line may hold a marker once for each line joined to it.
+        for (int marker = 0; marker < 32; ++marker)
+            while (send(Sci::SCI_MARKERGET, line) & kCarried & (1L << marker))
+                send(Sci::SCI_MARKERDELETE, line, marker);
+    }
     for (int marker = 0; marker < 32; ++marker)
-        if (joined & (1L << marker))
-            send(Sci::SCI_MARKERDELETE, firstLine, marker);
+        if (firstLineMarkers & (1L << marker))
+            send(Sci::SCI_MARKERADD, firstLine, marker);
     for (const MarkedLine& line : marked) {
         const long target = send(Sci::SCI_LINEFROMPOSITION, map.map(line.start));
         for (int marker = 0; marker < 32; ++marker)

@@ -4,6 +4,7 @@
 #include "gui/EditDocument.h"
 #include "gui/KeywordLexer.h"
 #include "gui/LightAccessibility.h"
+#include "gui/ReplacementMap.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -26,6 +27,17 @@ constexpr int kFoldMarginWidth = 14;
 constexpr long kIndentSearchLines = 500;
 // Up to this many lines a view may keep the layout of every line it has shown.
 constexpr long kMostLinesForDocumentCache = 10000;
+
+bool IsBlank(long character)
+{
+    return character == ' ' || character == '\t';
+}
+
+bool IsModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr || key == Qt::Key_CapsLock;
+}
 
 int Combined(QKeyCombination key)
 {
@@ -70,8 +82,6 @@ unsigned ScintillaMessageFor(EditCommand command)
     switch (command) {
     case EditCommand::NewLine:
         return Sci::SCI_NEWLINE;
-    case EditCommand::Tab:
-        return Sci::SCI_TAB;
     case EditCommand::DeleteLine:
         return Sci::SCI_LINEDELETE;
     case EditCommand::DeleteToLineEnd:
@@ -201,6 +211,7 @@ void EditView::setEditDocument(EditDocument* document)
 {
     if (document == document_)
         return;
+    overtype_.reset();
     if (document_) {
         disconnect(schemesConnection_);
         document_->detachView(this);
@@ -368,6 +379,20 @@ bool EditView::replaceSelection(QStringView text)
     return true;
 }
 
+bool EditView::replaceSelectionLineByLine(QStringView text)
+{
+    if (!isEditable() || !document_)
+        return false;
+    const long start = send(SCI_GETSELECTIONSTART);
+    const long end = send(SCI_GETSELECTIONEND);
+    const QByteArray bytes = CrlfUtf8Encoder::encodeText(text);
+    const ReplacementMap map = ReplacementMap::byLines(start, document_->utf8Text().sliced(start, end - start), bytes);
+    if (!document_->replaceStretch(start, end - start, bytes, map))
+        return false;
+    send(SCI_SETSEL, start, start + bytes.size());
+    return true;
+}
+
 void EditView::ensureCaretVisible()
 {
     send(SCI_ENSUREVISIBLEENFORCEPOLICY, send(SCI_LINEFROMPOSITION, send(SCI_GETCURRENTPOS)));
@@ -429,6 +454,10 @@ void EditView::unbindKey(QKeyCombination key)
 
 void EditView::keyPressEvent(QKeyEvent* event)
 {
+    if (overtype_ && overtypeCompletion(*event)) {
+        event->accept();
+        return;
+    }
     const QKeyCombination key(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key()));
     const auto binding = keyBindings_.constFind(Combined(key));
     if (binding != keyBindings_.constEnd()) {
@@ -452,6 +481,7 @@ void EditView::focusInEvent(QFocusEvent* event)
 
 bool EditView::runCommand(EditCommand command, QStringView argument)
 {
+    overtype_.reset();
     if (beforeCommand_)
         beforeCommand_(*this, command);
     if (IsEditing(command) && !isEditable())
@@ -481,11 +511,12 @@ bool EditView::editCommand(EditCommand command, QStringView argument)
     case EditCommand::Char:
     case EditCommand::Str:
         return replaceSelection(argument);
+    case EditCommand::Tab:
+        return typeTab();
     case EditCommand::TabOrIndent:
         if (hasSelection())
             return indentLines(true);
-        send(SCI_TAB);
-        return true;
+        return typeTab();
     case EditCommand::Indent:
         return indentLines(true);
     case EditCommand::UnIndent:
@@ -522,6 +553,9 @@ void EditView::reportAfterCommand(EditCommand command, QStringView argument)
 
 void EditView::onCharAdded(int character)
 {
+    // A CR LF line break is complete with its LF.
+    if (character == '\n')
+        onLineBroken();
     // Characters our own commands produce (the CR and LF of a new line) are
     // not typing; the after-command hook already heard those commands.
     if (commandDepth_ > 0 || character == '\r' || character == '\n')
@@ -535,6 +569,109 @@ void EditView::onCharAdded(int character)
         units[0] = char16_t(character);
     }
     reportAfterCommand(EditCommand::Char, QStringView(units, count));
+}
+
+QByteArray EditView::textBytes(long start, long end) const
+{
+    QByteArray bytes(end - start + 1, '\0');
+    SendScintilla(SCI_GETTEXTRANGE, start, end, bytes.data());
+    bytes.chop(1);
+    return bytes;
+}
+
+void EditView::onLineBroken()
+{
+    const long line = send(SCI_LINEFROMPOSITION, send(SCI_GETCURRENTPOS));
+    if (line == 0 || !isEditable())
+        return;
+    const long endedStart = send(SCI_POSITIONFROMLINE, line - 1);
+    const long endedEnd = send(SCI_GETLINEENDPOSITION, line - 1);
+    long indentEnd = endedStart;
+    while (indentEnd < endedEnd && IsBlank(send(SCI_GETCHARAT, indentEnd)))
+        ++indentEnd;
+    // Taken before the blanks go: a line of blanks alone still indents the next.
+    const QByteArray indentation = textBytes(endedStart, indentEnd);
+    send(SCI_BEGINUNDOACTION);
+    // Only the user's Enter: a line break the program types keeps what it was given.
+    if (!keepBlanks_ && commandDepth_ == 0) {
+        long blanks = endedEnd;
+        while (blanks > endedStart && IsBlank(send(SCI_GETCHARAT, blanks - 1)))
+            --blanks;
+        if (blanks < endedEnd)
+            send(SCI_DELETERANGE, blanks, endedEnd - blanks);
+    }
+    if (autoIndent_) {
+        // The new line's own blanks give way to the copy, as the characters stood.
+        const long start = send(SCI_POSITIONFROMLINE, line);
+        const long end = send(SCI_GETLINEENDPOSITION, line);
+        long blanks = start;
+        while (blanks < end && IsBlank(send(SCI_GETCHARAT, blanks)))
+            ++blanks;
+        send(SCI_SETTARGETRANGE, start, blanks);
+        SendScintilla(SCI_REPLACETARGET, uintptr_t(indentation.size()), indentation.constData());
+        send(SCI_SETEMPTYSELECTION, start + indentation.size());
+    }
+    send(SCI_ENDUNDOACTION);
+}
+
+bool EditView::typeTab()
+{
+    // Scintilla's Tab inside a line's indentation indents by the indent width;
+    // with tabs in use a Tab is one tab character wherever it is typed.
+    if (useTabs_ && !hasSelection())
+        return replaceSelection(u"\t");
+    send(SCI_TAB);
+    return true;
+}
+
+void EditView::setAutoIndent(bool autoIndent)
+{
+    // QScintilla's own indentation is rebuilt from the indent width and the
+    // tab setting; ours copies the characters.
+    autoIndent_ = autoIndent;
+    QsciScintilla::setAutoIndent(false);
+}
+
+void EditView::startCompletionOvertype(int32_t start, std::function<bool(char16_t key)> writesOwnText)
+{
+    overtype_.reset();
+    const long end = send(SCI_GETCURRENTPOS);
+    if (!document_ || hasSelection() || start >= caretOffset())
+        return;
+    CompletionOvertype run;
+    run.start = document_->positions().positionFromOffset(start);
+    run.end = end;
+    run.length = send(SCI_GETLENGTH);
+    run.text = QString::fromUtf8(textBytes(run.start, run.end));
+    run.writesOwnText = std::move(writesOwnText);
+    overtype_ = std::move(run);
+}
+
+bool EditView::overtypeCompletion(const QKeyEvent& event)
+{
+    const QString typed = event.text();
+    if (typed.isEmpty() && IsModifierKey(event.key()))
+        return false;   // the Shift of a ">" to come
+    CompletionOvertype run = std::move(*overtype_);
+    overtype_.reset();
+    const bool plainKey = !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!plainKey || typed.isEmpty() || !typed.front().isPrint() || hasSelection() ||
+        send(SCI_GETCURRENTPOS) != run.end || send(SCI_GETLENGTH) != run.length)
+        return false;
+    const QStringView rest = QStringView(run.text).mid(run.typed);
+    if (rest.startsWith(typed)) {
+        run.typed += typed.size();
+        if (run.typed < run.text.size())
+            overtype_ = std::move(run);
+        reportAfterCommand(EditCommand::Char, typed);   // the user typed it, though nothing changed
+        return true;
+    }
+    if (run.typed > 0 || (run.writesOwnText && run.writesOwnText(typed.front().unicode()))) {
+        // The key replaces the rest as one typed change.
+        const long restStart = run.start + QStringView(run.text).left(run.typed).toUtf8().size();
+        send(SCI_SETSEL, restStart, run.end);
+    }
+    return false;
 }
 
 void EditView::onUpdateUi(int updated)

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class EditDocument;
 
@@ -67,6 +68,16 @@ public:
     // Replaces the selection (or inserts at the caret); the caret ends after the
     // text. False when the view or its document is read-only.
     bool replaceSelection(QStringView text);
+    // The same as one change that keeps the markers of the selected lines on
+    // the lines that take their place; the new text ends up selected.
+    bool replaceSelectionLineByLine(QStringView text);
+    // The text from start to the caret was just completed by the program. Keys
+    // typed next that repeat it are taken as typed, the text staying as it is.
+    // The first key that differs ends that: when the user had begun to repeat
+    // it, or writesOwnText says the key writes text of the user's own, the
+    // completed rest gives way to the key; otherwise the completion stands and
+    // the key follows it. Moving the caret, any command and any other edit end it.
+    void startCompletionOvertype(int32_t start, std::function<bool(char16_t key)> writesOwnText);
     // Scrolls the caret into view, opening folds that hide it.
     void ensureCaretVisible();
     int32_t firstVisibleLine() const;
@@ -118,6 +129,12 @@ public:
     int tabWidthSetting() const { return tabWidth_; }
     int indentWidthSetting() const { return indentWidth_; }
     void setUseTabs(bool useTabs);
+    // Enter gives the new line the indentation characters of the line it ended.
+    void setAutoIndent(bool autoIndent) override;
+    bool autoIndents() const { return autoIndent_; }
+    // Without it Enter drops the blanks at the end of the line it ends.
+    void setKeepBlanks(bool keep) { keepBlanks_ = keep; }
+    bool keepsBlanks() const { return keepBlanks_; }
     void setBackspaceUnindents(bool unindents);
     void setLineNumbersVisible(bool visible, int leftPadding = 4, int rightPadding = 0);
     void setFoldMarginVisible(bool visible);
@@ -153,6 +170,11 @@ private:
     bool editCommand(EditCommand command, QStringView argument);
     void reportAfterCommand(EditCommand command, QStringView argument);
     void onCharAdded(int character);
+    void onLineBroken();
+    bool typeTab();
+    // Whether the key ran over the completion; it may have selected the completed rest for the key to replace.
+    bool overtypeCompletion(const QKeyEvent& event);
+    QByteArray textBytes(long start, long end) const;
     void onUpdateUi(int updated);
     void applyStyles();
     void applyDocumentSettings();
@@ -189,4 +211,15 @@ private:
     bool lastOverwrite_ = false;
     int lineNumberDigits_ = 0;
     int layoutCache_ = 0;
+    bool autoIndent_ = false;
+    bool keepBlanks_ = true;
+    struct CompletionOvertype {
+        long start = 0;        // Scintilla positions of the completed text
+        long end = 0;
+        long length = 0;       // the document's length when it was completed
+        QString text;
+        qsizetype typed = 0;   // how much of it the user has typed
+        std::function<bool(char16_t key)> writesOwnText;
+    };
+    std::optional<CompletionOvertype> overtype_;
 };

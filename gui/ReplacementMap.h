@@ -5,10 +5,16 @@
 // changed; a position inside a replaced stretch goes to where its replacement
 // begins. Positions are Scintilla bytes.
 
+#include <QByteArrayView>
+
 #include <vector>
 
 class ReplacementMap {
 public:
+    // A stretch at position rewritten from before to after, taken line by
+    // line: the lines both keep alike at either end stay, the lines between
+    // are paired in order, and what one side has beyond the other is one stretch.
+    static ReplacementMap byLines(long position, QByteArrayView before, QByteArrayView after);
     // Stretches come in order and never overlap.
     void add(long position, long oldLength, long newLength);
     bool isEmpty() const { return edits_.empty(); }

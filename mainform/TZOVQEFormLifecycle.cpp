@@ -4,6 +4,7 @@
 #include "mainform/TZOVQEForm.h"
 
 #include "editor/ControlSetup.h"
+#include "editor/DynamicHelpProbe.h"
 #include "editor/EditorSetup.h"
 #include "editor/ElementNames.h"
 #include "editor/EngineBinding.h"
@@ -363,7 +364,14 @@ bool TZOVQEForm::MessagePageShown() { return ResultsPageControl->currentWidget()
 
 void TZOVQEForm::ShowEditorsPage() { MainPageControl->setCurrentWidget(LMDEditorsSheet); }
 
-void TZOVQEForm::ResetDynamicHelp() { DynamicHelpLastColumn = DynamicHelpLastLine = -1; }
+void TZOVQEForm::ResetDynamicHelp()
+{
+    DynamicHelpLastColumn = DynamicHelpLastLine = -1;
+    // A name found in the document left is no help for the one shown now.
+    DynamicHelpKind = kDynamicHelpNone;
+    DynamicHelpName.setString(u"");
+    UpdateDynamicHelpCaption();
+}
 
 bool TZOVQEForm::AddFlashLine(EditView& view, EditDocument& document, int32_t offset, uint32_t color)
 {

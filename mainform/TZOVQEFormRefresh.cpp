@@ -233,7 +233,7 @@ void ApplyViewSettings(EditView& view)
     view.setUseTabs(Has(flags40, interfaceclass::kInterfaceFlags40UseTabCharacter));
     view.setAutoIndent(Has(flags40, interfaceclass::kInterfaceFlags40AutoIndent));
     view.setCaretLineVisible(Has(settings.Flags4, interfaceclass::kFlags4HighlightCurrentLine));
-    // Keeping trailing blanks ("Flags3" 0x1) needs nothing here: the view never strips them.
+    view.setKeepBlanks(Has(settings.Flags3, interfaceclass::kFlags3KeepTrailingSpaces));
     ApplyEditViewGutterAndTabs(&view, kGutterAndTabsAll);
     view.setWordWrap(WrapModeFromSettings(flags40));
 }

@@ -191,6 +191,7 @@ void TZOVQEForm::LMDEditEnter(EditView* sender)
     if (sender != CurrentEditView) {
         CurrentEditView = sender;
         LastTypedChar = 0;
+        ResetDynamicHelp();
         ShowResultsSummary(0);
     }
     // The view's own strip may show another tab than the one the view was left with.

@@ -85,8 +85,13 @@ void TZOVQEForm::LMDEdit1AfterCommand(EditView* sender, EditCommand command, QSt
         QWidget* focused = focusWidget();
         if (!focused)
             return;
-        if (qobject_cast<EditView*>(focused) && LastTypedChar == u'<')
+        EditView* view = qobject_cast<EditView*>(focused);
+        if (view && LastTypedChar == u'<') {
+            const int32_t slashEnd = view->caretOffset();
             InsertAutoEndTag(sender, kAutoEndTagAfterSlash);
+            // A user who goes on typing the tag runs over the completion instead of doubling it.
+            view->startCompletionOvertype(slashEnd, WritesOwnEndTag);
+        }
     } else if (typed == u'>' && sender &&
                InterfaceHas(&interfaceclass::Flags3, interfaceclass::kFlags3AutoTypeEndTags)) {
         const int32_t offset = sender->caretOffset();

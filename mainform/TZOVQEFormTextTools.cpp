@@ -50,7 +50,7 @@ void ReplaceSelected(EditView& view, const StrStoreW& text)
         return;
     EditDocument::UndoGroup oneStep(*document);
     const int32_t start = view.selectionStart();
-    view.replaceSelection(QStringView(text.getString(), qsizetype(text.getLength())));
+    view.replaceSelectionLineByLine(QStringView(text.getString(), qsizetype(text.getLength())));
     view.setSelection(start, view.caretOffset());
 }
 

@@ -256,7 +256,10 @@ int TZOVQEForm::ValidateIt(QObject* sender, fileinfoclass* document, int flags, 
             const int first = current->GetInteger(fileinfoclass::kGetRetrievedErrorsAndWarnings) > 0
                                   ? kStepShowMessagePage | kStepErrorsAndWarnings
                                   : kStepShowMessagePage | kStepPlain;
-            GoToNextMessage(sender, first | ((flags & kValidateItKeepFocus) ? kStepKeepFocus : 0));
+            if (prg->Interface->Flags2V45 & interfaceclass::kFlags2V45JumpToFirstProblem)
+                GoToNextMessage(sender, first | ((flags & kValidateItKeepFocus) ? kStepKeepFocus : 0));
+            else
+                ResultsPageControl->setCurrentWidget(MessagesSheet);   // the messages shown, the caret left alone
         }
     }
     if (flags & kValidateItGiven) {

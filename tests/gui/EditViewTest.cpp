@@ -305,3 +305,102 @@ TEST(EditViewLook, AHugeLineKeepsItsLayoutWhereverTheCaretGoesAndIsNeverWrapped)
     on.document.loadText(u"short\nlines");
     EXPECT_EQ(on.view.wrapMode(), QsciScintilla::WrapWord);
 }
+
+TEST(EditViewTyping, KeysRunOverACompletionUntilTheyDifferFromIt)
+{
+    struct Case {
+        const char* keys;
+        const char* text;   // after the keys
+    };
+    // "li>" was completed after "</"; the name's letters write a tag of the user's own, a blank does not.
+    for (const Case& c : {Case{"li>", "<li>x</li>"}, Case{"ul>", "<li>x</ul>"}, Case{"lx", "<li>x</lx"},
+                          Case{" y", "<li>x</li> y"}, Case{"l y", "<li>x</l y"}}) {
+        FocusedWindow shown(u"<li>x</li>");
+        shown.view->setCaretOffset(10);
+        shown.view->startCompletionOvertype(7, [](char16_t key) { return QChar(key).isLetter(); });
+        QString heard;
+        shown.view->setAfterCommandHook([&heard](EditView&, EditCommand command, QStringView argument) {
+            if (command == EditCommand::Char)
+                heard += argument;
+        });
+        for (const char* key = c.keys; *key; ++key) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QLatin1Char(*key)));
+            QApplication::sendEvent(shown.view, &press);
+        }
+        EXPECT_EQ(shown.document.text(), QLatin1String(c.text)) << c.keys;
+        EXPECT_EQ(heard, QLatin1String(c.keys)) << "every key counts as typed: " << c.keys;
+        EXPECT_EQ(shown.view->caretOffset(), shown.document.length()) << c.keys;
+    }
+}
+
+TEST(EditViewTyping, AMovedCaretEndsTheRunOverACompletion)
+{
+    FocusedWindow shown(u"<b>x</b>");
+    shown.view->setCaretOffset(8);
+    shown.view->startCompletionOvertype(5, [](char16_t) { return true; });
+    QTest::keyClick(shown.view, Qt::Key_Left);
+    QTest::keyClick(shown.view, Qt::Key_Right);
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("b"));
+    QApplication::sendEvent(shown.view, &press);
+    EXPECT_EQ(shown.document.text(), QStringLiteral("<b>x</b>b"));
+}
+
+TEST(EditViewTyping, EnterCopiesTheIndentationAndDropsTrailingBlanksUnlessKept)
+{
+    for (const bool keep : {true, false}) {
+        FocusedWindow shown(u" \t x  ");
+        shown.view->setTabAndIndentWidths(4, 1);
+        shown.view->setUseTabs(true);
+        shown.view->setAutoIndent(true);
+        shown.view->setKeepBlanks(keep);
+        shown.view->setCaretOffset(6);
+        QTest::keyClick(shown.view, Qt::Key_Return);
+        QTest::keyClick(shown.view, Qt::Key_Return);
+        EXPECT_EQ(shown.document.text(), keep ? QStringLiteral(" \t x  \r\n \t \r\n \t ")
+                                              : QStringLiteral(" \t x\r\n\r\n \t "))
+            << "keep " << keep;
+        // A line break the program types keeps what it was given.
+        shown.view->replaceSelection(u"y ");
+        shown.view->runCommand(EditCommand::NewLine);
+        EXPECT_TRUE(shown.document.text().endsWith(QStringLiteral("y \r\n \t "))) << "keep " << keep;
+    }
+}
+
+TEST(EditViewTyping, TabTypesATabWhereverTheCaretIsWhenTabsAreUsed)
+{
+    FocusedWindow shown(u"x\r\n\ty");
+    shown.view->setTabAndIndentWidths(4, 1);
+    shown.view->setUseTabs(true);
+    QTest::keyClick(shown.view, Qt::Key_Tab);
+    shown.view->setCaretOffset(shown.document.lineStart(1) + 1);
+    QTest::keyClick(shown.view, Qt::Key_Tab);
+    EXPECT_EQ(shown.document.text(), QStringLiteral("\tx\r\n\t\ty"));
+}
+
+TEST(EditViewMarkers, ReplacingLineByLineKeepsTheMarkersOnTheLinesThatTakeTheirPlace)
+{
+    struct Case {
+        const char16_t* text;
+        int32_t selectedLines;   // from the top; the selection ends at the start of the next line
+        const char16_t* replacement;
+        std::vector<long> marked, expected;
+    };
+    const Case cases[] = {
+        {u"a\r\nb\r\nc\r\nd", 3, u"A\r\nB\r\nC\r\n", {1, 2}, {1, 2}},
+        {u"a\r\n\r\nb\r\nc\r\nd", 4, u"a\r\nb\r\nc\r\n", {2, 3}, {1, 2}},
+        {u"a\r\nb\r\nc\r\nd", 2, u"x\r\ny\r\nz\r\n", {0, 3}, {0, 4}},
+    };
+    for (const Case& c : cases) {
+        ViewOn on(c.text);
+        for (const long line : c.marked)
+            on.view.SendScintilla(QsciScintillaBase::SCI_MARKERADD, line, 1);
+        on.view.setSelection(0, on.document.lineStart(c.selectedLines));
+        ASSERT_TRUE(on.view.replaceSelectionLineByLine(c.replacement));
+        EXPECT_EQ(on.view.selectedText(), QString::fromUtf16(c.replacement));
+        std::vector<long> marked;
+        for (long line = on.view.SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, 0L, 0xFFFFFFFFL); line >= 0;
+             line = on.view.SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, line + 1, 0xFFFFFFFFL))
+            marked.push_back(line);
+        EXPECT_EQ(marked, c.expected) << QString::fromUtf16(c.text).toStdString();
+    }
+}

@@ -21,7 +21,7 @@
 //   close-window         closes the main window as its close box does
 //   drop <path> <path>   drags the files (paths without spaces) from another program onto the main window
 //   minimise             minimises the main window
-//   record <label>       caption, status texts, tabs, caret, text, every list view (rows,
+//   record <label>       caption, status texts, tabs, caret, text, marked lines, every list view (rows,
 //                        and whether it can be seen), the visible top-level windows (object name and caption),
 //                        which toolbars and panels can be seen, and whether the window is full-screen or maximised
 //   wait-window <name>   until a top-level window of that object name is shown
@@ -54,6 +54,9 @@
 //   fill <name> <field> <text>  replaces the text of the edit field of that object name in that window
 //   choose-font <size> <family>  picks that font in the font dialog on top and closes it with OK
 //   choose-color <#rrggbb>  picks that colour in the colour dialog on top and closes it with OK
+//   items <label> <name>...  for each name: a menu is opened as the user opens it and its items
+//                        reported (caption, checked) before it closes; a command reports its own
+//   wait-item <text>     until a command's caption contains <text>
 
 #include <QAbstractButton>
 #include <QColorDialog>
@@ -269,6 +272,8 @@ private:
                                {"words", MarkedWords(window, argument.section(QLatin1Char(' '), 0, 0).toInt())}});
         else if (verb == QLatin1String("drop-on"))
             DropOnWindow(window, argument);
+        else if (verb == QLatin1String("items"))
+            Report(Items(window, argument));
         else if (verb == QLatin1String("pick")) {
             if (QTreeWidgetItem* node = TreeNodeIn(argument))
                 node->treeWidget()->setCurrentItem(node);
@@ -381,7 +386,7 @@ private:
             const QAction* command = Command(window, argument);
             return command && command->isEnabled();
         }
-        if (verb == QLatin1String("click-item"))
+        if (verb == QLatin1String("click-item") || verb == QLatin1String("wait-item"))
             return CommandCaptioned(window, argument) != nullptr;
         if (verb == QLatin1String("wait-window") || verb == QLatin1String("grab-window") ||
             verb == QLatin1String("drop-on"))
@@ -422,6 +427,32 @@ private:
             menu->hide();
             return;
         }
+    }
+
+    static QJsonObject ItemOf(const QAction* item)
+    {
+        return QJsonObject{{"text", item->text()}, {"checkable", item->isCheckable()}, {"checked", item->isChecked()}};
+    }
+
+    // "<label> <name>...": what the named menus show when opened and what the named commands say.
+    static QJsonObject Items(QMainWindow* window, const QString& argument)
+    {
+        QJsonObject items;
+        for (const QString& name : argument.section(QLatin1Char(' '), 1).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (auto* menu = window->findChild<QMenu*>(name)) {
+                menu->popup(window->mapToGlobal(window->rect().center()));
+                QApplication::processEvents();
+                QJsonArray shown;
+                for (const QAction* item : menu->actions())
+                    if (!item->isSeparator())
+                        shown.append(ItemOf(item));
+                menu->hide();
+                items[name] = shown;
+            } else if (const auto* item = window->findChild<QAction*>(name)) {
+                items[name] = ItemOf(item);
+            }
+        }
+        return QJsonObject{{"label", argument.section(QLatin1Char(' '), 0, 0)}, {"items", items}};
     }
 
     static QWidget* ShownWindow(const QString& name)
@@ -656,6 +687,15 @@ private:
                 end = length;
             observed["text"] = editor->text(0, int(end)).left(kTextRecorded);
             observed["editor"] = EditorLook(editor);
+            // The lines that carry markers (line messages, bookmarks), 1-based, with their marker bits.
+            QJsonArray markers;
+            constexpr long kAllMarkers = 0xFFFFFFFFL;
+            for (long line = editor->SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, 0L, kAllMarkers);
+                 line >= 0 && markers.size() < kRowsRecorded;
+                 line = editor->SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, line + 1, kAllMarkers))
+                markers.append(QJsonArray{int(line + 1),
+                                          int(editor->SendScintilla(QsciScintillaBase::SCI_MARKERGET, line))});
+            observed["markers"] = markers;
         }
         QJsonObject lists;
         for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
