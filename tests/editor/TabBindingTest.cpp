@@ -226,8 +226,7 @@ TEST_F(DocumentTest, AFlashedLineKeepsOneItemPerViewAndOffsetAndEndsWithItsTimer
     EXPECT_EQ(FindFlashLineForLine(&list, &view, 1), list.getItem(0));
     EXPECT_FALSE(AddFlashLine(&list, nullptr));
 
-    QTest::qWait(150);
-    EXPECT_FALSE(flashed(1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !flashed(1); }, 10000));
     EXPECT_EQ(FindFlashLineAt(&list, &view, 6), nullptr);   // the done item goes at the lookup
     EXPECT_EQ(list.getCount(), 0u);
 

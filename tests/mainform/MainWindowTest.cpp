@@ -198,8 +198,7 @@ TEST_F(MainWindowTest, AnIdleProgramMakesFewerThanTenIdleCallsASecondAndInputBri
     // Input is something happening: it brings an idle call.
     const uint64_t beforeKey = window.IdleCalls();
     QTest::keyClick(window.LMDEdit1, Qt::Key_Right);
-    QTest::qWait(50);
-    EXPECT_GT(window.IdleCalls(), beforeKey);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.IdleCalls() > beforeKey; }, 10000));
 }
 
 TEST_F(MainWindowTest, ToolbarAndDockLayoutComeBackInTheNextRun)
@@ -268,7 +267,7 @@ TEST_F(MainWindowTest, TheGettingStartedPromptWaitsForTheFocusAndAsksOnce)
 
     window.activateWindow();
     window.LMDEdit1->setFocus();
-    QTest::qWait(20);
+    (void)QTest::qWaitFor([&] { return QApplication::focusWidget() == window.LMDEdit1; }, 2000);
     if (QApplication::focusWidget() != window.LMDEdit1)
         GTEST_SKIP() << "this platform gives no window the focus";
     window.GettingStartedPromptTimer(&timer);

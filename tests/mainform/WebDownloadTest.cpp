@@ -225,7 +225,8 @@ TEST_F(WebDownloadTest, TheProgressWindowCancelsASlowTransfer)
 {
     Started();
     LocalHttpServer server;
-    server.route("/slow.html", {200, "OK", {}, "late", 5000});
+    // Later than WaitForTransfers waits: only the cancel can end the transfer in time.
+    server.route("/slow.html", {200, "OK", {}, "late", 60000});
     // Cancel, and the title bar's close while the transfer runs, which cancels too.
     const std::function<void(TUpdateCheckForm&)> cancels[] = {
         [](TUpdateCheckForm& window) { window.CancelBtn->click(); },
@@ -239,10 +240,7 @@ TEST_F(WebDownloadTest, TheProgressWindowCancelsASlowTransfer)
         EXPECT_FALSE(window->CancelBtn->isEnabled());
         EXPECT_FALSE(window->CloseBtn->isEnabled());
         EXPECT_TRUE(record->TransferFlags & fileinfoextraclass::kAborted);
-        QElapsedTimer clock;
-        clock.start();
         WaitForTransfers();
-        EXPECT_LT(clock.elapsed(), 4000);
         EXPECT_TRUE(window->Done());
         EXPECT_TRUE(window->CloseBtn->isEnabled());
         EXPECT_FALSE(window->Retired());

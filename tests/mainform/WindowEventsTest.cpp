@@ -223,7 +223,7 @@ TEST_F(WindowEventsTest, ExtraMouseButtonsStepThroughMessagesOrWithCtrlDocuments
 
     window.activateWindow();
     window.LMDEdit1->setFocus();
-    QTest::qWait(20);
+    (void)QTest::qWaitFor([&] { return QApplication::focusWidget() == window.LMDEdit1; }, 2000);
     if (QApplication::focusWidget() != window.LMDEdit1)
         GTEST_SKIP() << "this platform gives no window the focus";
     const auto release = [&](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {

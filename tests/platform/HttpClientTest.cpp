@@ -7,6 +7,7 @@
 #include <QEventLoop>
 
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,22 @@ void settle(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Runs the event loop until done() holds, or gives up after a bound that only a fault reaches.
+bool settleUntil(const std::function<bool()>& done, int boundMs = 15000)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(10);
+    QTimer::singleShot(boundMs, &loop, &QEventLoop::quit);
+    if (!done())
+        loop.exec();
+    return done();
 }
 
 quint16 closedPort()
@@ -327,7 +344,8 @@ TEST(HttpClient, AbortEndsTheTransferOnceAndFreesIt)
     server.route("/headers", {200, "OK", {{"X-One", "1"}, {"X-Two", "2"}}, "body", 0, false});
     client->url = server.url("/headers");
     ASSERT_TRUE(client->getAsync());
-    settle(1000);
+    EXPECT_TRUE(settleUntil([&] { return client == nullptr; }));
+    settle(300);
     EXPECT_EQ(second.ends, 1);
     EXPECT_EQ(second.error, platform::kHttpErrorAborted);
     EXPECT_EQ(client, nullptr);
