@@ -632,19 +632,15 @@ void EditView::setAutoIndent(bool autoIndent)
     QsciScintilla::setAutoIndent(false);
 }
 
-void EditView::startCompletionOvertype(int32_t start, std::function<bool(char16_t key)> writesOwnText)
+void EditView::startCompletionOvertype(int32_t start, CompletionOvertype::OwnTextKey writesOwnText)
 {
     overtype_.reset();
-    const long end = send(SCI_GETCURRENTPOS);
     if (!document_ || hasSelection() || start >= caretOffset())
         return;
-    CompletionOvertype run;
-    run.start = document_->positions().positionFromOffset(start);
-    run.end = end;
-    run.length = send(SCI_GETLENGTH);
-    run.text = QString::fromUtf8(textBytes(run.start, run.end));
-    run.writesOwnText = std::move(writesOwnText);
-    overtype_ = std::move(run);
+    const long from = document_->positions().positionFromOffset(start);
+    const long end = send(SCI_GETCURRENTPOS);
+    overtype_.emplace(from, end, QString::fromUtf8(textBytes(from, end)), send(SCI_GETLENGTH),
+                      std::move(writesOwnText));
 }
 
 bool EditView::overtypeCompletion(const QKeyEvent& event)
@@ -655,21 +651,19 @@ bool EditView::overtypeCompletion(const QKeyEvent& event)
     CompletionOvertype run = std::move(*overtype_);
     overtype_.reset();
     const bool plainKey = !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (!plainKey || typed.isEmpty() || !typed.front().isPrint() || hasSelection() ||
-        send(SCI_GETCURRENTPOS) != run.end || send(SCI_GETLENGTH) != run.length)
+    if (!plainKey || typed.isEmpty() || !typed.front().isPrint() || hasSelection())
         return false;
-    const QStringView rest = QStringView(run.text).mid(run.typed);
-    if (rest.startsWith(typed)) {
-        run.typed += typed.size();
-        if (run.typed < run.text.size())
+    switch (run.key(typed, send(SCI_GETCURRENTPOS), send(SCI_GETLENGTH))) {
+    case CompletionOvertype::Answer::Taken:
+        if (!run.finished())
             overtype_ = std::move(run);
         reportAfterCommand(EditCommand::Char, typed);   // the user typed it, though nothing changed
         return true;
-    }
-    if (run.typed > 0 || (run.writesOwnText && run.writesOwnText(typed.front().unicode()))) {
-        // The key replaces the rest as one typed change.
-        const long restStart = run.start + QStringView(run.text).left(run.typed).toUtf8().size();
-        send(SCI_SETSEL, restStart, run.end);
+    case CompletionOvertype::Answer::ReplaceRest:
+        send(SCI_SETSEL, run.restStart(), run.end());   // the key replaces the rest as one typed change
+        return false;
+    case CompletionOvertype::Answer::Type:
+        break;
     }
     return false;
 }

@@ -10,6 +10,7 @@
 // QScintilla's key map, so the menus' shortcuts fire while a view has the focus;
 // keys of our own (Tab, Shift+Tab, ...) go through the dispatcher.
 
+#include "gui/CompletionOvertype.h"
 #include "gui/EditCommand.h"
 #include "gui/SchemeStyling.h"
 
@@ -71,13 +72,9 @@ public:
     // The same as one change that keeps the markers of the selected lines on
     // the lines that take their place; the new text ends up selected.
     bool replaceSelectionLineByLine(QStringView text);
-    // The text from start to the caret was just completed by the program. Keys
-    // typed next that repeat it are taken as typed, the text staying as it is.
-    // The first key that differs ends that: when the user had begun to repeat
-    // it, or writesOwnText says the key writes text of the user's own, the
-    // completed rest gives way to the key; otherwise the completion stands and
-    // the key follows it. Moving the caret, any command and any other edit end it.
-    void startCompletionOvertype(int32_t start, std::function<bool(char16_t key)> writesOwnText);
+    // The text from start to the caret was just completed by the program: the
+    // keys typed next may run over it (CompletionOvertype); any command ends that.
+    void startCompletionOvertype(int32_t start, CompletionOvertype::OwnTextKey writesOwnText);
     // Scrolls the caret into view, opening folds that hide it.
     void ensureCaretVisible();
     int32_t firstVisibleLine() const;
@@ -213,13 +210,5 @@ private:
     int layoutCache_ = 0;
     bool autoIndent_ = false;
     bool keepBlanks_ = true;
-    struct CompletionOvertype {
-        long start = 0;        // Scintilla positions of the completed text
-        long end = 0;
-        long length = 0;       // the document's length when it was completed
-        QString text;
-        qsizetype typed = 0;   // how much of it the user has typed
-        std::function<bool(char16_t key)> writesOwnText;
-    };
     std::optional<CompletionOvertype> overtype_;
 };
