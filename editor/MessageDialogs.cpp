@@ -145,14 +145,6 @@ QString Instruction(const char16_t* caption, const char16_t* instruction, OlmTDI
     return Text(caption);
 }
 
-void GiveFocusBack(QWidget* handle)
-{
-    if (!handle)
-        return;
-    handle->activateWindow();
-    handle->setFocus(Qt::OtherFocusReason);
-}
-
 // The task dialog could not be made: say so, then ask with the plain box.
 int ShowWithoutTaskDialog(QWidget* handle, const char16_t* text, const char16_t* caption, uint32_t style,
                           const char16_t* instruction, const OlmTDInfo* info)
@@ -172,9 +164,8 @@ int RunTaskDialog(QWidget* owner, const char16_t* text, const char16_t* caption,
     const std::optional<DialogAnswer> answer = platform::RunDialog(description);
     if (!answer)
         return ShowWithoutTaskDialog(handle, text, caption, style, instruction, info);
+    // The dialog service has given the focus back to the control that had it.
     ApplyTaskDialogAnswer(info, description, *answer);
-    if (!isInput)
-        GiveFocusBack(handle);
     return answer->button;
 }
 

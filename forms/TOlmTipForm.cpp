@@ -11,6 +11,7 @@
 #include "mainform/ProgramState.h"
 #include "forms/TipTable.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -32,6 +34,8 @@ constexpr QSize kClientSize(492, 212);
 // The smallest outer size, 500 by 200, less a usual frame: Qt's minimum is the client's.
 constexpr QSize kMinimumClientSize(492, 170);
 constexpr int kImageSize = 32;
+// How often a tip window waiting for a box of the program looks whether it has gone.
+constexpr int kBoxWaitMs = 200;
 
 const QString kNoticeBoxCaption = QStringLiteral("&Do not show this again");
 const QString kTipsBoxCaption = QStringLiteral("&Show tips at startup");
@@ -99,7 +103,7 @@ QPushButton* Button(const QString& caption, const char* name, QWidget* parent)
 
 TOlmTipForm::TOlmTipForm(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
+                         Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("OlmTipForm"));
     setWindowTitle(QStringLiteral("Tip"));
@@ -274,6 +278,26 @@ void TOlmTipForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
+void TOlmTipForm::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    focusBefore_.giveBack(parentWidget());
+}
+
+void TOlmTipForm::ShowTakingFocus()
+{
+    if (QWidget* box = QApplication::activeModalWidget(); box && box != this) {
+        QTimer::singleShot(kBoxWaitMs, this, &TOlmTipForm::ShowTakingFocus);
+        return;
+    }
+    if (!isVisible())
+        focusBefore_ = FocusReturn();
+    show();
+    raise();
+    activateWindow();
+    OKBtn->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void ShowTipFormOnce(QWidget* owner, const char16_t* text, uint32_t* flagsWord, uint32_t flags, uint32_t bit)
 {
     if (!flagsWord)
@@ -292,7 +316,7 @@ void ShowTipFormOnce(QWidget* owner, const char16_t* text, uint32_t* flagsWord, 
     window->OwnerForm = owner;
     window->PrepareDisplay();
     if (!(flags & kTipModal)) {
-        window->show();
+        window->ShowTakingFocus();
         return;
     }
     const QPointer<TOlmTipForm> shown(window);
@@ -307,9 +331,7 @@ void ShowTipsOfTheDay(uint32_t flags)
     if (!prg || !prg->Interface)
         return;
     if (OlmTipForm && OlmTipForm->Tips) {
-        OlmTipForm->show();
-        OlmTipForm->raise();
-        OlmTipForm->activateWindow();
+        OlmTipForm->ShowTakingFocus();
         return;
     }
     const interfaceclass& settings = *prg->Interface;
@@ -323,7 +345,7 @@ void ShowTipsOfTheDay(uint32_t flags)
     window->CurrentIndex = settings.TipCurrentIndex;
     window->ShowAtStartup = (settings.TipFlags & interfaceclass::kTipFlagsStartupTips) != 0;
     window->PrepareDisplay();
-    window->show();
+    window->ShowTakingFocus();
 }
 
 void DestroyTipForm()

@@ -9,6 +9,8 @@
 // end are what the editor core's ShowTipOnce, ShowStartupTips and
 // DestroyTipWindow reach.
 
+#include "gui/FocusReturn.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -47,6 +49,11 @@ public:
 
     void done(int result) override;
 
+    // Shows the window modelessly with the focus on it; while a box of the
+    // program is up it waits for the box to go, so that it never stands over
+    // a box whose buttons the user must reach.
+    void ShowTakingFocus();
+
     QLabel* TipImage = nullptr;
     RaisedVerticalLabel* RzLabel1 = nullptr;
     QPlainTextEdit* TipTextBox = nullptr;
@@ -69,11 +76,14 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     bool runningModal_ = false;
     // A window never shown has no place of its own worth keeping.
     bool shown_ = false;
+    // Where the keys went before the window took them; they go back there when it closes.
+    FocusReturn focusBefore_;
 };
 
 // The tip window, or null.

@@ -2,6 +2,7 @@
 
 #include "platform/SystemMessageBox.h"
 #include "gui/DialogEnvironment.h"
+#include "gui/FocusReturn.h"
 #include "gui/TaskDialog.h"
 
 #include <QApplication>
@@ -57,17 +58,26 @@ std::optional<DialogAnswer> RunDialog(const DialogDescription& description)
 std::optional<DialogAnswer> RunDialog(const DialogDescription& description, const std::function<DialogAnswer()>& show)
 {
     DialogOutcome<DialogAnswer> outcome;
+    // A shown dialog took the keyboard focus; the keys go back where they went before it.
+    const FocusReturn focus;
+    bool shown = false;
+    const auto showing = [&show, &shown] {
+        shown = true;
+        return show();
+    };
     try {
         outcome = AnswerDialog<DialogDescription, DialogAnswer>(
             description, Responder(), [&description](const DialogScript& script) { return script.Answer(description); },
-            [&description] { return UnchosenAnswer(description); }, show);
+            [&description] { return UnchosenAnswer(description); }, showing);
         if (outcome.matched && outcome.answer.button == DialogScript::kShowToUser) {
-            outcome.answer = show();
+            outcome.answer = showing();
             outcome.source = QStringLiteral("user");
         }
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
+    if (shown)
+        focus.giveBack(static_cast<QWidget*>(description.owner));
     if (!DialogEnvironment().logFile.isEmpty())
         AppendToDialogLog(DialogLogLine(description, outcome.answer, outcome.source, outcome.matched));
     return outcome.answer;

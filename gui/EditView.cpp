@@ -5,6 +5,7 @@
 #include "gui/KeywordLexer.h"
 #include "gui/LightAccessibility.h"
 #include "gui/ReplacementMap.h"
+#include "gui/ReadableColors.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -23,6 +24,8 @@ constexpr int kBookmarkMargin = 1;
 constexpr int kFoldMargin = 2;
 constexpr int kBookmarkMarginWidth = 16;
 constexpr int kFoldMarginWidth = 14;
+// The frame that shows the caret's line where its background would hide text.
+constexpr int kCaretLineFrameWidth = 2;
 // How far up block indentation looks for the indent positions of earlier lines.
 constexpr long kIndentSearchLines = 500;
 // Up to this many lines a view may keep the layout of every line it has shown.
@@ -281,6 +284,7 @@ void EditView::applyStyles()
     ApplyStyles(*this, syntax, colors, font_, colors_);
     setCaretForegroundColor(colors_.text);
     setCaretLineBackgroundColor(colors_.selectedLineBackground);
+    updateCaretLineFrame();
     setMarginsBackgroundColor(colors_.background);
     setFoldMarginColors(colors_.background, colors_.background);
     for (unsigned long marker = SC_MARKNUM_FOLDEREND; marker <= SC_MARKNUM_FOLDEROPEN; ++marker) {
@@ -675,8 +679,10 @@ void EditView::onUpdateUi(int updated)
         updateLayoutCache();
     }
     uint32_t changes = 0;
-    if (updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT))
+    if (updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT)) {
         changes |= StatusCursor;
+        updateCaretLineFrame();
+    }
     if (overwriteMode() != lastOverwrite_) {
         lastOverwrite_ = overwriteMode();
         changes |= StatusViewSettings;
@@ -957,18 +963,35 @@ void EditView::setLineMarkerColors(int kind, const QColor& background, const QCo
     // No colours: the marked lines look like any other (an invalid colour would paint them black).
     const bool coloured = background.isValid();
     send(SCI_MARKERDEFINE, kind, coloured ? SC_MARK_BACKGROUND : SC_MARK_EMPTY);
-    send(SCI_INDICSETSTYLE, EditDocument::kTextColorIndicatorBase + kind,
-         coloured && text.isValid() ? INDIC_TEXTFORE : INDIC_HIDDEN);
-    if (coloured)
+    send(SCI_INDICSETSTYLE, EditDocument::kTextColorIndicatorBase + kind, coloured ? INDIC_TEXTFORE : INDIC_HIDDEN);
+    if (coloured) {
         SendScintilla(SCI_MARKERSETBACK, kind, background);
-    if (text.isValid())
-        SendScintilla(SCI_INDICSETFORE, EditDocument::kTextColorIndicatorBase + kind, text);
+        SendScintilla(SCI_INDICSETFORE, EditDocument::kTextColorIndicatorBase + kind,
+                      ReadableTextColor(text, background));
+        colouredLineMarkers_ |= 1L << kind;
+    } else {
+        colouredLineMarkers_ &= ~(1L << kind);
+    }
+    updateCaretLineFrame();
 }
 
 void EditView::setFlashColors(const QColor& background, const QColor& text)
 {
     SendScintilla(SCI_MARKERSETBACK, EditDocument::kFlashMarker, background);
-    SendScintilla(SCI_INDICSETFORE, EditDocument::kFlashTextIndicator, text);
+    SendScintilla(SCI_INDICSETFORE, EditDocument::kFlashTextIndicator, ReadableTextColor(text, background));
+    colouredLineMarkers_ |= 1L << EditDocument::kFlashMarker;
+    updateCaretLineFrame();
+}
+
+void EditView::updateCaretLineFrame()
+{
+    const long marks = send(SCI_MARKERGET, send(SCI_LINEFROMPOSITION, send(SCI_GETCURRENTPOS)));
+    const bool framed = (marks & colouredLineMarkers_) != 0 ||
+                        ContrastRatio(colors_.text, colors_.selectedLineBackground) < kReadableContrast;
+    if (framed == caretLineFramed_)
+        return;
+    caretLineFramed_ = framed;
+    send(SCI_SETCARETLINEFRAME, framed ? kCaretLineFrameWidth : 0);
 }
 
 void EditView::setHighlightColor(const QColor& color)

@@ -179,6 +179,10 @@ private:
     void unbindMenuKeys();
     void updateLineNumberWidth();
     void updateRulerWrap();
+    // The caret's line keeps the colours of its marks (their text is chosen
+    // to read on them) and shows itself by a frame; so does a caret-line
+    // colour on which the editor's text would not read.
+    void updateCaretLineFrame();
     // Wrapping as asked, unless the document has a huge line; whether it has.
     bool updateWrap();
     long caretPosition(int32_t offset) const;
@@ -211,4 +215,7 @@ private:
     bool autoIndent_ = false;
     bool keepBlanks_ = true;
     std::optional<CompletionOvertype> overtype_;
+    // The markers that colour their lines' backgrounds, as a Scintilla marker mask.
+    long colouredLineMarkers_ = 0;
+    bool caretLineFramed_ = false;
 };

@@ -3,6 +3,7 @@
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
 #include "gui/PrinterSettings.h"
+#include "gui/ReadableColors.h"
 #include "platform/Exception.h"
 
 #include <QPainter>
@@ -12,6 +13,23 @@ namespace {
 [[noreturn]] void Fail(const QString& reason)
 {
     throw Exception(reason.toStdU16String());
+}
+
+// Paper is white, and the coloured backgrounds of marked lines are not
+// printed: their text keeps its own colours instead of the ones chosen to
+// read on those backgrounds, and every colour is one that reads on white.
+void MakeReadableOnPaper(EditView& view)
+{
+    using Sci = QsciScintillaBase;
+    for (int indicator = EditDocument::kTextColorIndicatorBase + 1; indicator <= EditDocument::kFlashTextIndicator;
+         ++indicator)
+        view.SendScintilla(Sci::SCI_INDICSETSTYLE, indicator, Sci::INDIC_HIDDEN);
+    const QColor paper(Qt::white);
+    for (int style = 0; style <= Sci::STYLE_MAX; ++style) {
+        const long bgr = view.SendScintilla(Sci::SCI_STYLEGETFORE, style);
+        const QColor text(int(bgr & 0xff), int((bgr >> 8) & 0xff), int((bgr >> 16) & 0xff));
+        view.SendScintilla(Sci::SCI_STYLESETFORE, style, ReadableTextColor(text, paper));
+    }
 }
 
 } // namespace
@@ -41,6 +59,7 @@ void PrintTask::Prepare(const EditView& view)
     print->setLineEndsVisible(printSpecialChars);
     // Dark editor backgrounds would cover the paper.
     print->SendScintilla(QsciScintillaBase::SCI_SETPRINTCOLOURMODE, QsciScintillaBase::SC_PRINT_COLOURONWHITE);
+    MakeReadableOnPaper(*print);
     printer_.printer().setTemplates(printer_.headerTemplate, printer_.footerTemplate);
     view_ = std::move(print);
 }

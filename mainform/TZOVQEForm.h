@@ -154,6 +154,9 @@ public:
     // is not the current one.
     const char16_t* BuildCaption(QTabBar* tabControl, fileinfoclass* document);
     int UpdateStatusBar(uint8_t flags, int unchanged, int readOnly);
+    // The current document's changed state, read once, on its tab, in the
+    // caption and on the status bar together.
+    void RefreshChangedState();
     void SetFileSaved(fileinfoclass* document);
     void SetFileChanged(fileinfoclass* document);
     void ApplicationHint(QObject* sender);

@@ -366,11 +366,22 @@ void TZOVQEForm::DocChanged(EditDocument& document)
     fileinfoclass* current = GetCurrentFileInfo();
     if (!current)
         return;
+    RefreshChangedState();
     const EditDocument* text = current->EditDocument.get();
-    const bool modified = text && text->isModified();
-    UpdateStatusBar(kBarFromState, !modified, text && text->isReadOnly());
-    current->IsUnmodified();
-    UpdateCaption(nullptr, nullptr);
-    if (modified && (current->State & fileinfoclass::StateReplaceable))
+    if (text && text->isModified() && (current->State & fileinfoclass::StateReplaceable))
         current->SetStateFlag(fileinfoclass::StateReplaceable, false);
+}
+
+void TZOVQEForm::RefreshChangedState()
+{
+    if (ShuttingDown())
+        return;
+    if (fileinfoclass* current = GetCurrentFileInfo()) {
+        const EditDocument* text = current->EditDocument.get();
+        UpdateStatusBar(kBarFromState, !text || !text->isModified(), text && text->isReadOnly());
+        current->IsUnmodified();
+    } else {
+        UpdateStatusBar(kBarNoDocument, 0, 0);
+    }
+    UpdateCaption(nullptr, nullptr);
 }

@@ -86,11 +86,13 @@ int TZOVQEForm::SelectTabWork(QTabBar* tabs, fileinfoclass* document, int* inout
             MainPageControl->setCurrentWidget(LMDEditorsSheet);
         return 2;
     }
+    bool attached = false;
     if (EditView* view = binding->EditView; view && view->editDocument() != document->EditDocument.get()) {
         RemoveFlashLinesForView(FlashLines.get(), view);
         if (view->editDocument())
             view->editDocument()->clearHighlight();
         AttachEditDocument(view, document->EditDocument.get());
+        attached = true;
     }
     bool newlySelected = false;
     // Selecting a tab also scrolls it into view.
@@ -119,6 +121,9 @@ int TZOVQEForm::SelectTabWork(QTabBar* tabs, fileinfoclass* document, int* inout
         ShowSelectedMessageText(document);
         if (!(flags & kSelectQuiet))
             ShowResultsSummary(0);
+    } else if (isCurrentStrip && attached) {
+        // Another document took the tab's place (a tool's new version, a neighbour after a close).
+        RefreshChangedState();
     }
     int result = 0;
     int reloadAll = inout ? (*inout & kReloadAllChosen) : 0;

@@ -272,6 +272,66 @@ TEST(EditViewLook, LineMarkersWithoutColoursLeaveTheirLinesAsTheyAre)
               0x00FFFFFFu);
 }
 
+// Whatever pair of colours a marked line is given, its text reads on its background.
+TEST(EditViewLook, AMarkedLinesTextReadsOnItsBackground)
+{
+    ViewOn on(u"one\ntwo");
+    EditView& view = on.view;
+    const auto indicatorColor = [&view](int indicator) {
+        const long bgr = view.SendScintilla(QsciScintillaBase::SCI_INDICGETFORE, indicator);
+        return QColor(int(bgr & 0xff), int((bgr >> 8) & 0xff), int((bgr >> 16) & 0xff));
+    };
+    struct Case {
+        QColor background;
+        QColor text;
+        QColor shown;
+    };
+    const Case cases[] = {
+        {QColor(0x80, 0, 0), Qt::white, Qt::white},            // readable: kept
+        {QColor(0xFC, 0xFF, 0xCE), Qt::white, Qt::black},      // white on pale yellow
+        {QColor(0x80, 0, 0), QColor(0x60, 0, 0), Qt::white},   // dark on dark
+        {QColor(0xFF, 0xFF, 0), QColor(), Qt::black},          // no text colour chosen
+    };
+    for (const Case& c : cases) {
+        view.setLineMarkerColors(EditDocument::kErrorLineMarker, c.background, c.text);
+        EXPECT_EQ(indicatorColor(EditDocument::kTextColorIndicatorBase + EditDocument::kErrorLineMarker), c.shown)
+            << c.background.name().toStdString() << " " << c.text.name().toStdString();
+        view.setFlashColors(c.background, c.text);
+        EXPECT_EQ(indicatorColor(EditDocument::kFlashTextIndicator), c.shown);
+    }
+}
+
+// The caret's line background would cover the marked line's own and leave its text on a colour it was not chosen for.
+TEST(EditViewLook, TheCaretsLineKeepsTheColoursOfItsMarkAndShowsItselfByAFrame)
+{
+    FocusedWindow shown(u"one\ntwo\nthree");
+    EditView& view = *shown.view;
+    // The view looks again when it next paints.
+    const auto framed = [&view](bool wanted) {
+        return QTest::qWaitFor(
+            [&] { return (view.SendScintilla(QsciScintillaBase::SCI_GETCARETLINEFRAME) > 0) == wanted; }, 2000);
+    };
+    shown.document.setLineMarker(1, EditDocument::kErrorLineMarker);
+    view.setCaretOffset(0);
+    EXPECT_TRUE(framed(false));
+    view.setCaretOffset(view.editDocument()->lineStart(1));
+    EXPECT_TRUE(framed(true));
+    // A mark that comes to the line the caret already stands on.
+    view.setCaretOffset(view.editDocument()->lineStart(2));
+    EXPECT_TRUE(framed(false));
+    shown.document.setLineMarker(2, EditDocument::kWarningLineMarker);
+    EXPECT_TRUE(framed(true));
+    // A mark without colours leaves the line as any other.
+    view.setCaretOffset(view.editDocument()->lineStart(1));
+    view.setLineMarkerColors(EditDocument::kErrorLineMarker, QColor(), QColor());
+    EXPECT_TRUE(framed(false));
+    // So is a caret-line colour on which the text would not read.
+    EditColors colors = view.editColors();
+    colors.selectedLineBackground = QColor(0x10, 0x10, 0x10);
+    view.setEditColors(colors);
+    EXPECT_TRUE(framed(true));
+}
+
 TEST(EditViewLook, AHugeLineKeepsItsLayoutWhereverTheCaretGoesAndIsNeverWrapped)
 {
     using Sci = QsciScintillaBase;

@@ -134,3 +134,32 @@ TEST(DialogService, AnInstalledResponderAnswersWithoutAWindow)
     ASSERT_EQ(recorder.dialogs().size(), 1u);
     EXPECT_EQ(recorder.dialogs()[0].caption, QStringLiteral("Markvane: Save Changes?"));
 }
+
+// The bare window would take the keys and do nothing with them.
+TEST(DialogService, AShownDialogGivesTheFocusBackToTheControlThatHadIt)
+{
+    QWidget window;
+    auto* typing = new QLineEdit(&window);
+    window.show();
+    window.activateWindow();
+    typing->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([typing] { return typing->hasFocus(); }));
+    const std::optional<DialogAnswer> answer = RunDialog(SaveQuestion(), [&window] {
+        // What a dialog does while it is up: its window takes the focus, and
+        // closing it leaves the owner's window focused as a whole.
+        QWidget box;
+        auto* field = new QLineEdit(&box);
+        box.show();
+        box.activateWindow();
+        field->setFocus();
+        (void)QTest::qWaitFor([field] { return field->hasFocus(); });
+        box.hide();
+        window.activateWindow();
+        window.setFocus();
+        DialogAnswer given;
+        given.button = 101;
+        return given;
+    });
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_TRUE(QTest::qWaitFor([typing] { return typing->hasFocus(); }));
+}

@@ -179,6 +179,15 @@ inline QString CopySite(const std::filesystem::path& root)
     return QString::fromStdString(site.string());
 }
 
+// A folder "site" in the test's own folder with one document in it; the folder.
+inline QString SiteWith(const std::filesystem::path& root, const std::string& name, const std::string& text)
+{
+    const std::filesystem::path site = root / "site";
+    std::filesystem::create_directories(site);
+    RegistryFolders::WriteText(site / name, text);
+    return QString::fromStdString(site.string());
+}
+
 // The editor's text as a recorded step saw it, its line breaks as LF alone.
 inline QString RecordedEditorText(const QJsonObject& observed)
 {

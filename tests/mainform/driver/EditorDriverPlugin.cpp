@@ -13,6 +13,7 @@
 //   wait-location <text> until the status bar's caret position reads <text> (it follows the next paint)
 //   sleep <ms>           lets the program run on its own for a while
 //   key <sequence>       a key press (QKeySequence syntax, e.g. F6, Ctrl+F6)
+//   key-here <sequence>  the same, to whatever has the focus, without clicking into the main window first
 //   type <text>          types the text into the focused editor view, key by key
 //   trigger <name>       clicks the command of that object name once it is enabled
 //   click-item <text>    clicks the first enabled command whose caption contains <text>
@@ -21,14 +22,17 @@
 //   close-window         closes the main window as its close box does
 //   drop <path> <path>   drags the files (paths without spaces) from another program onto the main window
 //   minimise             minimises the main window
-//   record <label>       caption, status texts, tabs, caret, text, marked lines, every list view (rows,
-//                        and whether it can be seen), the visible top-level windows (object name and caption),
-//                        which toolbars and panels can be seen, and whether the window is full-screen or maximised
-//   wait-window <name>   until a top-level window of that object name is shown
+//   record <label>       caption, status texts, tabs, caret, text, the focused control, marked lines, every
+//                        list view (rows, and whether it can be seen), the visible top-level windows (object
+//                        name, caption and whether they stay on top), which toolbars and panels can be seen,
+//                        and whether the window is full-screen or maximised
+//   wait-window <name>   until a top-level window of that object name ("modal": the modal dialog on top) is shown
 //   click-button <name> <text>  clicks the button (or check box) captioned <text> in the shown
 //                        top-level window of that object name ('&' marks ignored)
 //   grab-window <name> <file>   saves a picture of the shown top-level window of that object name
 //   grab <file>          saves a picture of the window as the file (PNG)
+//   grab-line <file>     saves a picture of the text part of the caret's line in the current editor view,
+//                        without the caret
 //   grab-later <ms> <file>  the same <ms> after this step, once the program next lets its events in
 //   type-later <ms> <text>  types the text into the current editor view <ms> after the next step
 //                        (not itself one of these two) begins, from another thread as the window
@@ -198,6 +202,8 @@ private:
             ++begun_;
         if (verb == QLatin1String("key"))
             PressKey(window, argument);
+        else if (verb == QLatin1String("key-here"))
+            PressKeyHere(window, argument);
         else if (verb == QLatin1String("type"))
             TypeText(window, argument);
         else if (verb == QLatin1String("trigger") || verb == QLatin1String("click-item")) {
@@ -218,6 +224,8 @@ private:
             DropFiles(window, argument.split(QLatin1Char(' '), Qt::SkipEmptyParts));
         else if (verb == QLatin1String("grab"))
             window->grab().save(argument, "PNG");
+        else if (verb == QLatin1String("grab-line"))
+            GrabCaretLine(window, argument);
         else if (verb == QLatin1String("grab-later")) {
             const QString file = argument.section(QLatin1Char(' '), 1);
             QTimer::singleShot(argument.section(QLatin1Char(' '), 0, 0).toInt(), window,
@@ -345,6 +353,27 @@ private:
         };
     }
 
+    // The caret's line right of the margins, as the view paints it now.
+    static void GrabCaretLine(QMainWindow* window, const QString& file)
+    {
+        QsciScintilla* editor = CurrentEditor(window);
+        if (!editor)
+            return;
+        using Sci = QsciScintillaBase;
+        const long position = editor->SendScintilla(Sci::SCI_GETCURRENTPOS);
+        const long line = editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, position);
+        const long start = editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
+        const int left = int(editor->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, start));
+        const int top = int(editor->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, start));
+        const int height = int(editor->SendScintilla(Sci::SCI_TEXTHEIGHT, line));
+        QWidget* viewport = editor->viewport();
+        // Without the caret, which stands out from any background.
+        const long caretStyle = editor->SendScintilla(Sci::SCI_GETCARETSTYLE);
+        editor->SendScintilla(Sci::SCI_SETCARETSTYLE, Sci::CARETSTYLE_INVISIBLE);
+        viewport->grab(QRect(left, top, viewport->width() - left, height)).save(file, "PNG");
+        editor->SendScintilla(Sci::SCI_SETCARETSTYLE, caretStyle);
+    }
+
     static QJsonArray MarkedWords(QMainWindow* window, int indicator)
     {
         QJsonArray words;
@@ -455,8 +484,11 @@ private:
         return QJsonObject{{"label", argument.section(QLatin1Char(' '), 0, 0)}, {"items", items}};
     }
 
+    // "modal" names the modal dialog on top, whatever its own name.
     static QWidget* ShownWindow(const QString& name)
     {
+        if (name == QLatin1String("modal"))
+            return QApplication::activeModalWidget();
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (widget->isVisible() && widget->objectName() == name)
                 return widget;
@@ -649,6 +681,14 @@ private:
         if (keys.isEmpty())
             return;
         Activate(window);
+        PressKeyHere(window, sequence);
+    }
+
+    static void PressKeyHere(QMainWindow* window, const QString& sequence)
+    {
+        const QKeySequence keys(sequence);
+        if (keys.isEmpty())
+            return;
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
         QTest::keyClick(target, keys[0].key(), keys[0].keyboardModifiers());
     }
@@ -671,6 +711,10 @@ private:
                              {"modified", LabelText(window, "DocModifiedStatusBarLabel")},
                              {"location", LabelText(window, "DocLocationStatusBarLabel")},
                              {"minimised", window->isMinimized()}};
+        // Where the keys go: the focused control, and the top-level window it is in.
+        if (const QWidget* focused = QApplication::focusWidget())
+            observed["focus"] = QJsonObject{{"control", focused->objectName()},
+                                            {"window", focused->window()->objectName()}};
         observed["tabs"] = QJsonArray::fromStringList(TabTexts(window));
         if (const auto* tabs = window->findChild<QTabBar*>(QStringLiteral("LMDTabControl1")))
             observed["currentTab"] = tabs->currentIndex();
@@ -733,7 +777,9 @@ private:
         QJsonArray windows;
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (widget->isVisible())
-                windows.append(QJsonObject{{"name", widget->objectName()}, {"caption", widget->windowTitle()}});
+                windows.append(QJsonObject{{"name", widget->objectName()},
+                                           {"caption", widget->windowTitle()},
+                                           {"onTop", widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint)}});
         observed["windows"] = windows;
         return observed;
     }
