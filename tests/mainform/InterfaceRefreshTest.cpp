@@ -122,7 +122,7 @@ TEST_F(MainWindowTest, TheEditorViewsFollowTheWrapAndBehaviourOptions)
     settings.InterfaceFlags40 &= ~interfaceclass::kInterfaceFlags40CursorBoundToChars;
     settings.Flags4 |= interfaceclass::kFlags4HighlightCurrentLine;
     window.ApplyInterfaceSettings(TZOVQEForm::kApplyViewSettingsOnly);
-    EXPECT_TRUE(window.LMDEdit2->autoIndent());
+    EXPECT_TRUE(window.LMDEdit2->autoIndents());
     EXPECT_EQ(window.LMDEdit2->SendScintilla(QsciScintillaBase::SCI_GETVIRTUALSPACEOPTIONS),
               long(QsciScintillaBase::SCVS_USERACCESSIBLE));
     EXPECT_TRUE(window.LMDEdit1->SendScintilla(QsciScintillaBase::SCI_GETCARETLINEVISIBLE));
