@@ -332,7 +332,10 @@ void volatileclass::OpenCommandFiles(StrStoreW token, StrStoreW& rest, const Str
         MainFormServices* form = MainForm();
         // Cancel in an open's error dialog gives up the rest of the line:
         // ten thousand missing files must not mean ten thousand dialogs.
-        const int opened = form ? form->AddNewFileTab(name.getString(), kOpenedFromCommandLine) : -1;
+        // Validated once: not also by the open, when the options ask it to validate what opens.
+        const uint32_t flags =
+            kOpenedFromCommandLine | (validate ? uint32_t(AddNewFileTabParmClass::kNoValidation) : 0u);
+        const int opened = form ? form->AddNewFileTab(name.getString(), flags) : -1;
         if (opened == MainFormServices::kOpenCancelledByUser)
             break;
         if (opened == MainFormServices::kFileTabOpened && validate)

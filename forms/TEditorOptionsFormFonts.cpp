@@ -193,7 +193,8 @@ void TEditorOptionsForm::UpdateFontLabel()
 {
     if (!(BuiltPages & kFontsPageBuilt))
         return;
-    FontLabel->setText(QStringLiteral("Font: %1, %2pt").arg(Config.EditorFont.name.toQString()).arg(
+    // The font the editor draws with: a stored one that is not installed has given way.
+    FontLabel->setText(QStringLiteral("Font: %1, %2pt").arg(Config.EditorFont.ToInstalledFixedQFont().family()).arg(
         Config.EditorFont.size));
     ApplyPreviewLook();
 }

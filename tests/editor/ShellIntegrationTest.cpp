@@ -210,7 +210,8 @@ TEST_F(ShellIntegration, AddingWritesEveryVerbAndListsTheProgramOnTheDesktopRemo
     for (const std::string& line : std::vector<std::string>{"Exec=" + program + " %f\n", "Actions=Validate;Edit;\n",
                                     "[Desktop Action Validate]\nName=Validate with Markvane Zaru\nExec=" + program +
                                         " -v %f\n",
-                                    "[Desktop Action Edit]\nName=Edit with Markvane Zaru\nExec=" + program + " -o %f\n"})
+                                    "[Desktop Action Edit]\nName=Edit with Markvane Zaru\nExec=" + program +
+                                        " -o %f\n"})
         EXPECT_NE(entry.find(line), std::string::npos) << line << " in\n" << entry;
 
     {

@@ -19,8 +19,9 @@ TEST_F(ZovEditorProcess, TextLeavesThroughTheClipboardWithLfBreaksAndComesInWith
         {QStringLiteral("wait-tab crlf.html"), QStringLiteral("key Ctrl+A"), QStringLiteral("trigger EditCopy"),
          QStringLiteral("record copied from a CR LF file"), QStringLiteral("key Ctrl+Shift+Tab"),
          QStringLiteral("wait-caption index.html"), QStringLiteral("key Ctrl+Home"), QStringLiteral("key Shift+Down"),
-         QStringLiteral("key Shift+Down"), QStringLiteral("trigger EditCut"), QStringLiteral("record cut from an LF file"),
-         QStringLiteral("key Ctrl+A"), QStringLiteral("set-clipboard a\\r\\nb\\rc\\n"), QStringLiteral("trigger EditPaste"),
+         QStringLiteral("key Shift+Down"), QStringLiteral("trigger EditCut"),
+         QStringLiteral("record cut from an LF file"), QStringLiteral("key Ctrl+A"),
+         QStringLiteral("set-clipboard a\\r\\nb\\rc\\n"), QStringLiteral("trigger EditPaste"),
          QStringLiteral("record pasted"), QStringLiteral("trigger CopyProgramInfoToClipboard"),
          QStringLiteral("record program info"), QStringLiteral("quit")});
     ASSERT_EQ(observed.size(), 4u);
@@ -154,9 +155,11 @@ TEST_F(ZovEditorProcess, AssociationsListTheProgramUnderOpenWithAndRemovalTakesE
     // The two actions' command lines.
     WriteText(root_ / "site" / "fragment.html", "<p>no title</p>\n");
     const std::vector<QJsonObject> acted =
-        Drive({QStringLiteral("-o"), QStringLiteral("about.html"), QStringLiteral("-v"), QStringLiteral("fragment.html")},
-              site, {QStringLiteral("wait-tab fragment.html"), QStringLiteral("sleep 1500"),
-                     QStringLiteral("record acted"), QStringLiteral("quit")});
+        Drive({QStringLiteral("-o"), QStringLiteral("about.html"), QStringLiteral("-v"),
+               QStringLiteral("fragment.html")},
+              site,
+              {QStringLiteral("wait-tab fragment.html"), QStringLiteral("sleep 1500"), QStringLiteral("record acted"),
+               QStringLiteral("quit")});
     ASSERT_EQ(acted.size(), 1u);
     EXPECT_EQ(acted[0][QStringLiteral("tabs")].toArray(),
               (QJsonArray{QStringLiteral("about.html"), QStringLiteral("fragment.html")}));

@@ -230,8 +230,9 @@ private:
         else if (verb == QLatin1String("type-later") || verb == QLatin1String("key-later"))
             QueueKeysLater(window, verb == QLatin1String("key-later"), argument);
         else if (verb == QLatin1String("set-clipboard"))
-            QGuiApplication::clipboard()->setText(
-                QString(argument).replace(QLatin1String("\\r"), QLatin1String("\r")).replace(QLatin1String("\\n"), QLatin1String("\n")));
+            QGuiApplication::clipboard()->setText(QString(argument)
+                                                      .replace(QLatin1String("\\r"), QLatin1String("\r"))
+                                                      .replace(QLatin1String("\\n"), QLatin1String("\n")));
         else if (verb == QLatin1String("setenv"))
             qputenv(argument.section(QLatin1Char(' '), 0, 0).toLocal8Bit(),
                     argument.section(QLatin1Char(' '), 1).toLocal8Bit());
@@ -734,7 +735,8 @@ private:
                 windows.append(QJsonObject{{"name", widget->objectName()},
                                            {"caption", widget->windowTitle()},
                                            {"width", widget->width()},
-                                           {"captionWidth", widget->fontMetrics().horizontalAdvance(widget->windowTitle())},
+                                           {"captionWidth",
+                                            widget->fontMetrics().horizontalAdvance(widget->windowTitle())},
                                            {"cut", CutTexts(widget)}});
         observed["windows"] = windows;
         return observed;
@@ -747,7 +749,8 @@ private:
         QJsonArray cut;
         for (QLabel* label : window->findChildren<QLabel*>()) {
             const bool oneLine = !label->wordWrap() || label->objectName() == QLatin1String("instruction");
-            if (!label->isVisibleTo(window) || !oneLine || label->textFormat() == Qt::RichText || label->text().contains(u'\n'))
+            if (!label->isVisibleTo(window) || !oneLine || label->textFormat() == Qt::RichText ||
+                label->text().contains(u'\n'))
                 continue;
             if (label->contentsRect().width() < label->fontMetrics().horizontalAdvance(label->text()))
                 cut.append(label->text());
