@@ -13,7 +13,9 @@ namespace desktop {
 
 namespace {
 
-constexpr std::array<const char*, 2> kListSections = {"Default Applications", "Added Associations"};
+constexpr char kAddedSection[] = "Added Associations";
+// Removal also clears the section where an older version made the program the default.
+constexpr std::array<const char*, 2> kListSections = {"Default Applications", kAddedSection};
 constexpr char kEntryDisplayName[] = "Markvane Zaru";
 
 QString SectionHeader(const char* name) { return u'[' + QString::fromLatin1(name) + u']'; }
@@ -103,7 +105,7 @@ SectionRange EnsureSection(QStringList& lines, const char* name)
 }
 
 // A list section left without lines goes, with the blank line that
-// WithDefaults put before it at the end of the file.
+// WithAddedAssociations put before it at the end of the file.
 void RemoveSectionIfEmpty(QStringList& lines, const char* name)
 {
     const SectionRange range = FindSection(lines, name);
@@ -170,38 +172,45 @@ QString EntryPath() { return ApplicationsFolder() + u'/' + QString::fromLatin1(k
 
 QString DesktopEntryText(const QString& programPath, const QStringList& mimeTypes)
 {
+    const QString program = ExecArgument(programPath);
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=%1\n"
                           "Exec=%2 %f\n"
                           "MimeType=%3;\n"
-                          "Terminal=false\n")
-        .arg(QString::fromLatin1(kEntryDisplayName), ExecArgument(programPath), mimeTypes.join(u';'));
+                          "Actions=Validate;Edit;\n"
+                          "Terminal=false\n"
+                          "\n"
+                          "[Desktop Action Validate]\n"
+                          "Name=Validate with %1\n"
+                          "Exec=%2 -v %f\n"
+                          "\n"
+                          "[Desktop Action Edit]\n"
+                          "Name=Edit with %1\n"
+                          "Exec=%2 -o %f\n")
+        .arg(QString::fromLatin1(kEntryDisplayName), program, mimeTypes.join(u';'));
 }
 
-QString WithDefaults(const QString& text, const QStringList& mimeTypes, const QString& entry)
+QString WithAddedAssociations(const QString& text, const QStringList& mimeTypes, const QString& entry)
 {
     QStringList lines = SplitLines(text);
-    for (const char* section : kListSections) {
-        for (const QString& type : mimeTypes) {
-            const SectionRange range = EnsureSection(lines, section);
-            const qsizetype at = FindKey(lines, range, type);
-            if (at < 0) {
-                lines.insert(InsertionPoint(lines, range), ListLine(type, {entry}));
-                continue;
-            }
-            QStringList entries = EntriesOf(lines[at]);
-            if (!entries.isEmpty() && entries.first() == entry)
-                continue;
-            entries.removeAll(entry);
-            entries.prepend(entry);
-            lines[at] = ListLine(type, entries);
+    for (const QString& type : mimeTypes) {
+        const SectionRange range = EnsureSection(lines, kAddedSection);
+        const qsizetype at = FindKey(lines, range, type);
+        if (at < 0) {
+            lines.insert(InsertionPoint(lines, range), ListLine(type, {entry}));
+            continue;
         }
+        QStringList entries = EntriesOf(lines[at]);
+        if (entries.contains(entry))
+            continue;
+        entries.append(entry);
+        lines[at] = ListLine(type, entries);
     }
     return JoinLines(lines);
 }
 
-QString WithoutDefaults(const QString& text, const QStringList& mimeTypes, const QString& entry)
+QString WithoutAssociations(const QString& text, const QStringList& mimeTypes, const QString& entry)
 {
     QStringList lines = SplitLines(text);
     for (const char* section : kListSections) {
@@ -237,7 +246,7 @@ QString MimeAppsListPath()
     return platform::GetConfigFolder(config) ? config + QStringLiteral("/mimeapps.list") : QString();
 }
 
-bool InstallDesktopDefaults(const QString& programPath, const QStringList& mimeTypes, QString& error)
+bool InstallDesktopAssociations(const QString& programPath, const QStringList& mimeTypes, QString& error)
 {
     const QString listPath = MimeAppsListPath();
     if (listPath.isEmpty() || ApplicationsFolder().isEmpty()) {
@@ -247,11 +256,11 @@ bool InstallDesktopDefaults(const QString& programPath, const QStringList& mimeT
     QString text;
     if (!ReadWhole(listPath, text, error) || !WriteWhole(EntryPath(), DesktopEntryText(programPath, mimeTypes), error))
         return false;
-    const QString changed = WithDefaults(text, mimeTypes, QString::fromLatin1(kDesktopEntryName));
+    const QString changed = WithAddedAssociations(text, mimeTypes, QString::fromLatin1(kDesktopEntryName));
     return changed == text || WriteWhole(listPath, changed, error);
 }
 
-bool RemoveDesktopDefaults(const QStringList& mimeTypes, QString& error)
+bool RemoveDesktopAssociations(const QStringList& mimeTypes, QString& error)
 {
     const QString listPath = MimeAppsListPath();
     if (listPath.isEmpty() || ApplicationsFolder().isEmpty())
@@ -259,7 +268,7 @@ bool RemoveDesktopDefaults(const QStringList& mimeTypes, QString& error)
     QString text;
     if (!ReadWhole(listPath, text, error))
         return false;
-    const QString changed = WithoutDefaults(text, mimeTypes, QString::fromLatin1(kDesktopEntryName));
+    const QString changed = WithoutAssociations(text, mimeTypes, QString::fromLatin1(kDesktopEntryName));
     if (changed != text && !WriteWhole(listPath, changed, error))
         return false;
     QFile entry(EntryPath());

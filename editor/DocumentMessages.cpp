@@ -21,6 +21,7 @@
 #include "foundation/NetworkConfigClassW.h"
 #include "foundation/PointerArrayManagerW.h"
 #include "platform/Exception.h"
+#include "gui/ClipboardText.h"
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
 
@@ -529,7 +530,7 @@ int fileinfoclass::CopyMessagesToClipboard(uint32_t flags)
     if (flags & kCopySelectedMessage) {
         if (SelectedMessage && Messages->contains(SelectedMessage)) {
             FormatMessage(SelectedMessage, text, -1, 0);
-            QGuiApplication::clipboard()->setText(text.toQString());
+            PutTextOnClipboard(text.toQString());
         }
         return 0;
     }
@@ -549,6 +550,6 @@ int fileinfoclass::CopyMessagesToClipboard(uint32_t flags)
     }
     StrStoreW joined;
     lines.joinLines(joined, FileStoreW::JoinWithCrLf | FileStoreW::JoinReturnText | 0x1);
-    QGuiApplication::clipboard()->setText(joined.toQString());
+    PutTextOnClipboard(joined.toQString());
     return 0;
 }

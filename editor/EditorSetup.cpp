@@ -106,7 +106,7 @@ void SetupEditView(EditView* view, int mode)
     view->setEditColors(ColorsFromSettings());
     FontDescription font = prg->Config->EditorFont;
     font.color = prg->Config->EditorFontColor;
-    view->setEditorFont(font.ToQFont());
+    view->setEditorFont(font.ToInstalledFixedQFont());
     view->setAutoCompletionSource(QsciScintilla::AcsNone);
     view->setPreciseScrollbars(true);
     MainFormServices* form = MainForm();
@@ -187,8 +187,9 @@ void ApplyEditViewFontAndColors(EditView* view, uint32_t flags)
     if (!(flags & kEditorViewLook))
         return;
     config.EditorFont.color = config.EditorFontColor;
-    view->setEditorFont(config.EditorFont.ToQFont());
-    SetSpecialCharGlyphs(view, config.EditorFont.name.toQString());
+    const QFont font = config.EditorFont.ToInstalledFixedQFont();
+    view->setEditorFont(font);
+    SetSpecialCharGlyphs(view, font.family());
     view->setEditColors(ColorsFromSettings());
 }
 

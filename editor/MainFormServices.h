@@ -175,6 +175,10 @@ public:
     // parameters from the name and the flag word (AddNewFileTabParmClass's
     // Flags). 0 done, else the open routine's result.
     virtual int AddNewFileTab(const char16_t* fileName, uint32_t flags) { return 0; }
+    // Validates the current document, as the Validate command does.
+    virtual void ValidateCurrentDocument() {}
+    // The result of AddNewFileTab when the file is open (newly, or already and selected).
+    static constexpr int kFileTabOpened = 0;
     // The result of AddNewFileTab when the user cancelled its error dialog: a
     // caller opening several files opens no more of them.
     static constexpr int kOpenCancelledByUser = 2;

@@ -37,6 +37,8 @@ namespace {
 constexpr unsigned kTakeToken = StrStoreW::kTakeTokenOff | StrStoreW::kQuotedTokenParts | StrStoreW::kStripTokenQuotes;
 // The new-tab flag of names that come from a command line (a web address is downloaded).
 constexpr uint32_t kOpenedFromCommandLine = AddNewFileTabParmClass::kMayDownload;
+constexpr char16_t kOpenWord[] = u"-o";
+constexpr char16_t kValidateWord[] = u"-v";
 
 constexpr char16_t kFullScreenTip[] =
     u"The editor is starting in full screen mode. Because of this, the window title bar, status bar, and other "
@@ -309,10 +311,17 @@ void volatileclass::OpenCommandFiles(StrStoreW token, StrStoreW& rest, const Str
     std::vector<StrStoreW> names = TokensOf(rest, kTakeToken);
     names.insert(names.begin(), std::move(token));
     const OpeningManyScope many(qsizetype(names.size()));
+    // The command lines of the program's own file associations name what to do
+    // before the file: "-o" opens it, "-v" also validates it.
+    bool validate = false;
     for (StrStoreW& name : names) {
         // The batch switches stay in the line for the program entry; they are no files.
-        if (IsBatchSwitch(name))
+        if (IsBatchSwitch(name) || IsWord(name, kOpenWord))
             continue;
+        if (IsWord(name, kValidateWord)) {
+            validate = true;
+            continue;
+        }
         FileUrlToPath(name);
         // A web address is opened as it is (and downloaded).
         if (!HasScheme(name.getString())) {
@@ -323,9 +332,14 @@ void volatileclass::OpenCommandFiles(StrStoreW token, StrStoreW& rest, const Str
         MainFormServices* form = MainForm();
         // Cancel in an open's error dialog gives up the rest of the line:
         // ten thousand missing files must not mean ten thousand dialogs.
-        if (form && form->AddNewFileTab(name.getString(), kOpenedFromCommandLine) ==
-                        MainFormServices::kOpenCancelledByUser)
+        // Validated once: not also by the open, when the options ask it to validate what opens.
+        const uint32_t flags =
+            kOpenedFromCommandLine | (validate ? uint32_t(AddNewFileTabParmClass::kNoValidation) : 0u);
+        const int opened = form ? form->AddNewFileTab(name.getString(), flags) : -1;
+        if (opened == MainFormServices::kOpenCancelledByUser)
             break;
+        if (opened == MainFormServices::kFileTabOpened && validate)
+            form->ValidateCurrentDocument();
     }
 }
 

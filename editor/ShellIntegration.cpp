@@ -37,7 +37,7 @@ constexpr uint8_t kBothVerbs = kValidateVerbBit | kEditVerbBit;
 // One extension of the associated file types. The rows of a group follow
 // each other; a group fails and is reported as a whole. The MIME type is the
 // shared MIME-info database's name for the extension; an extension it does not
-// know gets no desktop default.
+// know is not listed on the desktop.
 struct AssociationRow {
     int group;
     const char16_t* extension;
@@ -233,14 +233,15 @@ int AddAllGroups(QWidget* owner, const char16_t* executable, QStringList& types)
 }
 
 // A desktop that cannot be told is reported like a group of its own.
-bool MakeDesktopDefaults(QWidget* owner, const QStringList& types)
+bool AddDesktopAssociations(QWidget* owner, const QStringList& types)
 {
     QString error;
-    if (types.isEmpty() || desktop::InstallDesktopDefaults(QCoreApplication::applicationFilePath(), types, error))
+    if (types.isEmpty() ||
+        desktop::InstallDesktopAssociations(QCoreApplication::applicationFilePath(), types, error))
         return true;
     const QString text =
-        QStringLiteral("An error occurred attempting to make Markvane Zaru the desktop's program for these file "
-                       "types.\n\n%1")
+        QStringLiteral("An error occurred attempting to list Markvane Zaru among the desktop's programs for these "
+                       "file types.\n\n%1")
             .arg(error);
     ShellBox(owner, U(text), u"Markvane: Error", kError, u"Error adding file associations.", nullptr);
     return false;
@@ -357,7 +358,7 @@ bool AddFileAssociations(QWidget* owner, bool laterHint, bool report)
     QStringList types;
     int errors = AddAllGroups(owner, executable.getString(), types);
     const bool allFailed = errors == kAssociationGroups;
-    if (!MakeDesktopDefaults(owner, types))
+    if (!AddDesktopAssociations(owner, types))
         ++errors;
     if (!report)
         return true;
@@ -399,7 +400,7 @@ bool RemoveFileAssociations(QWidget* owner, bool report)
             ok = deleted && ok;
     }
     QString error;
-    ok = desktop::RemoveDesktopDefaults(AllMimeTypes(), error) && ok;
+    ok = desktop::RemoveDesktopAssociations(AllMimeTypes(), error) && ok;
     if (!report)
         return ok;
     if (ok)

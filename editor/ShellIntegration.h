@@ -2,8 +2,8 @@
 // The program's per-user file associations: the "ValidateZOVLite" and
 // "EditZOVLite" verbs of the web file types under HKEY_CURRENT_USER
 // "Software\Classes", and, so that they take effect on this desktop, a desktop
-// entry of the program made the default for the MIME types of the same
-// extensions (editor/DesktopAssociations.h).
+// entry of the program with the same two actions, listed for the MIME types of
+// the same extensions (editor/DesktopAssociations.h).
 //
 // Every message goes through MessageBoxTD with the caller's window as owner.
 
@@ -45,5 +45,5 @@ bool AddFileAssociations(QWidget* owner, bool laterHint, bool report);
 bool DeleteShellVerb(const char16_t* extension, const char16_t* verb, const char16_t* secondVerb);
 
 // Removes every verb AddFileAssociations adds, and the program's desktop
-// defaults and entry; with report, shows the outcome.
+// associations and entry; with report, shows the outcome.
 bool RemoveFileAssociations(QWidget* owner, bool report);

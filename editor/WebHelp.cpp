@@ -24,15 +24,16 @@ StrStoreW EncodedVersion()
     return version;
 }
 
-// Through the engine's help display when it offers one, else the desktop's browser.
-void OpenAddress(const StrStoreW& address)
+// Through the engine's help display when it offers one, else the desktop's
+// browser. True when something took the page.
+bool OpenAddress(const StrStoreW& address)
 {
     if (EngineFunctions.ZOVDisplayHelp && EngineFunctions.ZOVDisplayHelpW) {
         MainFormServices* form = MainForm();
-        EngineFunctions.ZOVDisplayHelpW(form ? form->Window() : nullptr, kDisplayWebAddress, address.getString(), 0);
-        return;
+        return EngineFunctions.ZOVDisplayHelpW(form ? form->Window() : nullptr, kDisplayWebAddress,
+                                               address.getString(), 0) == kPageOpened;
     }
-    OpenDocumentInShell(nullptr, address.getString(), 0);
+    return OpenDocumentInShell(nullptr, address.getString(), 0) == 1;
 }
 
 } // namespace
@@ -69,13 +70,12 @@ int OpenWebHelp(int32_t helpId, const char16_t* text)
 {
     if (helpId < 0 || !text || !*text)
         return 0;
-    OpenAddress(ContextHelpAddress(helpId, text));
-    return 1;
+    return OpenAddress(ContextHelpAddress(helpId, text)) ? 1 : 0;
 }
 
-void OpenFeedbackForm()
+bool OpenFeedbackForm()
 {
-    OpenAddress(FeedbackFormAddress());
+    return OpenAddress(FeedbackFormAddress());
 }
 
 bool OpenValidatorOptions(QWidget* owner, int32_t page)

@@ -17,8 +17,13 @@ StrStoreW ContextHelpAddress(int32_t helpId, const char16_t* text);
 // "https://" host "/markvane/webemailform.php?s=Feedback&v=" version, URL-encoded.
 StrStoreW FeedbackFormAddress();
 
-// 1 when the page was opened; 0 for a negative id or an empty text.
+// The engine's help display's answer when something took the page.
+inline constexpr int kPageOpened = 1;
+
+// 1 when the page was opened; 0 for a negative id or an empty text, or when
+// nothing could open it.
 int OpenWebHelp(int32_t helpId, const char16_t* text);
-void OpenFeedbackForm();
+// False when nothing could open the form.
+bool OpenFeedbackForm();
 // True when the engine's options dialog was closed with acceptance.
 bool OpenValidatorOptions(QWidget* owner, int32_t page);

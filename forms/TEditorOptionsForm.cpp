@@ -76,6 +76,7 @@ TEditorOptionsForm::TEditorOptionsForm(QWidget* owner) : QDialog(owner)
     BuildPages();
     BuildTree();
     SelectTreeNodeByText(EditorOptionsTreeView, Q(kEditorNode));
+    KeepRoomForPages();
     if (prg && prg->Interface) {
         if (prg->Interface->EditorOptionsFormPosition.isEmpty())
             WriteDefaultPosition();
@@ -298,6 +299,15 @@ void TEditorOptionsForm::EditorOptionsPageControlChange()
         FillFontsPage();
         LoadFontsPage();
     }
+    KeepRoomForPages();
+}
+
+void TEditorOptionsForm::KeepRoomForPages()
+{
+    // The window's own minimum keeps its layout from widening it: a longer
+    // label (a larger font) would be cut off.
+    if (layout())
+        setMinimumSize(minimumSize().expandedTo(layout()->minimumSize()));
 }
 
 const char16_t* TEditorOptionsForm::CurrentHelpTopic() const

@@ -27,6 +27,7 @@ class EditView;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QFont;
 class QFontComboBox;
 class QLabel;
 class QLineEdit;
@@ -64,6 +65,8 @@ public:
     void EditorOptionsTreeViewChange(QTreeWidgetItem* node);
     // Fills a lazy page the first time it is shown.
     void EditorOptionsPageControlChange();
+    // At least as large as the pages built so far need.
+    void KeepRoomForPages();
     void RemoveEditionPages();
     void SetFlagBit(OptionWord word, uint32_t mask, bool on);
     uint32_t& Word(OptionWord word);
@@ -80,6 +83,8 @@ public:
 
     // Fonts and Colors page.
     void ChangeFontBtnClick();
+    // The font dialog opened on current; the chosen font.
+    QFont ChooseFont(const QFont& current, bool& accepted);
     void UpdateFontLabel();
     void ChangeColorBtnClick();
     void BackgroundColorBtnClick();

@@ -183,8 +183,9 @@ void TEditorOptionsForm::ApplyPreviewLook()
     LMDEditView1->setEditColors(colors);
     FontDescription font = Config.EditorFont;
     font.color = Config.EditorFontColor;
-    LMDEditView1->setEditorFont(font.ToQFont());
-    SetSpecialCharGlyphs(LMDEditView1, font.name.toQString());
+    const QFont shown = font.ToInstalledFixedQFont();
+    LMDEditView1->setEditorFont(shown);
+    SetSpecialCharGlyphs(LMDEditView1, shown.family());
     LMDEditView1->setLineNumbersVisible(true);
 }
 
@@ -192,9 +193,36 @@ void TEditorOptionsForm::UpdateFontLabel()
 {
     if (!(BuiltPages & kFontsPageBuilt))
         return;
-    FontLabel->setText(QStringLiteral("Font: %1, %2pt").arg(Config.EditorFont.name.toQString()).arg(
+    // The font the editor draws with: a stored one that is not installed has given way.
+    FontLabel->setText(QStringLiteral("Font: %1, %2pt").arg(Config.EditorFont.ToInstalledFixedQFont().family()).arg(
         Config.EditorFont.size));
     ApplyPreviewLook();
+}
+
+QFont TEditorOptionsForm::ChooseFont(const QFont& current, bool& accepted)
+{
+    QFontDialog dialog(current, this);
+    dialog.setWindowTitle(QStringLiteral("Font"));
+    // A family without the style the dialog had makes it take the family's
+    // first style, an oblique one as often as not: the weight and slant the
+    // user had stay unless the user picks another style.
+    QFont last = current;
+    connect(
+        &dialog, &QFontDialog::currentFontChanged, &dialog,
+        [&dialog, &last](const QFont& font) {
+            if (font.family() == last.family() || (font.italic() == last.italic() && font.bold() == last.bold())) {
+                last = font;
+                return;
+            }
+            QFont kept = font;
+            kept.setItalic(last.italic());
+            kept.setBold(last.bold());
+            last = FontDescription::WithInstalledStyle(kept);
+            dialog.setCurrentFont(last);
+        },
+        Qt::QueuedConnection);
+    accepted = dialog.exec() == QDialog::Accepted;
+    return dialog.selectedFont();
 }
 
 void TEditorOptionsForm::ChangeFontBtnClick()
@@ -212,7 +240,7 @@ void TEditorOptionsForm::ChangeFontBtnClick()
     description.escapeAnswer = platform::IDCANCEL;
     const std::optional<platform::DialogAnswer> answer = platform::RunDialog(description, [this, &current] {
         bool accepted = false;
-        const QFont chosen = QFontDialog::getFont(&accepted, current.ToQFont(), this, QStringLiteral("Font"));
+        const QFont chosen = ChooseFont(current.ToInstalledFixedQFont(), accepted);
         platform::DialogAnswer given;
         given.button = accepted ? platform::IDOK : platform::IDCANCEL;
         uint32_t style = 0;

@@ -1,5 +1,6 @@
 #include "gui/EditView.h"
 
+#include "gui/ClipboardText.h"
 #include "gui/CrlfUtf8Encoder.h"
 #include "gui/EditDocument.h"
 #include "gui/KeywordLexer.h"
@@ -475,6 +476,20 @@ void EditView::keyPressEvent(QKeyEvent* event)
 bool EditView::focusNextPrevChild(bool next)
 {
     return tabMovesFocus_ ? QWidget::focusNextPrevChild(next) : false;
+}
+
+QMimeData* EditView::toMimeData(const QByteArray& text, bool rectangular) const
+{
+    return QsciScintilla::toMimeData(WithLfBreaks(text), rectangular);
+}
+
+QByteArray EditView::fromMimeData(const QMimeData* source, bool& rectangular) const
+{
+    // A drop is inserted as it comes: its breaks must be made the document's here.
+    static const QByteArray kBreaks[] = {"\r\n", "\r", "\n"};
+    const long mode = SendScintilla(SCI_GETEOLMODE);
+    const QByteArray& eol = mode == SC_EOL_CR ? kBreaks[1] : mode == SC_EOL_LF ? kBreaks[2] : kBreaks[0];
+    return WithLineBreaks(QsciScintilla::fromMimeData(source, rectangular), eol);
 }
 
 void EditView::focusInEvent(QFocusEvent* event)

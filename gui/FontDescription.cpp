@@ -1,7 +1,11 @@
 #include "gui/FontDescription.h"
 
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
+
+#include <cstdlib>
 
 FontDescription FontDescription::Default()
 {
@@ -20,6 +24,46 @@ QFont FontDescription::ToQFont() const
     font.setItalic(style & kItalic);
     font.setUnderline(style & kUnderline);
     font.setStrikeOut(style & kStrikeOut);
+    return font;
+}
+
+namespace {
+
+// Any size: a style's slant does not depend on it.
+constexpr int kProbeSize = 10;
+
+} // namespace
+
+QFont FontDescription::ToInstalledFixedQFont() const
+{
+    QFont font = ToQFont();
+    // The font database needs the GUI.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return font;
+    if (name.isEmpty() || !QFontDatabase::hasFamily(name.toQString()))
+        font.setFamily(QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family());
+    return WithInstalledStyle(font);
+}
+
+QFont FontDescription::WithInstalledStyle(QFont font)
+{
+    const QString family = font.family();
+    const int weight = font.bold() ? QFont::Bold : QFont::Normal;
+    const bool slanted = font.style() != QFont::StyleNormal;
+    QString best;
+    int bestDistance = 0;
+    for (const QString& style : QFontDatabase::styles(family)) {
+        // An oblique style is not italic to the database, but slanted all the same.
+        const bool styleSlanted = QFontDatabase::font(family, style, kProbeSize).style() != QFont::StyleNormal;
+        if (styleSlanted != slanted || QFontDatabase::bold(family, style) != font.bold())
+            continue;
+        const int distance = std::abs(QFontDatabase::weight(family, style) - weight);
+        if (best.isEmpty() || distance < bestDistance) {
+            best = style;
+            bestDistance = distance;
+        }
+    }
+    font.setStyleName(best);
     return font;
 }
 

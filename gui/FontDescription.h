@@ -25,6 +25,13 @@ struct FontDescription {
     static FontDescription Default();
 
     QFont ToQFont() const;
+    // As ToQFont, with the family the platform draws for its fixed font in
+    // place of a family that is not installed here; styled as installed.
+    QFont ToInstalledFixedQFont() const;
+    // The font with the installed style of its family that has its weight
+    // and slant ("Book" where the family names no "Normal"), so that a font
+    // dialog opened on it shows that style.
+    static QFont WithInstalledStyle(QFont font);
     // Takes the name, size and style of font; the colour stays.
     void TakeOver(const QFont& font);
 };

@@ -6,6 +6,7 @@
 #include <QCommandLinkButton>
 #include <QDateEdit>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,13 +15,21 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace platform {
 namespace {
 
 constexpr int kMinimumWidth = 380;
+// What a window manager's title bar takes beside the caption: the window's icon and buttons.
+constexpr int kTitleBarRoom = 160;
+// A box grows for its caption and instruction up to this share of the screen's width; beyond it
+// the instruction wraps.
+constexpr double kWidestShare = 0.95;
 constexpr int kIconSize = 32;
 constexpr int kFooterIconSize = 16;
 
@@ -93,9 +102,9 @@ QString LinkTextToHtml(const QString& text)
 TaskDialog::TaskDialog(const DialogDescription& description, QWidget* parent)
     : QDialog(parent), description_(description), tag_(description.tag)
 {
+    setObjectName(QStringLiteral("TaskDialog"));
     setWindowTitle(description_.caption);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setMinimumWidth(kMinimumWidth);
     layout_ = new QVBoxLayout(this);
     layout_->setSizeConstraint(QLayout::SetMinimumSize);
 
@@ -129,6 +138,29 @@ TaskDialog::TaskDialog(const DialogDescription& description, QWidget* parent)
         input_->setFocus();
     else if (defaultButton)
         defaultButton->setFocus();
+    FitCaptionAndInstruction();
+}
+
+void TaskDialog::FitCaptionAndInstruction()
+{
+    const QScreen* shown = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const int widest = shown ? int(shown->availableGeometry().width() * kWidestShare) : QWIDGETSIZE_MAX;
+    // Title bars mostly draw their caption bold.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const int forCaption = QFontMetrics(titleFont).horizontalAdvance(description_.caption) + kTitleBarRoom;
+    // The layout sets the window's minimum size (a minimum of the window's own would not hold).
+    const QMargins margins = layout_->contentsMargins();
+    layout_->addStrut(std::max(kMinimumWidth, std::min(forCaption, widest)) - margins.left() - margins.right());
+    if (auto* instruction = findChild<QLabel*>(QStringLiteral("instruction"))) {
+        int forInstruction = 0;
+        for (const QString& line : instruction->text().split(u'\n'))
+            forInstruction = std::max(forInstruction, instruction->fontMetrics().horizontalAdvance(line));
+        int beside = margins.left() + margins.right();
+        if (description_.icon != 0)
+            beside += kIconSize + std::max(0, instruction->parentWidget()->layout()->spacing());
+        instruction->setMinimumWidth(std::min(forInstruction, widest - beside));
+    }
 }
 
 TaskDialog::~TaskDialog() = default;

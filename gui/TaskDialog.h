@@ -57,6 +57,8 @@ private:
     void BuildButtonRow();
     void BuildFooter();
     void AddButton(QAbstractButton* widget, int id);
+    // Wide enough for the caption in a title bar and the instruction on one line, within the screen.
+    void FitCaptionAndInstruction();
     QString InputText() const;
 
     DialogDescription description_;

@@ -92,7 +92,7 @@ constexpr Entry kEntries[] = {
     ITEM(FilePrintOptionsSubmenu, FilePageSetup, u"&Page Setup...", nullptr, u"Set up the printed page."),
     ITEM(FilePrintOptionsSubmenu, FilePrinterSetup, u"P&rinter Setup...", nullptr, u"Choose and set up the printer."),
     SEP(MainFileSubmenu),
-    ITEM(MainFileSubmenu, FileExit, u"E&xit", nullptr, u"Close all documents and exit the program."),
+    ITEM(MainFileSubmenu, FileExit, u"E&xit", "Ctrl+Q", u"Close all documents and exit the program."),
 
     // --- Edit -----------------------------------------------------------------------------
     MENU(EditorMainMenuBar, Edit1, u"&Edit"),

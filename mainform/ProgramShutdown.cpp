@@ -32,12 +32,13 @@ bool g_shutdownRunning = false;
 bool CloseDocumentsForExit(TZOVQEForm& form, const volatileclass& state)
 {
     const bool quit = state.StateFlags & volatileclass::StateQuitRequested;
-    // Stored before the questions: a close refused in them keeps the list.
     if (quit)
         form.ShowStatusMessage(u"Quit signal received--exiting--unsaved changes will be lost.",
                                TZOVQEForm::kStatusRed);
-    else
-        form.SaveLastOpenFiles(0);
+    // Stored before the questions: a close refused in them keeps the list. A
+    // quit (the system's at logout, say) stores it too, or the next start
+    // would bring back an old one.
+    form.SaveLastOpenFiles(0);
     const int questions = TZOVQEForm::kCloseAllAskOnly | TZOVQEForm::kCloseAllLeaveStripsEmpty |
                           (quit ? TZOVQEForm::kCloseAllWithoutAsking : 0);
     if (form.CloseALLFiles(questions) == 1)

@@ -218,6 +218,7 @@ public:
     // already, or starts the download of a web address.
     int AddNewFileTab(AddNewFileTabParmClass* parameters);
     int AddNewFileTab(const char16_t* fileName, uint32_t flags) override;
+    void ValidateCurrentDocument() override;
     // Gives every empty strip a reusable placeholder document: 0; 1 shutting
     // down; negative as AddNewFileTab, or -1 without tab bindings.
     int UpdateTabControls();

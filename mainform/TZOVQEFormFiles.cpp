@@ -18,6 +18,7 @@
 #include "foundation/PointerArrayManagerW.h"
 #include "foundation/StrStoreExW.h"
 #include "foundation/StringFunctions.h"
+#include "gui/ClipboardText.h"
 #include "mainform/ProgramState.h"
 #include "mainform/TemplateFileList.h"
 
@@ -284,7 +285,7 @@ void TZOVQEForm::CopyPathToClipboard(fileinfoclass* document)
         ShowStatusMessage(u"Path NOT copied. Is a full path available?", kStatusRed | kStatusBeep);
         return;
     }
-    QGuiApplication::clipboard()->setText(name.toQString());
+    PutTextOnClipboard(name.toQString());
     ShowStatusMessage(u"Path copied.", kStatusGreen);
 }
 

@@ -15,6 +15,7 @@
 #include "editor/interfaceclass.h"
 #include "editor/prgclass.h"
 #include "editor/volatileclass.h"
+#include "gui/ClipboardText.h"
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
 #include "mainform/ProgramState.h"
@@ -33,6 +34,11 @@ namespace {
 constexpr char16_t kGettingStartedTopic[] = u"getting_started.htm";
 constexpr char16_t kToolsTopic[] = u"tools.htm";
 constexpr char16_t kSelectedTextTopic[] = u"selected_text_processing.htm";
+
+// The engine's help display's answer when nothing (no web browser) took the page.
+constexpr int kPageNotTaken = 0;
+constexpr char16_t kNothingOpenedThePage[] =
+    u"Nothing could open the page: no web browser or viewer is set up on this desktop.";
 
 constexpr int kDynamicHelpIntervalMs = 1000;
 // How far from the caret dynamic help looks for a ":" or "<" and its name, either way.
@@ -126,15 +132,18 @@ void TZOVQEForm::WireHelpCommands()
 
 void TZOVQEForm::ShowHelpTopic(const char16_t* topic)
 {
-    if (EngineFunctions.ZOVDisplayHelpW)
-        EngineFunctions.ZOVDisplayHelpW(this, zovengine::kOpenHelpTopic, topic, 0);
+    // A missing topic has had its own box; a page that nothing took is said here.
+    if (EngineFunctions.ZOVDisplayHelpW &&
+        EngineFunctions.ZOVDisplayHelpW(this, zovengine::kOpenHelpTopic, topic, 0) == kPageNotTaken)
+        ShowStatusMessage(kNothingOpenedThePage, kStatusRed | kStatusBeep);
 }
 
 void TZOVQEForm::OpenWebPage(const char16_t* address)
 {
     // The main window is the application's window here: there is no hidden one.
-    if (EngineFunctions.ZOVDisplayHelpW)
-        EngineFunctions.ZOVDisplayHelpW(this, zovengine::kOpenAddress, address, 0);
+    if (EngineFunctions.ZOVDisplayHelpW &&
+        EngineFunctions.ZOVDisplayHelpW(this, zovengine::kOpenAddress, address, 0) == kPageNotTaken)
+        ShowStatusMessage(kNothingOpenedThePage, kStatusRed | kStatusBeep);
 }
 
 void TZOVQEForm::HelpAboutZOVClick()
@@ -150,12 +159,13 @@ void TZOVQEForm::HelpAboutZOVClick()
 void TZOVQEForm::GiveFeedbackClick()
 {
     ShowStatusMessage(u"Opening web page to send feedback, please wait...", kStatusGreen);
-    OpenFeedbackForm();
+    if (!OpenFeedbackForm())
+        ShowStatusMessage(kNothingOpenedThePage, kStatusRed | kStatusBeep);
 }
 
 void TZOVQEForm::CopyProgramInfoToClipboardClick()
 {
-    QGuiApplication::clipboard()->setText(ProgramInfoText(GatherProgramInfo()));
+    PutTextOnClipboard(ProgramInfoText(GatherProgramInfo()));
     ShowMessageBox(u"Program information that may be helpful with troubleshooting has been copied to the Windows "
                    u"clipboard.\n\nYou can now paste this information into emails or messages that you send to "
                    u"Nortavel LLC.",

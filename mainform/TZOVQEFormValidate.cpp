@@ -109,6 +109,8 @@ void TZOVQEForm::ToolsValidateClick(QObject* sender)
 
 void TZOVQEForm::ToolsValidateAllClick(QObject* sender) { ValidateAll(sender, 0); }
 
+void TZOVQEForm::ValidateCurrentDocument() { ToolsValidateClick(nullptr); }
+
 void TZOVQEForm::ValidationModeItemClick(QAction* item)
 {
     if (StartupFinished() && item)

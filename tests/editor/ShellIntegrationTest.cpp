@@ -150,7 +150,7 @@ protected:
 
 } // namespace
 
-TEST_F(ShellIntegration, AddingWritesEveryVerbAndMakesTheProgramTheDesktopDefaultRemovalTakesBothBack)
+TEST_F(ShellIntegration, AddingWritesEveryVerbAndListsTheProgramOnTheDesktopRemovalTakesBothBack)
 {
     SeedOtherPrograms();
     {
@@ -198,16 +198,21 @@ TEST_F(ShellIntegration, AddingWritesEveryVerbAndMakesTheProgramTheDesktopDefaul
     for (const auto& [key, value] : written)
         EXPECT_EQ(ClassValue(key), value) << key;
 
-    EXPECT_EQ(QueryDefault("text/html"), desktop::kDesktopEntryName);
-    EXPECT_EQ(QueryDefault("application/x-php"), desktop::kDesktopEntryName);
+    // Listed, never made the default: the type's default stays.
+    EXPECT_EQ(QueryDefault("text/html"), "browser.desktop");
     EXPECT_EQ(QueryDefault("image/png"), "viewer.desktop");
     const std::string list = ReadText(MimeApps());
-    EXPECT_NE(list.find("text/html=zoveditor.desktop;browser.desktop;\n"), std::string::npos) << list;
-    EXPECT_NE(list.find("[Removed Associations]\ntext/css=viewer.desktop;\n"), std::string::npos) << list;
+    EXPECT_EQ(list.rfind(kOtherDefaults, 0), 0u) << list;
+    EXPECT_NE(list.find("\n[Added Associations]\ntext/html=zoveditor.desktop;\n"), std::string::npos) << list;
+    EXPECT_NE(list.find("application/x-php=zoveditor.desktop;\n"), std::string::npos) << list;
     const std::string entry = ReadText(DesktopEntry());
-    EXPECT_NE(entry.find("Exec=\"" + QCoreApplication::applicationFilePath().toStdString() + "\" %f\n"),
-              std::string::npos)
-        << entry;
+    const std::string program = "\"" + QCoreApplication::applicationFilePath().toStdString() + "\"";
+    for (const std::string& line : std::vector<std::string>{"Exec=" + program + " %f\n", "Actions=Validate;Edit;\n",
+                                    "[Desktop Action Validate]\nName=Validate with Markvane Zaru\nExec=" + program +
+                                        " -v %f\n",
+                                    "[Desktop Action Edit]\nName=Edit with Markvane Zaru\nExec=" + program +
+                                        " -o %f\n"})
+        EXPECT_NE(entry.find(line), std::string::npos) << line << " in\n" << entry;
 
     {
         DialogRecorder ok;
@@ -444,7 +449,7 @@ TEST_F(ShellIntegration, PortableModeMakesAndRestoresTheSourceViewerInItsFile)
     EXPECT_TRUE(prg->Registry->IsIniMode());
 }
 
-TEST(DesktopDefaults, TheProgramGoesFirstAndLeavesExactlyWhatWasThere)
+TEST(DesktopAssociations, TheProgramIsAddedAtTheEndAndRemovalLeavesExactlyWhatWasThere)
 {
     const QString entry = QString::fromLatin1(desktop::kDesktopEntryName);
     struct Case {
@@ -454,24 +459,24 @@ TEST(DesktopDefaults, TheProgramGoesFirstAndLeavesExactlyWhatWasThere)
         const char* removed;
     };
     const std::vector<Case> cases = {
-        {"",
-         "[Default Applications]\ntext/html=zoveditor.desktop;\n\n[Added Associations]\ntext/html=zoveditor.desktop;\n",
-         nullptr, ""},
-        {"[Added Associations]\ntext/html=a.desktop;zoveditor.desktop\n[Default Applications]\ntext/html=b.desktop;\n",
-         "[Added Associations]\ntext/html=zoveditor.desktop;a.desktop;\n[Default Applications]\n"
-         "text/html=zoveditor.desktop;b.desktop;\n",
+        {"", "[Added Associations]\ntext/html=zoveditor.desktop;\n", nullptr, ""},
+        {"[Added Associations]\ntext/html=a.desktop\n[Default Applications]\ntext/html=b.desktop;\n",
+         "[Added Associations]\ntext/html=a.desktop;zoveditor.desktop;\n[Default Applications]\ntext/html=b.desktop;\n",
          nullptr, "[Added Associations]\ntext/html=a.desktop;\n[Default Applications]\ntext/html=b.desktop;\n"},
-        {"[Default Applications]\ntext/html=zoveditor.desktop;\n",
-         "[Default Applications]\ntext/html=zoveditor.desktop;\n\n[Added Associations]\ntext/html=zoveditor.desktop;\n",
-         "[Default Applications]\ntext/html=other.desktop;zoveditor.desktop;\n\n[Added Associations]\n"
+        // An older version made the program the default: removal takes that back too.
+        {"[Default Applications]\ntext/html=zoveditor.desktop;other.desktop;\n",
+         "[Default Applications]\ntext/html=zoveditor.desktop;other.desktop;\n\n[Added Associations]\n"
          "text/html=zoveditor.desktop;\n",
-         "[Default Applications]\ntext/html=other.desktop;\n"},
+         nullptr, "[Default Applications]\ntext/html=other.desktop;\n"},
+        {"[Added Associations]\ntext/html=zoveditor.desktop;\n", "[Added Associations]\ntext/html=zoveditor.desktop;\n",
+         "[Added Associations]\ntext/html=zoveditor.desktop;mine.desktop;\n",
+         "[Added Associations]\ntext/html=mine.desktop;\n"},
     };
     for (const Case& c : cases) {
-        const QString added = desktop::WithDefaults(ShellQ(c.before), {QStringLiteral("text/html")}, entry);
+        const QString added = desktop::WithAddedAssociations(ShellQ(c.before), {QStringLiteral("text/html")}, entry);
         EXPECT_EQ(added.toStdString(), c.added);
         const QString start = c.afterUserChange ? ShellQ(c.afterUserChange) : added;
-        EXPECT_EQ(desktop::WithoutDefaults(start, {QStringLiteral("text/html")}, entry).toStdString(), c.removed);
+        EXPECT_EQ(desktop::WithoutAssociations(start, {QStringLiteral("text/html")}, entry).toStdString(), c.removed);
     }
     const QString text = desktop::DesktopEntryText(QStringLiteral("/opt/my apps/z$o%e"), {QStringLiteral("text/html")});
     EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"/opt/my apps/z\\\\$o%%e\" %f\n"))) << text.toStdString();

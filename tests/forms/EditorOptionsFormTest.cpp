@@ -428,8 +428,9 @@ TEST_F(EditorOptionsTest, ACancelledEditOnALazyPageNeverReachesALaterOk)
     Open();
     EXPECT_EQ(Control<QLineEdit>("DefaultExtEdit")->text(), QStringLiteral("html"));
     EXPECT_EQ(combo->currentText(), QStringLiteral("Unrecognized"));
-    EXPECT_TRUE(form->FontLabel->text().startsWith(QStringLiteral("Font: ") + prg->Config->EditorFont.name.toQString()));
-    EXPECT_EQ(form->LMDEditView1->editorFont().family(), prg->Config->EditorFont.ToQFont().family());
+    const QString drawn = prg->Config->EditorFont.ToInstalledFixedQFont().family();
+    EXPECT_TRUE(form->FontLabel->text().startsWith(QStringLiteral("Font: ") + drawn));
+    EXPECT_EQ(form->LMDEditView1->editorFont().family(), drawn);
     Control<QLineEdit>("TabWidthEdit")->setText(QStringLiteral("6"));
     form->OKBtn->click();
     EXPECT_EQ(Changes(before, SettingsNow()), (Snapshot{{"TabWidth", "6"}}));

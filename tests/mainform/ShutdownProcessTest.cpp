@@ -82,3 +82,32 @@ TEST_F(ZovEditorProcess, AQuitDuringALongRunOfOpeningsEndsItAfterTheFileInHandAn
     ASSERT_TRUE(layout.OpenKeyReadOnly(kProgramKey + QStringLiteral("\\Editor\\Interface")));
     EXPECT_TRUE(layout.ValueExists(QStringLiteral("ToolbarLayoutQt")));
 }
+
+TEST_F(ZovEditorProcess, AQuitFromTheSystemStoresTheOpenDocumentsForTheNextRun)
+{
+    const QString site = CopySite(root_);
+    Drive({QStringLiteral("index.html")}, site, {QStringLiteral("wait-tab index.html"), QStringLiteral("close-window")});
+    // The next run opens two more, closes the last and is ended by the system.
+    Drive({QStringLiteral("about.html"), QStringLiteral("style.css")}, site,
+          {QStringLiteral("wait-tab style.css"), QStringLiteral("key Ctrl+W"), QStringLiteral("sleep 300"),
+           QStringLiteral("quit")});
+
+    const std::vector<QJsonObject> observed = Drive(
+        {}, site,
+        {QStringLiteral("wait-tab index.html"), QStringLiteral("sleep 300"), QStringLiteral("record next run"),
+         QStringLiteral("quit")});
+    ASSERT_EQ(observed.size(), 1u);
+    EXPECT_EQ(observed[0][QStringLiteral("tabs")].toArray(), Strings({"index.html", "about.html"}));
+}
+
+TEST_F(ZovEditorProcess, CtrlQQuitsAsExitDoes)
+{
+    const QString site = CopySite(root_);
+    // Without the key the run goes on to record, and the system ends it.
+    const std::vector<QJsonObject> observed =
+        Drive({QStringLiteral("index.html")}, site,
+              {QStringLiteral("wait-tab index.html"), QStringLiteral("key Ctrl+Q"), QStringLiteral("sleep 500"),
+               QStringLiteral("record still running"), QStringLiteral("quit")});
+    EXPECT_TRUE(observed.empty());
+    EXPECT_TRUE(LoggedDialogs().empty());
+}

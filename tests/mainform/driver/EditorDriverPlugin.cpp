@@ -40,6 +40,8 @@
 //                        reported as "typed-later" once the keys are queued
 //   key-later <ms> <sequence>  the same with one key (Escape, say)
 //   setenv <name> <value>  sets a variable of the program's environment (the engine's worker inherits it)
+//   set-clipboard <text>  puts the text on the clipboard as another program would ("\r", "\n" for breaks);
+//                        record reports the clipboard's text as "clipboard"
 //   grab-dialog <file>   the same of the dialog on top (waits until one is shown)
 //   quit                 asks the program to end as the system would (SIGTERM)
 //   place <x> <y> <w> <h>  moves and sizes the window as the user would
@@ -56,20 +58,25 @@
 //                        beginning with '[') and the status texts beside them while the drop ran
 //   pick <name> <text>   selects the tree node of that text in the shown top-level window of that object name
 //   fill <name> <field> <text>  replaces the text of the edit field of that object name in that window
-//   choose-font <size> <family>  picks that font in the font dialog on top and closes it with OK
+//   choose-font <size> <family>  picks that family and size in the lists of the font dialog on top, as a
+//                        user clicks them, and closes it with OK
+//   font-dialog <label>  the font the font dialog on top shows, reported as "font", "size" and "italic"
 //   choose-color <#rrggbb>  picks that colour in the colour dialog on top and closes it with OK
 //   items <label> <name>...  for each name: a menu is opened as the user opens it and its items
 //                        reported (caption, checked) before it closes; a command reports its own
 //   wait-item <text>     until a command's caption contains <text>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QTreeWidget>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDateTime>
 #include <QDropEvent>
 #include <QFile>
@@ -233,6 +240,10 @@ private:
         }
         else if (verb == QLatin1String("type-later") || verb == QLatin1String("key-later"))
             QueueKeysLater(window, verb == QLatin1String("key-later"), argument);
+        else if (verb == QLatin1String("set-clipboard"))
+            QGuiApplication::clipboard()->setText(QString(argument)
+                                                      .replace(QLatin1String("\\r"), QLatin1String("\r"))
+                                                      .replace(QLatin1String("\\n"), QLatin1String("\n")));
         else if (verb == QLatin1String("setenv"))
             qputenv(argument.section(QLatin1Char(' '), 0, 0).toLocal8Bit(),
                     argument.section(QLatin1Char(' '), 1).toLocal8Bit());
@@ -294,11 +305,15 @@ private:
             }
         }
         else if (verb == QLatin1String("choose-font")) {
-            if (auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget())) {
-                dialog->setCurrentFont(
-                    QFont(argument.section(QLatin1Char(' '), 1), argument.section(QLatin1Char(' '), 0, 0).toInt()));
-                dialog->accept();
-            }
+            if (auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget()))
+                ChooseFont(dialog, argument.section(QLatin1Char(' '), 1), argument.section(QLatin1Char(' '), 0, 0));
+        }
+        else if (verb == QLatin1String("font-dialog")) {
+            if (auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget()))
+                Report(QJsonObject{{"label", argument},
+                                   {"font", dialog->currentFont().family()},
+                                   {"size", dialog->currentFont().pointSize()},
+                                   {"italic", dialog->currentFont().italic()}});
         }
         else if (verb == QLatin1String("choose-color")) {
             if (auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
@@ -306,6 +321,28 @@ private:
                 dialog->accept();
             }
         }
+    }
+
+    // The dialog's lists, and the fields above them, are family, style and size, in that order; the
+    // style is left to the dialog. The family is clicked in its list; the size too, or typed into its
+    // field when the list lacks it. Each is let in before the next, as a user's clicks are.
+    static void ChooseFont(QFontDialog* dialog, const QString& family, const QString& size)
+    {
+        const QList<QListView*> lists = dialog->findChildren<QListView*>();
+        const QList<QLineEdit*> fields = dialog->findChildren<QLineEdit*>();
+        if (lists.size() < 3 || fields.size() < 3)
+            return;
+        for (const auto& [list, text] : {std::pair{lists[0], family}, std::pair{lists[2], size}}) {
+            const QModelIndexList found =
+                list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly);
+            if (!found.isEmpty())
+                list->setCurrentIndex(found.front());
+            else if (list == lists[2])
+                fields[2]->setText(text);
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+        dialog->accept();
     }
 
     // "<window name> <text>": the node of that text in a tree of that window.
@@ -343,6 +380,7 @@ private:
         return QJsonObject{
             {"font", QString::fromUtf8(font.constData())},
             {"size", int(send(QsciScintillaBase::SCI_STYLEGETSIZE, QsciScintillaBase::STYLE_DEFAULT))},
+            {"italic", send(QsciScintillaBase::SCI_STYLEGETITALIC, QsciScintillaBase::STYLE_DEFAULT) != 0},
             {"text", color(send(QsciScintillaBase::SCI_STYLEGETFORE, QsciScintillaBase::STYLE_DEFAULT))},
             {"background", color(send(QsciScintillaBase::SCI_STYLEGETBACK, QsciScintillaBase::STYLE_DEFAULT))},
             {"lineNumbers", color(send(QsciScintillaBase::SCI_STYLEGETFORE, QsciScintillaBase::STYLE_LINENUMBER))},
@@ -426,7 +464,7 @@ private:
             return TreeNodeIn(argument) != nullptr;
         if (verb == QLatin1String("fill"))
             return FieldIn(argument) != nullptr;
-        if (verb == QLatin1String("choose-font"))
+        if (verb == QLatin1String("choose-font") || verb == QLatin1String("font-dialog"))
             return qobject_cast<QFontDialog*>(QApplication::activeModalWidget()) != nullptr;
         if (verb == QLatin1String("choose-color"))
             return qobject_cast<QColorDialog*>(QApplication::activeModalWidget()) != nullptr;
@@ -715,6 +753,7 @@ private:
         if (const QWidget* focused = QApplication::focusWidget())
             observed["focus"] = QJsonObject{{"control", focused->objectName()},
                                             {"window", focused->window()->objectName()}};
+        observed["clipboard"] = QGuiApplication::clipboard()->text();
         observed["tabs"] = QJsonArray::fromStringList(TabTexts(window));
         if (const auto* tabs = window->findChild<QTabBar*>(QStringLiteral("LMDTabControl1")))
             observed["currentTab"] = tabs->currentIndex();
@@ -779,9 +818,32 @@ private:
             if (widget->isVisible())
                 windows.append(QJsonObject{{"name", widget->objectName()},
                                            {"caption", widget->windowTitle()},
-                                           {"onTop", widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint)}});
+                                           {"onTop", widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint)},
+                                           {"width", widget->width()},
+                                           {"captionWidth",
+                                            widget->fontMetrics().horizontalAdvance(widget->windowTitle())},
+                                           {"cut", CutTexts(widget)}});
         observed["windows"] = windows;
         return observed;
+    }
+
+    // The texts of the window's shown labels and check boxes that have less room than they need: a
+    // label that does not wrap, a box's instruction (one line), a check box.
+    static QJsonArray CutTexts(QWidget* window)
+    {
+        QJsonArray cut;
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            const bool oneLine = !label->wordWrap() || label->objectName() == QLatin1String("instruction");
+            if (!label->isVisibleTo(window) || !oneLine || label->textFormat() == Qt::RichText ||
+                label->text().contains(u'\n'))
+                continue;
+            if (label->contentsRect().width() < label->fontMetrics().horizontalAdvance(label->text()))
+                cut.append(label->text());
+        }
+        for (QCheckBox* box : window->findChildren<QCheckBox*>())
+            if (box->isVisibleTo(window) && box->width() < box->sizeHint().width())
+                cut.append(box->text());
+        return cut;
     }
 
     static QJsonObject ListContents(QAbstractItemView* view)
