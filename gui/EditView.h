@@ -130,7 +130,10 @@ public:
     // The layout cache and wrapping that suit the document's longest line;
     // the document calls it after each load.
     void updateLayoutCache();
+    // The wrapping asked for. The view wraps only text that needs it: while
+    // every line fits, Scintilla's own wrapping stays off.
     void setWordWrap(WrapMode mode);
+    WrapMode wordWrap() const { return wrapMode_; }
     void setCursorBeyondLineEnd(bool allowed);
     void setPreciseScrollbars(bool precise);
     void setLineMarkerColors(int kind, const QColor& background, const QColor& text);
@@ -143,9 +146,11 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -160,8 +165,15 @@ private:
     void unbindMenuKeys();
     void updateLineNumberWidth();
     void updateRulerWrap();
-    // Wrapping as asked, unless the document has a huge line; whether it has.
+    // Wrapping as asked, unless the document has a huge line or all its lines
+    // fit; whether it has a huge line.
     bool updateWrap();
+    // Whether the document's widest line fits the text area as it stands.
+    bool allLinesFit() const;
+    void scrollCaretIntoView();
+    // Ctrl+End (extend: with Shift) without wrapping the whole text first;
+    // false when Scintilla's own jump costs nothing (no wrapping).
+    bool jumpToDocumentEnd(bool extend);
     long caretPosition(int32_t offset) const;
     long send(unsigned message, unsigned long wParam = 0, long lParam = 0) const;
     // The lines a block command works on.
@@ -189,4 +201,7 @@ private:
     bool lastOverwrite_ = false;
     int lineNumberDigits_ = 0;
     int layoutCache_ = 0;
+    double widestCharacter_ = 0;
+    int caretCorrections_ = 0;
+    bool wrapAskedBefore_ = false;
 };
