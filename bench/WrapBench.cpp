@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <cstdio>
 #include <ctime>
@@ -78,24 +77,29 @@ double ProcessorMilliseconds()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-// Whether Scintilla still has work for the event loop (wrapping, styling).
-bool ViewBusy(const EditView& view)
-{
-    for (const QTimer* timer : view.findChildren<QTimer*>()) {
-        if (timer->isActive() && timer->parent() &&
-            qstrcmp(timer->parent()->metaObject()->className(), "QsciScintillaQt") == 0)
-            return true;
-    }
-    return false;
-}
-
-// Runs the event loop until the view and its document have nothing left to do.
+// Runs the event loop until the view and its document have nothing left to
+// do: styling done and no more lines wrapped (the rows the text takes on
+// screen stay the same) for a while.
 void RunUntilAtRest(const EditView& view)
 {
+    using Sci = QsciScintillaBase;
+    constexpr int kSteadyMs = 300;
+    const long lastLine = view.SendScintilla(Sci::SCI_GETLINECOUNT) - 1;
+    long rows = -1;
     QElapsedTimer limit;
     limit.start();
-    while ((ViewBusy(view) || view.editDocument()->isStylingInBackground()) && limit.elapsed() < 600'000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QElapsedTimer steady;
+    steady.start();
+    while (limit.elapsed() < 600'000) {
+        QTest::qWait(5);
+        const long now = view.SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, lastLine);
+        if (now != rows || view.editDocument()->isStylingInBackground()) {
+            rows = now;
+            steady.restart();
+        } else if (steady.elapsed() > kSteadyMs) {
+            return;
+        }
+    }
 }
 
 struct Figures {
