@@ -63,8 +63,8 @@ EditDocument::EditDocument(QObject* parent)
     host.SendScintilla(Sci::SCI_SETMODEVENTMASK, Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE);
     host.SendScintilla(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
     connect(&host, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
-                onModified(position, type, length);
+            [this](int position, int type, const char* text, int length, int, int, int, int, int, int) {
+                onModified(position, type, text, length);
             });
     connect(&host, &QsciScintilla::modificationChanged, this, &EditDocument::onModificationChanged);
     connect(&host, &QsciScintillaBase::SCN_STYLENEEDED, this, &EditDocument::styleNeeded);
@@ -223,7 +223,7 @@ void EditDocument::appendUtf8(const QByteArray& bytes)
 
 void EditDocument::endLoad()
 {
-    hugeLineStale_ = true;
+    widestStale_ = true;
     send(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
     send(Sci::SCI_SETUNDOCOLLECTION, 1);
     send(Sci::SCI_EMPTYUNDOBUFFER);
@@ -539,37 +539,81 @@ void EditDocument::setMaxLineLengthToParse(int32_t length)
 
 namespace {
 
-// Whether a line of the text (ended by CR LF, LF or CR) is longer than limit
-// bytes; one pass, whatever the line breaks.
-bool HasLineLongerThan(QByteArrayView text, long limit)
+long CountControlCharacters(const char* from, const char* to)
 {
+    long count = 0;
+    for (const char* at = from; at < to; ++at)
+        count += static_cast<unsigned char>(*at) < 0x20 ? 1 : 0;
+    return count;
+}
+
+// The most bytes and the most tabs and control characters of any line of the
+// text, whatever its line breaks; one pass.
+EditDocument::LineExtent WidestLineOf(QByteArrayView text)
+{
+    EditDocument::LineExtent widest;
     const char* at = text.data();
     const char* const end = at + text.size();
-    const char* nextLf = nullptr;
-    while (end - at > limit) {
-        if (!nextLf || nextLf < at) {
-            const void* found = std::memchr(at, '\n', size_t(end - at));
-            nextLf = found ? static_cast<const char*>(found) : end;
-        }
-        const char* lineEnd = nextLf;
-        if (const void* cr = std::memchr(at, '\r', size_t(std::min(lineEnd, at + limit + 1) - at)))
-            lineEnd = static_cast<const char*>(cr);
-        if (lineEnd - at > limit)
-            return true;
+    while (at < end) {
+        const void* found = std::memchr(at, '\n', size_t(end - at));
+        const char* lineEnd = found ? static_cast<const char*>(found) : end;
+        const char* textEnd = lineEnd > at && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
+        widest.bytes = std::max(widest.bytes, long(textEnd - at));
+        widest.wideCharacters = std::max(widest.wideCharacters, CountControlCharacters(at, textEnd));
         at = lineEnd + 1;
     }
-    return false;
+    return widest;
 }
 
 } // namespace
 
-bool EditDocument::hasHugeLine() const
+EditDocument::LineExtent EditDocument::widestLine() const
 {
-    if (hugeLineStale_) {
-        hugeLineStale_ = false;
-        hugeLine_ = HasLineLongerThan(utf8Text(), kHugeLineBytes);
+    if (widestStale_) {
+        widestStale_ = false;
+        widest_ = WidestLineOf(utf8Text());
     }
-    return hugeLine_;
+    return widest_;
+}
+
+EditDocument::LineExtent EditDocument::lineExtent(long line) const
+{
+    const long start = send(Sci::SCI_POSITIONFROMLINE, line);
+    const long bytes = send(Sci::SCI_GETLINEENDPOSITION, line) - start;
+    const auto* text = reinterpret_cast<const char*>(host_->SendScintilla(Sci::SCI_GETRANGEPOINTER, start, bytes));
+    return {bytes, text ? CountControlCharacters(text, text + bytes) : bytes};
+}
+
+void EditDocument::widenForInsertion(long position, const char* text, long length)
+{
+    if (widestStale_)
+        return;
+    if (!text) {
+        widestStale_ = true;
+        return;
+    }
+    // The line cut at the insertion point takes the inserted text's first and
+    // last lines: neither grows by more than the inserted text's widest line.
+    const long line = send(Sci::SCI_LINEFROMPOSITION, position);
+    const LineExtent inserted = WidestLineOf(QByteArrayView(text, length));
+    const long lineBytes = send(Sci::SCI_GETLINEENDPOSITION, line) - send(Sci::SCI_POSITIONFROMLINE, line);
+    widest_.bytes = std::max(widest_.bytes, lineBytes + inserted.bytes);
+    if (inserted.wideCharacters > 0)
+        widest_.wideCharacters =
+            std::max(widest_.wideCharacters, lineExtent(line).wideCharacters + inserted.wideCharacters);
+}
+
+void EditDocument::widenForDeletion(long position, long length)
+{
+    const long first = send(Sci::SCI_LINEFROMPOSITION, position);
+    const long last = send(Sci::SCI_LINEFROMPOSITION, position + length);
+    // Inside one line a deletion only shortens it; across lines it joins two.
+    if (widestStale_ || first == last)
+        return;
+    const LineExtent head = lineExtent(first);
+    const LineExtent tail = lineExtent(last);
+    widest_.bytes = std::max(widest_.bytes, head.bytes + tail.bytes);
+    widest_.wideCharacters = std::max(widest_.wideCharacters, head.wideCharacters + tail.wideCharacters);
 }
 
 bool EditDocument::isStylingInBackground() const
@@ -757,7 +801,7 @@ void* EditDocument::bookmarkData(const QString& name) const
 
 // --- Change tracking ----------------------------------------------------------------------------
 
-void EditDocument::onModified(int position, int type, int length)
+void EditDocument::onModified(int position, int type, const char* text, int length)
 {
     if (loading_)
         return;
@@ -771,10 +815,10 @@ void EditDocument::onModified(int position, int type, int length)
     }
     if (type & Sci::SC_MOD_BEFOREINSERT) {
         bookmarks_.textInserted(position, length);
-        if (length > kHugeLineBytes)
-            hugeLineStale_ = true;
+        widenForInsertion(position, text, length);
     } else if (type & Sci::SC_MOD_BEFOREDELETE) {
         bookmarks_.textDeleted(position, length);
+        widenForDeletion(position, length);
         lastLine = send(Sci::SCI_LINEFROMPOSITION, position + length);
     } else {
         return;

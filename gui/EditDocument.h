@@ -181,9 +181,18 @@ public:
     // A line this long takes seconds to show: every character of a shown line
     // is measured, and wrapping it splits it into a million pieces.
     static constexpr long kHugeLineBytes = 1L << 20;
-    // Whether some line is longer than kHugeLineBytes: found at each load and
-    // after an insertion that long.
-    bool hasHugeLine() const;
+    // Whether some line is longer than kHugeLineBytes.
+    bool hasHugeLine() const { return widestLine().bytes > kHugeLineBytes; }
+    // How wide the widest line may be drawn: its bytes (never fewer than its
+    // characters) and, apart, its tabs and control characters, which take more
+    // room than a character. Each is the most of any line, measured at each
+    // load and raised by every edit that may lengthen a line; shortening a line
+    // does not lower it, so it stays an upper bound.
+    struct LineExtent {
+        long bytes = 0;
+        long wideCharacters = 0;
+    };
+    LineExtent widestLine() const;
     // Whether styling still goes on in the background (after a load, a new
     // scheme or an edit) until the whole text is styled.
     bool isStylingInBackground() const;
@@ -251,7 +260,7 @@ private:
     void appendUtf8(const QByteArray& bytes);
     void beginLoad(int64_t expectedBytes);
     void endLoad();
-    void onModified(int position, int type, int length);
+    void onModified(int position, int type, const char* text, int length);
     void scheduleLineRefresh();
     void refreshLines();
     void onModificationChanged();
@@ -276,8 +285,12 @@ private:
     QString activeColorName_;
     QString wordSeparators_;
     int32_t maxLineLengthToParse_ = 0;
-    mutable bool hugeLine_ = false;
-    mutable bool hugeLineStale_ = false;
+    // Widened at edits before the text changes, so widestLine() needs no pass.
+    void widenForInsertion(long position, const char* text, long length);
+    void widenForDeletion(long position, long length);
+    LineExtent lineExtent(long line) const;
+    mutable LineExtent widest_;
+    mutable bool widestStale_ = false;
     int32_t codePage_ = 0;
     bool usesBom_ = false;
     bool readOnly_ = false;

@@ -11,7 +11,9 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <optional>
@@ -29,8 +31,37 @@ constexpr int kFoldMarginWidth = 14;
 constexpr int kCaretLineFrameWidth = 2;
 // How far up block indentation looks for the indent positions of earlier lines.
 constexpr long kIndentSearchLines = 500;
+// How many repaints may scroll the caret back into view after a jump, while
+// the lines coming on screen are being wrapped.
+constexpr int kCaretCorrections = 4;
 // Up to this many lines a view may keep the layout of every line it has shown.
 constexpr long kMostLinesForDocumentCache = 10000;
+// Character cells a tab or a control character's box may take at most, beyond
+// the tab width; the boxes of the line break when line ends are shown; and
+// the caret's room after the last character.
+constexpr long kControlCharacterCells = 4;
+constexpr long kLineEndCells = 2 * kControlCharacterCells;
+constexpr long kCaretCells = 1;
+// Scintilla's own horizontal caret policy, and the one of a text whose lines
+// all fit: no scrolling sideways for a caret that is on screen.
+constexpr unsigned long kScrollingCaretPolicy = QsciScintillaBase::CARET_SLOP | QsciScintillaBase::CARET_EVEN;
+constexpr long kScrollingCaretSlop = 50;
+
+// The widest character of the font and its bold and italic forms, which the
+// schemes' styles use.
+double WidestCharacter(const QFont& font)
+{
+    double widest = 0;
+    for (const bool bold : {false, true}) {
+        for (const bool italic : {false, true}) {
+            QFont variant(font);
+            variant.setBold(bold);
+            variant.setItalic(italic);
+            widest = std::max(widest, QFontMetricsF(variant).maxWidth());
+        }
+    }
+    return widest;
+}
 
 bool IsBlank(long character)
 {
@@ -123,6 +154,10 @@ EditView::EditView(QWidget* parent) : QsciScintilla(parent)
     // characters up to the change, which a huge document cannot afford. The
     // document tracks changes itself; folds follow edits inside Scintilla.
     send(SCI_SETMODEVENTMASK, 0);
+    // QScintilla shows annotations, which we never set; while they show,
+    // Scintilla lays out every line of a wrapped text whenever a view takes
+    // it, instead of the lines on screen and the rest when idle.
+    setAnnotationDisplay(AnnotationHidden);
     send(SCI_SETAUTOMATICFOLD, SC_AUTOMATICFOLD_SHOW | SC_AUTOMATICFOLD_CHANGE);
     setUtf8(true);
     // QScintilla carries the EOL mode of the text a view showed over to the
@@ -153,6 +188,7 @@ EditView::EditView(QWidget* parent) : QsciScintilla(parent)
     bindKey(Qt::CTRL | Qt::Key_Z, EditCommand::Undo);
     connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &EditView::onCharAdded);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &EditView::onUpdateUi);
+    connect(this, &QsciScintillaBase::SCN_ZOOM, this, &EditView::updateLayoutCache);
     connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, [this](int position) {
         const SyntaxScheme* scheme = document_ ? document_->activeSyntaxScheme() : nullptr;
         if (scheme && scheme->usesKeywordLexer())
@@ -257,13 +293,50 @@ bool EditView::updateWrap()
     const bool hugeLine = document_ && document_->hasHugeLine();
     // Wrapping a huge line cuts it into hundreds of thousands of pieces, at a
     // cost that grows with their square: such a text is shown unwrapped.
-    const bool wraps = wrapMode_ != WrapMode::None && !hugeLine;
+    // Scintilla wraps by laying out every line of the text, those that fit as
+    // well: when all fit, leaving them unwrapped shows the same at no cost.
+    const bool wrapAsked = wrapMode_ != WrapMode::None && !hugeLine;
+    const bool wraps = wrapAsked && !allLinesFit();
     if (wraps != (wrapMode() != WrapNone)) {
         // QScintilla sets a layout cache of its own with the wrap mode.
         setWrapMode(wraps ? WrapWord : WrapNone);
         layoutCache_ = -1;
     }
+    // Text that wraps, or would, never needs scrolling sideways.
+    send(SCI_SETHSCROLLBAR, wrapAsked ? 0 : 1);
+    if (wrapAsked != wrapAskedBefore_) {
+        wrapAskedBefore_ = wrapAsked;
+        if (wrapAsked)
+            send(SCI_SETXCARETPOLICY, CARET_EVEN, 0);
+        else
+            send(SCI_SETXCARETPOLICY, kScrollingCaretPolicy, kScrollingCaretSlop);
+    }
+    if (wrapAsked && send(SCI_GETXOFFSET) != 0)
+        send(SCI_SETXOFFSET, 0);
     return hugeLine;
+}
+
+bool EditView::allLinesFit() const
+{
+    // A view not on screen has no width yet: it decides when it is shown.
+    if (!document_ || !isVisible())
+        return true;
+    const EditDocument::LineExtent widest = document_->widestLine();
+    // A byte is never narrower than its share of a character; a tab or a
+    // control character takes up to a tab stop or the box of its name.
+    const long cells = widest.bytes +
+                       widest.wideCharacters * std::max<long>(tabWidth_, kControlCharacterCells) +
+                       (send(SCI_GETVIEWEOL) ? kLineEndCells : 0) + kCaretCells;
+    const double points = font_.pointSizeF() > 0 ? font_.pointSizeF() : 10.0;
+    const double zoom = std::max(points + double(send(SCI_GETZOOM)), 1.0) / points;
+    // As if the vertical scroll bar were shown: wrapping may show or hide it,
+    // which must not turn wrapping back.
+    long textWidth = viewport()->width() - send(SCI_GETMARGINLEFT) - send(SCI_GETMARGINRIGHT);
+    if (!verticalScrollBar()->isVisible())
+        textWidth -= verticalScrollBar()->sizeHint().width();
+    for (int margin = 0; margin <= kFoldMargin; ++margin)
+        textWidth -= send(SCI_GETMARGINWIDTHN, margin);
+    return double(cells) * widestCharacter_ * zoom <= double(textWidth);
 }
 
 void EditView::applyDocumentSettings()
@@ -283,6 +356,7 @@ void EditView::applyStyles()
     const SyntaxScheme* syntax = document_ ? document_->activeSyntaxScheme() : nullptr;
     const ColorScheme* colors = document_ ? document_->activeColorScheme() : nullptr;
     ApplyStyles(*this, syntax, colors, font_, colors_);
+    widestCharacter_ = WidestCharacter(font_);
     setCaretForegroundColor(colors_.text);
     setCaretLineBackgroundColor(colors_.selectedLineBackground);
     updateCaretLineFrame();
@@ -400,8 +474,51 @@ bool EditView::replaceSelectionLineByLine(QStringView text)
 
 void EditView::ensureCaretVisible()
 {
-    send(SCI_ENSUREVISIBLEENFORCEPOLICY, send(SCI_LINEFROMPOSITION, send(SCI_GETCURRENTPOS)));
+    const long line = send(SCI_LINEFROMPOSITION, send(SCI_GETCURRENTPOS));
+    // Scintilla opens a fold by first wrapping every line not yet wrapped up
+    // to the end of the text; a line no fold hides needs only the scroll,
+    // and the lines it brings on screen are wrapped as they are painted.
+    if (wrapMode() == WrapNone || !send(SCI_GETLINEVISIBLE, line))
+        send(SCI_ENSUREVISIBLEENFORCEPOLICY, line);
+    scrollCaretIntoView();
+}
+
+void EditView::scrollCaretIntoView()
+{
     send(SCI_SCROLLCARET);
+    // Lines wrapped as they come on screen may push the caret out again.
+    if (wrapMode() != WrapNone)
+        caretCorrections_ = kCaretCorrections;
+}
+
+void EditView::paintEvent(QPaintEvent* event)
+{
+    QsciScintilla::paintEvent(event);
+    if (caretCorrections_ <= 0)
+        return;
+    const long position = send(SCI_GETCURRENTPOS);
+    const long top = send(SCI_POINTYFROMPOSITION, 0, position);
+    const long height = send(SCI_TEXTHEIGHT, send(SCI_LINEFROMPOSITION, position));
+    if (top >= 0 && top + height <= viewport()->height()) {
+        caretCorrections_ = 0;
+        return;
+    }
+    --caretCorrections_;
+    send(SCI_SCROLLCARET);
+}
+
+bool EditView::jumpToDocumentEnd(bool extend)
+{
+    // Scintilla's own jump wraps every line not yet wrapped before it moves.
+    if (wrapMode() == WrapNone)
+        return false;
+    const long end = send(SCI_GETLENGTH);
+    if (extend)
+        send(SCI_SETSEL, send(SCI_GETANCHOR), end);
+    else
+        send(SCI_SETEMPTYSELECTION, end);
+    scrollCaretIntoView();
+    return true;
 }
 
 int32_t EditView::firstVisibleLine() const
@@ -467,6 +584,11 @@ void EditView::keyPressEvent(QKeyEvent* event)
     const auto binding = keyBindings_.constFind(Combined(key));
     if (binding != keyBindings_.constEnd()) {
         runCommand(*binding);
+        event->accept();
+        return;
+    }
+    const bool toEnd = key == (Qt::CTRL | Qt::Key_End) || key == (Qt::CTRL | Qt::SHIFT | Qt::Key_End);
+    if (toEnd && jumpToDocumentEnd(key.keyboardModifiers() & Qt::ShiftModifier)) {
         event->accept();
         return;
     }
@@ -848,6 +970,7 @@ bool EditView::setTabAndIndentWidths(int tabWidth, int indentWidth)
     indentWidth_ = indentWidth;
     send(SCI_SETTABWIDTH, tabWidth_);
     send(SCI_SETINDENT, indentWidth_);
+    updateLayoutCache();
     return true;
 }
 
@@ -910,6 +1033,7 @@ void EditView::setWhitespaceVisible(bool visible)
 void EditView::setLineEndsVisible(bool visible)
 {
     setEolVisibility(visible);
+    updateLayoutCache();
 }
 
 void EditView::setWrapSymbolVisible(bool visible)
@@ -951,14 +1075,22 @@ void EditView::updateRulerWrap()
         const long textWidth = viewport()->width() - margins - send(SCI_GETMARGINLEFT);
         rightMargin = std::max(0L, textWidth - rulerColumn_ * charWidth);
     }
-    send(SCI_SETMARGINRIGHT, 0, rightMargin);
+    // A new margin lays out every line again, even an unchanged one.
+    if (send(SCI_GETMARGINRIGHT) != rightMargin)
+        send(SCI_SETMARGINRIGHT, 0, rightMargin);
+    updateLayoutCache();
 }
 
 void EditView::resizeEvent(QResizeEvent* event)
 {
     QsciScintilla::resizeEvent(event);
-    if (wrapMode_ == WrapMode::Ruler)
-        updateRulerWrap();
+    updateRulerWrap();
+}
+
+void EditView::showEvent(QShowEvent* event)
+{
+    QsciScintilla::showEvent(event);
+    updateRulerWrap();
 }
 
 void EditView::setCursorBeyondLineEnd(bool allowed)

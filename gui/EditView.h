@@ -144,7 +144,10 @@ public:
     // The layout cache and wrapping that suit the document's longest line;
     // the document calls it after each load.
     void updateLayoutCache();
+    // The wrapping asked for. The view wraps only text that needs it: while
+    // every line fits, Scintilla's own wrapping stays off.
     void setWordWrap(WrapMode mode);
+    WrapMode wordWrap() const { return wrapMode_; }
     void setCursorBeyondLineEnd(bool allowed);
     void setPreciseScrollbars(bool precise);
     void setLineMarkerColors(int kind, const QColor& background, const QColor& text);
@@ -157,9 +160,11 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     // Copies and drags carry LF breaks; pasted and dropped text takes the document's.
     QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
@@ -186,8 +191,15 @@ private:
     // to read on them) and shows itself by a frame; so does a caret-line
     // colour on which the editor's text would not read.
     void updateCaretLineFrame();
-    // Wrapping as asked, unless the document has a huge line; whether it has.
+    // Wrapping as asked, unless the document has a huge line or all its lines
+    // fit; whether it has a huge line.
     bool updateWrap();
+    // Whether the document's widest line fits the text area as it stands.
+    bool allLinesFit() const;
+    void scrollCaretIntoView();
+    // Ctrl+End (extend: with Shift) without wrapping the whole text first;
+    // false when Scintilla's own jump costs nothing (no wrapping).
+    bool jumpToDocumentEnd(bool extend);
     long caretPosition(int32_t offset) const;
     long send(unsigned message, unsigned long wParam = 0, long lParam = 0) const;
     // The lines a block command works on.
@@ -221,4 +233,7 @@ private:
     // The markers that colour their lines' backgrounds, as a Scintilla marker mask.
     long colouredLineMarkers_ = 0;
     bool caretLineFramed_ = false;
+    double widestCharacter_ = 0;
+    int caretCorrections_ = 0;
+    bool wrapAskedBefore_ = false;
 };

@@ -329,7 +329,7 @@ TEST_F(EditorViews, ViewsTakeTheirLookFromTheSettings)
     EditView messages;
     SetupEditView(&messages, kMessageView);
     EXPECT_TRUE(messages.isViewReadOnly());
-    EXPECT_EQ(messages.wrapMode(), QsciScintilla::WrapWord);
+    EXPECT_EQ(messages.wordWrap(), EditView::WrapMode::Window);
 }
 
 TEST_F(EditorViews, AttachingADocumentChoosesTheScrollBarsBySize)

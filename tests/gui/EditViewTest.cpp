@@ -7,12 +7,14 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -241,7 +243,7 @@ TEST(EditViewLook, GutterWidthsWrapAndColoursFollowTheSettings)
     EXPECT_GT(view.SendScintilla(QsciScintillaBase::SCI_GETMARGINRIGHT), 0) << "the text area ends at the ruler";
     view.setWordWrap(EditView::WrapMode::Window);
     EXPECT_EQ(view.SendScintilla(QsciScintillaBase::SCI_GETMARGINRIGHT), 0);
-    EXPECT_EQ(view.SendScintilla(QsciScintillaBase::SCI_GETWRAPMODE), long(QsciScintillaBase::SC_WRAP_WORD));
+    EXPECT_EQ(view.wordWrap(), EditView::WrapMode::Window);
 
     EditColors colors;
     colors.background = platform::ColorFromWinColor(0x00102030);
@@ -346,12 +348,14 @@ TEST(EditViewLook, AHugeLineKeepsItsLayoutWhereverTheCaretGoesAndIsNeverWrapped)
     };
     const Case cases[] = {
         {QStringLiteral("a\n") + hugeLine + QStringLiteral("\nb"), Sci::SC_CACHE_DOCUMENT, false},
-        {QStringLiteral("a\nb\nc"), Sci::SC_CACHE_PAGE, true},
+        {QStringLiteral("a\n") + QString(400, u'x') + QStringLiteral("\nc"), Sci::SC_CACHE_PAGE, true},
         // Too many lines to keep every one's layout: the page's only.
         {manyLines + hugeLine, Sci::SC_CACHE_PAGE, false},
     };
     for (const Case& item : cases) {
         ViewOn on(item.text);
+        on.view.resize(600, 300);
+        on.view.show();
         on.view.setWordWrap(EditView::WrapMode::Window);
         EXPECT_EQ(on.view.SendScintilla(Sci::SCI_GETLAYOUTCACHE), item.cache) << item.text.size();
         EXPECT_EQ(on.view.wrapMode() != QsciScintilla::WrapNone, item.wraps) << item.text.size();
@@ -360,9 +364,11 @@ TEST(EditViewLook, AHugeLineKeepsItsLayoutWhereverTheCaretGoesAndIsNeverWrapped)
     }
     // The wrapping asked for comes back with a text of ordinary lines.
     ViewOn on(hugeLine);
+    on.view.resize(600, 300);
+    on.view.show();
     on.view.setWordWrap(EditView::WrapMode::Window);
     EXPECT_EQ(on.view.wrapMode(), QsciScintilla::WrapNone);
-    on.document.loadText(u"short\nlines");
+    on.document.loadText(QStringLiteral("short\n") + QString(400, u'x'));
     EXPECT_EQ(on.view.wrapMode(), QsciScintilla::WrapWord);
 }
 
@@ -463,4 +469,110 @@ TEST(EditViewMarkers, ReplacingLineByLineKeepsTheMarkersOnTheLinesThatTakeTheirP
             marked.push_back(line);
         EXPECT_EQ(marked, c.expected) << QString::fromUtf16(c.text).toStdString();
     }
+// Scintilla wraps a text by laying out every one of its lines; the view leaves
+// that to it only while some line may be wider than the text area.
+TEST(EditViewLook, WrapsOnlyWhileSomeLineMayNotFit)
+{
+    using Sci = QsciScintillaBase;
+    ViewOn on(u"<p>short</p>\n<p>lines</p>\n");
+    EditView& view = on.view;
+    view.resize(800, 300);
+    view.show();
+    view.setTabAndIndentWidths(8, 0);
+    view.setWordWrap(EditView::WrapMode::Window);
+    const auto wraps = [&view] {
+        QApplication::processEvents();
+        return view.SendScintilla(Sci::SCI_GETWRAPMODE) != Sci::SC_WRAP_NONE;
+    };
+    EXPECT_FALSE(wraps());
+    EXPECT_EQ(view.SendScintilla(Sci::SCI_GETHSCROLLBAR), 0) << "nor anything to scroll sideways";
+    const QString sixty(60, u'x');
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool wraps;
+    };
+    const Step steps[] = {
+        {"a long line typed", [&] { on.document.insertText(0, QString(120, u'y')); }, true},
+        {"a new text of short lines", [&] { on.document.loadText(u"<p>short</p>\n<p>lines</p>\n"); }, false},
+        {"a narrow window", [&] { view.resize(60, 300); }, true},
+        {"a wide window again", [&] { view.resize(800, 300); }, false},
+        {"a line of a dozen tabs", [&] { on.document.insertText(0, QString(12, u'\t') + u'\n'); }, true},
+        {"two lines that fit", [&] { on.document.loadText(sixty + u'\n' + sixty); }, false},
+        {"joined into one that does not", [&] { on.document.deleteText(60, 2); }, true},
+        {"wrap switched off", [&] { view.setWordWrap(EditView::WrapMode::None); }, false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(wraps(), step.wraps) << step.what;
+    }
+    EXPECT_EQ(view.SendScintilla(Sci::SCI_GETHSCROLLBAR), 1) << "without wrapping a long line scrolls sideways";
+}
+
+// A text of a few thousand lines, each wider than the view.
+struct WrappedText {
+    static constexpr int kLines = 3000;
+    WrappedText() : on(Text())
+    {
+        view.resize(600, 300);
+        view.show();
+        exposed = QTest::qWaitForWindowExposed(&view);
+    }
+    // The view takes the text as a tab switch gives it: from another wrapped
+    // text it has shown, with wrapping on; then it paints it.
+    void showWrapped()
+    {
+        EditDocument other;
+        other.loadText(QString(400, u'o'));
+        view.setEditDocument(&other);
+        view.setWordWrap(EditView::WrapMode::Window);
+        view.repaint();
+        view.setEditDocument(&on.document);
+        view.repaint();
+    }
+    static QString Text()
+    {
+        QString text;
+        for (int line = 0; line < kLines; ++line)
+            text += QStringLiteral("<p>line %1 ").arg(line) + QString(300, u'w') + QStringLiteral("</p>\n");
+        return text;
+    }
+    // Where the line starts on screen, counting the rows of the lines wrapped
+    // so far (each line is wrapped into several).
+    long displayLine(long line) { return view.SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, line); }
+    bool wrappedUpTo(long line) { return displayLine(line) > 2 * line; }
+    ViewOn on;
+    EditView& view = on.view;
+    bool exposed = false;
+};
+
+TEST(EditViewLook, AWrappedTextIsWrappedOnScreenAtOnceAndTheRestWhenIdle)
+{
+    WrappedText text;
+    ASSERT_TRUE(text.exposed);
+    text.showWrapped();
+    EXPECT_TRUE(text.wrappedUpTo(10)) << "the lines on screen";
+    EXPECT_FALSE(text.wrappedUpTo(WrappedText::kLines - 1)) << "not every line as the view takes the text";
+    QElapsedTimer clock;
+    clock.start();
+    while (!text.wrappedUpTo(WrappedText::kLines - 1) && clock.elapsed() < 60000)
+        QTest::qWait(20);
+    EXPECT_TRUE(text.wrappedUpTo(WrappedText::kLines - 1)) << "the rest when the event loop is idle";
+}
+
+TEST(EditViewLook, CtrlEndOnAWrappedTextShowsTheEndWithoutWrappingAllBeforeIt)
+{
+    WrappedText text;
+    EditView& view = text.view;
+    ASSERT_TRUE(text.exposed);
+    text.showWrapped();
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_FALSE(text.wrappedUpTo(WrappedText::kLines / 2)) << "the lines between are left to the idle time";
+    EXPECT_EQ(view.caretOffset(), text.on.document.length());
+    for (int paint = 0; paint < 4; ++paint)
+        view.repaint();
+    const long caretY = view.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL,
+                                           view.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+    EXPECT_GE(caretY, 0);
+    EXPECT_LT(caretY, view.viewport()->height()) << "the caret is on screen once the lines there are wrapped";
 }

@@ -98,22 +98,22 @@ TEST_F(MainWindowTest, TheEditorViewsFollowTheWrapAndBehaviourOptions)
     struct Case {
         uint32_t on;
         uint32_t off;
-        QsciScintilla::WrapMode wrap;
+        EditView::WrapMode wrap;
         bool rightMarginUsed;   // wrapping at the ruler narrows the text from the right
     };
     constexpr uint32_t kWrap = interfaceclass::kInterfaceFlags40WordWrap;
     constexpr uint32_t kAtMargin = interfaceclass::kInterfaceFlags40WrapAtRightMargin;
     const Case cases[] = {
-        {0, kWrap | kAtMargin, QsciScintilla::WrapNone, false},
-        {kWrap, kAtMargin, QsciScintilla::WrapWord, false},
-        {kWrap | kAtMargin, 0, QsciScintilla::WrapWord, true},
-        {kAtMargin, kWrap, QsciScintilla::WrapNone, false},   // the margin alone wraps nothing
+        {0, kWrap | kAtMargin, EditView::WrapMode::None, false},
+        {kWrap, kAtMargin, EditView::WrapMode::Window, false},
+        {kWrap | kAtMargin, 0, EditView::WrapMode::Ruler, true},
+        {kAtMargin, kWrap, EditView::WrapMode::None, false},   // the margin alone wraps nothing
     };
     for (const Case& c : cases) {
         settings.InterfaceFlags40 = (settings.InterfaceFlags40 | c.on) & ~c.off;
         EXPECT_EQ(window.ApplyInterfaceSettings(TZOVQEForm::kApplyViewSettingsOnly), 0);
         for (EditView* view : {window.LMDEdit1, window.LMDEdit2})
-            EXPECT_EQ(view->wrapMode(), c.wrap) << c.on;
+            EXPECT_EQ(view->wordWrap(), c.wrap) << c.on;
         // Only a view that is laid out has a width to narrow.
         EXPECT_EQ(window.LMDEdit1->SendScintilla(QsciScintillaBase::SCI_GETMARGINRIGHT) > 0, c.rightMarginUsed)
             << c.on;
@@ -189,12 +189,12 @@ TEST_F(MainWindowTest, AMinimisedWindowTakesOnlyTheViewSettingsAndAnApplyInProgr
                                    interfaceclass::kInterfaceFlags40WordWrap);
     State().SettingsReady = 0;
     EXPECT_EQ(window.ApplyInterfaceSettings(0), 0);
-    EXPECT_EQ(window.LMDEdit1->wrapMode(), QsciScintilla::WrapWord);
+    EXPECT_EQ(window.LMDEdit1->wordWrap(), EditView::WrapMode::Window);
     State().SettingsReady = 1;
 
     window.showMinimized();
     EXPECT_EQ(window.ApplyInterfaceSettings(0), 1);
-    EXPECT_EQ(window.LMDEdit1->wrapMode(), QsciScintilla::WrapNone);
+    EXPECT_EQ(window.LMDEdit1->wordWrap(), EditView::WrapMode::None);
     EXPECT_FALSE(window.MainToolbarSPX->isHidden());
 
     window.showNormal();
