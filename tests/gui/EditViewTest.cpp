@@ -469,6 +469,8 @@ TEST(EditViewMarkers, ReplacingLineByLineKeepsTheMarkersOnTheLinesThatTakeTheirP
             marked.push_back(line);
         EXPECT_EQ(marked, c.expected) << QString::fromUtf16(c.text).toStdString();
     }
+}
+
 // Scintilla wraps a text by laying out every one of its lines; the view leaves
 // that to it only while some line may be wider than the text area.
 TEST(EditViewLook, WrapsOnlyWhileSomeLineMayNotFit)
