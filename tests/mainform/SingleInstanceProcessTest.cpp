@@ -65,6 +65,9 @@ protected:
 
     static QString Quoted(QString word) { return u'\'' + word.replace(u'\'', QStringLiteral("'\\''")) + u'\''; }
 
+    // Acting as a second user takes root, which the test runs have.
+    static bool CanActAsAnotherUser() { return ::geteuid() == 0; }
+
     // A folder every user may write to, as /tmp is (the test's own folder only lets them through).
     std::filesystem::path SharedFolder() const
     {
@@ -285,6 +288,8 @@ TEST_F(SingleInstanceProcess, WhileTheEngineOptionsWindowIsOpenAStartIsRefusedWi
 
 TEST_F(SingleInstanceProcess, AnotherUsersListenerNeitherGetsTheCommandLineNorEndsTheStart)
 {
+    if (!CanActAsAnotherUser())
+        GTEST_SKIP() << "starting a process as another user needs root";
     const std::filesystem::path shared = SharedFolder();
     const std::filesystem::path standIn = [&] {
         const ScopedVariable temporary("TMPDIR", QByteArray::fromStdString(shared.string()));
@@ -340,6 +345,8 @@ TEST_F(SingleInstanceProcess, AnotherUsersListenerNeitherGetsTheCommandLineNorEn
 
 TEST_F(SingleInstanceProcess, AHandOverFromAnotherUserIsRefused)
 {
+    if (!CanActAsAnotherUser())
+        GTEST_SKIP() << "starting a process as another user needs root";
     const std::filesystem::path shared = SharedFolder();
     const QString name = NameIn(shared);
     // What the other user sends: a file for the running instance to open.
