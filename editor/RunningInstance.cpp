@@ -9,10 +9,16 @@
 
 std::unique_ptr<QLocalSocket> FindLocalWindow(const QString& windowClass, int timeoutMs)
 {
+    const QString name = LocalWindowName(windowClass);
+    if (name.isEmpty())
+        return nullptr;
     auto socket = std::make_unique<QLocalSocket>();
-    socket->connectToServer(LocalWindowName(windowClass));
+    socket->connectToServer(name);
     // A socket file left by a crashed process refuses the connection: no window.
     if (!socket->waitForConnected(timeoutMs))
+        return nullptr;
+    // Whoever listens there as another user is not our window, and must not get our command line.
+    if (!SocketPeerIsThisUser(socket->socketDescriptor()))
         return nullptr;
     return socket;
 }

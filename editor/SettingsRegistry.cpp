@@ -409,3 +409,37 @@ void ReportSettingsLoadFailure()
     platform::ShowSystemMessageBox(nullptr, text.toStdU16String(), u"Error - Cannot Read Settings",
                                    platform::MB_ICONERROR | platform::MB_SETFOREGROUND);
 }
+
+namespace {
+
+void ReportSettingsStoreNotice(const platform::RegistryEmulation::HiveNotice& notice)
+{
+    using Kind = platform::RegistryEmulation::HiveNotice::Kind;
+    const QString file = QString::fromStdString(notice.file);
+    const QString detail = QString::fromStdString(notice.detail);
+    if (notice.kind == Kind::NotWritten) {
+        const QString text = QStringLiteral("Cannot write the settings to \"%1\" (%2).\n\nThe changes to the settings "
+                                            "made since then are lost. Check that the file and its folder can be "
+                                            "written.")
+                                 .arg(file, detail);
+        MessageBoxTD(nullptr, text.toStdU16String().c_str(), u"Markvane: Settings Not Saved", platform::MB_ICONERROR,
+                     u"The settings could not be saved.", nullptr);
+        return;
+    }
+    const QString text = QStringLiteral("The settings file \"%1\" was damaged: its line %2 could not be understood. "
+                                        "The settings that could not be read are back at their defaults.\n\nThe "
+                                        "damaged file was kept as \"%3\".")
+                             .arg(file)
+                             .arg(notice.line)
+                             .arg(detail);
+    MessageBoxTD(nullptr, text.toStdU16String().c_str(), u"Markvane: Settings File Damaged", platform::MB_ICONWARNING,
+                 u"The settings file was damaged.", nullptr);
+}
+
+} // namespace
+
+void ReportSettingsStoreNotices()
+{
+    for (const platform::RegistryEmulation::HiveNotice& notice : platform::RegistryEmulation::TakeHiveNotices())
+        ReportSettingsStoreNotice(notice);
+}

@@ -48,3 +48,9 @@ QString SettingsFileName();
 // Tells the user, and standard error, that the settings could not be read
 // from SettingsFileName() and that the program ends.
 void ReportSettingsLoadFailure();
+
+// Tells the user, once per file and kind, of a settings file that could not be
+// written (the changes since are lost) or that was damaged and rewritten (its
+// damaged form kept aside). Shows what the settings store noticed since the
+// last call; nothing when all went well.
+void ReportSettingsStoreNotices();

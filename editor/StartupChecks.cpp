@@ -10,6 +10,8 @@
 #include "editor/interfaceclass.h"
 #include "editor/prgclass.h"
 #include "editor/volatileclass.h"
+#include "foundation/OlmRegistryExW.h"
+#include "platform/RegistryApi.h"
 #include "platform/SystemMessageBox.h"
 
 #include <QLocalSocket>
@@ -78,10 +80,15 @@ int StartupPreChecks(void*, void*, StrStoreW& commandLine, int, uint8_t& stop)
     if (prg->Volatile->CommandLinePending && ProcessCommandLine(nullptr, commandLine) != 1)
         return kExitAssociationsRemoved;
     SetStatusText(u"Reading registry...", 0);
+    // Damage is found before the engine's first write could set it right unseen.
+    if (!prg->Registry->IsIniMode())
+        platform::RegistryEmulation::RepairUserHive();
     if (!LoadSettingsFromRegistry()) {
         ReportSettingsLoadFailure();
         return kExitSettingsUnreadable;
     }
+    // A damaged file set right, or one that cannot be written: the user hears of it now.
+    ReportSettingsStoreNotices();
     ++prg->Volatile->ProgramRuns;
     // The program never starts in full-screen mode.
     prg->Interface->InterfaceFlags40 &= ~interfaceclass::kInterfaceFlags40FullScreen;

@@ -34,6 +34,8 @@ void TZOVEditorMessageWindow::Listen()
     if (FindLocalWindow(kMessageWindowClass))
         return;
     const QString name = LocalWindowName(kMessageWindowClass);
+    if (name.isEmpty())
+        return;
     // Nobody answered: a socket file still there was left by a crash.
     QLocalServer::removeServer(name);
     server_.setSocketOptions(QLocalServer::UserAccessOption);
@@ -43,6 +45,12 @@ void TZOVEditorMessageWindow::Listen()
 void TZOVEditorMessageWindow::AcceptConnections()
 {
     while (QLocalSocket* peer = server_.nextPendingConnection()) {
+        // Only this user's own starts may queue commands here.
+        if (!SocketPeerIsThisUser(peer->socketDescriptor())) {
+            peer->abort();
+            peer->deleteLater();
+            continue;
+        }
         // Each connection collects its own bytes until a message is whole.
         auto pending = std::make_shared<QByteArray>();
         connect(peer, &QLocalSocket::readyRead, this, [this, peer, pending] { ReadFrames(*peer, *pending); });

@@ -187,6 +187,8 @@ void EngineOptionsDialog::showEvent(QShowEvent* event)
     if (channel_)
         return;
     const QString name = LocalWindowName(QStringLiteral("TValOptionsForm"));
+    if (name.isEmpty())
+        return;
     // Listening under a name in use silently takes it from the live dialog
     // that has it, so that dialog is looked for first.
     QLocalSocket probe;

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kKey = QString::fromUtf16(kProductKey) + QStringLiteral("\\Validator");
+const QString kKey = QString::fromUtf16(kValidatorKey);
 const QString kLastCheckValue = QStringLiteral("LastUpdateCheckDay");
 
 struct StringValue {

@@ -1,5 +1,6 @@
 #include "foundation/OlmRegistryExW.h"
 
+#include "foundation/SettingsKeys.h"
 #include "platform/CharClass.h"
 #include "platform/MemIniFile.h"
 #include "platform/PathStyle.h"
@@ -30,6 +31,34 @@ QString ToQString(const char16_t* text) { return text ? QString::fromUtf16(text)
 void Assign(StrStoreW& target, const QString& text) { target.setStringAndStringLength(Units(text), int(text.size())); }
 
 bool HasLineBreak(const QString& text) { return text.contains(u'\n') || text.contains(u'\r'); }
+
+// The INI sections of the two roots: the prefix and the key path.
+constexpr char16_t kCurrentUserSection[] = u"HCU_";
+constexpr char16_t kLocalMachineSection[] = u"HLM_";
+
+// The values that hold passwords: an INI file holding any of them is kept
+// from other users (the registry's user hive always is).
+struct SecretPlace {
+    const char16_t* key;
+    const char16_t* value; // null: every value of the key
+};
+constexpr SecretPlace kSecretPlaces[] = {
+    {kOpenFromWebPasswordsKey, nullptr},
+    {kValidatorKey, u"ProxyPassword"},
+};
+
+bool HoldsSecrets(const TMemIniFile& ini)
+{
+    for (const SecretPlace& place : kSecretPlaces) {
+        const QString section = QString::fromUtf16(kCurrentUserSection) + QString::fromUtf16(place.key);
+        const QStringList names =
+            place.value ? QStringList{QString::fromUtf16(place.value)} : ini.ReadSection(section);
+        for (const QString& name : names)
+            if (!ini.ReadString(section, name, QString()).isEmpty())
+                return true;
+    }
+    return false;
+}
 
 // --- Typed reads of a value that the key holds -------------------------------------------
 // Each returns false when the key does not hold the value. A value that cannot
@@ -451,7 +480,7 @@ bool OlmRegistryExW::FlushIni(bool free)
     bool saved = true;
     if (unsavedWrites_ > 0) {
         try {
-            ini_->UpdateFile();
+            ini_->UpdateFile(HoldsSecrets(*ini_) ? TMemIniFile::kOwnerOnly : 0);
         } catch (const Exception&) {
             ShowIniErrorOnce(kIniCannotUpdate);
             saved = false;
@@ -479,9 +508,9 @@ void OlmRegistryExW::RequireIni(const char16_t* message) const
 QString OlmRegistryExW::SectionOf(const QString& key) const
 {
     if (RootKey() == HKEY_CURRENT_USER)
-        return QStringLiteral("HCU_") + key;
+        return QString::fromUtf16(kCurrentUserSection) + key;
     if (RootKey() == HKEY_LOCAL_MACHINE)
-        return QStringLiteral("HLM_") + key;
+        return QString::fromUtf16(kLocalMachineSection) + key;
     throw Exception(u"OlmRegistryExW::OpenKeyIni(): bad RootKey");
 }
 

@@ -18,5 +18,7 @@ inline constexpr char16_t kOpenFromWebPasswordsKey[] = ZOV_PRODUCT_KEY u"\\Edito
 inline constexpr char16_t kOpenFromWebKey[] = ZOV_PRODUCT_KEY u"\\Editor\\OpenFromWeb";
 inline constexpr char16_t kOpenFromWebAgentsKey[] = ZOV_PRODUCT_KEY u"\\Editor\\OpenFromWebAgents";
 inline constexpr char16_t kOpenFromWebAcceptLanguagesKey[] = ZOV_PRODUCT_KEY u"\\Editor\\OpenFromWebAcceptLanguages";
+// The validator engine's own options.
+inline constexpr char16_t kValidatorKey[] = ZOV_PRODUCT_KEY u"\\Validator";
 
 #undef ZOV_PRODUCT_KEY

@@ -146,6 +146,8 @@ constexpr ShutdownStep kStepsAfterTheQuestions[] = {
     DeleteInserters,
     SaveSettings,
     LetTheEngineSaveItsSettings,
+    // Settings that did not reach the disk are lost now: the user hears of it before the program ends.
+    [](TZOVQEForm&, volatileclass&) { ReportSettingsStoreNotices(); },
     ReleaseSpellCheckBridge,
     DeleteDocuments,
     ReleaseHelpCookie,

@@ -5,25 +5,26 @@
 // window listens as "TZOVEditorMessageWindow" while the editor runs; the
 // engine's options dialog listens as "TValOptionsForm" while it is open and
 // raises itself when a connection sends anything (for example "activate").
+//
+// The runtime folder is $XDG_RUNTIME_DIR. Without it, a folder of the user's
+// own in the temporary folder stands in (PrivateRuntimeFolder): a name in a
+// folder every user may write to could be taken first by another user, who
+// would then be handed this user's command lines.
 
-#include <QDir>
 #include <QString>
 
 #include <cstdint>
-#include <unistd.h>
 
-inline QString LocalWindowName(const QString& windowClass)
-{
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
-    if (display.isEmpty())
-        display = qEnvironmentVariable("DISPLAY");
-    uint32_t hash = 2166136261u; // FNV-1a: the same in every process, unlike qHash
-    for (const QChar c : display) {
-        hash ^= c.unicode();
-        hash *= 16777619u;
-    }
-    return QStringLiteral("%1/zov-%2-%3-%4").arg(folder, windowClass).arg(getuid()).arg(hash, 8, 16, QLatin1Char('0'));
-}
+// "<temporary folder>/zov-runtime-<uid>": the stand-in runtime folder, made on demand.
+QString PrivateRuntimeFolder();
+
+// The socket name, or an empty text when there is no folder this user alone
+// may write to (the stand-in exists but is not a folder of this user with
+// mode 0700): then nothing listens and nothing is looked for, and each start
+// runs alone.
+QString LocalWindowName(const QString& windowClass);
+
+// True when the process at the other end of the connected local socket runs
+// as this user. Both ends ask: a listener of another user is no running
+// instance, and a sender of another user hands nothing over.
+bool SocketPeerIsThisUser(intptr_t descriptor);

@@ -154,10 +154,17 @@ int ReadAll(int fd, std::string& bytes)
     }
 }
 
-void RewriteInPlace(const std::string& target, const std::string& bytes, const QString& fileName)
+// Group and others lose every permission; the owner keeps theirs.
+constexpr mode_t kOwnerPermissions = 07700;
+
+void RewriteInPlace(const std::string& target, const std::string& bytes, const QString& fileName, bool ownerOnly)
 {
     FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
     if (fd.get() < 0)
+        ThrowFileError(u"Cannot write", fileName, errno);
+    // Narrowed before the secret content goes in.
+    struct stat status;
+    if (ownerOnly && (::fstat(fd.get(), &status) != 0 || ::fchmod(fd.get(), status.st_mode & kOwnerPermissions) != 0))
         ThrowFileError(u"Cannot write", fileName, errno);
     if (int error = WriteAll(fd.get(), bytes))
         ThrowFileError(u"Cannot write", fileName, error);
@@ -387,18 +394,23 @@ std::string TMemIniFile::SerializedText() const
     return bytes;
 }
 
-void TMemIniFile::UpdateFile()
+void TMemIniFile::UpdateFile(uint32_t flags)
 {
     const std::string bytes = SerializedText();
     const std::string path = QFile::encodeName(fileName_).toStdString();
+    const bool ownerOnly = flags & kOwnerOnly;
+    struct stat old;
+    const bool hasOld = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     std::unique_ptr<platform::AtomicFile> file;
     try {
-        file = std::make_unique<platform::AtomicFile>(path);
+        if (ownerOnly)
+            file = std::make_unique<platform::AtomicFile>(path, hasOld ? old.st_mode & kOwnerPermissions : 0600,
+                                                          platform::AtomicFile::kExactMode);
+        else
+            file = std::make_unique<platform::AtomicFile>(path, 0600);
     } catch (const platform::AtomicFileError& error) {
-        struct stat old;
-        const bool hasOld = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
         if (hasOld && (error.Error() == EACCES || error.Error() == EPERM)) {
-            RewriteInPlace(path, bytes, fileName_);
+            RewriteInPlace(path, bytes, fileName_, ownerOnly);
             return;
         }
         ThrowFileError(u"Cannot save", fileName_, error.Error());

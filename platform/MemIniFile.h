@@ -71,13 +71,20 @@ public:
     void EraseSection(const QString& section);
     void DeleteKey(const QString& section, const QString& name);
 
+    // Flags of UpdateFile.
+    // The content is secret (stored passwords): group and others lose every
+    // permission on the file, whatever it had.
+    static constexpr uint32_t kOwnerOnly = 0x1;
+
     // Writes the whole file through AtomicFile, so that a crash at any moment
     // leaves either the old or the new file complete (a symbolic link is
-    // followed, so the link stays; the old file's permissions are kept). Only
-    // when the folder does not let us create the temporary file but the file
-    // itself is writable is the file rewritten in place. Throws Exception on
-    // any failure; the old file is then unchanged.
-    void UpdateFile();
+    // followed, so the link stays). A new file is readable by its owner only:
+    // a settings file may come to hold passwords; an old file keeps its
+    // permissions unless flags hold kOwnerOnly. Only when the folder does not
+    // let us create the temporary file but the file itself is writable is the
+    // file rewritten in place. Throws Exception on any failure; the old file
+    // is then unchanged.
+    void UpdateFile(uint32_t flags = 0);
 
 private:
     struct Section;

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct RegistryKeyHandle;
 using HKEY = RegistryKeyHandle*;
@@ -126,8 +127,32 @@ bool FlushAll();
 // none was attempted yet). Per-close results come from RegCloseKey.
 bool LastFlushSucceeded();
 
+// Reads the whole of HKEY_CURRENT_USER's file now, so that damage is found
+// at once, and the file kept aside and rewritten, rather than by whichever
+// writer comes next (another library of the process may keep its notices to
+// itself). False when a damaged file could not be rewritten.
+bool RepairUserHive();
+
 // The file that holds HKEY_CURRENT_USER, for messages that must name it.
 std::string UserHivePath();
+
+// Something the user must be told about their own hive's file (the system's
+// hives only have their line on standard error). Each file gives each kind
+// once per process, its line on standard error included, however often it
+// happens again.
+struct HiveNotice {
+    enum class Kind {
+        NotWritten,       // a write failed: the changes stay in memory only
+        DamagedKeptAside, // a damaged file was copied aside and rewritten
+    };
+    Kind kind;
+    std::string file;
+    std::string detail; // NotWritten: the reason; DamagedKeptAside: the copy's path
+    size_t line = 0;    // DamagedKeptAside: the first line not understood
+};
+
+// The notices not taken yet, oldest first.
+std::vector<HiveNotice> TakeHiveNotices();
 
 // Forgets every hive and handle, unsaved changes included, and reads the
 // folder environment variables again on next use. For tests only.

@@ -759,6 +759,13 @@ bool LastFlushSucceeded()
     return registry.LastFlushOk();
 }
 
+bool RepairUserHive()
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    return registry.Hive(HiveId::User).RepairDamage();
+}
+
 std::string UserHivePath() { return UserFolder() + "/" + kUserHiveFile; }
 
 void ResetForTests()
@@ -766,6 +773,7 @@ void ResetForTests()
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
     registry.Reset();
+    platform::registry::ForgetNotices();
 }
 
 } // namespace platform::RegistryEmulation

@@ -1,13 +1,17 @@
 #include "platform/RegistryHiveFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/RegistryApi.h"
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -145,6 +149,33 @@ private:
 
 std::atomic<uint64_t> lastGeneration{0};
 
+// The notices of the process: the ones not taken yet, and every file and kind noticed.
+struct Notices {
+    std::mutex mutex;
+    std::vector<RegistryEmulation::HiveNotice> pending;
+    std::set<std::pair<RegistryEmulation::HiveNotice::Kind, std::string>> given;
+};
+
+// Never destroyed: the last flush at exit may still give notices.
+Notices& TheNotices()
+{
+    static Notices& notices = *new Notices;
+    return notices;
+}
+
+// False when the file already gave a notice of this kind: nothing more is said then.
+// Only the user's own settings concern the user; the system's hives stay on standard error.
+bool Notice(RegistryEmulation::HiveNotice notice, bool tellUser)
+{
+    Notices& notices = TheNotices();
+    std::lock_guard<std::mutex> lock(notices.mutex);
+    if (!notices.given.emplace(notice.kind, notice.file).second)
+        return false;
+    if (tellUser)
+        notices.pending.push_back(std::move(notice));
+    return true;
+}
+
 enum class ReadResult { Read, Missing, Failed };
 
 // The whole file in one buffer (one byte spare), with its identity.
@@ -275,14 +306,28 @@ bool HiveFile::ReadFile(HiveTree& tree, FileIdentity& identity, std::string& err
 
 bool HiveFile::Fail(const std::string& reason) const
 {
-    std::fprintf(stderr, "registry: cannot write %s: %s\n", filePath_.c_str(), reason.c_str());
+    // Every close of a written key tries again: one line says it all.
+    if (Notice({RegistryEmulation::HiveNotice::Kind::NotWritten, filePath_, reason}, privateHive_))
+        std::fprintf(stderr, "registry: cannot write %s: %s\n", filePath_.c_str(), reason.c_str());
     return false;
 }
 
 bool HiveFile::Flush()
 {
-    if (!Dirty())
+    return !Dirty() || Write();
+}
+
+bool HiveFile::RepairDamage()
+{
+    EnsureLoaded();
+    if (readOnly_ || !identity_.exists)
         return true;
+    FormatHiveText(tree_); // decodes every value line
+    return !tree_.Result().Damaged() || Write();
+}
+
+bool HiveFile::Write()
+{
     if (readOnly_)
         return Fail("the hive is read-only");
     if (privateHive_ && !MakeFolders(folder_, 0700))
@@ -329,8 +374,10 @@ bool HiveFile::KeepDamagedCopy(std::string& error)
         error = ErrnoText("cannot keep a copy of the damaged hive");
         return false;
     }
-    std::fprintf(stderr, "registry: %s is damaged (line %zu is not understood); a copy was kept as %s\n",
-                 filePath_.c_str(), tree_.Result().firstBadLine, copyPath.c_str());
+    const size_t line = tree_.Result().firstBadLine;
+    if (Notice({RegistryEmulation::HiveNotice::Kind::DamagedKeptAside, filePath_, copyPath, line}, privateHive_))
+        std::fprintf(stderr, "registry: %s is damaged (line %zu is not understood); a copy was kept as %s\n",
+                     filePath_.c_str(), line, copyPath.c_str());
     return true;
 }
 
@@ -348,4 +395,23 @@ bool HiveFile::WriteFile(const HiveText& text, std::string& error)
     }
 }
 
+void ForgetNotices()
+{
+    Notices& notices = TheNotices();
+    std::lock_guard<std::mutex> lock(notices.mutex);
+    notices.pending.clear();
+    notices.given.clear();
+}
+
 } // namespace platform::registry
+
+namespace platform::RegistryEmulation {
+
+std::vector<HiveNotice> TakeHiveNotices()
+{
+    registry::Notices& notices = registry::TheNotices();
+    std::lock_guard<std::mutex> lock(notices.mutex);
+    return std::exchange(notices.pending, {});
+}
+
+} // namespace platform::RegistryEmulation

@@ -55,6 +55,9 @@ public:
     // Writes the hive when dirty; false (with one line on standard error)
     // when that failed, in which case the journal is kept for the next try.
     bool Flush();
+    // Decodes the whole file now; a damaged one is kept aside and written
+    // anew at once. False when that write failed.
+    bool RepairDamage();
 
     // Open handles that have changed this hive.
     uint32_t writers = 0;
@@ -65,6 +68,7 @@ private:
     // Reads the file into `tree` (a missing file is an empty hive); false
     // with `error` set when the file exists but cannot be read.
     bool ReadFile(HiveTree& tree, FileIdentity& identity, std::string& error) const;
+    bool Write();
     bool KeepDamagedCopy(std::string& error);
     bool WriteFile(const HiveText& text, std::string& error);
     bool Fail(const std::string& reason) const;
@@ -84,5 +88,8 @@ private:
 };
 
 FileIdentity IdentityOf(const std::string& path);
+
+// Forgets the notices given and not taken (RegistryEmulation::TakeHiveNotices), for tests.
+void ForgetNotices();
 
 } // namespace platform::registry

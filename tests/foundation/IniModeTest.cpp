@@ -1,4 +1,5 @@
 #include "foundation/OlmRegistryExW.h"
+#include "foundation/SettingsKeys.h"
 
 #include "platform/PathStyle.h"
 #include "platform/RegistryTestSupport.h"
@@ -9,7 +10,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -215,6 +218,40 @@ TEST_F(IniModeTest, FileIsWrittenOnlyWhenSomethingChanged)
     EXPECT_EQ(store->CurrentSection(), QStringLiteral("Section_Error"));
     EXPECT_TRUE(store->CloseAll());
     EXPECT_EQ(IniText(), "[HCU_Software\\Test]\nB=2\n\n");
+}
+
+TEST_F(IniModeTest, TheFileIsKeptFromOtherUsersWhenNewOrHoldingPasswords)
+{
+    struct Case {
+        const char* what;
+        std::optional<mode_t> before; // none: there is no file yet
+        const char16_t* key;
+        const char16_t* name;
+        const char16_t* value;
+        mode_t after;
+    };
+    const Case cases[] = {
+        {"a new file", std::nullopt, u"Software\\Test", u"A", u"1", 0600},
+        {"an old file without passwords keeps its mode", 0644, u"Software\\Test", u"A", u"1", 0644},
+        {"a web password", 0644, kOpenFromWebPasswordsKey, u"Item0", u"secret", 0600},
+        {"the proxy password", 0664, kValidatorKey, u"ProxyPassword", u"secret", 0600},
+        {"an empty proxy password", 0644, kValidatorKey, u"ProxyPassword", u"", 0644},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(iniPath_);
+        if (c.before) {
+            WriteText(iniPath_, "");
+            ASSERT_EQ(::chmod(iniPath_.c_str(), *c.before), 0);
+        }
+        auto store = IniStore();
+        ASSERT_TRUE(store->OpenKeyEx(QString::fromUtf16(c.key), true));
+        EXPECT_TRUE(store->WriteStringEx(QString::fromUtf16(c.name), QString::fromUtf16(c.value), 0));
+        EXPECT_TRUE(store->CloseAll());
+        struct stat status;
+        ASSERT_EQ(::stat(iniPath_.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.after);
+    }
 }
 
 TEST_F(IniModeTest, LineBreaksAreRefusedInTheFileButKeptInTheRegistry)

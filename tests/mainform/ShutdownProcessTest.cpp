@@ -111,3 +111,42 @@ TEST_F(ZovEditorProcess, CtrlQQuitsAsExitDoes)
     EXPECT_TRUE(observed.empty());
     EXPECT_TRUE(LoggedDialogs().empty());
 }
+
+// The settings store's troubles reach the user in a box naming the file, once
+// a run however often they recur; the program still ends normally.
+TEST_F(ZovEditorProcess, SettingsThatCannotBeSavedOrWereDamagedAreShownOnceNamingTheFile)
+{
+    const auto boxesCaptioned = [&](const char* caption) {
+        std::vector<QJsonObject> boxes;
+        for (const QJsonObject& dialog : LoggedDialogs())
+            if (dialog[QStringLiteral("caption")].toString() == QLatin1String(caption))
+                boxes.push_back(dialog);
+        return boxes;
+    };
+    const QString hive = QString::fromStdString(UserHive().string());
+    {
+        SCOPED_TRACE("the settings folder cannot be written any more when the program ends");
+        // A file where the folder was: root may write anywhere else.
+        Drive({QStringLiteral("-quietstart")}, QString::fromStdString(root_.string()),
+              {QStringLiteral("run mv '%1' '%1.gone' && touch '%1'").arg(QString::fromStdString(user_.string())),
+               QStringLiteral("quit")});
+        const std::vector<QJsonObject> boxes = boxesCaptioned("Markvane: Settings Not Saved");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0][QStringLiteral("text")].toString().contains(u'"' + hive + u'"'))
+            << boxes[0][QStringLiteral("text")].toString().toStdString();
+    }
+    std::filesystem::remove(user_);
+    std::filesystem::rename(user_.string() + ".gone", user_);
+    std::filesystem::remove(LogFile().toStdString());
+    {
+        SCOPED_TRACE("a damaged settings file");
+        WriteText(UserHive(), ReadText(UserHive()) + "\"bad\"=dword:zz\n");
+        Drive({QStringLiteral("-quietstart")}, QString::fromStdString(root_.string()), {QStringLiteral("quit")});
+        const std::vector<QJsonObject> boxes = boxesCaptioned("Markvane: Settings File Damaged");
+        ASSERT_EQ(boxes.size(), 1u);
+        const QString text = boxes[0][QStringLiteral("text")].toString();
+        EXPECT_TRUE(text.contains(u'"' + hive + u'"')) << text.toStdString();
+        EXPECT_TRUE(text.contains(u'"' + hive + QStringLiteral(".damaged\""))) << text.toStdString();
+        EXPECT_TRUE(std::filesystem::exists(UserHive().string() + ".damaged"));
+    }
+}

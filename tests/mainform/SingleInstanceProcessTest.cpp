@@ -5,6 +5,8 @@
 
 #include "ZovEditorProcess.h"
 
+#include "editor/HandOverFrame.h"
+#include "editor/RunningInstance.h"
 #include "editor/interfaceclass.h"
 #include "platform/LocalWindowName.h"
 #include "support/ScopedVariable.h"
@@ -13,6 +15,11 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <memory>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -57,7 +64,80 @@ protected:
     }
 
     static QString Quoted(QString word) { return u'\'' + word.replace(u'\'', QStringLiteral("'\\''")) + u'\''; }
+
+    // Acting as a second user takes root, which the test runs have.
+    static bool CanActAsAnotherUser() { return ::geteuid() == 0; }
+
+    // A folder every user may write to, as /tmp is (the test's own folder only lets them through).
+    std::filesystem::path SharedFolder() const
+    {
+        namespace fs = std::filesystem;
+        fs::permissions(root_, fs::perms::others_exec, fs::perm_options::add);
+        const fs::path shared = Folder("shared");
+        fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+        return shared;
+    }
+
+    // The command line that runs python code as another user.
+    static QStringList AsAnotherUser(const char* code)
+    {
+        return {QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                QStringLiteral("--clear-groups"), QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"),
+                QString::fromLatin1(code)};
+    }
+
+    // Another user listening under name, writing whatever reaches it to record.
+    static std::unique_ptr<QProcess> Squatter(const QString& name, const std::filesystem::path& record)
+    {
+        static constexpr char kListener[] = R"(import os, socket, sys
+server = socket.socket(socket.AF_UNIX)
+server.bind(sys.argv[1])
+os.chmod(sys.argv[1], 0o777)
+server.listen(8)
+with open(sys.argv[2], 'ab') as record:
+    print('listening', flush=True)
+    while True:
+        peer, _ = server.accept()
+        while data := peer.recv(65536):
+            record.write(data)
+            record.flush()
+        peer.close()
+)";
+        QStringList command = AsAnotherUser(kListener);
+        command << name << QString::fromStdString(record.string());
+        auto squatter = std::make_unique<QProcess>();
+        squatter->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        squatter->start(command.takeFirst(), command);
+        while (!squatter->canReadLine() && squatter->waitForReadyRead(30000)) {
+        }
+        EXPECT_TRUE(squatter->readLine().startsWith("listening"));
+        return squatter;
+    }
+
+    static QString NameIn(const std::filesystem::path& runtimeFolder)
+    {
+        const ScopedVariable runtime("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtimeFolder.string()));
+        return LocalWindowName(kMessageWindowClass);
+    }
+
+    // The sockets of this user left anywhere below folder.
+    static int OwnSockets(const std::filesystem::path& folder)
+    {
+        int count = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            struct stat status;
+            count += ::lstat(entry.path().c_str(), &status) == 0 && S_ISSOCK(status.st_mode) &&
+                     status.st_uid == ::geteuid();
+        }
+        return count;
+    }
 };
+
+uid_t Nobody()
+{
+    const passwd* entry = ::getpwnam("nobody");
+    return entry ? entry->pw_uid : uid_t(65534);
+}
 
 QStringList ObservedTabs(const QJsonObject& observed)
 {
@@ -204,4 +284,97 @@ TEST_F(SingleInstanceProcess, WhileTheEngineOptionsWindowIsOpenAStartIsRefusedWi
     while (request.isEmpty() && window->waitForReadyRead(5000))
         request += window->readAll();
     EXPECT_EQ(request, QByteArray("activate"));
+}
+
+TEST_F(SingleInstanceProcess, AnotherUsersListenerNeitherGetsTheCommandLineNorEndsTheStart)
+{
+    if (!CanActAsAnotherUser())
+        GTEST_SKIP() << "starting a process as another user needs root";
+    const std::filesystem::path shared = SharedFolder();
+    const std::filesystem::path standIn = [&] {
+        const ScopedVariable temporary("TMPDIR", QByteArray::fromStdString(shared.string()));
+        return std::filesystem::path(PrivateRuntimeFolder().toStdString());
+    }();
+    struct Case {
+        const char* what;
+        bool runtimeFolderSet; // XDG_RUNTIME_DIR names the shared folder; else it is unset
+        bool folderTakenFirst; // the other user made the stand-in runtime folder, open to all
+    };
+    for (const Case& place : {Case{"the temporary folder, no runtime folder", false, false},
+                              Case{"the stand-in runtime folder, made first by the other user", false, true},
+                              Case{"a runtime folder open to every user", true, false}}) {
+        SCOPED_TRACE(place.what);
+        std::filesystem::remove_all(standIn);
+        QString name = NameIn(shared);
+        if (place.folderTakenFirst) {
+            std::filesystem::create_directory(standIn);
+            std::filesystem::permissions(standIn, std::filesystem::perms::all);
+            ASSERT_EQ(::chown(standIn.c_str(), Nobody(), gid_t(-1)), 0);
+            name = NameIn(standIn);
+        }
+        std::filesystem::remove(name.toStdString()); // left by the last case's listener
+        const std::filesystem::path record = shared / "received";
+        std::filesystem::remove(record);
+        const std::unique_ptr<QProcess> squatter = Squatter(name, record);
+
+        WriteText(Folder("mine") / "mine.html", "<p>mine</p>\n");
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("TMPDIR"), QString::fromStdString(shared.string()));
+        // Empty counts as unset.
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                           place.runtimeFolderSet ? QString::fromStdString(shared.string()) : QString());
+        const std::vector<QJsonObject> observed =
+            Drive({QString::fromStdString((root_ / "mine" / "mine.html").string())}, QString::fromStdString(root_.string()),
+                  {QStringLiteral("wait-tab mine.html"), QStringLiteral("record"), QStringLiteral("quit")}, {},
+                  environment);
+        squatter->kill();
+        squatter->waitForFinished(10000);
+        ASSERT_EQ(observed.size(), 1u);
+        EXPECT_TRUE(ObservedTabs(observed[0]).contains(QStringLiteral("mine.html")));
+        EXPECT_EQ(ReadText(record), "") << "the other user was handed the command line";
+        EXPECT_EQ(OwnSockets(shared), 0) << "the socket stays after the program ended on SIGTERM";
+        if (!place.runtimeFolderSet && !place.folderTakenFirst) {
+            struct stat status;
+            ASSERT_EQ(::lstat(standIn.c_str(), &status), 0);
+            EXPECT_TRUE(S_ISDIR(status.st_mode));
+            EXPECT_EQ(status.st_uid, ::geteuid());
+            EXPECT_EQ(status.st_mode & 07777, 0700u);
+        }
+    }
+}
+
+TEST_F(SingleInstanceProcess, AHandOverFromAnotherUserIsRefused)
+{
+    if (!CanActAsAnotherUser())
+        GTEST_SKIP() << "starting a process as another user needs root";
+    const std::filesystem::path shared = SharedFolder();
+    const QString name = NameIn(shared);
+    // What the other user sends: a file for the running instance to open.
+    WriteText(shared / "theirs.html", "<p>theirs</p>\n");
+    HandOverFrame frame;
+    frame.text = QString::fromStdString((shared / "theirs.html").string());
+    frame.folder = QString::fromStdString(shared.string());
+    WriteText(shared / "frame", frame.Encode().toStdString());
+    // One line: the driver's steps are lines.
+    static constexpr char kSender[] = "import socket, sys; peer = socket.socket(socket.AF_UNIX); "
+                                      "peer.connect(sys.argv[1]); peer.sendall(open(sys.argv[2], 'rb').read())";
+    QStringList sender = AsAnotherUser(kSender);
+    sender << name << QString::fromStdString((shared / "frame").string());
+    for (QString& word : sender)
+        word = Quoted(word);
+    WriteText(Folder("mine") / "mine.html", "<p>mine</p>\n");
+
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(shared.string()));
+    // The socket is opened to every user, so that only the check of the sender stands in the way.
+    const std::vector<QJsonObject> observed =
+        Drive({QStringLiteral("-quietstart")}, QString::fromStdString(root_.string()),
+              {QStringLiteral("run chmod 0777 ") + Quoted(name) + QStringLiteral(" && ") + sender.join(u' '),
+               SecondStart({QStringLiteral("mine.html")}, root_ / "mine"), QStringLiteral("wait-tab mine.html"),
+               QStringLiteral("record"), QStringLiteral("quit")},
+              {}, environment);
+    EXPECT_EQ(SecondExitCodes(), "7\n");
+    ASSERT_EQ(observed.size(), 1u);
+    // The other user's line was read before this user's: had it been queued, its file would be open by now.
+    EXPECT_EQ(ObservedTabs(observed[0]), QStringList{QStringLiteral("mine.html")});
 }

@@ -94,9 +94,11 @@ protected:
     }
 
     // Runs the program with the driver pressing keys and recording the window
-    // step by step; returns one observation per recorded step.
+    // step by step; returns one observation per recorded step. environment:
+    // entries added to the program's environment.
     std::vector<QJsonObject> Drive(const QStringList& arguments, const QString& workingDirectory,
-                                   const QStringList& steps, const QString& dialogScript = {})
+                                   const QStringList& steps, const QString& dialogScript = {},
+                                   const QProcessEnvironment& environment = {})
     {
         if (!tipsAtStart_)
             TurnStartupTipsOffIfUnset();
@@ -105,7 +107,7 @@ protected:
         WriteText(stepsFile, (steps.join(QLatin1Char('\n')) + QLatin1Char('\n')).toStdString());
         // Only this run's observations: a test may drive the program more than once.
         std::filesystem::remove(report);
-        QProcessEnvironment extra;
+        QProcessEnvironment extra = environment;
         extra.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(ZOV_TEST_PLUGIN_DIR));
         extra.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("zovdriver"));
         extra.insert(QStringLiteral("ZOV_DRIVER_STEPS"), QString::fromStdString(stepsFile.string()));

@@ -45,7 +45,13 @@ TEST_F(ZovEditorProcess, APortableCopyKeepsItsSettingsBesideItself)
     const std::filesystem::path folder = root_ / "portable";
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(ZOVEDITOR_PATH, folder / "zoveditor");
-    WriteText(folder / "zovoptions.ini", "");
+    // A stored web password, from a run with password security off, in a file all may read.
+    WriteText(folder / "zovoptions.ini", "[HCU_Software\\Nortavel\\Markvane Zaru v6\\Editor\\OpenFromWebPasswords]\n"
+                                         "Item0=secret\n");
+    std::filesystem::permissions(folder / "zovoptions.ini", std::filesystem::perms::owner_read |
+                                                                std::filesystem::perms::owner_write |
+                                                                std::filesystem::perms::group_read |
+                                                                std::filesystem::perms::others_read);
     const ProcessRun run = Start(QString::fromStdString((folder / "zoveditor").string()));
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     const std::string ini = ReadText(folder / "zovoptions.ini");
@@ -53,6 +59,9 @@ TEST_F(ZovEditorProcess, APortableCopyKeepsItsSettingsBesideItself)
     EXPECT_NE(ini.find("FirstTimeAfterInstallEditorV110=0"), std::string::npos);
     EXPECT_NE(ini.find("Flags40=767689103"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(UserHive()));
+    EXPECT_EQ(std::filesystem::status(folder / "zovoptions.ini").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << "a file holding passwords is readable by other users";
 }
 
 
