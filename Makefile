@@ -1,6 +1,7 @@
 # Entry points for people and CI. Every target runs the set-up script first,
 # so a fresh Debian 12 machine needs nothing but make and this checkout.
 BUILD_DIR ?= build
+RELEASE_DIR ?= build-release
 BENCH_DIR ?= build-bench
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 20
@@ -8,7 +9,7 @@ ACCURACY_DIR ?= build-accuracy
 ACCURACY_TOOLS ?= $(ACCURACY_DIR)/tools
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build test fuzz run bench accuracy clean
+.PHONY: setup build release test fuzz run bench accuracy clean
 
 setup:
 	@bash scripts/setup.sh
@@ -19,7 +20,20 @@ build: setup
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOV_SANITIZE=ON -DZOV_BUILD_BENCH=OFF
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: build
+# The build users run: optimised, without sanitizers. Line tables only, so
+# that a crash's backtrace still names its lines at a fraction of the build
+# time of full debug information.
+RELEASE_FLAGS = -O2 -g1 -DNDEBUG
+release: setup
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOV_SANITIZE=OFF -DZOV_BUILD_BENCH=OFF \
+	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="$(RELEASE_FLAGS)" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(RELEASE_FLAGS)"
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+# Every test runs in both builds: the sanitizers find faults the optimised
+# build hides, and the optimised build, the one users run, shows faults that
+# the sanitizers' checks and allocator hide.
+test: build release
+	ctest --test-dir $(RELEASE_DIR) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	$(MAKE) fuzz
 
@@ -32,9 +46,9 @@ fuzz: setup
 	  CssValueSyntaxFuzzer UpdateReplyFuzzer
 	tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
-# Starts the editor from the build tree, which is laid out like an installation.
-run: build
-	$(BUILD_DIR)/bin/zoveditor
+# Starts the editor from the optimised build tree, which is laid out like an installation.
+run: release
+	$(RELEASE_DIR)/bin/zoveditor
 
 bench: setup
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOV_BUILD_TESTS=OFF
@@ -52,4 +66,4 @@ accuracy: setup
 	  --tools $(ACCURACY_TOOLS) --corpus tests/accuracy/corpus
 
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(ACCURACY_DIR)
+	rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(ACCURACY_DIR)

@@ -186,13 +186,15 @@ void TZOVQEForm::InserterItemClick(InserterToolbar* toolbar, const ticlass* entr
     }
     if (!entry || !inserter || entry->IsSeparator())
         return;
+    // A reload frees the entries, this one too: a configuration command ends the click.
+    const int32_t command = entry->command;
     if (entry->flags & ticlass::kHidesInserter)
         InserterCommand(inserter->type, kInserterHide);
-    if (entry->command == ticlass::kCommandEditConfiguration)
+    if (command == ticlass::kCommandEditConfiguration)
         InserterCommand(inserter->type, kInserterEditConfiguration);
-    else if (entry->command == ticlass::kCommandReloadConfiguration)
+    else if (command == ticlass::kCommandReloadConfiguration)
         InserterCommand(inserter->type, kInserterReloadConfiguration);
-    if (entry->command != ticlass::kCommandInsert)
+    if (command != ticlass::kCommandInsert)
         return;
     fileinfoclass* document = GetCurrentFileInfo();
     const bool xhtml = IsXHTMLDocument(document, kXhtmlSyntax);

@@ -3,6 +3,7 @@
 // questions, and the external viewer.
 
 #include "mainform/MainFormTestSupport.h"
+#include "support/CpuTime.h"
 
 #include "editor/AddNewFileTabParmClass.h"
 #include "editor/EngineBinding.h"
@@ -311,13 +312,13 @@ TEST_F(ChangesOnDiskTest, TheActivationCheckStaysCheapWithAHundredDocuments)
     for (int i = 0; i < 100; ++i)
         OpenFile(Write("page" + std::to_string(i) + ".html", "<p>text</p>"));
     ASSERT_EQ(State().Documents->getCount(), 100u);
-    // The fastest of a few runs, so that a busy machine does not decide.
+    // The CPU time of the fastest of a few runs, so that a busy machine does not decide.
     const auto fastest = [](const std::function<void()>& work) {
-        auto best = std::chrono::steady_clock::duration::max();
+        auto best = std::chrono::nanoseconds::max();
         for (int run = 0; run < 10; ++run) {
-            const auto start = std::chrono::steady_clock::now();
+            const auto start = testsupport::ThreadCpuTime();
             work();
-            best = std::min(best, std::chrono::steady_clock::now() - start);
+            best = std::min(best, testsupport::ThreadCpuTime() - start);
         }
         return std::chrono::duration<double, std::milli>(best).count();
     };

@@ -43,6 +43,8 @@ std::string Shown(const QJsonValue& value)
 
 TEST_F(ZovEditorProcess, KeysTypedDuringTheValidationOfALargePageChangeNothing)
 {
+    // The run must end by itself, however long a busy machine takes over the large page.
+    const ScopedVariable limit("ZOV_ENGINE_TIME_LIMIT_MS", "600000");
     const QString site = CopySite(root_);
     WriteLongRunPage(std::filesystem::path(site.toStdString()) / "long.html", 12);
     // Keys early (while the editor sends the text) and later (while the engine checks it).

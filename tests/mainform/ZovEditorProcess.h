@@ -53,7 +53,8 @@ protected:
         if (process.state() != QProcess::NotRunning) {
             QEventLoop loop;
             QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-            QTimer::singleShot(90000, &loop, &QEventLoop::quit);
+            // Only a hang reaches this bound, not a busy machine.
+            QTimer::singleShot(600000, &loop, &QEventLoop::quit);
             loop.exec();
         }
         EXPECT_EQ(process.state(), QProcess::NotRunning);

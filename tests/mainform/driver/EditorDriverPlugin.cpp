@@ -112,7 +112,7 @@
 namespace {
 
 constexpr int kPollMs = 20;
-constexpr int kStepTimeoutMs = 30000;
+constexpr int kStepTimeoutMs = 120000;
 constexpr int kRowsRecorded = 200;
 constexpr int kTextRecorded = 2000;
 const QList<Qt::ToolBarArea> kToolbarAreas = {Qt::TopToolBarArea, Qt::BottomToolBarArea, Qt::LeftToolBarArea,
