@@ -108,16 +108,11 @@ struct HostileReply {
 
 std::vector<HostileReply> HostileReplies()
 {
-    LocalHttpRoute endless;
-    endless.streamBytes = int64_t(64) << 20;
-    LocalHttpRoute chunked = endless;
-    chunked.chunked = true;
-    LocalHttpRoute huge;
-    huge.raw = "HTTP/1.1 200 OK\r\nContent-Length: 10737418240\r\n\r\nv:BEEP:::the rest never comes";
-    LocalHttpRoute silent;
-    silent.raw = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nv:BEEP:::the rest never comes";
-    return {{"endless", endless, false}, {"chunked and endless", chunked, false},
-            {"10 GB announced, then silence", huge, false}, {"silence half-way", silent, true}};
+    const QByteArray notice = "v:BEEP:::the rest never comes";
+    return {{"endless", EndlessRoute(false), false},
+            {"chunked and endless", EndlessRoute(true), false},
+            {"10 GB announced, then silence", StallingRoute(int64_t(10) << 30, notice), false},
+            {"silence half-way", StallingRoute(100, notice), true}};
 }
 
 } // namespace
@@ -358,8 +353,9 @@ TEST_F(UpdateCheckTest, RepliesWithoutEndStopAtTheLimitsAndTheQuickCheckFailsQui
         // A failed check: no notice, and the next start asks again.
         EXPECT_FALSE(StatusText().contains(QStringLiteral("the rest never comes"))) << StatusText().toStdString();
         EXPECT_EQ(settings.QuickUpdateCheckLastDate_liteV110, 0);
-        if (window.QuickCheckClient)
+        if (window.QuickCheckClient) {
             EXPECT_LE(window.QuickCheckClient->body().capacity(), 2 * kUpdateReplyLimitBytes);
+        }
         if (reply.silent)
             continue;   // the manual check's own time-out is the existing one
 

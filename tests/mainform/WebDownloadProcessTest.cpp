@@ -58,9 +58,7 @@ TEST_F(ZovEditorProcess, AWebAddressOnTheCommandLineOpensValidatesAndReloads)
 TEST_F(ZovEditorProcess, ADownloadCutShortBySigtermLeavesNothingInTheTemporaryFolder)
 {
     LocalHttpServer server;
-    LocalHttpRoute endless;
-    endless.streamBytes = int64_t(64) << 20;
-    server.route("/endless.html", endless);
+    server.route("/endless.html", EndlessRoute(false));
     const std::filesystem::path temporary = root_ / "tmp";
     std::filesystem::create_directories(temporary);
     QProcessEnvironment extra;

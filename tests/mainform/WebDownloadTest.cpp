@@ -425,14 +425,9 @@ TEST_F(WebDownloadTest, HostileAnswersEndWithTheirCauseNamedAndLeaveNoFile)
 {
     Started();
     LocalHttpServer server;
-    LocalHttpRoute endless;
-    endless.streamBytes = int64_t(64) << 20;
-    server.route("/endless", endless);
-    endless.chunked = true;
-    server.route("/chunked", endless);
-    LocalHttpRoute huge;
-    huge.raw = "HTTP/1.1 200 OK\r\nContent-Length: 10737418240\r\n\r\nthe rest never comes";
-    server.route("/huge", huge);
+    server.route("/endless", EndlessRoute(false));
+    server.route("/chunked", EndlessRoute(true));
+    server.route("/huge", StallingRoute(int64_t(10) << 30, "the rest never comes"));
     LocalHttpRoute garbage;
     garbage.raw = "GARBAGE\r\nX: y\r\n\r\n<p>";
     server.route("/garbage", garbage);
@@ -550,9 +545,7 @@ TEST_F(WebDownloadTest, AtShutdownARunningTransferIsAbortedAndFreed)
     Started();
     LocalHttpServer server;
     server.route("/slow.html", {200, "OK", {}, "late", 300});
-    LocalHttpRoute endless;
-    endless.streamBytes = int64_t(64) << 20;
-    server.route("/endless", endless);
+    server.route("/endless", EndlessRoute(false));
     Start(server.url("/slow.html"));
     const QString partial = Start(server.url("/endless"))->TargetFile.toQString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(partial).size() > 0; }, kWaitMs));

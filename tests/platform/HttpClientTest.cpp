@@ -232,17 +232,10 @@ TEST(HttpClient, FailuresEndTheTransferWithAReadableError)
 TEST(HttpClient, AnswersWithoutEndStopAtTheLimitsGiven)
 {
     LocalHttpServer server;
-    LocalHttpRoute endless;
-    endless.streamBytes = int64_t(64) << 20;
-    server.route("/endless", endless);
-    endless.chunked = true;
-    server.route("/chunked", endless);
-    LocalHttpRoute huge;
-    huge.raw = "HTTP/1.1 200 OK\r\nContent-Length: 10737418240\r\n\r\nthe rest never comes";
-    server.route("/huge", huge);
-    LocalHttpRoute stalls;
-    stalls.raw = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nten bytes.";
-    server.route("/stalls", stalls);
+    server.route("/endless", EndlessRoute(false));
+    server.route("/chunked", EndlessRoute(true));
+    server.route("/huge", StallingRoute(int64_t(10) << 30, "the rest never comes"));
+    server.route("/stalls", StallingRoute(100, "ten bytes."));
     constexpr int64_t kLimit = 256 * 1024;
     struct Case {
         const char* path;

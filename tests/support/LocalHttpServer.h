@@ -49,6 +49,23 @@ struct LocalHttpRoute {
     bool chunked = false;      // that body in chunks
 };
 
+// A body with no end in sight (64 MB, then silence), plain or chunked.
+inline LocalHttpRoute EndlessRoute(bool chunked)
+{
+    LocalHttpRoute route;
+    route.streamBytes = int64_t(64) << 20;
+    route.chunked = chunked;
+    return route;
+}
+
+// A 200 that announces length bytes, sends the first ones and falls silent.
+inline LocalHttpRoute StallingRoute(int64_t length, const QByteArray& first)
+{
+    LocalHttpRoute route;
+    route.raw = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(length) + "\r\n\r\n" + first;
+    return route;
+}
+
 struct LocalHttpRequest {
     QByteArray line;           // "GET /path HTTP/1.1"
     QList<QByteArray> headers; // "Name: value", as sent
