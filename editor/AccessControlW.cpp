@@ -10,6 +10,7 @@
 #include "editor/prgclass.h"
 #include "foundation/NetworkConfigClassW.h"
 #include "foundation/OlmRegistryExW.h"
+#include "foundation/PathProcessorW.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/StringFunctions.h"
 #include "platform/Exception.h"
@@ -64,14 +65,6 @@ void ShowReplyBox(ReplyRun& run, const QString& text, const char16_t* title, uin
     MessageBoxTD(nullptr, Utf16Of(text), title, icon | platform::MB_SETFOREGROUND, instruction, run.record.get());
 }
 
-// Only web pages: a reply that anyone on the way could have written must not
-// open local files or hand other schemes to the desktop.
-bool IsWebAddress(const QString& address)
-{
-    return address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-           address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
-}
-
 struct ReplyCommand {
     UpdateReplyCommand command;
     void (*action)(ReplyRun& run, const QString& argument);
@@ -96,7 +89,8 @@ const ReplyCommand kReplyCommands[] = {
      }},
     {UpdateReplyCommand::kGoToUrl,
      [](ReplyRun& run, const QString& address) {
-         if (IsWebAddress(address) && EngineFunctions.ZOVDisplayHelpW)
+         // A reply that anyone on the way could have written opens web pages only.
+         if (IsWebPageAddress(address) && EngineFunctions.ZOVDisplayHelpW)
              EngineFunctions.ZOVDisplayHelpW(run.owner, zovengine::kOpenAddress, Utf16Of(address), 0);
      }},
     {UpdateReplyCommand::kRecordReset,
@@ -191,6 +185,7 @@ void AccessControlW::buildUpdateCheckRequest(std::unique_ptr<platform::HttpClien
     url.appendString(u"&flags=");
     url.appendString(StrStoreW(QString::number(flags)));
     slot->url = url.toQString();
+    slot->maxBodyBytes = kUpdateReplyLimitBytes;
     if (NetworkSettings)
         NetworkSettings->applyToHttpClient(*slot);
     slot->agent = QString::fromUtf16(kUpdateCheckAgent);

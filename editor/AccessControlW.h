@@ -28,6 +28,11 @@ class HttpClient;
 
 // The agent both update checks send.
 inline constexpr char16_t kUpdateCheckAgent[] = u"Markvane Update Check";
+// The most either update check takes of a reply: the quick notice and the
+// script are a few lines, and anyone on the way can send an endless one.
+inline constexpr int64_t kUpdateReplyLimitBytes = 256 * 1024;
+// No whole answer within this long is a failed check, the quick one's too.
+inline constexpr int kUpdateCheckTimeLimitMs = 20000;
 // The update server when neither the environment nor the settings name one.
 inline constexpr char16_t kDefaultUpdateServer[] = u"http://www.nortavel.example";
 

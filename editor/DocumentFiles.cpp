@@ -32,8 +32,6 @@ constexpr size_t kPieceBytes = size_t(1) << 20;
 constexpr size_t kSmallestPiece = 4096;
 // Bytes of UTF-8 written at a time.
 constexpr size_t kWritePieceBytes = size_t(1) << 20;
-// Offsets into a document are 32-bit counts of UTF-16 units.
-constexpr int64_t kMaxDocumentBytes = int64_t(1) << 30;
 // What a decoder gives for a byte that is no character of its page.
 constexpr char16_t kReplacementCharacter = 0xFFFD;
 

@@ -24,6 +24,10 @@ namespace platform {
 class AtomicFile;
 }
 
+// The largest file the editor opens (offsets into a document are 32-bit
+// counts of UTF-16 units); a download stops there too.
+inline constexpr int64_t kMaxDocumentBytes = int64_t(1) << 30;
+
 struct FileEncoding {
     int32_t codePage = 0;
     bool usesBom = false;

@@ -280,7 +280,8 @@ int fileinfoclass::Reload()
     if (OnDisk) {
         result = LoadFile(Path, kLoadFromPath) < 0 ? -1 : 1;
     } else if (const StrStoreW* address = WebAddress(); address && !address->isEmpty() && prg && prg->Volatile) {
-        const StrStoreW target = JoinPath(prg->Volatile->TempFolder, {u"ZOVReloadFromWeb.txt"});
+        const StrStoreW folder = prg->Volatile->DownloadFolder();
+        const StrStoreW target = folder.isEmpty() ? folder : JoinPath(folder, {u"ZOVReloadFromWeb.txt"});
         WebOrigin->TargetFile = target;
         WebOrigin->TransferFlags = fileinfoextraclass::kSynchronous;
         if (WebOrigin->Download() < 0) {
@@ -290,7 +291,8 @@ int fileinfoclass::Reload()
             RecordSavedCodePage();
             result = LoadFile(target, kLoadFromPath) < 0 ? -2 : 2;
         }
-        QFile::remove(target.toQString());
+        if (!target.isEmpty())
+            QFile::remove(target.toQString());
     }
     if (result >= 0)
         ClearResults(kClearResult | kClearRefresh);

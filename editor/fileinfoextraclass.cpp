@@ -19,6 +19,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
@@ -46,6 +47,21 @@ constexpr char16_t kNotFoundFooter[] =
 constexpr char16_t kHttpsFooter[] =
     u"Only plain HTTP addresses can be opened here. Open the page in your web browser, save it, and open the "
     u"saved file instead.";
+constexpr char16_t kCancelled[] = u"Failed: the download was cancelled.";
+
+// A size as the user reads it: whole gigabytes, megabytes or kilobytes where it is one.
+QString SizeText(int64_t bytes)
+{
+    static constexpr struct {
+        int64_t unit;
+        const char* name;
+    } kUnits[] = {{int64_t(1) << 30, "GB"}, {int64_t(1) << 20, "MB"}, {int64_t(1) << 10, "KB"}};
+    for (const auto& unit : kUnits)
+        if (bytes >= unit.unit && bytes % unit.unit == 0)
+            return QStringLiteral("%1 %2").arg(bytes / unit.unit).arg(QLatin1String(unit.name));
+    return QStringLiteral("%1 bytes").arg(bytes);
+}
+
 // How often a synchronous wait looks at its transfer besides being woken by its end.
 constexpr int kWaitCheckMs = 50;
 
@@ -107,7 +123,11 @@ fileinfoextraclass::~fileinfoextraclass()
         window->ForgetJob();
     if (waitLoop_)
         waitLoop_->quit();
+    // The file is open only while the transfer runs: what it holds is a part.
+    const bool partial = stream_ != nullptr;
     ReleaseClient();
+    if (partial)
+        QFile::remove(TargetFile.toQString());
 }
 
 void fileinfoextraclass::ReleaseClient()
@@ -244,10 +264,11 @@ bool fileinfoextraclass::StartTransfer()
         if (link->record)
             link->record->OnCookie(cookie);
     };
-    client.onRequestDone = [link](int errorCode, const QString&) {
+    client.onRequestDone = [link](int errorCode, const QString& errorText) {
         if (link->record)
-            link->record->OnRequestDone(errorCode);
+            link->record->OnRequestDone(errorCode, errorText);
     };
+    client.maxBodyBytes = SizeLimit;
     if (RequestFlags & kSendCredentials) {
         client.username = Username.toQString();
         client.password = Password.toQString();
@@ -256,12 +277,23 @@ bool fileinfoextraclass::StartTransfer()
             ? QStringLiteral("Proxy> No proxy being used")
             : QStringLiteral("Proxy> Using proxy '%1:%2'").arg(client.proxy.host, client.proxy.port));
     HeaderLines.clear();
+    if (TargetFile.isEmpty()) {
+        startError_ = QStringLiteral("no folder for the download could be made in the temporary folder.");
+        return false;
+    }
+    // Unbuffered, so that a full disk fails the write that meets it, not a flush after the end.
     stream_ = std::make_unique<QFile>(TargetFile.toQString());
-    if (!stream_->open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!stream_->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        startError_ = QStringLiteral("the download file \"%1\" could not be made: %2.")
+                          .arg(TargetFile.toQString(), stream_->errorString());
+        stream_.reset();
         return false;
+    }
     client.receiveStream = stream_.get();
-    if (!client.getAsync())
+    if (!client.getAsync()) {
+        startError_ = QString::fromUtf16(kNoReason);
         return false;
+    }
     SetRunning(true);
     return true;
 }
@@ -271,10 +303,10 @@ void fileinfoextraclass::FailStart()
     // Before the message: a window whose options say so closes at once.
     if (DownloadProgress* window = ProgressWindow())
         window->JobFinished(Result);
-    const QString reason = client_ ? client_->reasonPhrase() : QString();
     ReleaseClient();
-    QFile::remove(TargetFile.toQString());
-    const QString content = QStringLiteral("Failed: ") + (reason.isEmpty() ? QString::fromUtf16(kNoReason) : reason);
+    if (!TargetFile.isEmpty())
+        QFile::remove(TargetFile.toQString());
+    const QString content = QStringLiteral("Failed: ") + startError_;
     ShowMainFormMessage(StrStoreW(content).getString(), kFailedTitle, nullptr, u"Failed.",
                         MainFormServices::kStopIcon);
     Result = kResultFailed;
@@ -416,7 +448,43 @@ void fileinfoextraclass::OnCookie(const QString& cookie)
 
 // Every end the client reports is final, a redirected transfer's as well: it
 // reports one per transfer, and an end left unhandled would never finish it.
-void fileinfoextraclass::OnRequestDone(int errorCode)
+// The failure named by its cause: the server's answer when the transfer went
+// through, else what ended it. Only a failing network gets the network hint.
+QString fileinfoextraclass::FailureMessage(int errorCode, const QString& errorText, int status,
+                                           const QString& reason) const
+{
+    using platform::HttpFailure;
+    switch (platform::HttpFailureOf(errorCode)) {
+    case HttpFailure::None: {
+        QString message = QStringLiteral("Failed: %1 ").arg(status) +
+                          (reason.isEmpty() ? QString::fromUtf16(kNoReason) : reason);
+        if (status != 401 && status != 403 && status != 404)
+            message += QString::fromUtf16(kNetworkHint);
+        return message;
+    }
+    case HttpFailure::Cancelled:
+        return QString::fromUtf16(kCancelled);
+    case HttpFailure::TooLarge:
+        return QStringLiteral("Failed: the document is larger than %1, the largest document the editor opens; the "
+                              "download was stopped.")
+            .arg(SizeText(SizeLimit));
+    case HttpFailure::DiskFull:
+        return QStringLiteral("Failed: the disk is full; the download could not be stored in \"%1\".")
+            .arg(QFileInfo(TargetFile.toQString()).absolutePath());
+    case HttpFailure::WriteFailed:
+        return QStringLiteral("Failed: the download could not be stored: %1.").arg(errorText);
+    case HttpFailure::Malformed:
+        return QStringLiteral("Failed: the server's answer is not a valid HTTP response (%1).").arg(errorText);
+    case HttpFailure::RedirectRefused:
+    case HttpFailure::TooManyRedirects:
+        return QStringLiteral("Failed: ") + errorText;
+    case HttpFailure::Network:
+        break;
+    }
+    return QStringLiteral("Failed: ") + errorText + QString::fromUtf16(kNetworkHint);
+}
+
+void fileinfoextraclass::OnRequestDone(int errorCode, const QString& errorText)
 {
     const HandlerScope scope;
     // The message's own events may free the record (its document closed, the program ending).
@@ -431,10 +499,9 @@ void fileinfoextraclass::OnRequestDone(int errorCode)
         Result = kResultFailed;
         if (DownloadProgress* window = ProgressWindow())
             window->SetDone();
-        QString message = QStringLiteral("Failed: %1 ").arg(status) + (reason.isEmpty() ? QString::fromUtf16(kNoReason) : reason);
-        if (status != 401 && status != 403 && status != 404)
-            message += QString::fromUtf16(kNetworkHint);
-        ReportFailure(StrStoreW(message), status);
+        // The explanation of a 404 belongs to a 404 that was answered whole.
+        const bool answered = (errorCode & 0xFFFF) == 0;
+        ReportFailure(StrStoreW(FailureMessage(errorCode, errorText, status, reason)), answered ? status : 0);
         if (!link->record)
             return;
     }

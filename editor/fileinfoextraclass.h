@@ -12,6 +12,7 @@
 // window takes it (a new document owns it, or the run-time state parks it).
 
 #include "editor/AddNewFileTabParmClass.h"
+#include "editor/DocumentFiles.h"
 #include "foundation/FileStoreW.h"
 #include "foundation/StrStoreW.h"
 
@@ -115,6 +116,9 @@ public:
     StrStoreW MimeType;
     // The new-tab parameters that open the download (kOpenThroughParameters).
     std::unique_ptr<AddNewFileTabParmClass> ParameterBlock;
+    // A transfer stops, as failed, once the body is (or is announced as)
+    // larger than this: nothing larger could be opened anyway.
+    int64_t SizeLimit = kMaxDocumentBytes;
 
 private:
     struct Link;
@@ -123,11 +127,13 @@ private:
     void OnLocationChange(const QString& address);
     void OnCommand(const QString& command);
     void OnCookie(const QString& cookie);
-    void OnRequestDone(int errorCode);
+    void OnRequestDone(int errorCode, const QString& errorText);
     int FinishDownload();
 
+    // False, with the reason in startError_, when the transfer could not start.
     bool StartTransfer();
     void FailStart();
+    QString FailureMessage(int errorCode, const QString& errorText, int status, const QString& reason) const;
     // False when the record was deleted while it waited.
     bool WaitUntilDone();
     void ReportFailure(const StrStoreW& message, int statusCode);
@@ -142,6 +148,7 @@ private:
     QPointer<QWidget> progressGuard_;
     DownloadProgress* progress_ = nullptr;
     QEventLoop* waitLoop_ = nullptr;
+    QString startError_;
 };
 
 bool DeleteFileInfoExtraItem(void* item);

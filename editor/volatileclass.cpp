@@ -15,6 +15,8 @@
 #include "gui/PrinterSettings.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <new>
 #include <QObject>
 
@@ -81,6 +83,22 @@ volatileclass::~volatileclass()
     WebInfoItems.removeAll(1);
     PrintTaskObject.reset();
     Printer.reset();
+    // Last: every transfer that wrote into it has ended.
+    Downloads.reset();
+}
+
+StrStoreW volatileclass::DownloadFolder()
+{
+    // Made again only when the temporary folder has been changed since.
+    const QString parent = QDir(TempFolder.toQString()).absolutePath();
+    if (!Downloads || QFileInfo(Downloads->path()).absolutePath() != parent) {
+        Downloads = std::make_unique<QTemporaryDir>(QDir(parent).filePath(QStringLiteral("zov-downloads-XXXXXX")));
+        if (!Downloads->isValid()) {
+            Downloads.reset();
+            return StrStoreW();
+        }
+    }
+    return StrStoreW(Downloads->path());
 }
 
 void volatileclass::CheckTempFolder()

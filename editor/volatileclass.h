@@ -20,6 +20,7 @@ class fileinfoextraclass;
 class PrinterSettings;
 class PrintTask;
 class QAction;
+class QTemporaryDir;
 class QWidget;
 
 class volatileclass {
@@ -112,6 +113,12 @@ public:
     // with the queue.
     void ProcessCommands();
 
+    // The folder that downloads go to: this run's own (mode 0700), made in
+    // the temporary folder when first needed and removed with all it holds
+    // when the run ends, so no partial download outlives the program. Empty
+    // when it cannot be made.
+    StrStoreW DownloadFolder();
+
     int32_t FullScreenActive = 0;
     uint8_t WindowStateBeforeFullScreen = 0;   // Qt's window state bits
     // Set once the main window's constructor applies the interface settings;
@@ -170,6 +177,7 @@ private:
     // Working folders of queued entries, by the number the entry carries.
     std::map<int32_t, StrStoreW> CommandFolders;
     int32_t NextCommandFolder = 0;
+    std::unique_ptr<QTemporaryDir> Downloads;
 };
 
 // Called after the engine configuration was (re)loaded; nothing needs to follow it.

@@ -405,6 +405,12 @@ void StripQuery(StrStoreW& out, const char16_t* url)
     AssignCopy(out, text.substr(0, text.find(u'?')));
 }
 
+bool IsWebPageAddress(const QString& address)
+{
+    return address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
 bool HasScheme(const char16_t* text)
 {
     std::u16string_view rest = View(text);

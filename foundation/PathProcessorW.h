@@ -10,6 +10,8 @@
 
 #include "foundation/StrStoreW.h"
 
+#include <QString>
+
 // Makes path absolute and clean, replacing it only when the result differs.
 // Posix style: a relative path is taken from the current folder; "." and ".."
 // segments and repeated separators are removed lexically (links are not
@@ -78,6 +80,12 @@ void StripQuery(StrStoreW& out, const char16_t* url);
 // With white space removed from both ends: whether a ":" comes before any "/",
 // "\" or the end ("C:\x" counts as having a scheme).
 bool HasScheme(const char16_t* text);
+
+// Whether an address is a web page that may be handed to the desktop: it
+// begins with "http://" or "https://" (any case). Texts from outside (an
+// update server's reply, a link in a message) open only when this holds, so
+// that no local file, script or other scheme is ever opened from them.
+bool IsWebPageAddress(const QString& address);
 
 // Flags of IsDrivePath (kDriveAndSeparator wins).
 inline constexpr unsigned kDriveAndSeparator = 0x01;   // a letter, ":" and "\" at the start

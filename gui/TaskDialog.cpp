@@ -1,10 +1,13 @@
 #include "gui/TaskDialog.h"
 
+#include "foundation/PathProcessorW.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCommandLinkButton>
 #include <QDateEdit>
+#include <QDesktopServices>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -17,6 +20,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -63,7 +67,13 @@ QLabel* TextLabel(const QString& text, bool hyperlinks)
     } else {
         label->setTextFormat(Qt::RichText);
         label->setText(html);
-        label->setOpenExternalLinks(true);
+        // The texts may come from outside (an update server's reply): only
+        // web pages open, never a local file, a script or another scheme.
+        label->setOpenExternalLinks(false);
+        QObject::connect(label, &QLabel::linkActivated, label, [](const QString& link) {
+            if (IsWebPageAddress(link))
+                QDesktopServices::openUrl(QUrl(link));
+        });
     }
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);

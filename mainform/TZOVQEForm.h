@@ -39,6 +39,7 @@
 // Menu items whose command is not built yet exist and stay disabled (see
 // SetItemEnabled and WireItem).
 
+#include "editor/AccessControlW.h"
 #include "editor/MainFormServices.h"
 #include "mainform/IdleSchedule.h"
 #include "mainform/MainFormComponents.h"
@@ -468,6 +469,8 @@ public:
     void DestroyUpdateCheckTimer();
     void DestroyUpdateCheckClients();
     std::unique_ptr<platform::HttpClient> QuickCheckClient;
+    // How long the quick check may take (tests shorten it).
+    int QuickCheckTimeLimitMs = kUpdateCheckTimeLimitMs;
     std::unique_ptr<platform::HttpClient> UpdateCheckClient;
     // The manual check's time-out (20 s; a test restarts it shorter).
     QPointer<QTimer> UpdateCheckTimer;

@@ -77,12 +77,15 @@ StrStoreW Quoted(const char16_t* text)
     return quoted;
 }
 
-// A download target in the temporary folder that no other transfer is
+// A download target in the run's download folder that no other transfer is
 // writing: the file name, with a number added while a file of that name is
-// there, so that two downloads at once never share one file.
+// there, so that two downloads at once never share one file. Empty when there
+// is no download folder.
 StrStoreW DownloadTarget(const char16_t* fileName)
 {
-    const StrStoreW folder = prg->Volatile->TempFolder;
+    const StrStoreW folder = prg->Volatile->DownloadFolder();
+    if (folder.isEmpty())
+        return folder;
     StrStoreW target = JoinPath(folder, {fileName});
     const QFileInfo name(QString::fromUtf16(fileName));
     for (int number = 2; QFileInfo::exists(target.toQString()); ++number) {

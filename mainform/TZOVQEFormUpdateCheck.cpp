@@ -40,8 +40,6 @@ constexpr char16_t kQuickReplyMessageBox[] = u":MSGBOX:";
 constexpr int kQuickCheckRanValue = 1;
 // A manual check is recommended when the engine's last one is this many days back (or in the future).
 constexpr int32_t kRecommendAfterDays = 14;
-// No answer, or no good one, within this long is reported.
-constexpr int kUpdateCheckTimeoutMs = 20000;
 
 // A 2xx answer that arrived whole: a transfer cut short may carry a good status and half a reply.
 bool ArrivedWhole(int error, const platform::HttpClient& client)
@@ -82,6 +80,9 @@ void TZOVQEForm::QuickUpdateCheck()
             network.userAgent.setString(kUpdateCheckAgent);
             network.applyToHttpClient(*QuickCheckClient);
             QuickCheckClient->url = QuickCheckAddress();
+            // Past either limit the check has simply failed, as quietly as any other failure.
+            QuickCheckClient->maxBodyBytes = kUpdateReplyLimitBytes;
+            QuickCheckClient->timeLimitMs = QuickCheckTimeLimitMs;
             QuickCheckClient->onRequestDone = [this](int error, const QString&) { QuickUpdateCheckDone(error); };
             QuickCheckClient->getAsync();
         } catch (const std::exception&) {
@@ -175,7 +176,7 @@ int TZOVQEForm::CheckForUpdates(QObject* sender, int flags)
     UpdateCheckTimer = new QTimer(this);
     UpdateCheckTimer->setSingleShot(true);
     connect(UpdateCheckTimer, &QTimer::timeout, this, [this] { UpdateCheckTimeout(); });
-    UpdateCheckTimer->start(kUpdateCheckTimeoutMs);
+    UpdateCheckTimer->start(kUpdateCheckTimeLimitMs);
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/HttpClient.h"
 
+#include <QFileDevice>
 #include <QIODevice>
 #include <QStringList>
 #include <QObject>
@@ -80,6 +81,22 @@ void adviseLargePages(char* data, qsizetype size)
         madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
+// Answers that are no valid HTTP: the status line or header libcurl could not
+// read, a protocol it does not speak, a body it could not decode.
+bool isMalformedAnswer(int code)
+{
+    switch (code) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+    case CURLE_BAD_CONTENT_ENCODING:
+        return true;
+    default:
+        return false;
+    }
+}
+
 enum class EventKind { Header, Location, Command, Cookie, Progress, Done };
 
 struct Event {
@@ -130,13 +147,16 @@ private:
     void dropEasy();
     void scheduleDelivery();
     void deliver();
-    void headerLine(const QString& line);
+    bool headerLine(const QString& line);
+    void expire();
+    bool acceptsBody(int64_t bytes) const;
 
     HttpClient& owner_;
     // The parent of the notifiers and the timer: they go with the transfer, and
     // a notifier released from inside its own signal is deleted later through it.
     std::unique_ptr<QObject> context_ = std::make_unique<QObject>();
     QTimer* timer_ = nullptr; // owned by context_
+    QTimer* limit_ = nullptr; // the whole transfer's time limit; owned by context_
     struct Watch {
         QSocketNotifier* read = nullptr; // owned by context_
         QSocketNotifier* write = nullptr;
@@ -156,6 +176,9 @@ private:
     bool legHasLocation_ = false;
     bool discardBody_ = false;
     bool writeFailed_ = false;
+    bool diskFull_ = false;
+    bool tooLarge_ = false;
+    QString writeError_;
     int64_t reportedProgress_ = -1;
     std::deque<Event> events_;
     bool delivering_ = false;
@@ -195,6 +218,14 @@ bool HttpClient::Transfer::start()
     location.clear();
     lastResponse.clear();
     firstAddress_ = QUrl(owner_.url);
+    if (owner_.timeLimitMs > 0) {
+        if (!limit_) {
+            limit_ = new QTimer(context_.get());
+            limit_->setSingleShot(true);
+            QObject::connect(limit_, &QTimer::timeout, context_.get(), [this] { expire(); });
+        }
+        limit_->start(owner_.timeLimitMs);
+    }
     if (!ensureMulti()) {
         finish(kHttpErrorStart, QStringLiteral("The HTTP library could not be started."));
         return true;
@@ -217,6 +248,9 @@ bool HttpClient::Transfer::startLeg(const QUrl& address, const QByteArray& wireA
     reportedProgress_ = -1;
     discardBody_ = false;
     writeFailed_ = false;
+    diskFull_ = false;
+    tooLarge_ = false;
+    writeError_.clear();
     errorBuffer_[0] = 0;
     easy_.reset(curl_easy_init());
     if (!easy_) {
@@ -315,12 +349,27 @@ void HttpClient::Transfer::abort()
     finish(kHttpErrorAborted, QStringLiteral("The transfer was aborted."));
 }
 
+void HttpClient::Transfer::expire()
+{
+    if (!busy_ || finished_)
+        return;
+    dropEasy();
+    finish(kHttpErrorTimedOut, QStringLiteral("No whole answer came within %1 seconds.").arg(owner_.timeLimitMs / 1000.0));
+}
+
+bool HttpClient::Transfer::acceptsBody(int64_t bytes) const
+{
+    return owner_.maxBodyBytes < 0 || bytes <= owner_.maxBodyBytes;
+}
+
 // The end is decided once; it is delivered after every event queued before it.
 void HttpClient::Transfer::finish(int code, const QString& text)
 {
     finished_ = true;
     if (timer_)
         timer_->stop();
+    if (limit_)
+        limit_->stop();
     events_.push_back({EventKind::Done, text, code});
     scheduleDelivery();
 }
@@ -402,12 +451,18 @@ void HttpClient::Transfer::legEnded(CURLcode code)
     if (code == CURLE_OK)
         curl_easy_getinfo(easy_.get(), CURLINFO_REDIRECT_URL, &redirect);
     const QString redirectText = redirect ? QString::fromUtf8(redirect) : QString();
-    QString errorText;
-    if (code != CURLE_OK) {
-        errorText = writeFailed_ ? QStringLiteral("The received data could not be stored.")
-                                 : QString::fromUtf8(errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(code));
-    }
+    const QString errorText =
+        code == CURLE_OK ? QString() : QString::fromUtf8(errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(code));
     dropEasy();
+    if (code != CURLE_OK && tooLarge_) {
+        finish(kHttpErrorTooLarge,
+               QStringLiteral("The answer is larger than %1 bytes, the most that is taken.").arg(owner_.maxBodyBytes));
+        return;
+    }
+    if (code != CURLE_OK && writeFailed_) {
+        finish(diskFull_ ? kHttpErrorDiskFull : kHttpErrorWriteFailed, writeError_);
+        return;
+    }
     if (code != CURLE_OK) {
         finish(code, errorText);
         return;
@@ -443,10 +498,19 @@ size_t HttpClient::Transfer::onWrite(char* data, size_t size, size_t count, void
     const size_t bytes = size * count;
     if (transfer->discardBody_)
         return bytes;
+    // Returning less than was given makes libcurl end the transfer with a write error.
+    if (!transfer->acceptsBody(transfer->received + static_cast<int64_t>(bytes))) {
+        transfer->tooLarge_ = true;
+        return 0;
+    }
     if (QIODevice* stream = transfer->owner_.receiveStream) {
         if (stream->write(data, static_cast<qint64>(bytes)) != static_cast<qint64>(bytes)) {
             transfer->writeFailed_ = true;
-            return 0; // libcurl ends the transfer with a write error
+            // A file device tells a full disk from other failures (ENOSPC is its resource error).
+            const auto* file = qobject_cast<const QFileDevice*>(stream);
+            transfer->diskFull_ = file && file->error() == QFileDevice::ResourceError;
+            transfer->writeError_ = stream->errorString();
+            return 0;
         }
     } else {
         QByteArray& body = transfer->memoryBody;
@@ -455,8 +519,12 @@ size_t HttpClient::Transfer::onWrite(char* data, size_t size, size_t count, void
         // the server's word), else doubling: a large page is copied a few
         // times at most, not once per arriving block.
         if (needed > body.capacity()) {
-            const qsizetype announced = std::min<int64_t>(transfer->total, kLargestReservation);
-            body.reserve(std::max({needed, 2 * body.capacity(), static_cast<qsizetype>(announced)}));
+            const qsizetype announced = static_cast<qsizetype>(std::min<int64_t>(transfer->total, kLargestReservation));
+            int64_t room = std::max({needed, 2 * body.capacity(), announced});
+            // Never room for more than may come.
+            if (transfer->owner_.maxBodyBytes >= 0)
+                room = std::min(room, transfer->owner_.maxBodyBytes);
+            body.reserve(static_cast<qsizetype>(room));
             adviseLargePages(body.data(), body.capacity());
         }
         body.append(data, static_cast<qsizetype>(bytes));
@@ -471,11 +539,11 @@ size_t HttpClient::Transfer::onHeader(char* data, size_t size, size_t count, voi
     QByteArray line(data, static_cast<qsizetype>(bytes));
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
-    static_cast<Transfer*>(self)->headerLine(QString::fromLatin1(line));
-    return bytes;
+    // A header that announces too large a body ends the transfer before it starts.
+    return static_cast<Transfer*>(self)->headerLine(QString::fromLatin1(line)) ? bytes : 0;
 }
 
-void HttpClient::Transfer::headerLine(const QString& line)
+bool HttpClient::Transfer::headerLine(const QString& line)
 {
     if (line.startsWith(u"HTTP/")) {
         // A new response (after an interim 1xx one, say): only its own fields count.
@@ -484,7 +552,7 @@ void HttpClient::Transfer::headerLine(const QString& line)
         reason = parts.size() > 2 ? line.section(u' ', 2) : QString();
         contentType.clear();
         legHasLocation_ = false;
-        return;
+        return true;
     }
     if (line.isEmpty()) {
         // The end of a response's header: a redirect's own body is never stored.
@@ -493,8 +561,12 @@ void HttpClient::Transfer::headerLine(const QString& line)
             curl_off_t length = -1;
             curl_easy_getinfo(easy_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
             total = length;
+            if (!discardBody_ && !acceptsBody(total)) {
+                tooLarge_ = true;
+                return false;
+            }
         }
-        return;
+        return true;
     }
     lastResponse = line;
     const qsizetype colon = line.indexOf(u':');
@@ -507,6 +579,7 @@ void HttpClient::Transfer::headerLine(const QString& line)
     events_.push_back({EventKind::Header, line, 0});
     if (name.compare(u"Set-Cookie", Qt::CaseInsensitive) == 0)
         events_.push_back({EventKind::Cookie, value, 0});
+    return true;
 }
 
 void HttpClient::Transfer::scheduleDelivery()
@@ -563,6 +636,20 @@ void HttpClient::Transfer::deliver()
             return;
     }
     delivering_ = false;
+}
+
+HttpFailure HttpFailureOf(int errorCode)
+{
+    switch (errorCode) {
+    case kHttpErrorNone: return HttpFailure::None;
+    case kHttpErrorAborted: return HttpFailure::Cancelled;
+    case kHttpErrorRedirectRefused: return HttpFailure::RedirectRefused;
+    case kHttpErrorTooManyRedirects: return HttpFailure::TooManyRedirects;
+    case kHttpErrorTooLarge: return HttpFailure::TooLarge;
+    case kHttpErrorDiskFull: return HttpFailure::DiskFull;
+    case kHttpErrorWriteFailed: return HttpFailure::WriteFailed;
+    default: return isMalformedAnswer(errorCode) ? HttpFailure::Malformed : HttpFailure::Network;
+    }
 }
 
 HttpClient::HttpClient() : transfer_(std::make_unique<Transfer>(*this)) {}

@@ -38,8 +38,28 @@ inline constexpr int kHttpErrorRedirectRefused = 1002;  // a redirect to another
 inline constexpr int kHttpErrorTooManyRedirects = 1003; // more than kHttpMaxRedirects hops
 inline constexpr int kHttpErrorBadProxyPort = 1004;     // the proxy port is not a port number
 inline constexpr int kHttpErrorStart = 1005;            // libcurl could not set the transfer up
+inline constexpr int kHttpErrorTooLarge = 1006;         // the body is, or is announced as, above maxBodyBytes
+inline constexpr int kHttpErrorDiskFull = 1007;         // the receive stream's device has no room left
+inline constexpr int kHttpErrorWriteFailed = 1008;      // the receive stream refused the data otherwise
+inline constexpr int kHttpErrorTimedOut = 1009;         // the transfer outlasted timeLimitMs
 
 inline constexpr int kHttpMaxRedirects = 10;
+
+// What an end event's error code means to the person who asked for the
+// transfer: only Network is a failure of the network (or of the server's
+// connection); the others have a cause of their own to name.
+enum class HttpFailure {
+    None,
+    Cancelled,
+    RedirectRefused,
+    TooManyRedirects,
+    TooLarge,
+    DiskFull,
+    WriteFailed,
+    Malformed, // the server's answer is no valid HTTP response
+    Network,   // no connection, no name, a time-out, a reset or cut connection
+};
+HttpFailure HttpFailureOf(int errorCode);
 
 class HttpClient {
 public:
@@ -58,6 +78,14 @@ public:
     // Where the body goes (not owned; must outlive the transfer). Without one it
     // is kept in memory (body()).
     QIODevice* receiveStream = nullptr;
+    // The most body bytes the final leg may bring (negative: no limit). A
+    // longer body, or an announced length above it, ends the transfer with
+    // kHttpErrorTooLarge, so that a reply that never ends cannot fill the
+    // memory or the disk.
+    int64_t maxBodyBytes = -1;
+    // The whole transfer, redirects included, ends with kHttpErrorTimedOut
+    // after this long (0: no limit).
+    int timeLimitMs = 0;
 
     // The events. requestDone gets an error code (kHttpError*, or libcurl's) and
     // a readable text for it (empty with kHttpErrorNone).

@@ -506,7 +506,10 @@ TEST_F(Documents, AWebDocumentReloadsFromItsAddressInTheReceivedCharset)
     EXPECT_EQ(origin->TransferFlags & fileinfoextraclass::kDone, fileinfoextraclass::kDone);
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].line, "GET /page.html HTTP/1.1");   // without the fragment
-    EXPECT_FALSE(std::filesystem::exists(files_ / "ZOVReloadFromWeb.txt"));
+    // The download went to the run's own folder in the temporary folder, and is gone.
+    const std::filesystem::path downloads = prg->Volatile->DownloadFolder().toQString().toStdString();
+    EXPECT_EQ(downloads.parent_path(), files_);
+    EXPECT_TRUE(std::filesystem::is_empty(downloads));
 
     // A failed reload keeps the text and tells why.
     server.route("/page.html", {500, "Internal Server Error", {}, "oops"});
@@ -515,7 +518,7 @@ TEST_F(Documents, AWebDocumentReloadsFromItsAddressInTheReceivedCharset)
     EXPECT_EQ(document->EditDocument->text(), QStringLiteral("\u00E9t\u00E9"));
     ASSERT_EQ(form_->messages.size(), 1u);
     EXPECT_EQ(form_->messages[0].title, u"Markvane: Open From The Web Failed");
-    EXPECT_FALSE(std::filesystem::exists(files_ / "ZOVReloadFromWeb.txt"));
+    EXPECT_TRUE(std::filesystem::is_empty(downloads));
 }
 
 // --- Names -----------------------------------------------------------------------------------------------

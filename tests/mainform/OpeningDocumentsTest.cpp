@@ -22,6 +22,7 @@
 #include "support/QtPrinters.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTabBar>
@@ -61,7 +62,11 @@ protected:
         return Path(name);
     }
     QString Path(const std::string& name) const { return QString::fromStdString((files_ / name).string()); }
-    QString TempFile(const char* name) const { return QString::fromStdString((root_ / "tmp" / name).string()); }
+    // A file of the run's own download folder (in the temporary folder).
+    QString DownloadFile(const char* name)
+    {
+        return QDir(State().DownloadFolder().toQString()).filePath(QString::fromLatin1(name));
+    }
 
     int OpenFile(const QString& path, uint32_t flags = 0, int32_t codePage = -1)
     {
@@ -411,8 +416,8 @@ TEST_F(OpeningDocumentsTest, AWebAddressDownloadsIntoItsOwnFileAndOpensUntitled)
     State().ProcessCommands();
     // Both run at once, each into its own file; nothing opens before a download has ended.
     EXPECT_EQ(fileinfoextraclass::RunningTransferCount(), 2u);
-    EXPECT_TRUE(QFile::exists(TempFile("ZOVAddNewHTTP.txt")));
-    EXPECT_TRUE(QFile::exists(TempFile("ZOVAddNewHTTP2.txt")));
+    EXPECT_TRUE(QFile::exists(DownloadFile("ZOVAddNewHTTP.txt")));
+    EXPECT_TRUE(QFile::exists(DownloadFile("ZOVAddNewHTTP2.txt")));
     EXPECT_EQ(DocumentCount(), 1u);
 
     QTRY_COMPARE_WITH_TIMEOUT(fileinfoextraclass::RunningTransferCount(), size_t(0), 10000);
@@ -430,8 +435,8 @@ TEST_F(OpeningDocumentsTest, AWebAddressDownloadsIntoItsOwnFileAndOpensUntitled)
         EXPECT_EQ(document->DocType, parserclass::kHtml);
     }
     EXPECT_EQ(State().PendingWebInfo, nullptr);
-    EXPECT_FALSE(QFile::exists(TempFile("ZOVAddNewHTTP.txt")));
-    EXPECT_FALSE(QFile::exists(TempFile("ZOVAddNewHTTP2.txt")));
+    EXPECT_FALSE(QFile::exists(DownloadFile("ZOVAddNewHTTP.txt")));
+    EXPECT_FALSE(QFile::exists(DownloadFile("ZOVAddNewHTTP2.txt")));
 
     // A failed transfer opens nothing; its record waits to be freed (unless
     // an idle clean-up, which comes at random, has freed it already).
@@ -473,7 +478,7 @@ TEST_F(OpeningDocumentsTest, ADocumentFromTheWebDialogOpensUntitledWritableAndQu
     fileinfoextraclass* started = record.get();
     EXPECT_EQ(window.StartOpenFromWeb(std::move(record), u"ZOVOpenFromWeb.txt", 1), 0);
     EXPECT_EQ(started->TransferFlags, fileinfoextraclass::kOpenAsNewTab);
-    EXPECT_EQ(started->TargetFile.toQString(), TempFile("ZOVOpenFromWeb.txt"));
+    EXPECT_EQ(started->TargetFile.toQString(), DownloadFile("ZOVOpenFromWeb.txt"));
 
     QTRY_COMPARE_WITH_TIMEOUT(DocumentCount(), 2u, 10000);
     fileinfoclass* document = State().Documents->itemAs<fileinfoclass>(1);

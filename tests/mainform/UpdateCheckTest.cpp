@@ -9,9 +9,14 @@
 #include "editor/interfaceclass.h"
 #include "editor/prgconfigclass.h"
 #include "platform/HttpClient.h"
+#include "gui/TaskDialog.h"
 #include "support/LocalHttpServer.h"
+#include "support/OpenedUrls.h"
 
 #include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -72,6 +77,43 @@ protected:
 
     LocalHttpServer server_;
 };
+
+// Shows the box the user would see, expands its details and clicks every
+// link in it as the user would; the number of links clicked.
+int ClickEveryLink(const platform::DialogDescription& description)
+{
+    platform::TaskDialog dialog(description);
+    dialog.show();
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->text() == description.expandLabel)
+            button->click();
+    dialog.layout()->activate();
+    int clicked = 0;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (!label->isVisible() || !label->text().contains(QStringLiteral("<a href")))
+            continue;
+        // Each text of the reply below is one link on one line: the line's middle is on it.
+        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(4, label->height() / 2));
+        ++clicked;
+    }
+    return clicked;
+}
+
+// Replies that never end, or stop half-way and fall silent.
+struct HostileReply {
+    const char* name;
+    LocalHttpRoute route;
+    bool silent;   // ends by the time limit; the others by the size limit
+};
+
+std::vector<HostileReply> HostileReplies()
+{
+    const QByteArray notice = "v:BEEP:::the rest never comes";
+    return {{"endless", EndlessRoute(false), false},
+            {"chunked and endless", EndlessRoute(true), false},
+            {"10 GB announced, then silence", StallingRoute(int64_t(10) << 30, notice), false},
+            {"silence half-way", StallingRoute(100, notice), true}};
+}
 
 } // namespace
 
@@ -293,4 +335,69 @@ TEST_F(UpdateCheckTest, ARecommendedCheckIsAskedForAndYesSendsIt)
     EXPECT_FALSE(State().StateFlags & volatileclass::StateUpdateCheckDue);
     ASSERT_TRUE(WaitFor([&] { return !ManualRequests().empty() && window.UpdateCheckBusy == 0; }));
     EXPECT_EQ(ManualRequests().back().line.toStdString(), std::string("GET ") + kManualTarget + "6752 HTTP/1.1");
+}
+
+TEST_F(UpdateCheckTest, RepliesWithoutEndStopAtTheLimitsAndTheQuickCheckFailsQuietly)
+{
+    TZOVQEForm& window = OpenWithServer();
+    interfaceclass& settings = *prg->Interface;
+    for (const HostileReply& reply : HostileReplies()) {
+        SCOPED_TRACE(reply.name);
+        DialogRecorder boxes;
+        server_.route(kQuickTarget, reply.route);
+        // Only the silent reply may end by the time limit: the others must meet the size limit first.
+        window.QuickCheckTimeLimitMs = reply.silent ? 300 : 3600000;
+        settings.QuickUpdateCheckLastDate_liteV110 = 0;
+        window.QuickUpdateCheck();
+        ASSERT_TRUE(WaitFor([&] { return QuickCheckFinished(window); }));
+        // A failed check: no notice, and the next start asks again.
+        EXPECT_FALSE(StatusText().contains(QStringLiteral("the rest never comes"))) << StatusText().toStdString();
+        EXPECT_EQ(settings.QuickUpdateCheckLastDate_liteV110, 0);
+        if (window.QuickCheckClient) {
+            EXPECT_LE(window.QuickCheckClient->body().capacity(), 2 * kUpdateReplyLimitBytes);
+        }
+        if (reply.silent)
+            continue;   // the manual check's own time-out is the existing one
+
+        // The manual check stops at the same size; the failure is told by its time-out, as for any bad answer.
+        server_.route(QByteArray(kManualTarget) + "6720", reply.route);
+        window.CheckForUpdates(MainFormServices::kUpdateCheckNoSecureNotice);
+        ASSERT_TRUE(WaitFor([&] { return window.UpdateCheckBusy == 0; }));
+        ASSERT_NE(window.UpdateCheckClient, nullptr);
+        EXPECT_LE(window.UpdateCheckClient->body().capacity(), 2 * kUpdateReplyLimitBytes);
+        EXPECT_NE(window.UpdateCheckTimer, nullptr);
+        EXPECT_TRUE(boxes.dialogs().empty());
+    }
+}
+
+TEST_F(UpdateCheckTest, LinksInTheRepliesBoxesOpenWebPagesOnly)
+{
+    TZOVQEForm& window = OpenWithServer();
+    Answer(server_, QByteArray(kManualTarget) + "6720",
+           "OLMTDINFOSETINSTRUCTION=<a href=\"javascript:alert(1)\">a script as the instruction</a>\r\n"
+           "OLMTDINFOSETFOOTERINFO=<a href=\"file:///tmp/x.desktop\">a local file in the footer</a>\r\n"
+           "OLMTDINFOSETEXPANDEDTEXTONCE=<a href=\"FILE:///etc/passwd\">a local file in the details</a>\r\n"
+           "DISPLAYINFOMESSAGE=<a href=\"file:///tmp/x.desktop\">a local file in the text</a>\r\n"
+           "OLMTDINFORESET=TRUE\r\n"
+           "OLMTDINFOSETFOOTERINFO=<a href=\"HTTPS://127.0.0.1:1/secure\">a secure page in the footer</a>\r\n"
+           "OLMTDINFOSETINSTRUCTION=<a href=\"javascript:alert(2)\">a script as the instruction</a>\r\n"
+           "DISPLAYERRORMESSAGE=<a href=\"http://127.0.0.1:1/news\">a web page in the text</a>\r\n");
+    OpenedUrls opened;
+    int clicked = 0;
+    DialogRecorder boxes([&clicked](const platform::DialogDescription& description) {
+        clicked += ClickEveryLink(description);
+        platform::DialogAnswer answer = platform::UnchosenAnswer(description);
+        answer.button = platform::IDOK;
+        return answer;
+    });
+    window.CheckForUpdates(MainFormServices::kUpdateCheckNoSecureNotice);
+    ASSERT_TRUE(WaitFor([&] { return window.UpdateCheckBusy == 0; }));
+    ASSERT_EQ(boxes.dialogs().size(), 2u);
+    EXPECT_EQ(clicked, 7);
+    std::vector<QString> urls;
+    for (const QUrl& url : opened.urls)
+        urls.push_back(url.toString());
+    std::sort(urls.begin(), urls.end());
+    EXPECT_EQ(urls, (std::vector<QString>{QStringLiteral("http://127.0.0.1:1/news"),
+                                          QStringLiteral("https://127.0.0.1:1/secure")}));
 }

@@ -5,7 +5,11 @@
 
 #include "support/LocalHttpServer.h"
 
+#include <filesystem>
+
 #include <QJsonArray>
+#include <QProcess>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -47,6 +51,51 @@ TEST_F(ZovEditorProcess, AWebAddressOnTheCommandLineOpensValidatesAndReloads)
     EXPECT_EQ(RecordedEditorText(reloaded), QString::fromUtf8(kSecondPage));
     EXPECT_EQ(reloaded[QStringLiteral("tabs")].toArray(), QJsonArray{QStringLiteral("page.html")});
     EXPECT_EQ(server.requests().size(), 2u);
+}
+
+// Asked to end (SIGTERM) while a reply without end pours in, the program
+// ends in order, and neither the part nor its private folder is left.
+TEST_F(ZovEditorProcess, ADownloadCutShortBySigtermLeavesNothingInTheTemporaryFolder)
+{
+    LocalHttpServer server;
+    server.route("/endless.html", EndlessRoute(false));
+    const std::filesystem::path temporary = root_ / "tmp";
+    std::filesystem::create_directories(temporary);
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("TMPDIR"), QString::fromStdString(temporary.string()));
+    QProcess process;
+    process.setProcessEnvironment(ProgramEnvironment(extra));
+    process.start(QStringLiteral(ZOVEDITOR_PATH), {server.url("/endless.html")});
+    // The download is under way once its file has bytes; the wait lets the server answer.
+    std::filesystem::path part;
+    const bool arriving = QTest::qWaitFor(
+        [&] {
+            // The program makes and removes files meanwhile: no step may throw.
+            std::error_code error;
+            for (auto entry = std::filesystem::recursive_directory_iterator(temporary, error);
+                 !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
+                std::error_code sizeError;
+                const auto size = entry->is_regular_file(sizeError) ? entry->file_size(sizeError) : 0;
+                if (!sizeError && size > 0)
+                    part = entry->path();
+            }
+            return !part.empty();
+        },
+        60000);
+    EXPECT_TRUE(arriving);
+    if (arriving) {
+        EXPECT_EQ(std::filesystem::canonical(part.parent_path().parent_path()), std::filesystem::canonical(temporary));
+        EXPECT_EQ(std::filesystem::status(part.parent_path()).permissions(), std::filesystem::perms::owner_all);
+    }
+    process.terminate();
+    const bool ended = QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 60000);
+    EXPECT_TRUE(ended);
+    if (!ended) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(std::filesystem::is_empty(temporary)) << (arriving ? part.string() : std::string());
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "support/LocalHttpServer.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -137,7 +139,9 @@ TEST_F(WebDownloadTest, TheResponseDecidesBetweenADocumentAndAFailureMessage)
     const Case cases[] = {
         {"/page.html", {}, false, "Status: 200, Reason: OK, Charset: UTF-8"},
         // Before the red ones: the status bar holds an error text a while.
-        {"/cut.html", "Failed: 200 OK" + kNetworkHint, false, "Status: 200, Reason: OK"},
+        // A connection cut short is the network's failure, whatever status came first.
+        {"/cut.html", "Failed: transfer closed with 2000 bytes remaining to read" + kNetworkHint, false,
+         "Status: 200, Reason: OK"},
         {"/missing.html", "Failed: 404 Not Found", true, "Status: 404, Reason: Not Found"},
         {"/denied.html", "Failed: 401 Unauthorized", false, "Status: 401, Reason: Unauthorized"},
         {"/broken.html", "Failed: 500 Internal Server Error" + kNetworkHint, false,
@@ -246,7 +250,7 @@ TEST_F(WebDownloadTest, TheProgressWindowCancelsASlowTransfer)
         EXPECT_FALSE(window->Retired());
         EXPECT_EQ(WebDocumentCount(), 0u);
         ASSERT_FALSE(dialogs_.dialogs().empty());
-        EXPECT_EQ(dialogs_.dialogs().back().instruction, "Failed: 0 [no reason given]" + kNetworkHint);
+        EXPECT_EQ(dialogs_.dialogs().back().instruction, "Failed: the download was cancelled.");
         // Closing it now retires it.
         window->CloseBtn->click();
         EXPECT_TRUE(window->Retired());
@@ -406,7 +410,94 @@ TEST_F(WebDownloadTest, AReloadRedirectedToAnUnreachableHostEnds)
     EXPECT_LT(clock.elapsed(), kWaitMs);
     EXPECT_TRUE(window_->isEnabled());
     ASSERT_FALSE(dialogs_.dialogs().empty());
-    EXPECT_EQ(dialogs_.dialogs().back().instruction, "Failed: 0 [no reason given]" + kNetworkHint);
+    // The network is to blame here, and the box says what it did.
+    const QString message = dialogs_.dialogs().back().instruction;
+    EXPECT_TRUE(message.startsWith("Failed: ") && message.endsWith(kNetworkHint)) << message.toStdString();
+    EXPECT_FALSE(message.contains("[no reason given]")) << message.toStdString();
+}
+
+// What a hostile or broken server sends ends the transfer with its own cause
+// named, and nothing of it stays on disk: the download folder is the run's
+// own and holds no file once the transfer has failed.
+TEST_F(WebDownloadTest, HostileAnswersEndWithTheirCauseNamedAndLeaveNoFile)
+{
+    Started();
+    LocalHttpServer server;
+    server.route("/endless", EndlessRoute(false));
+    server.route("/chunked", EndlessRoute(true));
+    server.route("/huge", StallingRoute(int64_t(10) << 30, "the rest never comes"));
+    LocalHttpRoute garbage;
+    garbage.raw = "GARBAGE\r\nX: y\r\n\r\n<p>";
+    server.route("/garbage", garbage);
+    server.redirect("/loop", 302, "/loop");
+    server.redirect("/to-file", 302, "file:///etc/passwd");
+    server.redirect("/to-https", 302, "https://127.0.0.1:1/page.html");
+    constexpr int64_t kSmallLimit = 1 << 20;
+    const QString tooLarge = QStringLiteral(
+        "Failed: the document is larger than %1, the largest document the editor opens; the download was stopped.");
+    struct Case {
+        const char* path;
+        int64_t sizeLimit;   // 0: the product's own
+        QString instruction; // what it begins with
+    };
+    const Case cases[] = {
+        {"/endless", kSmallLimit, tooLarge.arg("1 MB")},
+        {"/chunked", kSmallLimit, tooLarge.arg("1 MB")},
+        {"/huge", 0, tooLarge.arg("1 GB")},
+        {"/garbage", 0, "Failed: the server's answer is not a valid HTTP response ("},
+        {"/loop", 0, "Failed: More than 10 redirects: the address was not reached."},
+        {"/to-file", 0, "Failed: The redirect to \"file:///etc/passwd\" was refused: only http addresses are followed."},
+        {"/to-https", 0,
+         "Failed: The redirect to \"https://127.0.0.1:1/page.html\" was refused: only http addresses are followed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const size_t messages = dialogs_.dialogs().size();
+        fileinfoextraclass* record = Start(server.url(QString::fromLatin1(c.path)), [&c](fileinfoextraclass& r) {
+            EXPECT_EQ(r.SizeLimit, kMaxDocumentBytes);
+            if (c.sizeLimit > 0)
+                r.SizeLimit = c.sizeLimit;
+        });
+        const QFileInfo target(record->TargetFile.toQString());
+        const QFileInfo folder(target.absolutePath());
+        EXPECT_EQ(QFileInfo(folder.absolutePath()).canonicalFilePath(),
+                  QFileInfo(QString::fromStdString((root_ / "tmp").string())).canonicalFilePath());
+        EXPECT_EQ(std::filesystem::status(folder.absoluteFilePath().toStdString()).permissions(),
+                  std::filesystem::perms::owner_all);
+        WaitForTransfers();
+        EXPECT_EQ(WebDocumentCount(), 0u);
+        ASSERT_EQ(dialogs_.dialogs().size(), messages + 1);
+        const platform::DialogDescription& message = dialogs_.dialogs().back();
+        EXPECT_TRUE(message.instruction.startsWith(c.instruction)) << message.instruction.toStdString();
+        EXPECT_FALSE(message.instruction.contains(kNetworkHint)) << message.instruction.toStdString();
+        EXPECT_TRUE(message.footer.isEmpty());
+        EXPECT_TRUE(QDir(folder.absoluteFilePath()).isEmpty()) << folder.absoluteFilePath().toStdString();
+    }
+}
+
+// A full disk (a download file that is the system's always-full device) is
+// named as such, and the link that stood for the file goes, not the device.
+TEST_F(WebDownloadTest, AFullDiskIsNamedAsTheCause)
+{
+    Started();
+    LocalHttpServer server;
+    server.route("/page.html", {200, "OK", {}, "<p>page</p>"});
+    const std::filesystem::path link = root_ / "full" / "ZOVOpenFromWeb.txt";
+    std::filesystem::create_directories(link.parent_path());
+    std::filesystem::create_symlink("/dev/full", link);
+    auto* record = new fileinfoextraclass;
+    record->URL = StrStoreW(server.url("/page.html"));
+    record->TargetFile = StrStoreW(QString::fromStdString(link.string()));
+    record->TransferFlags = fileinfoextraclass::kOpenAsNewTab;
+    ASSERT_EQ(record->Download(), 0);   // the transfer owns the record now
+    WaitForTransfers();
+    EXPECT_EQ(WebDocumentCount(), 0u);
+    ASSERT_FALSE(dialogs_.dialogs().empty());
+    EXPECT_EQ(dialogs_.dialogs().back().instruction.toStdString(),
+              "Failed: the disk is full; the download could not be stored in \"" + link.parent_path().string() +
+                  "\".");
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(std::filesystem::exists("/dev/full"));
 }
 
 TEST_F(WebDownloadTest, TwentyDownloadsLeaveNothingBehindAfterTheIdleCleanUp)
@@ -452,11 +543,16 @@ TEST_F(WebDownloadTest, AtShutdownARunningTransferIsAbortedAndFreed)
     Started();
     LocalHttpServer server;
     server.route("/slow.html", {200, "OK", {}, "late", 300});
+    server.route("/endless", EndlessRoute(false));
     Start(server.url("/slow.html"));
-    Start(server.url("/slow.html"));
+    const QString partial = Start(server.url("/endless"))->TargetFile.toQString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(partial).size() > 0; }, kWaitMs));
     EXPECT_EQ(fileinfoextraclass::RunningTransferCount(), 2u);
     Close();
     EXPECT_EQ(fileinfoextraclass::RunningTransferCount(), 0u);
+    // Neither the part nor the run's download folder outlives the run.
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(partial).absolutePath()));
+    EXPECT_TRUE(QDir(QString::fromStdString((root_ / "tmp").string())).isEmpty());
     // The server's late answers reach nothing.
     QTest::qWait(500);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

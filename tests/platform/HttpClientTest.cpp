@@ -3,6 +3,7 @@
 #include "support/LocalHttpServer.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QCoreApplication>
 #include <QEventLoop>
 
@@ -184,19 +185,27 @@ TEST(HttpClient, FailuresEndTheTransferWithAReadableError)
     server.redirect("/to-ftp", 302, "ftp://127.0.0.1/file");
     server.redirect("/to-https", 302, "https://127.0.0.1/file");
     server.redirect("/loop", 302, "/loop");
+    server.redirect("/to-file", 302, "file:///etc/passwd");
     server.route("/cut", {200, "OK", {}, QByteArray(100000, 'x'), 0, true});
+    LocalHttpRoute garbage;
+    garbage.raw = "GARBAGE\r\n\r\nnot http at all";
+    server.route("/garbage", garbage);
+    using platform::HttpFailure;
     struct Case {
         QString url;
-        int error; // -1: any transport error
+        int error; // -1: any of libcurl's own codes
+        HttpFailure failure;
         int status;
     };
     const Case cases[] = {
-        {server.url("/gone"), -1, 0},
-        {QStringLiteral("http://127.0.0.1:%1/").arg(dead), -1, 0},
-        {server.url("/to-ftp"), platform::kHttpErrorRedirectRefused, 302},
-        {server.url("/to-https"), platform::kHttpErrorRedirectRefused, 302},
-        {server.url("/loop"), platform::kHttpErrorTooManyRedirects, 302},
-        {server.url("/cut"), -1, 200},
+        {server.url("/gone"), -1, HttpFailure::Network, 0},
+        {QStringLiteral("http://127.0.0.1:%1/").arg(dead), -1, HttpFailure::Network, 0},
+        {server.url("/to-ftp"), platform::kHttpErrorRedirectRefused, HttpFailure::RedirectRefused, 302},
+        {server.url("/to-https"), platform::kHttpErrorRedirectRefused, HttpFailure::RedirectRefused, 302},
+        {server.url("/to-file"), platform::kHttpErrorRedirectRefused, HttpFailure::RedirectRefused, 302},
+        {server.url("/loop"), platform::kHttpErrorTooManyRedirects, HttpFailure::TooManyRedirects, 302},
+        {server.url("/cut"), -1, HttpFailure::Network, 200},
+        {server.url("/garbage"), -1, HttpFailure::Malformed, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url.toStdString());
@@ -207,24 +216,84 @@ TEST(HttpClient, FailuresEndTheTransferWithAReadableError)
             EXPECT_TRUE(out.error > 0 && out.error < 100) << out.error;
         else
             EXPECT_EQ(out.error, c.error);
+        EXPECT_EQ(platform::HttpFailureOf(out.error), c.failure) << out.errorText.toStdString();
         EXPECT_FALSE(out.errorText.isEmpty());
         EXPECT_EQ(client.statusCode(), c.status);
         EXPECT_FALSE(client.isBusy());
     }
-    // A target that refuses the data fails the transfer instead of ending it as a success.
+    // A target that refuses the data fails the transfer instead of ending it as
+    // a success, and a full disk says so.
     server.route("/ok", {200, "OK", {}, "data", 0, false});
     QBuffer readOnly;
     readOnly.open(QIODevice::ReadOnly);
-    HttpClient client;
-    client.url = server.url("/ok");
-    client.receiveStream = &readOnly;
-    const HttpOutcome refused = fetch(client);
-    EXPECT_TRUE(refused.error > 0 && refused.error < 100) << refused.error;
-    EXPECT_FALSE(refused.errorText.isEmpty());
+    QFile full(QStringLiteral("/dev/full"));
+    ASSERT_TRUE(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const std::pair<QIODevice*, int> targets[] = {{&readOnly, platform::kHttpErrorWriteFailed},
+                                                  {&full, platform::kHttpErrorDiskFull}};
+    for (const auto& [target, error] : targets) {
+        HttpClient client;
+        client.url = server.url("/ok");
+        client.receiveStream = target;
+        const HttpOutcome refused = fetch(client);
+        EXPECT_EQ(refused.error, error);
+        EXPECT_FALSE(refused.errorText.isEmpty());
+    }
 
     const auto loops = std::count_if(server.requests().begin(), server.requests().end(),
                                      [](const LocalHttpRequest& r) { return r.line.startsWith("GET /loop "); });
     EXPECT_EQ(loops, platform::kHttpMaxRedirects + 1);
+}
+
+// Answers that never end, or end in silence, stop at the body limit or the
+// time limit the client was given, in memory and into a stream alike.
+TEST(HttpClient, AnswersWithoutEndStopAtTheLimitsGiven)
+{
+    LocalHttpServer server;
+    server.route("/endless", EndlessRoute(false));
+    server.route("/chunked", EndlessRoute(true));
+    server.route("/huge", StallingRoute(int64_t(10) << 30, "the rest never comes"));
+    server.route("/stalls", StallingRoute(100, "ten bytes."));
+    constexpr int64_t kLimit = 256 * 1024;
+    struct Case {
+        const char* path;
+        int timeLimitMs;
+        int error;
+    };
+    const Case cases[] = {
+        {"/endless", 0, platform::kHttpErrorTooLarge},
+        {"/chunked", 0, platform::kHttpErrorTooLarge},
+        {"/huge", 0, platform::kHttpErrorTooLarge},
+        {"/stalls", 300, platform::kHttpErrorTimedOut},
+    };
+    for (const bool toStream : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.path) + (toStream ? " into a stream" : " into memory"));
+            QBuffer stream;
+            stream.open(QIODevice::WriteOnly);
+            HttpClient client;
+            client.url = server.url(c.path);
+            client.maxBodyBytes = kLimit;
+            client.timeLimitMs = c.timeLimitMs;
+            if (toStream)
+                client.receiveStream = &stream;
+            const HttpOutcome out = fetch(client);
+            EXPECT_EQ(out.error, c.error) << out.errorText.toStdString();
+            EXPECT_FALSE(out.errorText.isEmpty());
+            EXPECT_LE(client.body().size() + stream.data().size(), kLimit);
+            EXPECT_LE(client.body().capacity(), 2 * kLimit); // room, rounded up at most
+            EXPECT_EQ(platform::HttpFailureOf(out.error),
+                      c.error == platform::kHttpErrorTimedOut ? platform::HttpFailure::Network
+                                                              : platform::HttpFailure::TooLarge);
+        }
+    }
+    // Within the limits an answer arrives whole.
+    server.route("/small", {200, "OK", {}, QByteArray(kLimit, 's'), 0, false});
+    HttpClient client;
+    client.url = server.url("/small");
+    client.maxBodyBytes = kLimit;
+    client.timeLimitMs = 60000;
+    EXPECT_EQ(fetch(client).error, platform::kHttpErrorNone);
+    EXPECT_EQ(client.body().size(), kLimit);
 }
 
 TEST(HttpClient, SendsExactlyTheHeadersAskedFor)

@@ -6,6 +6,13 @@
 // As a proxy it is the same server: the route is looked up by the request
 // target as sent, which for a proxy is the absolute address. A route may ask
 // for Basic credentials.
+//
+// Hostile answers too: bytes sent exactly as given (a garbage status line, a
+// header announcing more than ever comes) after which the server falls silent,
+// and a body with no end in sight, plain or chunked. That body does end after
+// streamBytes, and then the connection stays open without a word: far more
+// than any limit under test, yet a client without a limit cannot eat the
+// machine while the test waits for it in vain.
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -16,18 +23,48 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
 
 struct LocalHttpRoute {
+    // Brace lists name the common fields in this order; the hostile ones are set by name.
+    LocalHttpRoute(int status_ = 200, QByteArray reason_ = "OK", QList<std::pair<QByteArray, QByteArray>> headers_ = {},
+                   QByteArray body_ = {}, int delayMs_ = 0, bool closeMidBody_ = false)
+        : status(status_), reason(std::move(reason_)), headers(std::move(headers_)), body(std::move(body_)),
+          delayMs(delayMs_), closeMidBody(closeMidBody_)
+    {
+    }
+
     int status = 200;
     QByteArray reason = "OK";
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
     int delayMs = 0;          // before the response starts
     bool closeMidBody = false; // announce the whole length, send half, close
+    QByteArray raw;            // sent as it stands instead of a response; then silence
+    int64_t streamBytes = 0;   // an endless-looking body of this many bytes, no length announced; then silence
+    bool chunked = false;      // that body in chunks
 };
+
+// A body with no end in sight (64 MB, then silence), plain or chunked.
+inline LocalHttpRoute EndlessRoute(bool chunked)
+{
+    LocalHttpRoute route;
+    route.streamBytes = int64_t(64) << 20;
+    route.chunked = chunked;
+    return route;
+}
+
+// A 200 that announces length bytes, sends the first ones and falls silent.
+inline LocalHttpRoute StallingRoute(int64_t length, const QByteArray& first)
+{
+    LocalHttpRoute route;
+    route.raw = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(length) + "\r\n\r\n" + first;
+    return route;
+}
 
 struct LocalHttpRequest {
     QByteArray line;           // "GET /path HTTP/1.1"
@@ -115,11 +152,15 @@ private:
         auto send = [guarded, r] {
             if (!guarded)
                 return;
-            QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + r.reason + "\r\n";
-            for (const auto& [name, value] : r.headers)
-                head += name + ": " + value + "\r\n";
-            head += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n\r\n";
-            guarded->write(head);
+            if (!r.raw.isEmpty()) {
+                guarded->write(r.raw);
+                return;
+            }
+            if (r.streamBytes > 0) {
+                stream(guarded, r);
+                return;
+            }
+            guarded->write(head(r, "Content-Length: " + QByteArray::number(r.body.size())));
             if (r.closeMidBody) {
                 guarded->write(r.body.left(r.body.size() / 2));
                 guarded->disconnectFromHost();
@@ -131,6 +172,33 @@ private:
             QTimer::singleShot(r.delayMs, socket, send);
         else
             send();
+    }
+
+    // The status line and the route's headers, then the one that tells how the body ends.
+    static QByteArray head(const LocalHttpRoute& r, const QByteArray& bodyEnd)
+    {
+        QByteArray text = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + r.reason + "\r\n";
+        for (const auto& [name, value] : r.headers)
+            text += name + ": " + value + "\r\n";
+        return text + bodyEnd + "\r\n\r\n";
+    }
+
+    static void stream(QTcpSocket* socket, const LocalHttpRoute& r)
+    {
+        socket->write(head(r, r.chunked ? "Transfer-Encoding: chunked" : "Connection: close"));
+        auto left = std::make_shared<int64_t>(r.streamBytes);
+        const bool chunked = r.chunked;
+        // Kept a little ahead of the reader, never a whole body in memory.
+        auto pump = [socket, left, chunked] {
+            constexpr int64_t kPiece = 64 * 1024;
+            while (*left > 0 && socket->bytesToWrite() < 4 * kPiece) {
+                const QByteArray piece(qsizetype(std::min(*left, kPiece)), 'x');
+                socket->write(chunked ? QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n" : piece);
+                *left -= piece.size();
+            }
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+        pump();
     }
 
     QTcpServer server_;
