@@ -185,6 +185,8 @@ TEST_F(TipWindowTest, ANoticeReplacesTheTipsWindowWhichSavesItsStateFirst)
     EXPECT_EQ(OlmTipForm->Tips, nullptr);
     EXPECT_EQ(Settings().TipCurrentIndex, 5);
     EXPECT_FALSE(Settings().TipFlags & interfaceclass::kTipFlagsStartupTips);
+    // The notice saves its bit into the word when it goes: while the word lives.
+    DestroyTipWindow();
 }
 
 TEST_F(TipWindowTest, ANoticeOverItsOwnerIsModalCentredAndKeepsTheStoredPlace)
