@@ -84,17 +84,6 @@ const char16_t* LineBreakForSaving()
     }
 }
 
-bool StartsWithNoCase(const StrStoreW& text, const char16_t* prefix)
-{
-    return platform::EqualsNoCaseN(text.getString(), prefix, platform::TextLength(prefix))
-           && text.getLength() >= platform::TextLength(prefix);
-}
-
-bool EqualsNoCase(const StrStoreW& text, const char16_t* other)
-{
-    return platform::CompareNoCase(text.getString(), other) == 0;
-}
-
 // The type a web document's MIME type names: HTML, CSS, or 0 for neither.
 int32_t TypeFromMimeType(const StrStoreW& mimeType)
 {

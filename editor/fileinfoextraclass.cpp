@@ -101,12 +101,6 @@ void BuryClient(std::unique_ptr<platform::HttpClient> client)
     (new ClientGrave(std::move(client)))->deleteLater();
 }
 
-bool StartsWithNoCase(const StrStoreW& text, const char16_t* prefix)
-{
-    return text.toQString().startsWith(QString::fromUtf16(prefix), Qt::CaseInsensitive);
-}
-
-
 } // namespace
 
 fileinfoextraclass::fileinfoextraclass() : link_(std::make_shared<Link>())

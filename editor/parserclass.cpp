@@ -8,6 +8,7 @@
 #include "editor/volatileclass.h"
 #include "foundation/OlmRegistryExW.h"
 #include "foundation/PointerArrayManagerW.h"
+#include "foundation/StringFunctions.h"
 #include "platform/CharClass.h"
 #include "platform/SystemMessageBox.h"
 #include "gui/ESchemeError.h"
@@ -60,7 +61,7 @@ constexpr char16_t kDescriptionValue[] = u"Description";
 constexpr char16_t kFileExtensionsValue[] = u"FileExtensions";
 constexpr char16_t kSchemeFileValue[] = u"SchemeFileV110";
 
-QString Q(const char16_t* text) { return QString::fromUtf16(text); }
+QString ToQString16(const char16_t* text) { return QString::fromUtf16(text); }
 
 // The root object's store, reset without the default-profile fallback, with the current user's root.
 OlmRegistryExW* PrepareStore()
@@ -76,21 +77,21 @@ OlmRegistryExW* PrepareStore()
 
 QString EntryKey(const char16_t* key, const parserclass& entry)
 {
-    return Q(key) + u'\\' + entry.SettingsSubkey();
+    return ToQString16(key) + u'\\' + entry.SettingsSubkey();
 }
 
 bool LoadEntry(OlmRegistryExW& store, const char16_t* key, parserclass& entry)
 {
     constexpr uint32_t kWriteBack = OlmRegistryExW::kWriteBack;
     bool ok = store.OpenKeyEx(EntryKey(key, entry), true);
-    ok = store.ReadIntegerEx(Q(kParserFlagsValue), entry.ParserFlags, kWriteBack) && ok;
-    ok = store.ReadIntegerEx(Q(kFileTypeValue), entry.FileType, kWriteBack) && ok;
-    ok = store.ReadStringEx(Q(kDelimitersValue), entry.Delimiters, kWriteBack) && ok;
-    ok = store.ReadStringEx(Q(kDescriptionValue), entry.Description, kWriteBack) && ok;
-    ok = store.ReadStringEx(Q(kFileExtensionsValue), entry.FileExtensions, kWriteBack) && ok;
+    ok = store.ReadIntegerEx(ToQString16(kParserFlagsValue), entry.ParserFlags, kWriteBack) && ok;
+    ok = store.ReadIntegerEx(ToQString16(kFileTypeValue), entry.FileType, kWriteBack) && ok;
+    ok = store.ReadStringEx(ToQString16(kDelimitersValue), entry.Delimiters, kWriteBack) && ok;
+    ok = store.ReadStringEx(ToQString16(kDescriptionValue), entry.Description, kWriteBack) && ok;
+    ok = store.ReadStringEx(ToQString16(kFileExtensionsValue), entry.FileExtensions, kWriteBack) && ok;
     // A stored scheme path wins over the computed one, wherever it points; an
     // absent one is written only when the settings are saved.
-    ok = store.ReadStringEx(Q(kSchemeFileValue), entry.SchemePath, OlmRegistryExW::kPathPlaceholders) && ok;
+    ok = store.ReadStringEx(ToQString16(kSchemeFileValue), entry.SchemePath, OlmRegistryExW::kPathPlaceholders) && ok;
     store.CloseKeyEx();
     return ok;
 }
@@ -98,12 +99,12 @@ bool LoadEntry(OlmRegistryExW& store, const char16_t* key, parserclass& entry)
 bool SaveEntry(OlmRegistryExW& store, const char16_t* key, const parserclass& entry)
 {
     bool ok = store.OpenKeyEx(EntryKey(key, entry), true);
-    ok = store.WriteIntegerEx(Q(kParserFlagsValue), int32_t(entry.ParserFlags)) && ok;
-    ok = store.WriteIntegerEx(Q(kFileTypeValue), entry.FileType) && ok;
-    ok = store.WriteStringEx(Q(kDelimitersValue), entry.Delimiters, 0) && ok;
-    ok = store.WriteStringEx(Q(kDescriptionValue), entry.Description, 0) && ok;
-    ok = store.WriteStringEx(Q(kFileExtensionsValue), entry.FileExtensions, 0) && ok;
-    ok = store.WriteStringEx(Q(kSchemeFileValue), entry.SchemePath, OlmRegistryExW::kPathPlaceholders) && ok;
+    ok = store.WriteIntegerEx(ToQString16(kParserFlagsValue), int32_t(entry.ParserFlags)) && ok;
+    ok = store.WriteIntegerEx(ToQString16(kFileTypeValue), entry.FileType) && ok;
+    ok = store.WriteStringEx(ToQString16(kDelimitersValue), entry.Delimiters, 0) && ok;
+    ok = store.WriteStringEx(ToQString16(kDescriptionValue), entry.Description, 0) && ok;
+    ok = store.WriteStringEx(ToQString16(kFileExtensionsValue), entry.FileExtensions, 0) && ok;
+    ok = store.WriteStringEx(ToQString16(kSchemeFileValue), entry.SchemePath, OlmRegistryExW::kPathPlaceholders) && ok;
     store.CloseKeyEx();
     return ok;
 }
@@ -124,11 +125,6 @@ int ForEachStoredEntry(PointerArrayManagerW* list, Job job)
     }
     ok = store->CloseAll() && ok;
     return ok ? 0 : -2;
-}
-
-bool EqualsNoCase(const StrStoreW& text, const char16_t* other)
-{
-    return platform::CompareNoCase(text.getString(), other) == 0;
 }
 
 } // namespace

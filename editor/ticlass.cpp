@@ -29,7 +29,7 @@ constexpr ImageSource kImageSources[] = {
 constexpr char16_t kMarkedBar[] = u"\t|\r\b";
 constexpr char16_t kPlainBar[] = u"\t|\r";
 
-std::u16string Text(const StrStoreW& text)
+std::u16string Utf16Text(const StrStoreW& text)
 {
     return std::u16string(text.getString() ? text.getString() : u"", text.getLength());
 }
@@ -45,7 +45,7 @@ int32_t Decimal(const StrStoreW* value)
 {
     if (!value)
         return 0;
-    const std::u16string text = Text(*value);
+    const std::u16string text = Utf16Text(*value);
     size_t at = 0;
     while (at < text.size() && (text[at] == u' ' || (text[at] >= u'\t' && text[at] <= u'\r')))
         ++at;
@@ -201,12 +201,12 @@ void ticlass::Normalize()
         caption.setString(u"-");
     }
     else if (caption.isEmpty()) {
-        std::u16string text = Text(insertText);
+        std::u16string text = Utf16Text(insertText);
         RemoveAll(text, u"\t\r\b");
         caption.setStringAndStringLength(text.c_str(), int(text.size()));
     }
     if (!IsSeparator() && hint.isEmpty()) {
-        std::u16string text = Text(caption);
+        std::u16string text = Utf16Text(caption);
         RemoveAll(text, u"|");
         hint.setStringAndStringLength(text.c_str(), int(text.size()));
     }
@@ -247,9 +247,9 @@ InserterInsertion ticlass::Insertion(bool shift, bool xhtml) const
     insertion.flags = flags & (kSpaceBefore | kKeepCase | kNewLine);
     if (xhtml && (flags & kKeepCaseInXhtml))
         insertion.flags |= kKeepCase;
-    std::u16string text = Text(insertText);
+    std::u16string text = Utf16Text(insertText);
     if (shift && shiftPrependText && !shiftPrependText->isEmpty())
-        text.insert(0, Text(*shiftPrependText));
+        text.insert(0, Utf16Text(*shiftPrependText));
     ReplaceAll(text, kMarkedBar, kPlainBar);
     const size_t bar = text.find(u'|');
     insertion.startText = text.substr(0, bar);

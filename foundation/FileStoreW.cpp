@@ -111,14 +111,14 @@ int NoCaseAscending(const void* a, const void* b)
 }
 int NoCaseDescending(const void* a, const void* b) { return NoCaseAscending(b, a); }
 
-const char16_t* SkipSpace(const char16_t* p)
+const char16_t* SkipBlankUnits(const char16_t* p)
 {
     while (*p && IsSpace(*p))
         ++p;
     return p;
 }
 
-bool StartsWithNoCase(const char16_t* text, const char16_t* word)
+bool UnitsStartWithNoCase(const char16_t* text, const char16_t* word)
 {
     const char16_t* list[] = {word, u""};
     return StartsWithAnyInList(text, list);
@@ -484,8 +484,8 @@ bool FileStoreW::looksLikeCss() const
     static const char16_t* const atRules[] = {u"charset", u"font-face", u"import", u"media", u"namespace",
                                               u"page",    u"phonetic-alphabet", u""};
     for (uint32_t i = 0; i < lines_.getCount(); ++i) {
-        const char16_t* p = SkipSpace(getLine(i)->getString());
-        if (StartsWithNoCase(p, u"function"))
+        const char16_t* p = SkipBlankUnits(getLine(i)->getString());
+        if (UnitsStartWithNoCase(p, u"function"))
             return false;
         for (; *p; ++p) {
             if (*p == u'<')
@@ -502,8 +502,8 @@ bool FileStoreW::looksLikeCss() const
 bool FileStoreW::looksLikeJavaScript() const
 {
     for (uint32_t i = 0; i < lines_.getCount(); ++i) {
-        const char16_t* p = SkipSpace(getLine(i)->getString());
-        if (StartsWithNoCase(p, u"function"))
+        const char16_t* p = SkipBlankUnits(getLine(i)->getString());
+        if (UnitsStartWithNoCase(p, u"function"))
             return true;
         for (; *p; ++p) {
             if (*p == u'<' || *p == u'{')
@@ -515,7 +515,7 @@ bool FileStoreW::looksLikeJavaScript() const
 
 int32_t FileTypeFromMimeType(const StrStoreW& mimeType)
 {
-    return StartsWithNoCase(mimeType.getString(), u"text/html") ? 1 : 7;
+    return UnitsStartWithNoCase(mimeType.getString(), u"text/html") ? 1 : 7;
 }
 
 // --- Writing ----------------------------------------------------------------------------------

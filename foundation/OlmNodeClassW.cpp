@@ -26,9 +26,9 @@ constexpr int32_t kErrorNestedTooDeeply = 2026121201;
 
 constexpr char16_t kPrefix[] = u"OlmNodeClassW::loadNodeTree(): ";
 
-std::u16string_view View(const StrStoreW& text) { return {text.getString(), text.getLength()}; }
+std::u16string_view ViewOf(const StrStoreW& text) { return {text.getString(), text.getLength()}; }
 
-bool Is(const StrStoreW& token, std::u16string_view text) { return View(token) == text; }
+bool Is(const StrStoreW& token, std::u16string_view text) { return ViewOf(token) == text; }
 
 std::u16string LineNumber(const FileStoreW& file)
 {
@@ -137,7 +137,7 @@ OlmNodeClassW* OlmNodeClassW::findChild(const char16_t* name) const
     const std::u16string_view wanted(name);
     for (uint32_t i = 0; i < getChildCount(); ++i) {
         OlmNodeClassW* child = getChild(i);
-        if (child->isElement_ && child->nameAttribute_ && View(*child->nameAttribute_) == wanted)
+        if (child->isElement_ && child->nameAttribute_ && ViewOf(*child->nameAttribute_) == wanted)
             return child;
     }
     return nullptr;
@@ -150,7 +150,7 @@ OlmNodeAttributeStoreW* OlmNodeClassW::findAttribute(const char16_t* name, int l
     const std::u16string_view wanted = length < 0 ? std::u16string_view(name) : std::u16string_view(name, size_t(length));
     for (uint32_t i = (flags & FindSkipElementName) ? 1 : 0; i < getAttributeCount(); ++i) {
         OlmNodeAttributeStoreW* attribute = getAttribute(i);
-        if (View(*attribute) == wanted)
+        if (ViewOf(*attribute) == wanted)
             return attribute;
     }
     return nullptr;
@@ -317,7 +317,7 @@ int OlmNodeClassW::readStartTag(FileStoreW& file, unsigned flags, int depth, Str
     file.getToken(token);   // the "<" under the cursor
     file.getToken(token);
     addAttribute(token, nullptr, AttributeWithoutValue);
-    const std::u16string elementName(View(*nameAttribute_));
+    const std::u16string elementName(ViewOf(*nameAttribute_));
     for (;;) {
         file.getToken(token);
         if (Is(token, u"/")) {
@@ -334,7 +334,7 @@ int OlmNodeClassW::readStartTag(FileStoreW& file, unsigned flags, int depth, Str
         const StrStoreW name(token);
         file.getToken(token);
         if (!Is(token, u"=")) {
-            const std::u16string text = kPrefix + std::u16string(u"missing '=' for attribute ") + Quoted(View(name)) +
+            const std::u16string text = kPrefix + std::u16string(u"missing '=' for attribute ") + Quoted(ViewOf(name)) +
                                         u" for tag " + Quoted(elementName) + u" near/on line " + LineNumber(file);
             setError(kErrorMissingEquals, text.c_str());
             return MissingEquals;
@@ -363,7 +363,7 @@ int OlmNodeClassW::readElementContent(FileStoreW& file, unsigned flags, int dept
             return readEndTag(file, token);
         if (result == ReadEndOfFile) {
             const std::u16string text = kPrefix + std::u16string(u"ran into end of file before end tag for ") +
-                                        Quoted(View(*nameAttribute_)) + u".";
+                                        Quoted(ViewOf(*nameAttribute_)) + u".";
             setError(kErrorEndOfFileInElement, text.c_str());
             return MissingEndTag;
         }
@@ -389,9 +389,9 @@ int OlmNodeClassW::readEndTag(FileStoreW& file, StrStoreW& token)
     if (!Is(token, u"/"))
         return fail(kErrorEndTagSlash, u"'/' for end tag not found where expected");
     file.getToken(token);
-    const std::u16string_view elementName = View(*nameAttribute_);
+    const std::u16string_view elementName = ViewOf(*nameAttribute_);
     if (!Is(token, elementName)) {
-        return fail(kErrorMisplacedEndTag, u"found misplaced end tag for " + Quoted(View(token)) + u" near/on line " +
+        return fail(kErrorMisplacedEndTag, u"found misplaced end tag for " + Quoted(ViewOf(token)) + u" near/on line " +
                                                LineNumber(file) + u" - end tag for " + Quoted(elementName) +
                                                u" should come first");
     }

@@ -28,7 +28,7 @@ const char16_t* Units(const QString& text) { return reinterpret_cast<const char1
 
 QString ToQString(const char16_t* text) { return text ? QString::fromUtf16(text) : QString(); }
 
-void Assign(StrStoreW& target, const QString& text) { target.setStringAndStringLength(Units(text), int(text.size())); }
+void AssignQString(StrStoreW& target, const QString& text) { target.setStringAndStringLength(Units(text), int(text.size())); }
 
 bool HasLineBreak(const QString& text) { return text.contains(u'\n') || text.contains(u'\r'); }
 
@@ -354,7 +354,7 @@ bool OlmRegistryExW::ReadStringEx(const QString& name, StrStoreW& value, uint32_
 {
     QString text = value.toQString();
     const bool result = ReadStringImpl(name, text, flags, u"2011061712: ini is NULL");
-    Assign(value, text);
+    AssignQString(value, text);
     return result;
 }
 

@@ -19,20 +19,9 @@ namespace {
 // GetFullPath's results must fit a buffer of this many units with its NUL.
 constexpr qsizetype kFullPathBufferSize = 4096;
 
-// Assigns the units [begin, end) through a copy, so that the range may lie in out.
-void AssignCopy(StrStoreW& out, const char16_t* begin, const char16_t* end)
-{
-    if (begin == end) {
-        out.setString(u"");
-        return;
-    }
-    StrStoreW copy(begin, end - 1, 0);
-    out = std::move(copy);
-}
-
 void AssignCopy(StrStoreW& out, std::u16string_view text)
 {
-    AssignCopy(out, text.data(), text.data() + text.size());
+    AssignUnitsCopy(out, text.data(), text.data() + text.size());
 }
 
 std::u16string_view View(const StrStoreW& s) { return std::u16string_view(s.getString(), s.getLength()); }
@@ -389,7 +378,7 @@ void GetLastUrlSegment(StrStoreW& out, const char16_t* url, unsigned flags)
         if (const char16_t* hash = LastOf(segmentBegin, segmentEnd, u'#'))
             segmentEnd = hash;
     }
-    AssignCopy(out, segmentBegin, segmentEnd);
+    AssignUnitsCopy(out, segmentBegin, segmentEnd);
 }
 
 void StripFragment(StrStoreW& out, const char16_t* url)

@@ -68,8 +68,8 @@ void* PointerArrayManagerW::getItem(uint32_t index) const
 
 int PointerArrayManagerW::indexOf(const void* item) const
 {
-    const uint32_t slots = usedSlots();
-    for (uint32_t i = 0; i < slots; ++i) {
+    const uint32_t slotCount = usedSlots();
+    for (uint32_t i = 0; i < slotCount; ++i) {
         if (items_[i] == item)
             return int(i);
     }
@@ -78,8 +78,8 @@ int PointerArrayManagerW::indexOf(const void* item) const
 
 int PointerArrayManagerW::findFreeSlot(int flag) const
 {
-    const uint32_t slots = (flag & kFreeSlotIndex) ? usedSlots() : count_;
-    for (uint32_t i = 0; i < slots; ++i) {
+    const uint32_t slotCount = (flag & kFreeSlotIndex) ? usedSlots() : count_;
+    for (uint32_t i = 0; i < slotCount; ++i) {
         if (!items_[i])
             return (flag & kFreeSlotIndex) ? int(i) : 1;
     }
@@ -186,12 +186,12 @@ bool PointerArrayManagerW::removeItem(const void* item, KeyComparator comparator
 
 int PointerArrayManagerW::removeFrom(uint32_t index, unsigned flags)
 {
-    const uint32_t slots = usedSlots();
-    if (!(flags & kRemoveTail) || index >= slots)
+    const uint32_t slotCount = usedSlots();
+    if (!(flags & kRemoveTail) || index >= slotCount)
         return 0;
     try {
         int removed = 0;
-        for (uint32_t i = slots; i-- > index;) {
+        for (uint32_t i = slotCount; i-- > index;) {
             if (!removeAt(i, (flags & kDeleteRemoved) != 0))
                 return -1;
             ++removed;
@@ -221,8 +221,8 @@ int PointerArrayManagerW::deleteAllAndRelease()
     int result = 1;
     const DeleteItemFn callback = removalCallback();
     if (callback) {
-        const uint32_t slots = usedSlots();
-        for (uint32_t i = 0; i < slots; ++i) {
+        const uint32_t slotCount = usedSlots();
+        for (uint32_t i = 0; i < slotCount; ++i) {
             if (!items_[i])
                 continue;
             if (callback(items_[i]))
@@ -241,8 +241,8 @@ int PointerArrayManagerW::deleteAllAndRelease()
 
 void PointerArrayManagerW::deleteAllForReuse()
 {
-    const uint32_t slots = usedSlots();
-    for (uint32_t i = 0; i < slots; ++i) {
+    const uint32_t slotCount = usedSlots();
+    for (uint32_t i = 0; i < slotCount; ++i) {
         if (items_[i] && (!deleteItem_ || deleteItem_(items_[i])))
             items_[i] = nullptr;
     }
@@ -315,9 +315,9 @@ int PointerArrayManagerW::findSorted(const void* key, KeyComparator comparator) 
 
 void PointerArrayManagerW::sort(SlotComparator comparator)
 {
-    const uint32_t slots = usedSlots();
-    if (slots > 1)
-        std::qsort(items_, slots, sizeof(void*), comparator);
+    const uint32_t slotCount = usedSlots();
+    if (slotCount > 1)
+        std::qsort(items_, slotCount, sizeof(void*), comparator);
 }
 
 // --- Copying -------------------------------------------------------------------------
@@ -339,17 +339,17 @@ PointerArrayManagerW& PointerArrayManagerW::assignFirst(const PointerArrayManage
     if (this == &other)
         return *this;
     try {
-        const uint32_t slots = std::min(n, other.capacity_);
-        // The count never reaches past the copied slots: a larger one would let push and
+        const uint32_t slotCount = std::min(n, other.capacity_);
+        // The count never reaches past the copied slotCount: a larger one would let push and
         // removeAt work beyond the buffer.
-        copyFrom(other, slots, std::min(other.count_, slots));
+        copyFrom(other, slotCount, std::min(other.count_, slotCount));
     } catch (const Exception& e) {
         throw WrappedException(u"20110411126", e);
     }
     return *this;
 }
 
-void PointerArrayManagerW::copyFrom(const PointerArrayManagerW& other, uint32_t slots, uint32_t count)
+void PointerArrayManagerW::copyFrom(const PointerArrayManagerW& other, uint32_t slotCount, uint32_t count)
 {
     removeAll(1);
     deleteItem_ = other.deleteItem_;
@@ -358,9 +358,9 @@ void PointerArrayManagerW::copyFrom(const PointerArrayManagerW& other, uint32_t 
     unchanged_ = other.unchanged_;
     sparse_ = other.sparse_;
     cursor_ = other.cursor_;
-    updateArrayLength(slots);
+    updateArrayLength(slotCount);
     count_ = count;
-    for (uint32_t i = 0; i < slots; ++i) {
+    for (uint32_t i = 0; i < slotCount; ++i) {
         void* const source = other.items_[i];
         items_[i] = (copyItem_ && source) ? copyItem_(source) : source;
     }

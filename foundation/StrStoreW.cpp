@@ -869,3 +869,13 @@ char16_t* SwapByteOrder(char16_t* text, size_t n)
         text[i] = char16_t((text[i] >> 8) | (text[i] << 8));
     return text + n;
 }
+
+void AssignUnitsCopy(StrStoreW& target, const char16_t* begin, const char16_t* end)
+{
+    if (!begin || begin >= end) {
+        target.setString(u"");
+        return;
+    }
+    StrStoreW copy(begin, end - 1, 0);
+    target = std::move(copy);
+}

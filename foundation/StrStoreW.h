@@ -203,6 +203,10 @@ private:
     uint32_t capacity_ = 0;
 };
 
+// Assigns the units [begin, end) through a copy, so that the range may lie in
+// the target's own buffer.
+void AssignUnitsCopy(StrStoreW& target, const char16_t* begin, const char16_t* end);
+
 // The exception that replaces one caught inside a guarded operation:
 // "*** An exception occurred (" + code + "). " + class name + ": " + message + ". ***".
 Exception WrappedException(const char16_t* code, const Exception& caught);

@@ -34,7 +34,7 @@ TextView ViewOf(const StrStoreW& text)
     return {text.getString(), text.getLength()};
 }
 
-bool SameUnits(const char16_t* a, const char16_t* b, uint32_t n, bool caseSensitive)
+bool SameUnitsCased(const char16_t* a, const char16_t* b, uint32_t n, bool caseSensitive)
 {
     if (caseSensitive)
         return std::memcmp(a, b, size_t(n) * sizeof(char16_t)) == 0;
@@ -43,7 +43,7 @@ bool SameUnits(const char16_t* a, const char16_t* b, uint32_t n, bool caseSensit
 
 bool SameText(TextView a, TextView b, bool caseSensitive)
 {
-    return a.length == b.length && SameUnits(a.data, b.data, a.length, caseSensitive);
+    return a.length == b.length && SameUnitsCased(a.data, b.data, a.length, caseSensitive);
 }
 
 bool StartsWithMarker(const char16_t* text)
@@ -79,7 +79,7 @@ bool MatchesAddedText(const StrStoreW& entry, const StrStoreW& added, int64_t pr
     if (prefix < 0)
         return SameText(ViewOf(entry), ViewOf(added), caseSensitive);
     return entry.getLength() >= uint64_t(prefix) &&
-           SameUnits(entry.getString(), added.getString(), uint32_t(prefix), caseSensitive);
+           SameUnitsCased(entry.getString(), added.getString(), uint32_t(prefix), caseSensitive);
 }
 
 QString StringValueName(int index)

@@ -46,18 +46,6 @@ int DigitValue(char16_t c, unsigned base)
     return -1;
 }
 
-// Assigns the units [begin, end) through a copy, so that the range may lie in
-// the target's own buffer.
-void AssignCopy(StrStoreW& target, const char16_t* begin, const char16_t* end)
-{
-    if (!begin || begin >= end) {
-        target.setString(u"");
-        return;
-    }
-    StrStoreW copy(begin, end - 1, 0);
-    target = std::move(copy);
-}
-
 // Assigns a text built aside; the builder's own terminator ends it.
 void AssignBuilt(StrStoreW& target, const std::u16string& built)
 {
@@ -507,7 +495,7 @@ char16_t* StrStoreW::extractCharset(const char16_t* text)
     const char16_t* end = begin;
     while (IsCharsetUnit(*end))
         ++end;
-    AssignCopy(*this, begin, end);
+    AssignUnitsCopy(*this, begin, end);
     return data_;
 }
 
@@ -546,7 +534,7 @@ StrStoreW& StrStoreW::extractExtension(const char16_t* source, unsigned flags)
             }
         }
     }
-    AssignCopy(*this, dot ? dot + 1 : nullptr, extensionEnd);
+    AssignUnitsCopy(*this, dot ? dot + 1 : nullptr, extensionEnd);
     return *this;
 }
 
@@ -593,7 +581,7 @@ int StrStoreW::removeLastPathSegment(unsigned flags)
     if (firstDoubleSlash != std::u16string_view::npos
         && (separatorIndex == firstDoubleSlash || separatorIndex == firstDoubleSlash + 1))
         return 0;
-    AssignCopy(*this, text, text + separatorIndex);
+    AssignUnitsCopy(*this, text, text + separatorIndex);
     return 1;
 }
 
@@ -836,7 +824,7 @@ void StrStoreW::takeFirstToken(StrStoreW& source, unsigned flags)
     const char16_t* const text = source.getString();
     const size_t tokenLength = FirstTokenLength(text, (flags & kQuotedTokenParts) != 0);
     StrStoreW token;
-    AssignCopy(token, text, text + tokenLength);
+    AssignUnitsCopy(token, text, text + tokenLength);
     if (flags & kStripTokenQuotes)
         token.stripQuotes();
     if (flags & kTakeTokenOff) {
@@ -862,7 +850,7 @@ std::vector<StrStoreW> TokensOf(const StrStoreW& text, unsigned flags)
             ++at;
         const size_t length = FirstTokenLength(trimmed.c_str() + at, (flags & StrStoreW::kQuotedTokenParts) != 0);
         StrStoreW token;
-        AssignCopy(token, trimmed.data() + at, trimmed.data() + at + length);
+        AssignUnitsCopy(token, trimmed.data() + at, trimmed.data() + at + length);
         if (flags & StrStoreW::kStripTokenQuotes)
             token.stripQuotes();
         if (token.isEmpty())
@@ -879,7 +867,7 @@ bool StrStoreW::stripQuotes()
     const size_t closing = std::u16string_view(data_, length_).find(u'"', 1);
     if (closing == std::u16string_view::npos)
         return false;
-    AssignCopy(*this, data_ + 1, data_ + closing);
+    AssignUnitsCopy(*this, data_ + 1, data_ + closing);
     return true;
 }
 
@@ -1135,4 +1123,15 @@ StrStoreW Pluralize(const char16_t* word, int count)
     if (word && count != 1)
         result.appendString(u"s");
     return result;
+}
+
+bool StartsWithNoCase(const StrStoreW& text, const char16_t* prefix)
+{
+    return text.getLength() >= platform::TextLength(prefix)
+           && platform::EqualsNoCaseN(text.getString(), prefix, platform::TextLength(prefix));
+}
+
+bool EqualsNoCase(const StrStoreW& text, const char16_t* other)
+{
+    return platform::CompareNoCase(text.getString(), other) == 0;
 }

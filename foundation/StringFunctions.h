@@ -82,6 +82,8 @@ bool ContainsWord(const char16_t* text, const char16_t* word);
 bool IsInStringList(const char16_t* text, const char16_t* const* list);
 bool StartsWithAnyInList(const char16_t* text, const char16_t* const* list);
 bool EndsWithNoCase(const char16_t* text, const char16_t* end);
+bool StartsWithNoCase(const StrStoreW& text, const char16_t* prefix);
+bool EqualsNoCase(const StrStoreW& text, const char16_t* other);
 
 // --- Letter case ---------------------------------------------------------------
 

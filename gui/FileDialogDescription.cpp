@@ -8,7 +8,7 @@
 namespace platform {
 namespace {
 
-QString KindName(FileDialogKind kind)
+QString FileKindName(FileDialogKind kind)
 {
     switch (kind) {
     case FileDialogKind::Open: return QStringLiteral("open file");
@@ -61,7 +61,7 @@ QByteArray FileDialogLogLine(const FileDialogDescription& description, const Fil
                              const QString& source, bool matched)
 {
     QJsonObject line{
-        {QStringLiteral("kind"), KindName(description.kind)},
+        {QStringLiteral("kind"), FileKindName(description.kind)},
         {QStringLiteral("caption"), description.caption},
         {QStringLiteral("folder"), description.folder},
         {QStringLiteral("fileName"), description.fileName},

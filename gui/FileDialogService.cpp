@@ -11,7 +11,7 @@
 namespace platform {
 namespace {
 
-FileDialogResponder& Responder()
+FileDialogResponder& FileResponder()
 {
     static FileDialogResponder responder;
     return responder;
@@ -66,7 +66,7 @@ FileDialogAnswer ShowFileDialog(const FileDialogDescription& description)
 
 FileDialogResponder SetFileDialogResponder(FileDialogResponder responder)
 {
-    return std::exchange(Responder(), std::move(responder));
+    return std::exchange(FileResponder(), std::move(responder));
 }
 
 FileDialogAnswer RunFileDialog(const FileDialogDescription& description)
@@ -77,7 +77,7 @@ FileDialogAnswer RunFileDialog(const FileDialogDescription& description)
 FileDialogAnswer RunFileDialog(const FileDialogDescription& description, const std::function<FileDialogAnswer()>& show)
 {
     const DialogOutcome<FileDialogAnswer> outcome = AnswerDialog<FileDialogDescription, FileDialogAnswer>(
-        description, Responder(), [&description](const DialogScript& script) { return script.AnswerFile(description); },
+        description, FileResponder(), [&description](const DialogScript& script) { return script.AnswerFile(description); },
         [&description] { return CancelledFileAnswer(description); }, show);
     if (!DialogEnvironment().logFile.isEmpty())
         AppendToDialogLog(FileDialogLogLine(description, outcome.answer, outcome.source, outcome.matched));

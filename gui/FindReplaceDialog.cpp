@@ -33,7 +33,7 @@ constexpr std::pair<int, uint8_t> kOptionFields[] = {
     {FindReplaceDialog::kConfirmEachField, Options::kConfirmEach},
 };
 
-QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+QString FlagText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
 bool IsWordUnit(QChar unit) { return unit.isLetterOrNumber() || unit == u'_'; }
 
@@ -103,7 +103,7 @@ platform::DialogDescription FindReplaceDialog::Describe(const QString& caption, 
     QString searchText = InitialSearchText(view);
     if (searchText.isEmpty())
         searchText = options.SearchTexts.value(0);
-    const auto option = [&](uint8_t bit) { return Flag(options.SearchOptions & bit); };
+    const auto option = [&](uint8_t bit) { return FlagText(options.SearchOptions & bit); };
     description.fields = {
         {QStringLiteral("&Text to find:"), searchText},
         {QStringLiteral("&Replace with:"), options.ReplaceTexts.value(0)},
@@ -112,9 +112,9 @@ platform::DialogDescription FindReplaceDialog::Describe(const QString& caption, 
         {QStringLiteral("Regular e&xpressions"), option(Options::kRegularExpression)},
         {QStringLiteral("Regular expression &substitution"), option(Options::kRegexSubstitution)},
         {QStringLiteral("&Prompt on replace"), option(Options::kConfirmEach)},
-        {QStringLiteral("Direction"), Flag(options.Direction == Options::kBackward)},
-        {QStringLiteral("Origin"), Flag(options.Start == Options::kFromTextEnd)},
-        {QStringLiteral("Replace all in"), Flag(options.ReplaceAllBounds == Options::kSelectedText)},
+        {QStringLiteral("Direction"), FlagText(options.Direction == Options::kBackward)},
+        {QStringLiteral("Origin"), FlagText(options.Start == Options::kFromTextEnd)},
+        {QStringLiteral("Replace all in"), FlagText(options.ReplaceAllBounds == Options::kSelectedText)},
     };
     if (replace)
         description.buttons = {{platform::IDOK, QStringLiteral("&Replace")},
@@ -281,13 +281,13 @@ platform::DialogAnswer FindReplaceDialog::Answer() const
     answer.button = result() == QDialog::Accepted ? pressed_ : platform::IDCANCEL;
     answer.fieldTexts = {SearchTextCombo->currentText(),
                          ReplaceTextCombo->currentText(),
-                         Flag(CaseSensitiveCheck->isChecked()),
-                         Flag(WholeWordsCheck->isChecked()),
-                         Flag(RegularExpressionCheck->isChecked()),
-                         Flag(SubstitutionCheck->isChecked()),
-                         Flag(ConfirmEachCheck->isChecked()),
-                         Flag(BackwardRadio->isChecked()),
-                         Flag(WholeTextRadio->isChecked()),
-                         Flag(SelectionRadio->isChecked())};
+                         FlagText(CaseSensitiveCheck->isChecked()),
+                         FlagText(WholeWordsCheck->isChecked()),
+                         FlagText(RegularExpressionCheck->isChecked()),
+                         FlagText(SubstitutionCheck->isChecked()),
+                         FlagText(ConfirmEachCheck->isChecked()),
+                         FlagText(BackwardRadio->isChecked()),
+                         FlagText(WholeTextRadio->isChecked()),
+                         FlagText(SelectionRadio->isChecked())};
     return answer;
 }

@@ -5,17 +5,13 @@
 #include "gui/EditView.h"
 #include "gui/SpellChecker.h"
 #include "gui/SpellWordParser.h"
+#include "platform/Utf16View.h"
 
 #include <QScopedValueRollback>
 
 #include <vector>
 
 namespace {
-
-std::u16string_view View(const QString& text)
-{
-    return {reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())};
-}
 
 QString ToQString(std::u16string_view text)
 {
@@ -95,7 +91,7 @@ void SpellCheckRun::CheckView(EditView& view, CheckType type)
     const bool selected = selection.end > selection.begin;
     const auto selectedWords = [&] {
         const QString text = document->textRange(selection.begin, selection.end - selection.begin);
-        return Words(checker_, View(text), 2).size();
+        return Words(checker_, Utf16View(text), 2).size();
     };
     if (selected && (type == CheckType::Selected || selectedWords() > 1))
         stretches.push_back(selection);
@@ -121,7 +117,7 @@ bool SpellCheckRun::CheckStretch(Stretch stretch)
         return false;
     EditDocument* document = document_;
     const QString text = document->textRange(stretch.begin, stretch.end - stretch.begin);
-    const std::u16string copy(View(text));
+    const std::u16string copy(Utf16View(text));
     SpellWordParser parser;
     checker_.PrepareParser(parser);
     parser.Initialize(copy);

@@ -8,6 +8,7 @@
 #include "gui/SpellWordParser.h"
 #include "gui/SpellingOptionsDialog.h"
 #include "platform/HunspellDictionary.h"
+#include "platform/Utf16View.h"
 
 #include <QChar>
 #include <QDir>
@@ -35,10 +36,6 @@ QString Q(const char16_t* text)
     return QString::fromUtf16(text);
 }
 
-std::u16string_view View(const QString& text)
-{
-    return {reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())};
-}
 
 QString LoginName()
 {
@@ -434,7 +431,7 @@ void SpellChecker::SetUserWords(const QStringList& words)
     state_->userWords.Clear();
     for (const QString& word : words)
         if (const QString trimmed = word.trimmed(); !trimmed.isEmpty())
-            state_->userWords.Add(View(trimmed));
+            state_->userWords.Add(Utf16View(trimmed));
     state_->userWordsChanged = true;
     state_->Forget();
 }

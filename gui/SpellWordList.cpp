@@ -1,6 +1,7 @@
 #include "gui/SpellWordList.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/Utf16View.h"
 
 #include <QFile>
 #include <QString>
@@ -36,10 +37,6 @@ Casing CasingOf(std::u16string_view word)
     return upperAfterFirst ? Casing::Mixed : Casing::Capitalised;
 }
 
-std::u16string_view View(const QString& text)
-{
-    return {reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())};
-}
 
 } // namespace
 
@@ -53,10 +50,10 @@ bool SpellWordList::Contains(std::u16string_view word) const
     if (casing == Casing::Lower || casing == Casing::Mixed)
         return false;
     const QString lowered = QString::fromUtf16(word.data(), qsizetype(word.size())).toLower();
-    if (words_.find(View(lowered)) != words_.end())
+    if (words_.find(Utf16View(lowered)) != words_.end())
         return true;
     // "JAVASCRIPT" for "JavaScript": any list word, whatever its capitals.
-    return casing == Casing::Upper && lowered_.find(View(lowered)) != lowered_.end();
+    return casing == Casing::Upper && lowered_.find(Utf16View(lowered)) != lowered_.end();
 }
 
 bool SpellWordList::Add(std::u16string_view word)
@@ -64,7 +61,7 @@ bool SpellWordList::Add(std::u16string_view word)
     if (word.empty() || !words_.emplace(word).second)
         return false;
     const QString lowered = QString::fromUtf16(word.data(), qsizetype(word.size())).toLower();
-    lowered_.emplace(View(lowered));
+    lowered_.emplace(Utf16View(lowered));
     return true;
 }
 

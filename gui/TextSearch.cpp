@@ -12,7 +12,7 @@ namespace {
 
 using Options = TLMDEditSearchDlgOptions;
 
-bool IsWordUnit(QChar unit) { return unit.isLetterOrNumber() || unit.isMark() || unit == u'_'; }
+bool IsSearchWordUnit(QChar unit) { return unit.isLetterOrNumber() || unit.isMark() || unit == u'_'; }
 
 // The group's text from a match's list (0: the whole match).
 struct GroupSource {
@@ -122,7 +122,7 @@ char32_t CodePointBefore(QByteArrayView bytes, long at)
     return decoded.isEmpty() ? 0 : decoded.toUcs4().value(0);
 }
 
-char32_t CodePointAt(QByteArrayView bytes, long at)
+char32_t SearchCodePointAt(QByteArrayView bytes, long at)
 {
     if (at >= bytes.size())
         return 0;
@@ -221,9 +221,9 @@ bool TextSearch::isWholeWord(const QString& text, qsizetype at, qsizetype length
 {
     if (!(options_ & Options::kWholeWords))
         return true;
-    if (at > 0 && IsWordUnit(text[at - 1]))
+    if (at > 0 && IsSearchWordUnit(text[at - 1]))
         return false;
-    return at + length >= text.size() || !IsWordUnit(text[at + length]);
+    return at + length >= text.size() || !IsSearchWordUnit(text[at + length]);
 }
 
 void TextSearch::scanUnits(const Region& region, qsizetype from, qsizetype to,
@@ -259,7 +259,7 @@ bool TextSearch::isWholeWordAt(long start, long end) const
     if (!(options_ & Options::kWholeWords))
         return true;
     const QByteArrayView bytes = document_.utf8Text();
-    return !IsWordCodePoint(CodePointBefore(bytes, start)) && !IsWordCodePoint(CodePointAt(bytes, end));
+    return !IsWordCodePoint(CodePointBefore(bytes, start)) && !IsWordCodePoint(SearchCodePointAt(bytes, end));
 }
 
 void TextSearch::scanBytes(long position, long end, const std::function<bool(long, long)>& visit) const

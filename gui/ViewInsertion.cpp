@@ -19,7 +19,7 @@ bool IsCommandCharacter(char16_t c)
     return c == kCarriageReturn || c == kTab || c == kBackspace;
 }
 
-bool IsBlank(QChar c)
+bool IsBlankUnit(QChar c)
 {
     return c.isSpace();
 }
@@ -31,7 +31,7 @@ bool FollowsWord(const EditView& view)
     if (!document || view.caretColumn() == 0)
         return false;
     const QString before = document->textRange(view.caretOffset() - 1, 1);
-    return before.isEmpty() || !IsBlank(before.front());
+    return before.isEmpty() || !IsBlankUnit(before.front());
 }
 
 // Runs a command at the caret and moves the offsets at or after where it ran by the change in length.
@@ -103,7 +103,7 @@ void ViewInsertion::InsertAround(EditView& view, QStringView startText, QStringV
         if (startText.contains(QChar(kCarriageReturn))) {
             const QString text = selected();
             qsizetype blanks = 0;
-            while (blanks < text.size() && IsBlank(text[blanks]))
+            while (blanks < text.size() && IsBlankUnit(text[blanks]))
                 ++blanks;
             selectionStart += int32_t(blanks);
         }

@@ -75,7 +75,7 @@ const CopiedHint kCopiedHints[] = {
 };
 #undef COPY
 
-void SetHint(QAction* item, const QString& hint)
+void SetIdleHint(QAction* item, const QString& hint)
 {
     if (!item)
         return;
@@ -282,7 +282,7 @@ void TZOVQEForm::AddDynamicHelpItem()
     item->setObjectName(QStringLiteral("DynamicHelpItem"));
     item->setIcon(HelpContents->icon());
     item->setShortcut(QKeySequence(Qt::Key_F1));
-    SetHint(item, QStringLiteral("Go to online help page."));
+    SetIdleHint(item, QStringLiteral("Go to online help page."));
     WireItem(item, [this] { DynamicHelpClick(); });
     addAction(item);
     auto* button = new QToolButton(EditorMainMenuBar);
@@ -332,9 +332,9 @@ void TZOVQEForm::SetStartupHints()
 {
     for (const inventory::Entry& entry : inventory::MainFormEntries())
         if (entry.startupHint && entry.item)
-            SetHint(this->*entry.item, QString::fromUtf16(entry.startupHint));
+            SetIdleHint(this->*entry.item, QString::fromUtf16(entry.startupHint));
     for (const CopiedHint& copied : kCopiedHints)
-        SetHint(this->*copied.item, (this->*copied.from)->statusTip());
+        SetIdleHint(this->*copied.item, (this->*copied.from)->statusTip());
 }
 
 void TZOVQEForm::LoadConfigurationStep()

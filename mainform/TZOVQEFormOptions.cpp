@@ -57,7 +57,7 @@ constexpr const char16_t kLoggingNotice[] =
     u"the number of errors and warnings generated for each document validated as well as the time and date of each "
     u"validation (and more).";
 
-constexpr uint32_t kQuestionStyle = platform::MB_ICONQUESTION | platform::MB_SETFOREGROUND;
+constexpr uint32_t kOptionsQuestionStyle = platform::MB_ICONQUESTION | platform::MB_SETFOREGROUND;
 
 
 bool Has(uint32_t word, uint32_t bit) { return (word & bit) != 0; }
@@ -220,13 +220,13 @@ void TZOVQEForm::OptionsLoggingDeleteClick()
     if (!CheckLogFileExists(this, path.getString()))
         return;
     if (MessageBoxTD(this, u"Are you sure you want to delete the log file?", u"Markvane: Delete Log File?",
-                     platform::MB_YESNO | kQuestionStyle, u"Delete log file?", nullptr) != platform::IDYES)
+                     platform::MB_YESNO | kOptionsQuestionStyle, u"Delete log file?", nullptr) != platform::IDYES)
         return;
     QTabBar* tabs = nullptr;
     if (fileinfoclass* open = FindOpenFile(path, &tabs)) {
         if (MessageBoxTD(this,
                          u"The log file is currently open in the editor. Deleting the log file will close it.",
-                         u"Markvane: Log File Will Close", platform::MB_OKCANCEL | kQuestionStyle,
+                         u"Markvane: Log File Will Close", platform::MB_OKCANCEL | kOptionsQuestionStyle,
                          u"The log file will close when deleted.", nullptr) != platform::IDOK)
             return;
         // A tab that does not close keeps the file.

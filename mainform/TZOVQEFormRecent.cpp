@@ -35,7 +35,7 @@ QString PathCaption(const QString& path)
     return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-void SetHint(QAction* item, const QString& hint)
+void SetRecentHint(QAction* item, const QString& hint)
 {
     item->setStatusTip(hint);
     item->setToolTip(hint);
@@ -108,7 +108,7 @@ bool TZOVQEForm::RenameRecentItems(QMenu* menu, int first, const QStringList& pa
         if (items[index]->isSeparator())
             return false;
         items[index]->setText(PathCaption(paths[index]));
-        SetHint(items[index], QuotedHint(u"Open ", paths[index]));
+        SetRecentHint(items[index], QuotedHint(u"Open ", paths[index]));
     }
     return true;
 }
@@ -119,7 +119,7 @@ void TZOVQEForm::AddRecentItems(QMenu* menu, const QStringList& paths)
         return;
     for (qsizetype index = 0; index < paths.size(); ++index) {
         auto* item = new QAction(PathCaption(paths[index]), menu);
-        SetHint(item, QuotedHint(u"Open ", paths[index]));
+        SetRecentHint(item, QuotedHint(u"Open ", paths[index]));
         item->setData(int(index));
         connect(item, &QAction::triggered, this, [this, item] { RecentFileItemClick(item); });
         menu->addAction(item);
@@ -129,7 +129,7 @@ void TZOVQEForm::AddRecentItems(QMenu* menu, const QStringList& paths)
     menu->addAction(separator);
     auto* clear = new QAction(ClearListIcon(), QStringLiteral("Clear Recent Files List"), menu);
     if (menu != FileRecentFiles)
-        SetHint(clear, QStringLiteral("Clear all entries in the recent files list."));
+        SetRecentHint(clear, QStringLiteral("Clear all entries in the recent files list."));
     connect(clear, &QAction::triggered, this, &TZOVQEForm::ClearRecentFilesClick);
     menu->addAction(clear);
 }
@@ -180,7 +180,7 @@ void TZOVQEForm::BuildFolderMenu(QMenu* submenu, const char16_t* hintStart, void
     ClearPathSubmenu(submenu);
     for (qsizetype index = 0; index < std::min<qsizetype>(folders.size(), kRecentItemsShown); ++index) {
         auto* item = new QAction(PathCaption(folders[index]), submenu);
-        SetHint(item, QuotedHint(hintStart, folders[index]));
+        SetRecentHint(item, QuotedHint(hintStart, folders[index]));
         item->setData(folders[index]);
         connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
         submenu->addAction(item);
@@ -189,7 +189,7 @@ void TZOVQEForm::BuildFolderMenu(QMenu* submenu, const char16_t* hintStart, void
         return;
     submenu->addSeparator();
     QAction* clear = submenu->addAction(ClearListIcon(), QStringLiteral("Clear Recent Folders List"));
-    SetHint(clear, QStringLiteral("Clear all entries in the recent folders list."));
+    SetRecentHint(clear, QStringLiteral("Clear all entries in the recent folders list."));
     connect(clear, &QAction::triggered, this, &TZOVQEForm::ClearRecentFoldersClick);
 }
 

@@ -46,7 +46,7 @@ constexpr int kResultsFontSize = 8;
 constexpr int kLargerResultsRowHeight = 19;
 constexpr int kResultsRowHeight = 18;
 
-bool Has(uint32_t word, uint32_t bit) { return (word & bit) != 0; }
+bool HasBit(uint32_t word, uint32_t bit) { return (word & bit) != 0; }
 
 // --- The parts of RefreshUI ---------------------------------------------------------------------
 
@@ -62,7 +62,7 @@ void RefreshTemplateMenu(TZOVQEForm& form, uint32_t)
 
 void RefreshWrapRuler(TZOVQEForm& form, uint32_t)
 {
-    const bool shown = Has(prg->Interface->InterfaceFlags40, interfaceclass::kInterfaceFlags40RightMarginShown);
+    const bool shown = HasBit(prg->Interface->InterfaceFlags40, interfaceclass::kInterfaceFlags40RightMarginShown);
     for (EditView* view : {form.LMDEdit1, form.LMDEdit2})
         if (view)
             view->setRuler(shown, prg->Config->RightMargin);
@@ -73,7 +73,7 @@ void RefreshParseLimit(TZOVQEForm&, uint32_t) { UpdateAllDocuments(prg->Volatile
 void RefreshEditorFonts(TZOVQEForm& form, uint32_t mask)
 {
     // The look's bit 0x2 is passed on as the caller gave it; the look does not read it.
-    const uint32_t look = kEditorViewLook | (Has(mask, TZOVQEForm::kRefreshEditorFontsBit2) ? 0x2u : 0u);
+    const uint32_t look = kEditorViewLook | (HasBit(mask, TZOVQEForm::kRefreshEditorFontsBit2) ? 0x2u : 0u);
     try {
         ApplyEditViewFontAndColors(form.LMDEdit1, look);
         ApplyEditViewFontAndColors(form.LMDEdit2, look);
@@ -86,7 +86,7 @@ void RefreshEditorFonts(TZOVQEForm& form, uint32_t mask)
 void RefreshLineMarkers(TZOVQEForm& form, uint32_t)
 {
     form.HighlightMessageLines =
-        Has(prg->Config->EditorFlags40, prgconfigclass::kEditorFlags40MessageLineHighlighting) && !ShuttingDown();
+        HasBit(prg->Config->EditorFlags40, prgconfigclass::kEditorFlags40MessageLineHighlighting) && !ShuttingDown();
     form.ApplyLineColors(form.LMDEdit1);
     form.ApplyLineColors(form.LMDEdit2);
     UpdateAllDocuments(prg->Volatile->Documents.get(), kUpdateLineMarkers);
@@ -97,7 +97,7 @@ void RefreshWindowBounds(TZOVQEForm& form, uint32_t) { form.SaveWindowBounds(); 
 
 void RefreshTagShortcuts(TZOVQEForm& form, uint32_t)
 {
-    const bool strongAndEm = Has(prg->Interface->Flags3, interfaceclass::kFlags3StrongAndEmShortcuts);
+    const bool strongAndEm = HasBit(prg->Interface->Flags3, interfaceclass::kFlags3StrongAndEmShortcuts);
     const QKeySequence bold(Qt::CTRL | Qt::Key_B);
     const QKeySequence italic(Qt::CTRL | Qt::Key_I);
     const auto give = [](QAction* item, const QKeySequence& keys, bool on) {
@@ -113,8 +113,8 @@ void RefreshTagShortcuts(TZOVQEForm& form, uint32_t)
 void RefreshMenuVisibility(TZOVQEForm& form, uint32_t)
 {
     const uint32_t flags = prg->Interface->Flags4;
-    form.DragAndDropMenu->menuAction()->setVisible(Has(flags, interfaceclass::kFlags4DragDropMenuVisible));
-    form.TagsMenu->menuAction()->setVisible(Has(flags, interfaceclass::kFlags4TagsMenuVisible));
+    form.DragAndDropMenu->menuAction()->setVisible(HasBit(flags, interfaceclass::kFlags4DragDropMenuVisible));
+    form.TagsMenu->menuAction()->setVisible(HasBit(flags, interfaceclass::kFlags4TagsMenuVisible));
 }
 
 void RefreshDocumentTabStrips(TZOVQEForm& form, uint32_t)
@@ -142,8 +142,8 @@ void RefreshResultsFont(TZOVQEForm& form, uint32_t)
 
 void RefreshDockDragging(TZOVQEForm& form, uint32_t mask)
 {
-    const bool locked = Has(prg->Interface->Flags4, interfaceclass::kFlags4ToolbarsLocked) &&
-                        !Has(mask, TZOVQEForm::kRefreshUnlockDocks);
+    const bool locked = HasBit(prg->Interface->Flags4, interfaceclass::kFlags4ToolbarsLocked) &&
+                        !HasBit(mask, TZOVQEForm::kRefreshUnlockDocks);
     // The menu bar and the toolbars beside it; the editor toolbar has a dock of its own and never moves.
     for (QToolBar* toolbar : form.findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
         if (toolbar != form.EditorToolbarSPX)
@@ -152,7 +152,7 @@ void RefreshDockDragging(TZOVQEForm& form, uint32_t mask)
 
 void RefreshLiveSpelling(TZOVQEForm& form, uint32_t)
 {
-    form.SetLiveSpelling(Has(prg->Interface->Flags3, interfaceclass::kFlags3LiveSpelling));
+    form.SetLiveSpelling(HasBit(prg->Interface->Flags3, interfaceclass::kFlags3LiveSpelling));
 }
 
 void RefreshRepaintEditors(TZOVQEForm& form, uint32_t)
@@ -188,7 +188,7 @@ const RefreshStep kRefreshSteps[] = {
 uint32_t ExpandedMask(int mask)
 {
     const auto bits = uint32_t(mask);
-    return Has(bits, TZOVQEForm::kRefreshAll) ? bits | kRefreshAllParts : bits;
+    return HasBit(bits, TZOVQEForm::kRefreshAll) ? bits | kRefreshAllParts : bits;
 }
 
 // --- ApplyInterfaceSettings ---------------------------------------------------------------------
@@ -217,9 +217,9 @@ private:
 
 EditView::WrapMode WrapModeFromSettings(uint32_t flags40)
 {
-    if (!Has(flags40, interfaceclass::kInterfaceFlags40WordWrap))
+    if (!HasBit(flags40, interfaceclass::kInterfaceFlags40WordWrap))
         return EditView::WrapMode::None;
-    return Has(flags40, interfaceclass::kInterfaceFlags40WrapAtRightMargin) ? EditView::WrapMode::Ruler
+    return HasBit(flags40, interfaceclass::kInterfaceFlags40WrapAtRightMargin) ? EditView::WrapMode::Ruler
                                                                              : EditView::WrapMode::Window;
 }
 
@@ -227,13 +227,13 @@ void ApplyViewSettings(EditView& view)
 {
     const interfaceclass& settings = *prg->Interface;
     const uint32_t flags40 = settings.InterfaceFlags40;
-    view.setRuler(Has(flags40, interfaceclass::kInterfaceFlags40RightMarginShown), prg->Config->RightMargin);
-    view.setBackspaceUnindents(Has(flags40, interfaceclass::kInterfaceFlags40BackspaceUnindents));
-    view.setCursorBeyondLineEnd(!Has(flags40, interfaceclass::kInterfaceFlags40CursorBoundToChars));
-    view.setUseTabs(Has(flags40, interfaceclass::kInterfaceFlags40UseTabCharacter));
-    view.setAutoIndent(Has(flags40, interfaceclass::kInterfaceFlags40AutoIndent));
-    view.setCaretLineVisible(Has(settings.Flags4, interfaceclass::kFlags4HighlightCurrentLine));
-    view.setKeepBlanks(Has(settings.Flags3, interfaceclass::kFlags3KeepTrailingSpaces));
+    view.setRuler(HasBit(flags40, interfaceclass::kInterfaceFlags40RightMarginShown), prg->Config->RightMargin);
+    view.setBackspaceUnindents(HasBit(flags40, interfaceclass::kInterfaceFlags40BackspaceUnindents));
+    view.setCursorBeyondLineEnd(!HasBit(flags40, interfaceclass::kInterfaceFlags40CursorBoundToChars));
+    view.setUseTabs(HasBit(flags40, interfaceclass::kInterfaceFlags40UseTabCharacter));
+    view.setAutoIndent(HasBit(flags40, interfaceclass::kInterfaceFlags40AutoIndent));
+    view.setCaretLineVisible(HasBit(settings.Flags4, interfaceclass::kFlags4HighlightCurrentLine));
+    view.setKeepBlanks(HasBit(settings.Flags3, interfaceclass::kFlags3KeepTrailingSpaces));
     ApplyEditViewGutterAndTabs(&view, kGutterAndTabsAll);
     view.setWordWrap(WrapModeFromSettings(flags40));
 }
@@ -247,7 +247,7 @@ std::vector<uint32_t> TZOVQEForm::RefreshSteps(int mask)
     const uint32_t bits = ExpandedMask(mask);
     std::vector<uint32_t> steps;
     for (const RefreshStep& step : kRefreshSteps)
-        if (Has(bits, step.bit))
+        if (HasBit(bits, step.bit))
             steps.push_back(step.bit);
     return steps;
 }
@@ -258,7 +258,7 @@ int TZOVQEForm::RefreshUI(int mask)
         return 2;
     const uint32_t bits = ExpandedMask(mask);
     for (const RefreshStep& step : kRefreshSteps)
-        if (Has(bits, step.bit))
+        if (HasBit(bits, step.bit))
             step.run(*this, bits);
     return 0;
 }
@@ -291,12 +291,12 @@ int TZOVQEForm::ApplyInterfaceSettings(int flags)
             document->AssignScheme();
     const interfaceclass& settings = *prg->Interface;
     const uint32_t flags40 = settings.InterfaceFlags40;
-    MainToolbarSPX->setVisible(Has(flags40, interfaceclass::kInterfaceFlags40MainToolbarVisible));
-    FileToolbarSPX->setVisible(Has(settings.Flags3, interfaceclass::kFlags3FileToolbarVisible));
-    EditorToolbarSPX->setVisible(Has(settings.Flags2V45, interfaceclass::kFlags2V45EditorToolbarVisible));
+    MainToolbarSPX->setVisible(HasBit(flags40, interfaceclass::kInterfaceFlags40MainToolbarVisible));
+    FileToolbarSPX->setVisible(HasBit(settings.Flags3, interfaceclass::kFlags3FileToolbarVisible));
+    EditorToolbarSPX->setVisible(HasBit(settings.Flags2V45, interfaceclass::kFlags2V45EditorToolbarVisible));
 
-    const bool fullScreen = Has(flags40, interfaceclass::kInterfaceFlags40FullScreen);
-    const bool results = Has(flags40, interfaceclass::kInterfaceFlags40ResultsWindowVisible);
+    const bool fullScreen = HasBit(flags40, interfaceclass::kInterfaceFlags40FullScreen);
+    const bool results = HasBit(flags40, interfaceclass::kInterfaceFlags40ResultsWindowVisible);
     if (fullScreen) {
         TBXStatusBar->hide();
         SafeSetActiveControl(this, CurrentEditView);
@@ -307,22 +307,22 @@ int TZOVQEForm::ApplyInterfaceSettings(int flags)
             // Not showFullScreen: a window not shown yet stays hidden until the program shows it.
             setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowFullScreen);
         }
-        ShowResultsWindow(results && Has(flags40, interfaceclass::kInterfaceFlags40ResultsInFullScreen) ? 1 : 0, 0);
+        ShowResultsWindow(results && HasBit(flags40, interfaceclass::kInterfaceFlags40ResultsInFullScreen) ? 1 : 0, 0);
     } else {
         if (state.FullScreenActive)
             setWindowState(Qt::WindowStates(state.WindowStateBeforeFullScreen));
-        TBXStatusBar->setVisible(Has(flags40, interfaceclass::kInterfaceFlags40StatusBarVisible));
+        TBXStatusBar->setVisible(HasBit(flags40, interfaceclass::kInterfaceFlags40StatusBarVisible));
         ShowResultsWindow(results ? 1 : 0, 0);
         state.FullScreenActive = 0;
     }
     // Docked beside the results, the message window goes and comes with them.
-    const bool message = Has(settings.Flags3, interfaceclass::kFlags3MessageWindowVisible);
+    const bool message = HasBit(settings.Flags3, interfaceclass::kFlags3MessageWindowVisible);
     MessagePanelSPX->setVisible(message && (!MessagePanelBesideResults() || !ResultsPanel->isHidden()));
     UpdateToolbarChecks();
 
-    if (Has(flags40, interfaceclass::kInterfaceFlags40SplitView)) {
+    if (HasBit(flags40, interfaceclass::kInterfaceFlags40SplitView)) {
         // "Horizontal" split: the views one above the other.
-        LMDEditsSplitter->setOrientation(Has(flags40, interfaceclass::kInterfaceFlags40HorizontalSplit)
+        LMDEditsSplitter->setOrientation(HasBit(flags40, interfaceclass::kInterfaceFlags40HorizontalSplit)
                                              ? Qt::Vertical
                                              : Qt::Horizontal);
         LMDEdit2Panel->show();
@@ -345,7 +345,7 @@ int TZOVQEForm::ApplyInterfaceSettings(int flags)
 void TZOVQEForm::ShowDragDropWindow()
 {
     interfaceclass& settings = *prg->Interface;
-    const bool shown = Has(settings.InterfaceFlags40, interfaceclass::kInterfaceFlags40DragDropWindowVisible);
+    const bool shown = HasBit(settings.InterfaceFlags40, interfaceclass::kInterfaceFlags40DragDropWindowVisible);
     if (!DragDropForm) {
         if (!shown)
             return;

@@ -32,13 +32,13 @@ constexpr int kButtonDontReload = platform::kFirstCustomButton + 1;
 constexpr int kButtonReloadAll = platform::kFirstCustomButton + 2;
 constexpr int kButtonSave = platform::kFirstCustomButton;
 
-constexpr uint32_t kQuestionStyle = platform::MB_SETFOREGROUND | platform::MB_ICONQUESTION;
+constexpr uint32_t kReloadQuestionStyle = platform::MB_SETFOREGROUND | platform::MB_ICONQUESTION;
 constexpr uint32_t kWarningStyle = platform::MB_SETFOREGROUND | platform::MB_ICONWARNING;
 
 // The answers of the changed-on-disk question.
 enum ReloadAnswer : int { kAnswerKeep, kAnswerReload, kAnswerReloadAll };
 
-bool IsModified(const fileinfoclass* document)
+bool IsModifiedDocument(const fileinfoclass* document)
 {
     return document->EditDocument && document->EditDocument->isModified();
 }
@@ -53,10 +53,10 @@ bool HasFileExtension(const fileinfoclass* document)
 // A file on disk, unchanged since it was read or written, with an extension.
 bool MayBeViewed(const fileinfoclass* document)
 {
-    return document->OnDisk && !document->Path.isEmpty() && !IsModified(document) && HasFileExtension(document);
+    return document->OnDisk && !document->Path.isEmpty() && !IsModifiedDocument(document) && HasFileExtension(document);
 }
 
-StrStoreW QuotedName(const fileinfoclass* document)
+StrStoreW QuotedDocumentName(const fileinfoclass* document)
 {
     StrStoreW quoted;
     document->GetQuotedName(quoted, fileinfoclass::kQuoteName);
@@ -147,8 +147,8 @@ int TZOVQEForm::AskReloadChangedDocument(fileinfoclass* document, int flags)
     info.displayFlags |= OlmTDInfo::kReloadButtons | OlmTDInfo::kNoCancelInSet;
     if (flags & (kFileTimesOfferReloadAll | kFileTimesReloadAll))
         info.displayFlags |= OlmTDInfo::kReloadAllButton;
-    const StrStoreW content = Joined({u"Document ", QuotedName(document).getString(), u" has changed on disk. Reload?"});
-    switch (MessageBoxTD(this, content.getString(), u"Markvane: Reload Document?", kQuestionStyle, u"Reload document?",
+    const StrStoreW content = Joined({u"Document ", QuotedDocumentName(document).getString(), u" has changed on disk. Reload?"});
+    switch (MessageBoxTD(this, content.getString(), u"Markvane: Reload Document?", kReloadQuestionStyle, u"Reload document?",
                          &info)) {
     case kButtonReload: return kAnswerReload;
     case kButtonReloadAll: return kAnswerReloadAll;
@@ -159,7 +159,7 @@ int TZOVQEForm::AskReloadChangedDocument(fileinfoclass* document, int flags)
 void TZOVQEForm::WarnDocumentGone(fileinfoclass* document)
 {
     const StrStoreW content =
-        Joined({u"Warning! Document ", QuotedName(document).getString(),
+        Joined({u"Warning! Document ", QuotedDocumentName(document).getString(),
                 u" appears to no longer exist.\n\nIt may have been deleted, renamed, moved.\n\nIf this is a document on "
                 u"a networked drive then the network connection may have failed."});
     MessageBoxTD(this, content.getString(), u"Markvane: Warning", kWarningStyle, u"Warning! Document gone.", nullptr);
@@ -184,15 +184,15 @@ int TZOVQEForm::ReloadFileWork(fileinfoclass* document, int flags, bool& reloade
         return kReloadNoSource;
     }
     const QScopedValueRollback<bool> running(reloadRunning_, true);
-    const StrStoreW quoted = QuotedName(document);
-    if (IsModified(document)) {
+    const StrStoreW quoted = QuotedDocumentName(document);
+    if (IsModifiedDocument(document)) {
         OlmTDInfo info;
         info.displayFlags |= OlmTDInfo::kReloadButtons;
         if (!(flags & kReloadOfferCancel))
             info.displayFlags |= OlmTDInfo::kNoCancelInSet;
         info.SetFooterWarning(u"The changes will be lost if the document is reloaded.", 0);
         const StrStoreW content = Joined({u"Lose changes and reload ", quoted.getString(), u"?"});
-        const int answer = MessageBoxTD(this, content.getString(), u"Markvane: Reload Document?", kQuestionStyle,
+        const int answer = MessageBoxTD(this, content.getString(), u"Markvane: Reload Document?", kReloadQuestionStyle,
                                         u"Reload document?", &info);
         // Only Reload gives the changes up; the close box keeps them as Don't Reload does.
         if (answer == platform::IDCANCEL && (flags & kReloadOfferCancel))
@@ -279,7 +279,7 @@ void TZOVQEForm::ViewExternalBtnClick(QObject* sender)
     fileinfoclass* document = GetCurrentFileInfo();
     if (!document)
         return;
-    if (!(document->OnDisk && !IsModified(document)))
+    if (!(document->OnDisk && !IsModifiedDocument(document)))
         SaveBeforeViewing(sender, document);
     if (MayBeViewed(document)) {
         const int shown = EngineFunctions.ZOVDisplayHelpW
@@ -287,7 +287,7 @@ void TZOVQEForm::ViewExternalBtnClick(QObject* sender)
                                                                 document->Path.getString(), zovengine::kLocalFile)
                               : 0;
         if (shown <= 0)
-            ShowStatusMessage(Joined({u"Could not open ", QuotedName(document).getString(), u" in an external viewer."})
+            ShowStatusMessage(Joined({u"Could not open ", QuotedDocumentName(document).getString(), u" in an external viewer."})
                                   .getString(),
                               kStatusRed);
         return;
@@ -309,9 +309,9 @@ bool TZOVQEForm::SaveBeforeViewing(QObject* sender, fileinfoclass* document)
         OlmTDInfo info;
         info.displayFlags |= OlmTDInfo::kSaveButtons | OlmTDInfo::kNoCancelInSet;
         info.verifyText = std::make_unique<StrStoreW>(u"Enable automatic saving and don't ask again");
-        const StrStoreW content = Joined({QuotedName(document).getString(),
+        const StrStoreW content = Joined({QuotedDocumentName(document).getString(),
                                           u" must be saved before viewing.\n\nDo you want to save this document now?"});
-        const int answer = MessageBoxTD(this, content.getString(), u"Markvane: Save Document Now?", kQuestionStyle,
+        const int answer = MessageBoxTD(this, content.getString(), u"Markvane: Save Document Now?", kReloadQuestionStyle,
                                         u"Save document now?", &info);
         if (info.verifyState & OlmTDInfo::kVerifyTicked)
             config.EditorFlags40 |= prgconfigclass::kEditorFlags40SaveBeforeViewing;
@@ -319,5 +319,5 @@ bool TZOVQEForm::SaveBeforeViewing(QObject* sender, fileinfoclass* document)
             return false;
     }
     FileSaveClick(sender);
-    return !IsModified(document);
+    return !IsModifiedDocument(document);
 }

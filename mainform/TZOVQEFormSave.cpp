@@ -33,7 +33,7 @@ namespace {
 // The answer of the changed-on-disk question that goes on with the save.
 constexpr int kSaveAnyway = platform::kFirstCustomButton;
 
-StrStoreW Quoted(const StrStoreW& text)
+StrStoreW QuotedText(const StrStoreW& text)
 {
     StrStoreW quoted(u"\"");
     quoted.appendString(text);
@@ -222,7 +222,7 @@ int TZOVQEForm::WriteCopy(fileinfoclass& document)
                           fileinfoclass::kSaveCopy) != 0)
         return kSaveFailed;
     StrStoreW status(u"Saved copy to ");
-    status.appendString(Quoted(document.SaveCopyPath));
+    status.appendString(QuotedText(document.SaveCopyPath));
     document.GetEncodingName(status, fileinfoclass::kEncodingSuffix | fileinfoclass::kEncodingOfLoadedPage);
     ShowStatusMessage(status.getString(), kStatusGreen);
     return kSaveDone;
@@ -250,7 +250,7 @@ int TZOVQEForm::WriteToOwnPath(QTabBar* tabs, fileinfoclass& document)
     SetFileSaved(&document);
     document.SetStateFlag(fileinfoclass::StateReplaceable, false);
     StrStoreW status(u"Saved ");
-    status.appendString(Quoted(ShortName(document)));
+    status.appendString(QuotedText(ShortName(document)));
     document.GetEncodingName(status, fileinfoclass::kEncodingSuffix);
     ShowStatusMessage(status.getString(), kStatusGreen);
     UpdateCaption(tabs, &document);
@@ -327,7 +327,7 @@ int TZOVQEForm::AcceptSaveName(const fileinfoclass& document, const StrStoreW& p
         if (copy)
             content.appendString(u" copy/backup");
         content.appendString(u" as ");
-        content.appendString(Quoted(path));
+        content.appendString(QuotedText(path));
         content.appendString(u" because that document is open in the editor.");
         OlmTDInfo info;
         info.displayFlags |= OlmTDInfo::kAddCancel;
@@ -340,7 +340,7 @@ int TZOVQEForm::AcceptSaveName(const fileinfoclass& document, const StrStoreW& p
     if (!QFileInfo::exists(path.toQString()) || SameFilePath(path, document.Path))
         return kSaveDone;
     StrStoreW content(u"Document ");
-    content.appendString(Quoted(path));
+    content.appendString(QuotedText(path));
     content.appendString(u" already exists. Overwrite?");
     OlmTDInfo info;
     info.displayFlags |= OlmTDInfo::kAddCancel;

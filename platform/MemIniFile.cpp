@@ -90,11 +90,11 @@ std::u16string DecodeFileText(const std::string& bytes, int32_t& codePage)
 
 // --- File system helpers ------------------------------------------------------
 
-std::u16string ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)).toStdU16String(); }
+std::u16string SystemErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)).toStdU16String(); }
 
 [[noreturn]] void ThrowFileError(const char16_t* what, const QString& fileName, int error)
 {
-    throw Exception(std::u16string(what) + u" \"" + fileName.toStdU16String() + u"\": " + ErrorText(error));
+    throw Exception(std::u16string(what) + u" \"" + fileName.toStdU16String() + u"\": " + SystemErrorText(error));
 }
 
 class FileDescriptor {

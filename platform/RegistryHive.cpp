@@ -8,7 +8,7 @@ namespace platform::registry {
 
 namespace {
 
-inline char16_t Fold(char16_t c)
+inline char16_t FoldUnit(char16_t c)
 {
     if (c < 0x80)
         return char16_t(c - (unsigned(c - u'a') < 26u ? 32 : 0));
@@ -49,14 +49,14 @@ uint32_t FoldedHash(std::u16string_view name)
     const char16_t* s = name.data();
     size_t left = name.size();
     for (; left >= 4; left -= 4, s += 4) {
-        const uint64_t word = uint64_t(Fold(s[0])) | uint64_t(Fold(s[1])) << 16 | uint64_t(Fold(s[2])) << 32 |
-                              uint64_t(Fold(s[3])) << 48;
+        const uint64_t word = uint64_t(FoldUnit(s[0])) | uint64_t(FoldUnit(s[1])) << 16 | uint64_t(FoldUnit(s[2])) << 32 |
+                              uint64_t(FoldUnit(s[3])) << 48;
         h = (h ^ word) * kMultiplier;
         h ^= h >> 32;
     }
     uint64_t tail = 0;
     for (size_t i = 0; i < left; ++i)
-        tail |= uint64_t(Fold(s[i])) << (16 * i);
+        tail |= uint64_t(FoldUnit(s[i])) << (16 * i);
     h = (h ^ tail) * kMultiplier;
     h ^= h >> 29;
     h *= 0xC4CEB9FE1A85EC53ull;
@@ -69,7 +69,7 @@ bool EqualsFolded(std::u16string_view a, std::u16string_view b)
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] && Fold(a[i]) != Fold(b[i]))
+        if (a[i] != b[i] && FoldUnit(a[i]) != FoldUnit(b[i]))
             return false;
     return true;
 }

@@ -31,12 +31,12 @@ std::string ErrnoText(const char* what)
 }
 
 // Closes the descriptor when it goes out of scope.
-class FileDescriptor {
+class HiveFileDescriptor {
 public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    ~FileDescriptor() { Reset(); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    explicit HiveFileDescriptor(int fd = -1) : fd_(fd) {}
+    ~HiveFileDescriptor() { Reset(); }
+    HiveFileDescriptor(const HiveFileDescriptor&) = delete;
+    HiveFileDescriptor& operator=(const HiveFileDescriptor&) = delete;
     int Get() const { return fd_; }
     bool Valid() const { return fd_ >= 0; }
     // Closes now and reports whether the close succeeded.
@@ -67,7 +67,7 @@ FileIdentity IdentityFromStat(const struct stat& st)
     return identity;
 }
 
-bool WriteAll(int fd, const char* data, size_t size)
+bool WriteAllBytes(int fd, const char* data, size_t size)
 {
     while (size != 0) {
         const ssize_t written = ::write(fd, data, size);
@@ -144,7 +144,7 @@ public:
     }
 
 private:
-    FileDescriptor fd_;
+    HiveFileDescriptor fd_;
 };
 
 std::atomic<uint64_t> lastGeneration{0};
@@ -184,7 +184,7 @@ ReadResult ReadBytes(const std::string& path, std::unique_ptr<char[]>& bytes, si
 {
     identity = {};
     size = 0;
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    HiveFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.Valid()) {
         if (errno == ENOENT)
             return ReadResult::Missing;
@@ -369,8 +369,8 @@ bool HiveFile::KeepDamagedCopy(std::string& error)
     if (ReadBytes(filePath_, bytes, size, identity, error) != ReadResult::Read)
         return false;
     const std::string copyPath = filePath_ + ".damaged";
-    FileDescriptor fd(::open(copyPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (!fd.Valid() || !WriteAll(fd.Get(), bytes.get(), size) || ::fsync(fd.Get()) != 0 || !fd.Close()) {
+    HiveFileDescriptor fd(::open(copyPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (!fd.Valid() || !WriteAllBytes(fd.Get(), bytes.get(), size) || ::fsync(fd.Get()) != 0 || !fd.Close()) {
         error = ErrnoText("cannot keep a copy of the damaged hive");
         return false;
     }

@@ -81,7 +81,7 @@ int32_t DecodeUtf8(const char*& p, const char* end)
     return cp;
 }
 
-inline char16_t* PutCodePoint(int32_t cp, char16_t* out)
+inline char16_t* PutHiveCodePoint(int32_t cp, char16_t* out)
 {
     if (cp < 0x10000) {
         *out++ = char16_t(cp);
@@ -166,7 +166,7 @@ bool DecodeQuoted(const char*& p, const char* end, char16_t* out, uint32_t& unit
         const int32_t cp = DecodeUtf8(p, end);
         if (cp < 0)
             return false;
-        out = PutCodePoint(cp, out);
+        out = PutHiveCodePoint(cp, out);
     }
     return false;
 }
@@ -427,7 +427,7 @@ private:
             if (cp < 0)
                 return nullptr;
             char16_t units[2];
-            path_.append(units, size_t(PutCodePoint(cp, units) - units));
+            path_.append(units, size_t(PutHiveCodePoint(cp, units) - units));
         }
         return tree_.Ensure(tree_.Root(), path_);
     }

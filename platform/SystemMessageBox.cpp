@@ -17,7 +17,7 @@ int WriteToStandardError(void*, std::u16string_view text, std::u16string_view ca
     return IDOK;
 }
 
-SystemMessageBoxHandler& CurrentHandler()
+SystemMessageBoxHandler& CurrentBoxHandler()
 {
     static SystemMessageBoxHandler handler = WriteToStandardError;
     return handler;
@@ -27,14 +27,14 @@ SystemMessageBoxHandler& CurrentHandler()
 
 int ShowSystemMessageBox(void* owner, std::u16string_view text, std::u16string_view caption, uint32_t style)
 {
-    return CurrentHandler()(owner, text, caption, style);
+    return CurrentBoxHandler()(owner, text, caption, style);
 }
 
 SystemMessageBoxHandler SetSystemMessageBoxHandler(SystemMessageBoxHandler handler)
 {
     if (!handler)
         handler = WriteToStandardError;
-    return std::exchange(CurrentHandler(), std::move(handler));
+    return std::exchange(CurrentBoxHandler(), std::move(handler));
 }
 
 } // namespace platform

@@ -150,10 +150,12 @@ TEST_F(EngineRobustnessTest, AFailingWorkerIsAFailedRunAndTheCallerGoesOn)
         else
             unsetenv("ZOV_ENGINE_TIME_LIMIT_MS");
         EngineRun run;
+        // Results of runs before this one may still be held in this process.
+        const int resultsBefore = run.engine_.ZOVGetNumberOfHandles(kResultHandle);
         const Clock::time_point start = Clock::now();
         EXPECT_EQ(run.Run(kValidateHtml, {u"<p>x</p>"}), test.failure) << test.fault;
         EXPECT_LT(Seconds(start), 30.0) << test.fault;
-        EXPECT_EQ(run.engine_.ZOVGetNumberOfHandles(kResultHandle), 0);
+        EXPECT_EQ(run.engine_.ZOVGetNumberOfHandles(kResultHandle), resultsBefore);
         const char16_t* cause = run.engine_.ZOVGetString3W(kLastRunFailure);
         ASSERT_NE(cause, nullptr);
         EXPECT_TRUE(QString::fromUtf16(cause).contains(
