@@ -8,6 +8,8 @@ FUZZ_SECONDS ?= 20
 ACCURACY_DIR ?= build-accuracy
 ACCURACY_TOOLS ?= $(ACCURACY_DIR)/tools
 JOBS ?= $(shell nproc)
+# Many tests wait on a program or a timer, so twice as many run as there are cores.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 
 .PHONY: setup build release test fuzz run bench accuracy clean
 
@@ -33,8 +35,8 @@ release: setup
 # build hides, and the optimised build, the one users run, shows faults that
 # the sanitizers' checks and allocator hide.
 test: build release
-	ctest --test-dir $(RELEASE_DIR) --output-on-failure -j $(JOBS)
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(RELEASE_DIR) --output-on-failure -j $(TEST_JOBS)
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(TEST_JOBS)
 	$(MAKE) fuzz
 
 # The fuzz targets need clang, so they build in a folder of their own and the
