@@ -1,0 +1,465 @@
+#!/usr/bin/env python3
+"""Times the editor against other editors installed here, side by side.
+
+Every program runs under one Xvfb, on the cores this script may use, with a
+profile of its own copied afresh for every run. A run lasts from the start of
+the program to the moment its window is shown and its CPU time has stopped
+growing; the table gives the median of the runs and the editor's time as a
+ratio to the best of the others.
+
+Run it through compare.sh, which installs what is missing first.
+"""
+
+import argparse
+import ctypes
+import os
+import random
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+# --- Pages ----------------------------------------------------------------------------------------
+
+WORDS = (
+    "the of and to in is for on with as by at from that this are be or an it was which not have has but "
+    "page site web document element attribute style sheet script browser server client request response "
+    "header footer section article navigation menu list item table row column cell image link anchor form "
+    "input button label field value name type class identifier colour font size margin padding border "
+    "width height layout grid flex block inline text paragraph heading title summary detail content "
+    "reader user editor file folder path address query string number date time version release update "
+    "check valid error warning message comment note example sample figure caption source code markup "
+    "character encoding language region country city street office market garden river mountain window "
+    "morning evening winter summer library museum station harbour bridge school market kitchen"
+).split()
+
+# Prose lines this long give lines of about 80 bytes on average, as hand-written pages have.
+LINE_TARGET = 135
+
+
+def sentence(rng, words):
+    text = " ".join(rng.choice(WORDS) for _ in range(words))
+    return text[0].upper() + text[1:] + "."
+
+
+def prose_lines(rng, indent):
+    """A paragraph's text, broken into lines as an author breaks them."""
+    words = [rng.choice(WORDS) for _ in range(rng.randint(20, 90))]
+    if rng.random() < 0.5:
+        at = rng.randrange(len(words))
+        words[at] = '<a href="/%s/%s.html">%s</a>' % (rng.choice(WORDS), rng.choice(WORDS), words[at])
+    if rng.random() < 0.3:
+        at = rng.randrange(len(words))
+        words[at] = "<em>%s</em>" % words[at]
+    lines, line = [], indent
+    for word in words:
+        if len(line) + len(word) > LINE_TARGET and line.strip():
+            lines.append(line.rstrip())
+            line = indent
+        line += word + " "
+    lines.append(line.rstrip() + ".")
+    return lines
+
+
+def block(rng, number):
+    """One section of a page: a heading, paragraphs, a list or a table."""
+    out = ['<section id="s%d">' % number, '  <h2>%s</h2>' % sentence(rng, rng.randint(3, 8))[:-1]]
+    for _ in range(rng.randint(1, 3)):
+        lines = prose_lines(rng, "    ")
+        lines[0] = "  <p>" + lines[0].lstrip()
+        lines[-1] += "</p>"
+        out += lines
+    kind = rng.random()
+    if kind < 0.35:
+        out.append('  <ul class="%s">' % rng.choice(WORDS))
+        for _ in range(rng.randint(3, 8)):
+            out.append('    <li><a href="#%s">%s</a> %s</li>' % (rng.choice(WORDS), rng.choice(WORDS),
+                                                                  sentence(rng, rng.randint(4, 9))))
+        out.append("  </ul>")
+    elif kind < 0.6:
+        out.append("  <table>")
+        out.append("    <tr><th>%s</th><th>%s</th><th>%s</th></tr>" % tuple(rng.choice(WORDS) for _ in range(3)))
+        for _ in range(rng.randint(3, 10)):
+            out.append("    <tr><td>%s</td><td>%d</td><td>%s</td></tr>" % (
+                sentence(rng, rng.randint(2, 5)), rng.randint(1, 99999), rng.choice(WORDS)))
+        out.append("  </table>")
+    out.append("</section>")
+    return out
+
+
+def write_page(path, size, one_line=False, seed=1):
+    rng = random.Random(seed)
+    head = ['<!DOCTYPE html>', '<html lang="en">', "<head>", '  <meta charset="utf-8">',
+            "  <title>A page of %d bytes</title>" % size, '  <link rel="stylesheet" href="site.css">', "</head>",
+            "<body>"]
+    tail = ["</body>", "</html>"]
+    breaks = " " if one_line else "\n"
+    closing = breaks.join(tail) + "\n"
+    written = 0
+    with open(path, "w", encoding="utf-8", newline="\n") as page:
+        text = breaks.join(head) + breaks
+        page.write(text)
+        written += len(text)
+        number = 0
+        while written + len(closing) < size:
+            number += 1
+            text = breaks.join(block(rng, number)) + breaks
+            text = text[:size - len(closing) - written]
+            page.write(text)
+            written += len(text)
+        page.write(closing)
+
+
+def make_pages(folder):
+    """The pages every program opens, made once per folder."""
+    folder.mkdir(parents=True, exist_ok=True)
+    pages = {}
+    for megabytes in (1, 5, 20, 50):
+        pages["page-%d" % megabytes] = folder / ("page-%dmb.html" % megabytes)
+    pages["one-line"] = folder / "one-line-20mb.html"
+    restore = [folder / ("restore-%02d.html" % n) for n in range(1, 21)]
+    for key, path in pages.items():
+        if not path.exists():
+            megabytes = 20 if key == "one-line" else int(key.split("-")[1])
+            write_page(path, megabytes * 1000 * 1000, one_line=(key == "one-line"), seed=megabytes)
+    for n, path in enumerate(restore, 1):
+        if not path.exists():
+            write_page(path, 50 * 1000, seed=100 + n)
+    return pages, restore
+
+
+# --- Watching a process -------------------------------------------------------------------------
+
+class XWindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                ("root", ctypes.c_ulong), ("c_class", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+class Display:
+    """Asks the X server itself whether a process shows a window: cheaper
+    than starting a tool every few milliseconds on the cores being timed."""
+
+    IS_VIEWABLE = 2
+    MIN_SIDE = 200  # smaller windows are splash screens, tips and the like
+
+    def __init__(self, name):
+        x = ctypes.cdll.LoadLibrary("libX11.so.6")
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XDefaultRootWindow.restype = ctypes.c_ulong
+        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x.XInternAtom.restype = ctypes.c_ulong
+        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                 ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                                 ctypes.POINTER(ctypes.c_uint)]
+        x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(XWindowAttributes)]
+        x.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long,
+                                         ctypes.c_long, ctypes.c_int, ctypes.c_ulong,
+                                         ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
+                                         ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
+                                         ctypes.POINTER(ctypes.c_void_p)]
+        x.XFree.argtypes = [ctypes.c_void_p]
+        # A window may go between the listing and the question; the default
+        # handler would end this script for that.
+        handler_type = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+        self._handler = handler_type(lambda display, event: 0)
+        x.XSetErrorHandler(self._handler)
+        self.x = x
+        self.display = x.XOpenDisplay(name.encode())
+        if not self.display:
+            raise RuntimeError("cannot open display " + name)
+        self.root = x.XDefaultRootWindow(self.display)
+        self.pid_atom = x.XInternAtom(self.display, b"_NET_WM_PID", 0)
+
+    def window_pid(self, window):
+        actual_type, actual_format = ctypes.c_ulong(), ctypes.c_int()
+        count, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+        status = self.x.XGetWindowProperty(self.display, window, self.pid_atom, 0, 1, 0, 0, ctypes.byref(actual_type),
+                                           ctypes.byref(actual_format), ctypes.byref(count), ctypes.byref(after),
+                                           ctypes.byref(data))
+        pid = None
+        if status == 0 and data.value:
+            if count.value == 1 and actual_format.value == 32:
+                pid = ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))[0]
+            self.x.XFree(data)
+        return pid
+
+    def shows_window(self, pid):
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        if not self.x.XQueryTree(self.display, self.root, ctypes.byref(root), ctypes.byref(parent),
+                                 ctypes.byref(children), ctypes.byref(count)):
+            return False
+        try:
+            for i in range(count.value):
+                attributes = XWindowAttributes()
+                if not self.x.XGetWindowAttributes(self.display, children[i], ctypes.byref(attributes)):
+                    continue
+                if (attributes.map_state != self.IS_VIEWABLE or attributes.override_redirect or
+                        min(attributes.width, attributes.height) < self.MIN_SIDE):
+                    continue
+                if self.window_pid(children[i]) == pid:
+                    return True
+            return False
+        finally:
+            if children:
+                self.x.XFree(children)
+
+
+TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def cpu_seconds(pid):
+    """User and system time of every thread of the process so far."""
+    with open("/proc/%d/stat" % pid) as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICKS
+
+
+class Outcome:
+    def __init__(self, shown=None, settled=None):
+        self.shown = shown      # seconds from the start to the window shown
+        self.settled = settled  # seconds to the window shown and the CPU at rest; None: not within the limit
+
+
+def launch(argv, env, cores):
+    def pin():
+        os.sched_setaffinity(0, cores)
+        os.setsid()
+    return subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, preexec_fn=pin)
+
+
+def settle(process, start, display, limit, quiet_for, poll=0.02):
+    """Waits until the process shows a window and its CPU time has grown by
+    at most one clock tick over quiet_for seconds."""
+    outcome = Outcome()
+    samples = []  # (seconds since start, CPU seconds)
+    while process.poll() is None:
+        now = time.monotonic() - start
+        try:
+            samples.append((now, cpu_seconds(process.pid)))
+        except (OSError, IndexError, ValueError):
+            break
+        if outcome.shown is None and display.shows_window(process.pid):
+            outcome.shown = now
+        if outcome.shown is not None:
+            older = [sample for sample in samples if sample[0] <= now - quiet_for]
+            if older and samples[-1][1] - older[-1][1] <= 1.0 / TICKS:
+                outcome.settled = max(outcome.shown, older[-1][0])
+                break
+            if older:
+                samples = samples[len(older) - 1:]
+        if now > limit:
+            break
+        time.sleep(poll)
+    return outcome
+
+
+def watch(argv, env, cores, display, limit, quiet_for):
+    """One timed run, from the start of argv; the program is ended after."""
+    start = time.monotonic()
+    process = launch(argv, env, cores)
+    try:
+        return settle(process, start, display, limit, quiet_for)
+    finally:
+        stop(process)
+
+
+def stop(process):
+    if process.poll() is None:
+        try:
+            os.killpg(process.pid, signal.SIGTERM)
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+        except ProcessLookupError:
+            pass
+
+
+def prepare_profile(argv, env, cores, display, limit):
+    """A set-up run: once the program is at rest, the system ends it as at a
+    logout, and it stores its settings and its list of open documents."""
+    process = launch(argv, env, cores)
+    settle(process, time.monotonic(), display, limit, quiet_for=1.0)
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(30)
+    except subprocess.TimeoutExpired:
+        stop(process)
+
+
+# --- The programs --------------------------------------------------------------------------------
+
+class Program:
+    def __init__(self, name, argv, extra_env, restores=True):
+        self.name = name
+        self.argv = argv            # files -> command line
+        self.extra_env = extra_env
+        # Reopens at its next start the documents it had when SIGTERM ended it.
+        self.restores = restores
+
+    def env(self, profile, display):
+        env = dict(os.environ)
+        env.update({"DISPLAY": display, "HOME": str(profile), "XDG_CONFIG_HOME": str(profile / "config"),
+                    "XDG_DATA_HOME": str(profile / "data"), "XDG_CACHE_HOME": str(profile / "cache"),
+                    "XDG_RUNTIME_DIR": str(profile / "runtime"), "XDG_STATE_HOME": str(profile / "state")})
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        env.pop("SESSION_MANAGER", None)
+        env.update(self.extra_env)
+        return env
+
+
+def programs(editor):
+    # No update check leaves the machine while the editor is timed.
+    found = [Program("ours", lambda files: [str(editor)] + [str(f) for f in files],
+                     {"ZOV_UPDATE_SERVER": "http://127.0.0.1:9"})]
+    if shutil.which("geany"):
+        # Its instance socket lives in its configuration folder, which is each run's own.
+        found.append(Program("Geany", lambda files: ["geany"] + [str(f) for f in files], {}))
+    if shutil.which("kate"):
+        # Kate stores the documents of its last run, but at the next start
+        # outside a desktop session it shows its welcome page instead of them.
+        found.append(Program("Kate", lambda files: ["kate", "--new"] + [str(f) for f in files], {}, restores=False))
+    return found
+
+
+# --- The table -----------------------------------------------------------------------------------
+
+MEASURES = [("page-1", "open a 1 MB page"), ("page-5", "open a 5 MB page"), ("page-20", "open a 20 MB page"),
+            ("page-50", "open a 50 MB page"), ("one-line", "open a 20 MB page on one line"),
+            ("restore", "start with 20 documents to restore")]
+
+
+NOT_MEASURED = "n/a"
+
+
+def seconds(value, limit):
+    if value == NOT_MEASURED:
+        return value
+    return "> %.0f s" % limit if value is None else "%.2f s" % value
+
+
+def print_table(names, chosen, results, shown, limit, runs_note):
+    measures = [(key, title) for key, title in MEASURES if key in chosen]
+    others = [n for n in names if n != "ours"]
+    print()
+    print("Start to window shown and CPU at rest, median of the runs (%s)." % runs_note)
+    print()
+    header = "| measure | " + " | ".join(names) + " | ours / best peer |"
+    print(header)
+    print("|" + "---|" * (len(names) + 2))
+    for key, title in measures:
+        row = [seconds(results[name].get(key), limit) for name in names]
+        finished = [(results[n][key], n) for n in others if results[n].get(key) not in (None, NOT_MEASURED)]
+        ratio = "-"
+        if results["ours"].get(key) is not None and finished:
+            best, best_name = min(finished)
+            ratio = "%.2fx (%s)" % (results["ours"][key] / best, best_name)
+        print("| %s | %s | %s |" % (title, " | ".join(row), ratio))
+    if any(results[n].get(key) == NOT_MEASURED for n in names for key, _ in measures):
+        print()
+        print("n/a: the program shows its welcome page here, not the documents of its last run.")
+    print()
+    print("Start to window shown, median:")
+    print()
+    print("| measure | " + " | ".join(names) + " |")
+    print("|" + "---|" * (len(names) + 1))
+    for key, title in measures:
+        print("| %s | %s |" % (title, " | ".join(seconds(shown[n].get(key), limit) for n in names)))
+
+
+def median_or_none(values):
+    return None if not values or None in values else statistics.median(values)
+
+
+def prepare_profiles(program, args, cores, display, restore):
+    """The profiles the runs start from: what a first start with the default
+    settings left, and that with the documents to restore."""
+    profiles = args.work / "profiles" / program.name
+    shutil.rmtree(profiles, ignore_errors=True)
+    plain = profiles / "plain"
+    plain.mkdir(parents=True)
+    prepare_profile(program.argv([]), program.env(plain, args.display), cores, display, args.limit)
+    with_documents = profiles / "restore"
+    shutil.copytree(plain, with_documents, symlinks=True)
+    if restore and program.restores:
+        prepare_profile(program.argv(restore), program.env(with_documents, args.display), cores, display, args.limit)
+    return plain, with_documents
+
+
+def time_runs(program, source, files, runs, args, cores, display):
+    """Each run from a fresh copy of the source profile; a run past the limit
+    says enough and ends the series."""
+    totals, windows = [], []
+    profile = args.work / "profiles" / program.name / "run"
+    for _ in range(runs):
+        shutil.rmtree(profile, ignore_errors=True)
+        shutil.copytree(source, profile, symlinks=True)
+        outcome = watch(program.argv(files), program.env(profile, args.display), cores, display, args.limit,
+                        args.quiet_for)
+        totals.append(outcome.settled)
+        windows.append(outcome.shown)
+        if outcome.settled is None:
+            break
+    return totals, windows
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--editor", required=True, type=Path)
+    parser.add_argument("--display", required=True)
+    parser.add_argument("--work", type=Path, default=Path(tempfile.gettempdir()) / "zov-peers")
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--runs-50mb", type=int, default=5, help="runs of the 50 MB page, which cost the most")
+    parser.add_argument("--limit", type=float, default=60.0, help="seconds a run may take; past it, one run only")
+    parser.add_argument("--quiet-for", type=float, default=0.5, help="seconds without CPU growth that count as rest")
+    parser.add_argument("--only", help="comma-separated measures to run (%s)" % ",".join(k for k, _ in MEASURES))
+    args = parser.parse_args()
+
+    cores = os.sched_getaffinity(0)
+    display = Display(args.display)
+    pages, restore = make_pages(args.work / "pages")
+    chosen = [k for k, _ in MEASURES if not args.only or k in args.only.split(",")]
+    found = programs(args.editor.resolve())
+    names = [p.name for p in found]
+    results = {n: {} for n in names}
+    shown = {n: {} for n in names}
+    print("Cores %s, display %s; programs: %s" % (",".join(map(str, sorted(cores))), args.display, ", ".join(names)),
+          flush=True)
+
+    for program in found:
+        plain, with_documents = prepare_profiles(program, args, cores, display, restore if "restore" in chosen else [])
+        for key in chosen:
+            if key == "restore" and not program.restores:
+                results[program.name][key] = shown[program.name][key] = NOT_MEASURED
+                continue
+            source, files = (with_documents, []) if key == "restore" else (plain, [pages[key]])
+            runs = args.runs_50mb if key == "page-50" else args.runs
+            totals, windows = time_runs(program, source, files, runs, args, cores, display)
+            results[program.name][key] = median_or_none(totals)
+            shown[program.name][key] = median_or_none(windows)
+            print("%-6s %-36s %s" % (program.name, dict(MEASURES)[key],
+                                     " ".join(seconds(t, args.limit) for t in totals)), flush=True)
+
+    note = "%d runs" % args.runs
+    if "page-50" in chosen and args.runs_50mb != args.runs:
+        note += ", %d of the 50 MB page" % args.runs_50mb
+    print_table(names, chosen, results, shown, args.limit, note)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
