@@ -167,15 +167,19 @@ void HtmlChecker::RunMarkupLibrary(std::string_view text)
         uint32_t source;
         std::string text;
     };
-    // The tree checks and the markup library run on threads of their own,
-    // meanwhile the style sheets and scripts of the page are checked here,
-    // where the script parser, made once per thread, is kept between runs.
-    HtmlTreeCheck tree(text, IsXmlDocument(documentName_, text_), On(kCheckMarkupErrors),
-                       On(kCheckMarkupErrors | kCheckTidyAdvice), std::move(crowded_));
+    // One thread parses the page twice, into the tree our checks walk and
+    // then with the markup library, one tree at a time: each takes many
+    // times the page. Meanwhile the style sheets and scripts of the page are
+    // checked here, where the script parser, made once per thread, is kept
+    // between runs, so its start-up overlaps the parses.
+    std::vector<HtmlFinding> findings;
     std::vector<Kept> reports;
-    TidyDocument tidy;
     {
         const WorkerThread library(TidyDocument::kStackSize, [&] {
+            findings = HtmlTreeCheck(text, IsXmlDocument(documentName_, text_), On(kCheckMarkupErrors),
+                                     On(kCheckMarkupErrors | kCheckTidyAdvice), std::move(crowded_))
+                           .Take();
+            TidyDocument tidy;
             tidy.Diagnose(text, On(kCheckAccessibility), On(kCheckTidyAdvice), [&](TidyDocument::Report&& report) {
                 const bool wanted = report.source == zovengine::kFromAccessibility ? On(kCheckAccessibility)
                                     : report.type == kError                        ? On(kCheckMarkupErrors)
@@ -186,7 +190,6 @@ void HtmlChecker::RunMarkupLibrary(std::string_view text)
         });
         CheckEmbeddedCode(messages_);
     }
-    const std::vector<HtmlFinding> findings = tree.Take();
     AddFindings(findings);
 
     // The library's report of a construct our own checks named on the same line says nothing new.
