@@ -15,10 +15,18 @@
 #include "editor/parserclass.h"
 #include "editor/prgclass.h"
 #include "editor/volatileclass.h"
+#include "engine/ZovEngineApi.h"
 #include "gui/EditDocument.h"
+#include "gui/SpellChecker.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTreeView>
 
 #include <benchmark/benchmark.h>
@@ -88,6 +96,114 @@ void BM_ValidateAndFillTheResultsList(benchmark::State& state)
     document->ResultsList = nullptr;
 }
 BENCHMARK(BM_ValidateAndFillTheResultsList)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// A real page of about `megabytes`: the bodies of this machine's HTML
+// documentation one after another in one page; empty when it has none.
+QString RealPage(int megabytes)
+{
+    static const QRegularExpression body(QStringLiteral("<body[^>]*>(.*)</body>"),
+                                         QRegularExpression::DotMatchesEverythingOption |
+                                             QRegularExpression::CaseInsensitiveOption);
+    QStringList bodies;
+    QDirIterator files(QStringLiteral("/usr/share/doc"), {QStringLiteral("*.html")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (file.size() > 400000 || !file.open(QIODevice::ReadOnly))
+            continue;
+        if (const QRegularExpressionMatch found = body.match(QString::fromUtf8(file.readAll())); found.hasMatch())
+            bodies.push_back(found.captured(1));
+    }
+    bodies.sort(); // the same page whatever order the folders are listed in
+    QString page = QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+                                  "<title>Documentation</title>\n</head>\n<body>\n");
+    for (qsizetype next = 0; !bodies.isEmpty() && page.size() < qsizetype(megabytes) << 20; ++next)
+        page += QStringLiteral("<div>\n") + bodies[next % bodies.size()] + QStringLiteral("\n</div>\n");
+    return bodies.isEmpty() ? QString() : page + QStringLiteral("</body>\n</html>\n");
+}
+
+// The main window's services with a spell checker of its own (the system's
+// dictionaries, no user lists), so the engine's spelling check runs as in the program.
+class SpellingForm : public MainFormServices {
+public:
+    explicit SpellingForm(MainFormServices& base) : base_(base) {}
+    QWidget* Window() override { return nullptr; }
+    bool SplashShown() override { return false; }
+    int ShowMessageBox(const char16_t*, const char16_t*, OlmTDInfo*, const char16_t*, uint32_t) override { return 0; }
+    EditDocument* MasterEditDocument() override { return base_.MasterEditDocument(); }
+    SpellChecker* MainSpellChecker() override { return &checker_; }
+
+private:
+    MainFormServices& base_;
+    QTemporaryDir folder_;
+    SpellChecker checker_{{}, folder_.path()};
+};
+
+// F6 on a real page of 5 or 25 MB with the engine's spelling check on and off
+// (the program's default is on), from ValidateDocument to the results list
+// filled with the messages and their line marks, against
+// `tidy -q -e` on the same page when the tool is installed.
+void BM_F6OnARealPage(benchmark::State& state)
+{
+    StartBenchProgram(true);
+    const int megabytes = int(state.range(0));
+    const bool spelling = state.range(1) != 0;
+    const QString page = RealPage(megabytes);
+    if (page.isEmpty()) {
+        state.SkipWithError("no HTML documentation under /usr/share/doc to build a page of");
+        return;
+    }
+    MainFormServices* base = MainForm();
+    SpellingForm form(*base);
+    SetMainForm(&form);
+    // In the document list until the program ends, as the page of the other benchmarks.
+    auto* document = new fileinfoclass(prg->Volatile->Documents.get());
+    prg->Volatile->Documents->push(document);
+    document->EditDocument->loadText(page);
+    document->ContentType = parserclass::kHtml;
+    document->AssignScheme();
+    MessagesModel list;
+    document->ResultsList = &list;
+    const int configuration = GetEngineConfigHandle();
+    EngineFunctions.ZOVSetFlag(configuration, zovengine::kSpellChecking, 1, spelling ? 1 : 0);
+    double totalMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        if (ValidateDocument(document, kDocumentsOwnMode, kValidateSetJobFlag) != 0)
+            state.SkipWithError("validation failed");
+        document->FillMessagesView(0);
+        totalMs += double(timer.nsecsElapsed()) / 1e6;
+    }
+    document->ResultsList = nullptr;
+    state.counters["page_mb"] = double(page.toUtf8().size()) / 1e6;
+    state.counters["f6_ms"] = totalMs / double(state.iterations());
+    state.counters["comments"] = EngineResultInteger(document->ResultHandle.get(), zovengine::kCommentCount);
+    if (const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy")); !tidy.isEmpty()) {
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("page.html")));
+        file.open(QIODevice::WriteOnly);
+        file.write(page.toUtf8());
+        file.close();
+        QProcess run;
+        run.setStandardOutputFile(QProcess::nullDevice());
+        run.setStandardErrorFile(QProcess::nullDevice());
+        QElapsedTimer timer;
+        timer.start();
+        run.start(tidy, {QStringLiteral("-q"), QStringLiteral("-e"), file.fileName()});
+        run.waitForFinished(-1);
+        state.counters["tidy_ms"] = double(timer.nsecsElapsed()) / 1e6;
+        state.counters["f6_over_tidy"] = state.counters["f6_ms"] / state.counters["tidy_ms"];
+    }
+    EngineFunctions.ZOVSetFlag(configuration, zovengine::kSpellChecking, 1, 1);
+    SetMainForm(base);
+}
+BENCHMARK(BM_F6OnARealPage)
+    ->ArgsProduct({{5, 25}, {0, 1}})
+    ->ArgNames({"mb", "spelling"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 } // namespace
 

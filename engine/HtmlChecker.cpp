@@ -10,10 +10,15 @@
 #include "engine/ZovEngineApi.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace {
+
+// Below this size the page's two parses run at once, their trees together
+// taking little; larger pages take turns, as each tree takes many times the page.
+constexpr size_t kParsesTogetherBelow = size_t(2) << 20;
 
 using zovengine::kError;
 using zovengine::kFromMarkup;
@@ -167,15 +172,29 @@ void HtmlChecker::RunMarkupLibrary(std::string_view text)
         uint32_t source;
         std::string text;
     };
-    // The tree checks and the markup library run on threads of their own,
-    // meanwhile the style sheets and scripts of the page are checked here,
-    // where the script parser, made once per thread, is kept between runs.
-    HtmlTreeCheck tree(text, IsXmlDocument(documentName_, text_), On(kCheckMarkupErrors),
-                       On(kCheckMarkupErrors | kCheckTidyAdvice), std::move(crowded_));
+    // The page is parsed twice, into the tree our checks walk and with the
+    // markup library, each on a thread of its own for a small page, one
+    // after the other on one thread for a larger one. Meanwhile the style
+    // sheets and scripts of the page are checked here, where the script
+    // parser, made once per thread, is kept between runs, so its start-up
+    // overlaps the parses.
+    std::optional<HtmlTreeCheck> tree;
+    const auto startTree = [&] {
+        tree.emplace(text, IsXmlDocument(documentName_, text_), On(kCheckMarkupErrors),
+                     On(kCheckMarkupErrors | kCheckTidyAdvice), std::move(crowded_));
+    };
+    const bool together = text.size() < kParsesTogetherBelow;
+    if (together)
+        startTree();
+    std::vector<HtmlFinding> findings;
     std::vector<Kept> reports;
-    TidyDocument tidy;
     {
         const WorkerThread library(TidyDocument::kStackSize, [&] {
+            if (!together) {
+                startTree();
+                findings = tree->Take();
+            }
+            TidyDocument tidy;
             tidy.Diagnose(text, On(kCheckAccessibility), On(kCheckTidyAdvice), [&](TidyDocument::Report&& report) {
                 const bool wanted = report.source == zovengine::kFromAccessibility ? On(kCheckAccessibility)
                                     : report.type == kError                        ? On(kCheckMarkupErrors)
@@ -186,7 +205,8 @@ void HtmlChecker::RunMarkupLibrary(std::string_view text)
         });
         CheckEmbeddedCode(messages_);
     }
-    const std::vector<HtmlFinding> findings = tree.Take();
+    if (together)
+        findings = tree->Take();
     AddFindings(findings);
 
     // The library's report of a construct our own checks named on the same line says nothing new.

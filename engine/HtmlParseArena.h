@@ -3,8 +3,16 @@
 // mappings and all given back at once when the arena goes, instead of one
 // free per node. A new page of memory is dear (the kernel's first touch of
 // each page costs more than the parse of its bytes), so the mappings ask for
-// huge pages and nothing is ever handed back to the allocator mid-parse.
+// huge pages and nothing is ever handed back to the system mid-parse.
+//
+// The parser frees many short-lived blocks (a token's buffers, a buffer it
+// outgrew and copied): a freed block serves the next request of its size
+// class, so the arena grows with the tree, not with all the parser ever
+// asked for. Small blocks, the tree's nodes among them, carry nothing beside
+// them: they are cut from aligned slabs of one class each, whose class a
+// free finds at the slab's start. Larger blocks carry their class before them.
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -12,6 +20,8 @@ class HtmlParseArena {
 public:
     static constexpr size_t kFirstChunk = 1 << 20;
     static constexpr size_t kLargestChunk = 64 << 20;
+    static constexpr size_t kSmallLimit = 256;
+    static constexpr size_t kSlab = 64 << 10;
 
     HtmlParseArena() = default;
     ~HtmlParseArena();
@@ -19,6 +29,7 @@ public:
     HtmlParseArena& operator=(const HtmlParseArena&) = delete;
 
     void* Allocate(size_t size);
+    void Deallocate(void* block);
 
     // The parser's hooks; `arena` is the HtmlParseArena.
     static void* AllocateHook(void* arena, size_t size);
@@ -29,11 +40,30 @@ private:
         char* begin;
         size_t size;
     };
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    // Consecutive mappings that blocks are cut from in turn.
+    struct Region {
+        std::vector<Chunk> chunks;
+        char* next = nullptr;
+        size_t left = 0;
+        size_t nextChunk = kFirstChunk;
+    };
 
-    void AddChunk(size_t atLeast);
+    // Classes: steps of kSmallStep up to kSmallLimit, then powers of two.
+    static constexpr size_t kSmallStep = 8;
+    static constexpr size_t kSmallClasses = kSmallLimit / kSmallStep;
+    static constexpr size_t kClasses = kSmallClasses + 48;
 
-    std::vector<Chunk> chunks_;
-    char* next_ = nullptr;
-    size_t left_ = 0;
-    size_t nextChunk_ = kFirstChunk;
+    static char* Cut(Region& region, size_t size);
+    static void AddChunk(Region& region, size_t atLeast);
+    void* AllocateSmall(size_t sizeClass);
+    void* AllocateLarge(size_t sizeClass);
+    bool HoldsLarge(const void* block) const;
+
+    Region slabs_;
+    Region large_;
+    std::array<Region, kSmallClasses> slab_{}; // the slab each small class cuts from now
+    std::array<FreeBlock*, kClasses> free_{};
 };

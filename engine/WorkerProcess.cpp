@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -155,13 +156,14 @@ pid_t Spawn(const QString& workerPath, int requestFd, int answerFd, int& error)
 enum class Wait { Exited, Overran, Cancelled };
 
 // Waits for the worker's exit until the deadline or until the caller gives up.
-Wait WaitForExit(pid_t pid, Clock::time_point deadline, const WorkerProcess::WhileWaiting& whileWaiting, int& status)
+Wait WaitForExit(pid_t pid, Clock::time_point deadline, const WorkerProcess::WhileWaiting& whileWaiting, int& status,
+                 rusage& usage)
 {
     const Clock::time_point start = Clock::now();
     const Descriptor exitSignal(int(syscall(SYS_pidfd_open, pid, 0)));
     milliseconds sleep{1};
     while (true) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
+        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
         if (done == pid)
             return Wait::Exited;
         if (done < 0 && errno != EINTR)
@@ -207,7 +209,10 @@ WorkerProcess::Run WorkerProcess::Execute(const QString& workerPath, std::string
     if (pid <= 0)
         return run;
     int status = 0;
-    if (const Wait wait = WaitForExit(pid, Clock::now() + limit, whileWaiting, status); wait != Wait::Exited) {
+    rusage usage{};
+    const Wait wait = WaitForExit(pid, Clock::now() + limit, whileWaiting, status, usage);
+    run.peakMemory = uint64_t(usage.ru_maxrss) * 1024;
+    if (wait != Wait::Exited) {
         kill(pid, SIGKILL);
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }

@@ -23,6 +23,7 @@ public:
         int exitStatus = 0;   // Crashed without a signal: the worker's failure status
         int startError = 0;   // NotStarted: errno of the failed start, 0 when unknown
         uint64_t memoryLimit = 0; // the worker's memory limit for this request
+        uint64_t peakMemory = 0;  // the most the worker held resident, in bytes, once it has ended
     };
 
     // The limit unless ZOV_ENGINE_TIME_LIMIT_MS sets another.

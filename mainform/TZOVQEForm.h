@@ -658,11 +658,17 @@ public:
     // The mode items of the Validate drop-down, and the rest of it once.
     void RefreshValidateDropDown();
     void BuildValidateMenu();
-    // 0; 1 the current document is blank; -2 shutting down. The mode is
-    // ValidateDocument's (kDocumentsOwnMode: the document's own).
+    // 0; 1 the current document is blank; -2 shutting down; kValidateItBusy
+    // another validation runs. The mode is ValidateDocument's
+    // (kDocumentsOwnMode: the document's own).
     int ValidateIt(QObject* sender, fileinfoclass* document, int flags, int mode);
-    // The answer of ShowResultsSummary.
+    // The answer of ShowResultsSummary; kValidateItBusy another validation runs.
     int ValidateAll(QObject* sender, int flags);
+    // A validation runs: the window stays painted meanwhile, so a command that
+    // is no keystroke (a queued command, a second start's hand-over) may come.
+    bool ValidationRunning = false;
+    // Refuses a validation while one runs, and tells the user why.
+    bool RefuseWhileValidating();
 
     // --- Results window (TZOVQEFormResults.cpp) -------------------------------------------------
     // Lets the document fill the window's results list.

@@ -181,6 +181,8 @@ struct TZOVQEFormFlags {
         kValidateItClearJobFlag = 0x4,
         kValidateItKeepFocus = 0x40,
     };
+    // ValidateIt's answer while another validation runs: nothing was started.
+    static constexpr int kValidateItBusy = -3;
     // Flags of ValidateAll.
     enum : int { kValidateAllNoDialog = 0x1 };   // no results dialog
     // Flags of GoToNextMessage.

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
+#include <QScopedValueRollback>
 
 #include <memory>
 
@@ -230,10 +231,22 @@ void TZOVQEForm::RefuseBlankDocument(QObject* sender)
                    kInformationIcon);
 }
 
+// One run at a time: a second one would start a second worker beside the
+// first, each holding many times the page, and find the engine busy anyway.
+bool TZOVQEForm::RefuseWhileValidating()
+{
+    if (!ValidationRunning)
+        return false;
+    ShowStatusMessage(u"A validation is running: it goes on (Esc stops it).", kStatusGreen);
+    return true;
+}
+
 int TZOVQEForm::ValidateIt(QObject* sender, fileinfoclass* document, int flags, int mode)
 {
     if (ShuttingDown())
         return -2;
+    if (RefuseWhileValidating())
+        return kValidateItBusy;
     const uint32_t options = kValidateSetJobFlag | ((flags & kValidateItClearJobFlag) ? kValidateClearJobFlag : 0u);
     if (flags & kValidateItCurrent) {
         fileinfoclass* current = GetCurrentFileInfo();
@@ -245,7 +258,11 @@ int TZOVQEForm::ValidateIt(QObject* sender, fileinfoclass* document, int flags, 
         const BusyCursor busy;
         AttachResultsList(current);
         SetResultsPaneStatus(nullptr, kAllResultsPanes);
-        const int validated = ValidateDocument(current, mode, options);
+        int validated = 0;
+        {
+            const QScopedValueRollback<bool> running(ValidationRunning, true);
+            validated = ValidateDocument(current, mode, options);
+        }
         if (validated == kValidationCancelled) {
             SetResultsPaneStatus(nullptr, kAllResultsPanes | kRunCancelled);
             return kValidationCancelled;
@@ -271,8 +288,10 @@ int TZOVQEForm::ValidateIt(QObject* sender, fileinfoclass* document, int flags, 
             ValidateIt(sender, nullptr, (flags & kValidateItKeepFocus) ? kValidateItKeepFocus | kValidateItCurrent
                                                                       : kValidateItCurrent,
                        kDocumentsOwnMode);
-        else
+        else {
+            const QScopedValueRollback<bool> running(ValidationRunning, true);
             ValidateDocument(document, mode, options | kValidateNoSummary);
+        }
     }
     return 0;
 }
@@ -281,6 +300,8 @@ int TZOVQEForm::ValidateAll(QObject* sender, int flags)
 {
     if (ShuttingDown())
         return 1;
+    if (RefuseWhileValidating())
+        return kValidateItBusy;
     fileinfoclass* remembered = GetCurrentFileInfo();
     const bool showDialog =
         !(flags & kValidateAllNoDialog) && (prg->Interface->Flags4 & interfaceclass::kFlags4ShowValidateAllResults);
@@ -301,10 +322,13 @@ int TZOVQEForm::ValidateAll(QObject* sender, int flags)
                 continue;
         }
         repaint();
-        const int validated =
-            document == GetCurrentFileInfo()
-                ? ValidateIt(sender, nullptr, kValidateItCurrent | kValidateItClearJobFlag, kDocumentsOwnMode)
-                : ValidateDocument(document, kDocumentsOwnMode, kValidateNoSummary | kValidateClearJobFlag);
+        int validated = 0;
+        if (document == GetCurrentFileInfo()) {
+            validated = ValidateIt(sender, nullptr, kValidateItCurrent | kValidateItClearJobFlag, kDocumentsOwnMode);
+        } else {
+            const QScopedValueRollback<bool> running(ValidationRunning, true);
+            validated = ValidateDocument(document, kDocumentsOwnMode, kValidateNoSummary | kValidateClearJobFlag);
+        }
         // Esc gives up the whole round, not just the document it reached.
         if (validated == kValidationCancelled) {
             cancelled = true;

@@ -5,6 +5,7 @@
 
 #include "platform/RegistryTestSupport.h"
 #include "support/CpuTime.h"
+#include "support/ScopedVariable.h"
 
 #include <QTimer>
 
@@ -119,6 +120,9 @@ TEST_F(EngineRobustnessTest, DeepNestingIsCheckedUpToTheDepthLimit)
 
 TEST_F(EngineRobustnessTest, ASixtyMegabyteDocumentIsValidated)
 {
+    // The page's two parses take turns, so that only one tree is held at a
+    // time; under the sanitizer on a busy machine that takes about a minute.
+    const ScopedVariable limit("ZOV_ENGINE_TIME_LIMIT_MS", "300000");
     const std::vector<std::u16string> lines = LargePage(60);
     EngineRun run;
     const Clock::time_point start = Clock::now();

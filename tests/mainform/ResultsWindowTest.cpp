@@ -14,6 +14,7 @@
 #include "platform/Exception.h"
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
+#include "support/ScopedVariable.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,10 +22,12 @@
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <algorithm>
@@ -418,4 +421,41 @@ TEST_F(ResultsWindowTest, KeysInTheListMoveTheEditorWhileTheFocusStaysInTheList)
     window.ResultsListView->setFocus(Qt::TabFocusReason);
     window.ViewNextMessage->trigger();
     EXPECT_EQ(SelectedRow(), 0);
+}
+
+TEST_F(ResultsWindowTest, AValidationAskedForWhileOneRunsStartsNothingAndTheUserIsToldTheFirstGoesOn)
+{
+    TZOVQEForm& window = Started();
+    Show("/site/page.html", kPage);
+    window.show();
+    QCoreApplication::processEvents();
+    // The run hangs until Esc; meanwhile the window stays painted and commands
+    // that are no keystroke come in from the loop: F6's item and Validate All.
+    const ScopedVariable hang("ZOV_ENGINE_WORKER_FAULT", "hang");
+    const ScopedVariable limit("ZOV_ENGINE_TIME_LIMIT_MS", "60000");
+    DialogRecorder dialogs;
+    const size_t runsBefore = TraceCount("ZOVRunJob(");
+    std::vector<std::pair<int, QString>> meanwhile; // each second request's answer and the status it left
+    QTimer::singleShot(0, &window, [&] {
+        for (const bool all : {false, true}) {
+            window.StatusTextStatusBarLabel->clear();
+            const int answer = all ? window.ValidateAll(nullptr, 0)
+                                   : window.ValidateIt(nullptr, nullptr, TZOVQEForm::kValidateItCurrent, kDocumentsOwnMode);
+            meanwhile.emplace_back(answer, window.StatusTextStatusBarLabel->text());
+        }
+        QCoreApplication::postEvent(window.LMDEdit1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    });
+    window.ToolsValidate->trigger();
+
+    ASSERT_EQ(meanwhile.size(), 2u) << "the run never let the loop turn";
+    for (size_t index = 0; index < meanwhile.size(); ++index) {
+        const auto& [answer, status] = meanwhile[index];
+        SCOPED_TRACE(index == 0 ? "F6" : "Validate All");
+        EXPECT_EQ(answer, TZOVQEForm::kValidateItBusy);
+        EXPECT_EQ(status.toStdString(), "A validation is running: it goes on (Esc stops it).");
+    }
+    EXPECT_EQ(TraceCount("ZOVRunJob("), runsBefore + 1) << "one run, one worker";
+    EXPECT_EQ(window.StatusTextStatusBarLabel->text(), QStringLiteral("Validation cancelled."));
+    EXPECT_TRUE(dialogs.dialogs().empty());
+    EXPECT_EQ(window.MessagesPanel->text(), kPlaceholder);
 }
