@@ -54,10 +54,9 @@ protected:
                                (options.isEmpty() ? QString() : options + QLatin1Char(':')) +
                                    QStringLiteral("suppressions=") + QString::fromStdString(suppressions.string()));
             process.setProcessEnvironment(environment);
-            process.start(QStringLiteral("xvfb-run"),
-                          QStringList{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
-                                      QStringLiteral("sh"), QStringLiteral("-c"), QString::fromLatin1(kUnderWindowManager),
-                                      QStringLiteral("sh"), program} +
+            process.start(QStringLiteral("sh"),
+                          QStringList{QStringLiteral("-c"), QString::fromLatin1(kOnOwnDisplay), QStringLiteral("sh"),
+                                      program} +
                               arguments);
         } else {
             process.setProcessEnvironment(environment);
@@ -160,8 +159,16 @@ protected:
     // about the tips.
     bool tipsAtStart_ = false;
 
-    static constexpr char kUnderWindowManager[] =
-        "if command -v openbox >/dev/null; then openbox --sm-disable & sleep 0.5; fi; exec \"$@\"";
+    // An X server on a display number it finds free itself (runs beside others may start theirs at the same
+    // moment), then a window manager, then the program; each waits for the one before to be up, for ten
+    // seconds at most. The server goes with the program.
+    static constexpr char kOnOwnDisplay[] =
+        "up() { i=0; while [ ! -s \"$1\" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done; }; "
+        "number=$(mktemp); Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>\"$number\" 2>/dev/null & "
+        "server=$!; up \"$number\"; export DISPLAY=:$(head -n 1 \"$number\"); rm -f \"$number\"; "
+        "if command -v openbox >/dev/null; then ready=$(mktemp -u); "
+        "openbox --sm-disable --startup \"sh -c 'echo up > $ready'\" 2>/dev/null & up \"$ready\"; rm -f \"$ready\"; fi; "
+        "\"$@\"; code=$?; kill $server; exit $code";
 
     // A desktop without a web browser, whose opener finds nothing to open a page with (xdg-open's 3):
     // no test ever starts a browser. The folder of that opener, for the front of PATH.
@@ -195,12 +202,12 @@ protected:
         return std::filesystem::exists(root_ / "opened.txt") ? ReadText(root_ / "opened.txt") : std::string();
     }
 
-    // The test runs the program on an X server of its own (xvfb-run, with
+    // The test runs the program on an X server of its own (Xvfb, with
     // openbox when installed) instead of the offscreen platform: focus and
     // the desktop's services behave there as on a desktop.
     bool realDisplay_ = false;
 
-    static bool RealDisplayAvailable() { return !QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty(); }
+    static bool RealDisplayAvailable() { return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty(); }
 
     std::vector<QJsonObject> LoggedDialogs() const
     {
