@@ -15,6 +15,7 @@
 #include "mainform/ZovApplication.h"
 #include "platform/CharClass.h"
 #include "platform/Exception.h"
+#include "gui/DesktopOpener.h"
 #include "gui/DialogService.h"
 
 #include <algorithm>
@@ -111,6 +112,12 @@ int RunProgram(int argc, char** argv)
     application.setQuitOnLastWindowClosed(false);
     platform::RouteSystemMessageBoxes();
     TerminationSignals terminationSignals(RequestQuit);
+    // Pages open through the desktop's opener, whose failure comes after the
+    // "please wait" that the command showed.
+    DesktopOpener desktopOpener([] {
+        if (ZOVQEForm)
+            ZOVQEForm->PageNotOpened();
+    });
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     CommandLine = BuildCommandLine(arguments);

@@ -486,6 +486,8 @@ public:
     void ShowHelpTopic(const char16_t* topic);
     // A web address in the browser, through the engine.
     void OpenWebPage(const char16_t* address);
+    // Nothing took a help or web page: said on the status bar in place of any "please wait".
+    void PageNotOpened();
     // The About box; its "Check for Updates" answer starts the check as the Help menu's item does.
     void HelpAboutZOVClick();
     void GiveFeedbackClick();

@@ -35,7 +35,8 @@ constexpr char16_t kGettingStartedTopic[] = u"getting_started.htm";
 constexpr char16_t kToolsTopic[] = u"tools.htm";
 constexpr char16_t kSelectedTextTopic[] = u"selected_text_processing.htm";
 
-// The engine's help display's answer when nothing (no web browser) took the page.
+// The engine's help display's answer when nothing took the page at once; a
+// desktop opener that finds no browser says so later, through PageNotOpened.
 constexpr int kPageNotTaken = 0;
 constexpr char16_t kNothingOpenedThePage[] =
     u"Nothing could open the page: no web browser or viewer is set up on this desktop.";
@@ -135,7 +136,7 @@ void TZOVQEForm::ShowHelpTopic(const char16_t* topic)
     // A missing topic has had its own box; a page that nothing took is said here.
     if (EngineFunctions.ZOVDisplayHelpW &&
         EngineFunctions.ZOVDisplayHelpW(this, zovengine::kOpenHelpTopic, topic, 0) == kPageNotTaken)
-        ShowStatusMessage(kNothingOpenedThePage, kStatusRed | kStatusBeep);
+        PageNotOpened();
 }
 
 void TZOVQEForm::OpenWebPage(const char16_t* address)
@@ -143,7 +144,12 @@ void TZOVQEForm::OpenWebPage(const char16_t* address)
     // The main window is the application's window here: there is no hidden one.
     if (EngineFunctions.ZOVDisplayHelpW &&
         EngineFunctions.ZOVDisplayHelpW(this, zovengine::kOpenAddress, address, 0) == kPageNotTaken)
-        ShowStatusMessage(kNothingOpenedThePage, kStatusRed | kStatusBeep);
+        PageNotOpened();
+}
+
+void TZOVQEForm::PageNotOpened()
+{
+    ShowStatusMessage(kNothingOpenedThePage, kStatusRed | kStatusBeep);
 }
 
 void TZOVQEForm::HelpAboutZOVClick()
@@ -160,7 +166,7 @@ void TZOVQEForm::GiveFeedbackClick()
 {
     ShowStatusMessage(u"Opening web page to send feedback, please wait...", kStatusGreen);
     if (!OpenFeedbackForm())
-        ShowStatusMessage(kNothingOpenedThePage, kStatusRed | kStatusBeep);
+        PageNotOpened();
 }
 
 void TZOVQEForm::CopyProgramInfoToClipboardClick()

@@ -36,18 +36,32 @@ TEST_F(ZovEditorProcess, TextLeavesThroughTheClipboardWithLfBreaksAndComesInWith
 
 TEST_F(ZovEditorProcess, APageThatNothingCanOpenIsSaidSoOnTheStatusBar)
 {
-    // The offscreen desktop has no web browser: nothing takes a page there.
+    // On a desktop the opener starts whatever becomes of the page; the test's
+    // opener finds no web browser. Without an X server the offscreen platform stands in.
+    realDisplay_ = RealDisplayAvailable();
     const QString site = CopySite(root_);
-    const std::vector<QJsonObject> observed =
-        Drive({QStringLiteral("index.html")}, site,
-              {QStringLiteral("wait-tab index.html"), QStringLiteral("trigger GiveFeedback"),
-               QStringLiteral("record feedback"), QStringLiteral("trigger HelpOnline"), QStringLiteral("record online"),
-               QStringLiteral("trigger HelpGettingStarted"), QStringLiteral("record topic"), QStringLiteral("quit")});
-    ASSERT_EQ(observed.size(), 3u);
-    for (const QJsonObject& step : observed)
-        EXPECT_TRUE(step[QStringLiteral("status")].toString().startsWith(QStringLiteral("Nothing could open the page")))
-            << step[QStringLiteral("label")].toString().toStdString() << ": "
-            << step[QStringLiteral("status")].toString().toStdString();
+    struct Case {
+        QString command;
+        std::string handedOver;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("GiveFeedback"), "/markvane/webemailform.php?s=Feedback&v="},
+        {QStringLiteral("HelpOnline"), "/markvane/v110/docs/"},
+        {QStringLiteral("HelpGettingStarted"), "/Documentation/getting_started.htm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command.toStdString());
+        const std::vector<QJsonObject> observed =
+            Drive({QStringLiteral("index.html")}, site,
+                  {QStringLiteral("wait-tab index.html"), QStringLiteral("trigger ") + c.command,
+                   QStringLiteral("wait-status Nothing could open the page"), QStringLiteral("record refused"),
+                   QStringLiteral("quit")});
+        ASSERT_EQ(observed.size(), 1u);
+        EXPECT_EQ(observed[0][QStringLiteral("status")].toString(),
+                  QStringLiteral("Nothing could open the page: no web browser or viewer is set up on this desktop."));
+        EXPECT_NE(OpenedDocuments().find(c.handedOver), std::string::npos) << c.handedOver << " in\n"
+                                                                              << OpenedDocuments();
+    }
     EXPECT_TRUE(LoggedDialogs().empty());
 }
 

@@ -8,7 +8,16 @@
 
 namespace {
 
-class FocusProcess : public ZovEditorProcess {};
+// Where the window system gives the focus, on an X server with a window
+// manager when one can be started; the offscreen platform stands in otherwise.
+class FocusProcess : public ZovEditorProcess {
+protected:
+    void SetUp() override
+    {
+        ZovEditorProcess::SetUp();
+        realDisplay_ = RealDisplayAvailable();
+    }
+};
 
 QString FocusedControl(const QJsonObject& observed)
 {
@@ -36,15 +45,16 @@ std::optional<QJsonObject> Window(const QJsonObject& observed, const QString& na
 TEST_F(FocusProcess, AfterABoxTheKeysGoToTheControlThatHadTheFocus)
 {
     const QString site = SiteWith(root_, "page.html", "abcdef\n");
+    // A line past the end is refused with a box.
     const QStringList commands = {QStringLiteral("CopyProgramInfoToClipboard"), QStringLiteral("ToolsTidy"),
-                                  QStringLiteral("EditWithUltraEdit")};
+                                  QStringLiteral("EditWithUltraEdit"), QStringLiteral("EditGoToLine")};
     QStringList steps = {QStringLiteral("wait-tab page.html")};
     for (const QString& command : commands)
         steps << QStringLiteral("key Home") << QStringLiteral("trigger ") + command << QStringLiteral("key End")
               << QStringLiteral("record ") + command;
     steps << QStringLiteral("quit");
     const std::vector<QJsonObject> observed =
-        Drive({QStringLiteral("page.html")}, site, steps);
+        Drive({QStringLiteral("page.html")}, site, steps, QStringLiteral("caption~Go To Line => 1 fields=99|\n"));
     ASSERT_EQ(observed.size(), size_t(commands.size()));
     for (size_t index = 0; index < observed.size(); ++index) {
         SCOPED_TRACE(commands[qsizetype(index)].toStdString());

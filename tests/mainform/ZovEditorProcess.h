@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QEventLoop>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -39,9 +40,28 @@ protected:
                      const QString& workingDirectory = {})
     {
         QProcess process;
-        process.setProcessEnvironment(ProgramEnvironment(extra));
+        QProcessEnvironment environment = ProgramEnvironment(extra);
         process.setWorkingDirectory(workingDirectory);
-        process.start(program, arguments);
+        if (realDisplay_) {
+            // A display of its own with a window manager, as a desktop has.
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            // The session bus library that the X platform loads keeps a buffer to the end: only leaks of
+            // our own count.
+            const std::filesystem::path suppressions = root_ / "lsan-x.supp";
+            WriteText(suppressions, "leak:libdbus-1.so\n");
+            const QString options = environment.value(QStringLiteral("LSAN_OPTIONS"));
+            environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                               (options.isEmpty() ? QString() : options + QLatin1Char(':')) +
+                                   QStringLiteral("suppressions=") + QString::fromStdString(suppressions.string()));
+            process.setProcessEnvironment(environment);
+            process.start(QStringLiteral("sh"),
+                          QStringList{QStringLiteral("-c"), QString::fromLatin1(kOnOwnDisplay), QStringLiteral("sh"),
+                                      program} +
+                              arguments);
+        } else {
+            process.setProcessEnvironment(environment);
+            process.start(program, arguments);
+        }
         if (stopWhenRunning) {
             for (int waited = 0; waited < 30000 && !std::filesystem::exists(UserHive()); waited += 20)
                 if (process.waitForFinished(20))
@@ -84,6 +104,8 @@ protected:
         environment.insert(QStringLiteral("XDG_DATA_HOME"), folder("data"));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder("runtime"));
         environment.insert(QStringLiteral("ZOV_DIALOG_LOG"), LogFile());
+        environment.insert(QStringLiteral("PATH"), DesktopOpenerFolder() + QLatin1Char(':') +
+                                                       environment.value(QStringLiteral("PATH")));
         // Never the maker's server: the test process names a closed local port, or a
         // test of the update check its own server.
         if (environment.value(QStringLiteral("ZOV_UPDATE_SERVER")).isEmpty())
@@ -137,6 +159,31 @@ protected:
     // about the tips.
     bool tipsAtStart_ = false;
 
+    // An X server on a display number it finds free itself (runs beside others may start theirs at the same
+    // moment), then a window manager, then the program; each waits for the one before to be up, for ten
+    // seconds at most. The server goes with the program.
+    static constexpr char kOnOwnDisplay[] =
+        "up() { i=0; while [ ! -s \"$1\" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done; }; "
+        "number=$(mktemp); Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>\"$number\" 2>/dev/null & "
+        "server=$!; up \"$number\"; export DISPLAY=:$(head -n 1 \"$number\"); rm -f \"$number\"; "
+        "if command -v openbox >/dev/null; then ready=$(mktemp -u); "
+        "openbox --sm-disable --startup \"sh -c 'echo up > $ready'\" 2>/dev/null & up \"$ready\"; rm -f \"$ready\"; fi; "
+        "\"$@\"; code=$?; kill $server; exit $code";
+
+    // A desktop without a web browser, whose opener finds nothing to open a page with (xdg-open's 3):
+    // no test ever starts a browser. The folder of that opener, for the front of PATH.
+    QString DesktopOpenerFolder() const
+    {
+        const std::filesystem::path folder = root_ / "bin";
+        const std::filesystem::path opener = folder / "xdg-open";
+        if (!std::filesystem::exists(opener)) {
+            std::filesystem::create_directories(folder);
+            WriteText(opener, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + (root_ / "opened.txt").string() + "'\nexit 3\n");
+            std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+        }
+        return QString::fromStdString(folder.string());
+    }
+
     static void TurnStartupTipsOffIfUnset()
     {
         TRegistry registry;
@@ -148,6 +195,19 @@ protected:
     }
 
     QString LogFile() const { return QString::fromStdString((root_ / "dialogs.jsonl").string()); }
+
+    // What the program handed to the desktop's opener, one document a line.
+    std::string OpenedDocuments() const
+    {
+        return std::filesystem::exists(root_ / "opened.txt") ? ReadText(root_ / "opened.txt") : std::string();
+    }
+
+    // The test runs the program on an X server of its own (Xvfb, with
+    // openbox when installed) instead of the offscreen platform: focus and
+    // the desktop's services behave there as on a desktop.
+    bool realDisplay_ = false;
+
+    static bool RealDisplayAvailable() { return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty(); }
 
     std::vector<QJsonObject> LoggedDialogs() const
     {
