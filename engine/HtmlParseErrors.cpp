@@ -6,6 +6,7 @@
 #include "engine/ZovEngineApi.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 namespace HtmlParseErrors {
@@ -16,6 +17,7 @@ using zovengine::kError;
 // How far a token is searched for its end, so that one broken tag costs a
 // bounded amount of work.
 constexpr size_t kTokenScanLimit = 512;
+constexpr size_t kUnknownElementScanLimit = 64 * 1024;
 
 std::string LowerAscii(std::string_view text)
 {
@@ -126,6 +128,26 @@ private:
         if (parser.tag_stack.length == 0)
             return std::string();
         return TagName(GumboTag(reinterpret_cast<uintptr_t>(parser.tag_stack.data[parser.tag_stack.length - 1])));
+    }
+
+    // The parser's stack names elements of unknown name (custom elements,
+    // misspelt tags) by none; such an element is found as the nearest start tag
+    // of an unknown name before the error, looked for within a bounded stretch so
+    // that many errors stay cheap.
+    std::string StackTopAt(const GumboParserError& parser, size_t offset) const
+    {
+        std::string top = StackTop(parser);
+        if (!top.empty() || parser.tag_stack.length == 0)
+            return top;
+        const size_t floor = offset > kUnknownElementScanLimit ? offset - kUnknownElementScanLimit : 0;
+        for (size_t at = std::min(offset, text_.size()); at-- > floor;) {
+            if (text_[at] != '<' || at + 1 >= text_.size() || !std::isalpha(static_cast<unsigned char>(text_[at + 1])))
+                continue;
+            std::string name = TagNameAt(at);
+            if (gumbo_tagn_enum(name.data(), unsigned(name.size())) == GUMBO_TAG_UNKNOWN)
+                return name;
+        }
+        return top;
     }
 
     void Add(size_t offset, size_t length, std::string text)
@@ -253,7 +275,7 @@ void Collector::ReportParser(const GumboParserError& parser, size_t offset)
 void Collector::ReportEndTag(const GumboParserError& parser, size_t offset, const std::string& name)
 {
     const size_t length = TokenLength(offset);
-    const std::string top = StackTop(parser);
+    const std::string top = StackTopAt(parser, offset);
     const bool open = parser.input_tag != GUMBO_TAG_UNKNOWN ? StackHolds(parser, parser.input_tag) : top == name;
     if (!open || top == name || AfterBody(parser.parser_state))
         return Add(offset, length, "Stray end tag \"</" + name + ">\": no \"<" + name + ">\" element is open here.");
@@ -279,9 +301,9 @@ void Collector::ReportStartTag(const GumboParserError& parser, size_t offset, co
         return Add(offset, length, "The cell \"<" + name + ">\" must be inside a row; add \"<tr>\" around it.");
     if (InTableMode(parser.parser_state))
         return Add(offset, length,
-                   "\"<" + name + ">\" is not allowed directly inside \"<" + StackTop(parser) +
+                   "\"<" + name + ">\" is not allowed directly inside \"<" + StackTopAt(parser, offset) +
                        ">\"; put it in a cell.");
-    const std::string top = StackTop(parser);
+    const std::string top = StackTopAt(parser, offset);
     if (name.size() == 2 && name[0] == 'h' && top.size() == 2 && top[0] == 'h')
         return Add(offset, length, "A heading \"<" + name + ">\" inside the heading \"<" + top + ">\".");
     Add(offset, length, "\"<" + name + ">\" is not allowed here, inside \"<" + top + ">\".");

@@ -239,3 +239,16 @@ TEST(HtmlConformanceTest, ATagWithTooManyAttributesIsCheckedInPartAndTheRestOfTh
     EXPECT_EQ(ours[1].type, kError);
     EXPECT_EQ(ours[1].line, endTagLine);
 }
+
+TEST(HtmlConformanceTest, AnElementOfUnknownNameIsNamedWhereItBlocksAnEndTag)
+{
+    for (const std::string& element : {std::string("imgg"), std::string("my-widget")}) {
+        const std::vector<Reported> errors =
+            OfType(CheckPage(PageWithBody("<p>Text <" + element + " src=\"a.png\"> more</p>")), kError);
+        const bool named = std::any_of(errors.begin(), errors.end(), [&](const Reported& message) {
+            return message.text.find("End tag \"</p>\" while \"<" + element + ">\" inside it is still open") !=
+                   std::string::npos;
+        });
+        EXPECT_TRUE(named) << element << "\n" << Listed(errors);
+    }
+}
