@@ -1,0 +1,192 @@
+#include "engine/UrlSyntax.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace {
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool IsHex(char c)
+{
+    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+bool IsAlpha(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+std::string LowerCase(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    return lower;
+}
+
+// The schemes whose URLs have a host after "//".
+constexpr std::array<std::string_view, 5> kHostSchemes{"http", "https", "ftp", "ws", "wss"};
+
+struct UrlAttribute {
+    std::string_view element; // "*" for any element
+    std::string_view attribute;
+};
+constexpr std::array kUrlAttributes{
+    UrlAttribute{"*", "href"},     UrlAttribute{"*", "src"},         UrlAttribute{"form", "action"},
+    UrlAttribute{"*", "cite"},     UrlAttribute{"video", "poster"},  UrlAttribute{"object", "data"},
+    UrlAttribute{"*", "formaction"},
+};
+
+// The characters each part of a URL may not hold raw; a space is refused everywhere.
+constexpr std::string_view kNotInPath = "\"<>`{}|^";
+constexpr std::string_view kNotInQuery = "\"<>`{}|^[]";
+constexpr std::string_view kNotInFragment = "\"<>`";
+
+std::string Escape(char c)
+{
+    constexpr char kHex[] = "0123456789ABCDEF";
+    return std::string("%") + kHex[(unsigned char)c >> 4] + kHex[(unsigned char)c & 15];
+}
+
+// Raw characters and broken escapes in the path, query or fragment.
+std::string CheckRest(std::string_view rest)
+{
+    const char* part = "path";
+    std::string_view refused = kNotInPath;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        const char c = rest[i];
+        if (c == '?' && refused == kNotInPath) {
+            part = "query";
+            refused = kNotInQuery;
+        } else if (c == '#' && refused != kNotInFragment) {
+            part = "fragment";
+            refused = kNotInFragment;
+        } else if (c == '%' && !(i + 2 < rest.size() && IsHex(rest[i + 1]) && IsHex(rest[i + 2]))) {
+            return "\"%\" must be followed by two hexadecimal digits; write a \"%\" itself as \"%25\".";
+        } else if (c == '\\' && refused == kNotInPath) {
+            return "\"\\\" is not a path separator in a URL; write \"/\".";
+        } else if (IsSpace(c) || refused.find(c) != std::string_view::npos) {
+            return std::string("the ") + part + " of a URL may not hold " +
+                   (c == ' ' ? std::string("spaces; write each") : "\"" + std::string(1, c) + "\"; write it") +
+                   " as \"" + Escape(c) + "\".";
+        }
+    }
+    return std::string();
+}
+
+// A host whose last label is a number is an IPv4 address.
+std::string CheckNumericHost(std::string_view host)
+{
+    const std::string_view last = host.substr(host.rfind('.') == std::string_view::npos ? 0 : host.rfind('.') + 1);
+    if (last.empty() || !std::all_of(last.begin(), last.end(), IsDigit))
+        return std::string();
+    size_t parts = 0;
+    for (size_t start = 0; start <= host.size(); ++parts) {
+        const size_t end = std::min(host.find('.', start), host.size());
+        const std::string_view part = host.substr(start, end - start);
+        if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), IsDigit) ||
+            std::stoi(std::string(part)) > 255)
+            return "the IPv4 address " + std::string(host) + " has a part out of range (0 to 255).";
+        start = end + 1;
+    }
+    return parts == 4 ? std::string() : "an IPv4 address has four parts.";
+}
+
+std::string CheckHostAndPort(std::string_view authority)
+{
+    if (authority.find('@') != std::string_view::npos)
+        return "a URL may not hold a user name or password before \"@\".";
+    if (authority.starts_with('[') && authority.find(']') == std::string_view::npos)
+        return "the IPv6 address after \"[\" lacks its closing \"]\".";
+    std::string_view host = authority;
+    const size_t colon = authority.rfind(':');
+    const size_t bracket = authority.rfind(']');
+    if (colon != std::string_view::npos && (bracket == std::string_view::npos || colon > bracket)) {
+        const std::string_view port = authority.substr(colon + 1);
+        const auto bad = std::find_if(port.begin(), port.end(), [](char c) { return !IsDigit(c); });
+        if (bad != port.end())
+            return "the port may hold only digits, not \"" + std::string(1, *bad) + "\".";
+        if (port.size() > 5 || (!port.empty() && std::stol(std::string(port)) > 65535))
+            return "the port must be a number from 0 to 65535.";
+        host = authority.substr(0, colon);
+    }
+    if (host.empty())
+        return "the host is missing after \"//\".";
+    if (host.front() != '[' && (host.find("..") != std::string_view::npos || host.front() == '.'))
+        return "the host " + std::string(host) + " has an empty label between dots.";
+    if (host.front() != '[') {
+        if (std::string why = CheckNumericHost(host); !why.empty())
+            return why;
+    }
+    // libcurl decides what a host may be: the characters a name may hold, and IPv6 in brackets.
+    const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), curl_url_cleanup);
+    if (!url)
+        return std::string();
+    const std::string probe = "http://" + std::string(host) + "/";
+    const CURLUcode code = curl_url_set(url.get(), CURLUPART_URL, probe.c_str(), 0);
+    if (code == CURLUE_BAD_IPV6)
+        return "the IPv6 address " + std::string(host) + " is not valid.";
+    if (code != CURLUE_OK)
+        return "the host name " + std::string(host) + " is not valid.";
+    return std::string();
+}
+
+} // namespace
+
+bool UrlSyntax::HoldsUrl(std::string_view element, std::string_view attribute)
+{
+    return std::any_of(kUrlAttributes.begin(), kUrlAttributes.end(), [&](const UrlAttribute& rule) {
+        return rule.attribute == attribute && (rule.element == "*" || rule.element == element);
+    });
+}
+
+std::string UrlSyntax::Check(std::string_view url)
+{
+    while (!url.empty() && IsSpace(url.front()))
+        url.remove_prefix(1);
+    while (!url.empty() && IsSpace(url.back()))
+        url.remove_suffix(1);
+    size_t schemeEnd = 0;
+    if (!url.empty() && IsAlpha(url[0])) {
+        schemeEnd = 1;
+        while (schemeEnd < url.size() && (IsAlpha(url[schemeEnd]) || IsDigit(url[schemeEnd]) ||
+                                          std::string_view("+-.").find(url[schemeEnd]) != std::string_view::npos))
+            ++schemeEnd;
+        if (schemeEnd == url.size() || url[schemeEnd] != ':')
+            schemeEnd = 0;
+    }
+    const std::string scheme = LowerCase(url.substr(0, schemeEnd));
+    if (scheme == "javascript")
+        return std::string(); // script, not an address
+    std::string_view rest = url.substr(schemeEnd == 0 ? 0 : schemeEnd + 1);
+    const bool hosted = std::find(kHostSchemes.begin(), kHostSchemes.end(), scheme) != kHostSchemes.end();
+    if (hosted && !rest.starts_with("//"))
+        return "\"" + scheme + ":\" must be followed by \"//\" and a host.";
+    if (!scheme.empty() && !hosted && scheme != "file")
+        return rest.find_first_of(" \t\n\r\f") == std::string_view::npos
+                   ? std::string()
+                   : "a URL may not hold spaces; write each as \"%20\".";
+    if (rest.starts_with("//") || rest.starts_with("\\\\") || rest.starts_with("/\\")) {
+        rest.remove_prefix(2);
+        const size_t end = std::min(rest.find_first_of("/?#\\"), rest.size());
+        if (end < rest.size() && rest[end] == '\\')
+            return "\"\\\" is not a path separator in a URL; write \"/\".";
+        if (scheme != "file") {
+            if (end == 0)
+                return "the host is missing after \"//\".";
+            if (std::string why = CheckHostAndPort(rest.substr(0, end)); !why.empty())
+                return why;
+        }
+        rest.remove_prefix(end);
+    }
+    return CheckRest(rest);
+}
