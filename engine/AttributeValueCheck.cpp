@@ -1,5 +1,6 @@
 #include "engine/AttributeValueCheck.h"
 
+#include "engine/GumboText.h"
 #include "engine/LanguageTag.h"
 #include "engine/SrcsetSyntax.h"
 #include "engine/UrlSyntax.h"
@@ -88,6 +89,8 @@ std::string WhyForInput(std::string_view attributeName, std::string_view value, 
         return ValueSyntax::CheckFloat(value);
     if (type == "color" && attributeName == "value")
         return ValueSyntax::CheckColour(value);
+    if (type == "url" && attributeName == "value")
+        return UrlSyntax::CheckAbsolute(value);
     return std::string();
 }
 
@@ -155,6 +158,15 @@ void AttributeValueCheck::CheckElement(const GumboElement& element, const std::s
             sink_.Add(element, kError,
                       "\"<" + name + ">\" gives image widths in \"srcset\" and so needs \"sizes\", the width the "
                       "image takes on the page.");
+    }
+    if (name == "time" && !has("datetime")) {
+        std::string text;
+        for (unsigned i = 0; i < element.children.length; ++i)
+            AppendTextOf(*static_cast<const GumboNode*>(element.children.data[i]), text);
+        if (std::string why = ValueSyntax::CheckMoment(text, Moment::AnyMoment); !why.empty())
+            sink_.Add(element, kError,
+                      "Without \"datetime\", the text of \"<time>\" must itself be a date or time: " + why +
+                          " Give the machine-readable form in \"datetime\".");
     }
     if (name != "meta")
         return;

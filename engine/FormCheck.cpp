@@ -1,5 +1,6 @@
 #include "engine/FormCheck.h"
 
+#include "engine/GumboText.h"
 #include "engine/ZovEngineApi.h"
 
 #include <algorithm>
@@ -122,12 +123,12 @@ constexpr std::array kFieldNames{
     FieldName{"cc-name", "", false},        FieldName{"cc-given-name", "", false},
     FieldName{"cc-additional-name", "", false}, FieldName{"cc-family-name", "", false},
     FieldName{"cc-number", "", false},      FieldName{"cc-exp", "month", false},
-    FieldName{"cc-exp-month", "number", false}, FieldName{"cc-exp-year", "number", false},
+    FieldName{"cc-exp-month", "number range", false}, FieldName{"cc-exp-year", "number range", false},
     FieldName{"cc-csc", "", false},         FieldName{"cc-type", "", false},
-    FieldName{"transaction-currency", "", false}, FieldName{"transaction-amount", "number", false},
+    FieldName{"transaction-currency", "", false}, FieldName{"transaction-amount", "number range", false},
     FieldName{"language", "", false},       FieldName{"bday", "date", false},
-    FieldName{"bday-day", "number", false}, FieldName{"bday-month", "number", false},
-    FieldName{"bday-year", "number", false}, FieldName{"sex", "", false},
+    FieldName{"bday-day", "number range", false}, FieldName{"bday-month", "number range", false},
+    FieldName{"bday-year", "number range", false}, FieldName{"sex", "", false},
     FieldName{"url", "url", false},         FieldName{"photo", "url", false},
     FieldName{"tel", "tel", true},          FieldName{"tel-country-code", "", true},
     FieldName{"tel-national", "", true},    FieldName{"tel-area-code", "", true},
@@ -161,19 +162,6 @@ std::string Quote(std::string_view text)
 const GumboAttribute* Attribute(const GumboElement& element, const char* name)
 {
     return gumbo_get_attribute(&element.attributes, name);
-}
-
-// The text of a node and everything inside it.
-void AppendText(const GumboNode& node, std::string& text)
-{
-    if (node.type == GUMBO_NODE_TEXT || node.type == GUMBO_NODE_WHITESPACE || node.type == GUMBO_NODE_CDATA) {
-        text += node.v.text.text;
-        return;
-    }
-    if (node.type != GUMBO_NODE_ELEMENT)
-        return;
-    for (unsigned i = 0; i < node.v.element.children.length; ++i)
-        AppendText(*static_cast<const GumboNode*>(node.v.element.children.data[i]), text);
 }
 
 } // namespace
@@ -319,7 +307,7 @@ void FormCheck::CheckRequiredSelect(const GumboNode& node)
     const GumboAttribute* value = Attribute(first->v.element, "value");
     std::string label;
     if (!value)
-        AppendText(*first, label);
+        AppendTextOf(*first, label);
     if (value ? value->value[0] != '\0' : !Trimmed(label).empty())
         sink_.Add(first->v.element, kError,
                   "The first \"<option>\" of a required \"<select>\" must be a placeholder with value=\"\" (or no "

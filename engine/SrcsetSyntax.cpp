@@ -152,7 +152,10 @@ std::string SrcsetSyntax::CheckSizes(std::string_view value, bool lazy)
     size_t start = 0;
     bool first = true;
     while (start <= value.size()) {
-        const size_t end = std::min(value.find(',', start), value.size());
+        // Commas inside a CSS function's brackets do not end the entry.
+        size_t end = start;
+        for (int depth = 0; end < value.size() && (value[end] != ',' || depth > 0); ++end)
+            depth += value[end] == '(' ? 1 : value[end] == ')' ? -1 : 0;
         std::string_view entry = value.substr(start, end - start);
         while (!entry.empty() && IsSpace(entry.front()))
             entry.remove_prefix(1);

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -46,10 +48,8 @@ constexpr std::array kUrlAttributes{
     UrlAttribute{"*", "formaction"},
 };
 
-// The characters each part of a URL may not hold raw; a space is refused everywhere.
-constexpr std::string_view kNotInPath = "\"<>`{}|^";
-constexpr std::string_view kNotInQuery = "\"<>`{}|^[]";
-constexpr std::string_view kNotInFragment = "\"<>`";
+// The characters no part of a URL may hold raw, besides white space.
+constexpr std::string_view kRefused = "\"<>`{}|^[]\\";
 
 std::string Escape(char c)
 {
@@ -57,24 +57,24 @@ std::string Escape(char c)
     return std::string("%") + kHex[(unsigned char)c >> 4] + kHex[(unsigned char)c & 15];
 }
 
-// Raw characters and broken escapes in the path, query or fragment.
-std::string CheckRest(std::string_view rest)
+// Raw characters and broken escapes in the path, query or fragment; an
+// opaque path (of mailto:, tel: ...) has no segments that "\\" could part.
+std::string CheckRest(std::string_view rest, bool opaque)
 {
     const char* part = "path";
-    std::string_view refused = kNotInPath;
     for (size_t i = 0; i < rest.size(); ++i) {
         const char c = rest[i];
-        if (c == '?' && refused == kNotInPath) {
+        if (c == '?' && part[0] == 'p') {
             part = "query";
-            refused = kNotInQuery;
-        } else if (c == '#' && refused != kNotInFragment) {
+        } else if (c == '#' && part[0] != 'f') {
             part = "fragment";
-            refused = kNotInFragment;
         } else if (c == '%' && !(i + 2 < rest.size() && IsHex(rest[i + 1]) && IsHex(rest[i + 2]))) {
             return "\"%\" must be followed by two hexadecimal digits; write a \"%\" itself as \"%25\".";
-        } else if (c == '\\' && refused == kNotInPath) {
+        } else if (c == '\\' && part[0] == 'p' && !opaque) {
             return "\"\\\" is not a path separator in a URL; write \"/\".";
-        } else if (IsSpace(c) || refused.find(c) != std::string_view::npos) {
+        } else if (c == '\t' || c == '\n' || c == '\r') {
+            return "a URL may not hold tabs or line breaks.";
+        } else if (c == ' ' || c == '\f' || kRefused.find(c) != std::string_view::npos) {
             return std::string("the ") + part + " of a URL may not hold " +
                    (c == ' ' ? std::string("spaces; write each") : "\"" + std::string(1, c) + "\"; write it") +
                    " as \"" + Escape(c) + "\".";
@@ -83,22 +83,35 @@ std::string CheckRest(std::string_view rest)
     return std::string();
 }
 
-// A host whose last label is a number is an IPv4 address.
+// A host whose last label is a number is an IPv4 address: up to four
+// decimal parts, the last of which may fill the bytes the others leave.
 std::string CheckNumericHost(std::string_view host)
 {
-    const std::string_view last = host.substr(host.rfind('.') == std::string_view::npos ? 0 : host.rfind('.') + 1);
-    if (last.empty() || !std::all_of(last.begin(), last.end(), IsDigit))
+    if (host.ends_with('.'))
+        host.remove_suffix(1);
+    const size_t dot = host.rfind('.');
+    const std::string_view last = host.substr(dot == std::string_view::npos ? 0 : dot + 1);
+    if (last.empty() || !(IsDigit(last[0]) || last.starts_with("0x") || last.starts_with("0X")))
         return std::string();
-    size_t parts = 0;
-    for (size_t start = 0; start <= host.size(); ++parts) {
+    if (!std::all_of(last.begin(), last.end(), IsDigit) && !last.starts_with("0x") && !last.starts_with("0X"))
+        return std::string();
+    std::vector<std::string_view> parts;
+    for (size_t start = 0; start <= host.size();) {
         const size_t end = std::min(host.find('.', start), host.size());
-        const std::string_view part = host.substr(start, end - start);
-        if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), IsDigit) ||
-            std::stoi(std::string(part)) > 255)
-            return "the IPv4 address " + std::string(host) + " has a part out of range (0 to 255).";
+        parts.push_back(host.substr(start, end - start));
         start = end + 1;
     }
-    return parts == 4 ? std::string() : "an IPv4 address has four parts.";
+    if (parts.size() > 4)
+        return "the IPv4 address " + std::string(host) + " has more than four parts.";
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const std::string_view part = parts[i];
+        if (part.empty() || !std::all_of(part.begin(), part.end(), IsDigit) || (part.size() > 1 && part[0] == '0'))
+            return "the IPv4 address " + std::string(host) + " holds a part that is not a plain decimal number.";
+        const uint64_t limit = i + 1 < parts.size() ? 255 : (uint64_t(1) << (8 * (5 - parts.size()))) - 1;
+        if (part.size() > 10 || std::stoull(std::string(part)) > limit)
+            return "the IPv4 address " + std::string(host) + " has a part out of range.";
+    }
+    return std::string();
 }
 
 std::string CheckHostAndPort(std::string_view authority)
@@ -124,6 +137,8 @@ std::string CheckHostAndPort(std::string_view authority)
     if (host.front() != '[' && (host.find("..") != std::string_view::npos || host.front() == '.'))
         return "the host " + std::string(host) + " has an empty label between dots.";
     if (host.front() != '[') {
+        if (const size_t bad = host.find_first_of(" \t#%/<>?@[\\]^|"); bad != std::string_view::npos)
+            return "the host name " + std::string(host) + " may not hold \"" + std::string(1, host[bad]) + "\".";
         if (std::string why = CheckNumericHost(host); !why.empty())
             return why;
     }
@@ -171,10 +186,8 @@ std::string UrlSyntax::Check(std::string_view url)
     const bool hosted = std::find(kHostSchemes.begin(), kHostSchemes.end(), scheme) != kHostSchemes.end();
     if (hosted && !rest.starts_with("//"))
         return "\"" + scheme + ":\" must be followed by \"//\" and a host.";
-    if (!scheme.empty() && !hosted && scheme != "file")
-        return rest.find_first_of(" \t\n\r\f") == std::string_view::npos
-                   ? std::string()
-                   : "a URL may not hold spaces; write each as \"%20\".";
+    if (!scheme.empty() && !hosted && scheme != "file" && !rest.starts_with('/'))
+        return CheckRest(rest, true);
     if (rest.starts_with("//") || rest.starts_with("\\\\") || rest.starts_with("/\\")) {
         rest.remove_prefix(2);
         const size_t end = std::min(rest.find_first_of("/?#\\"), rest.size());
@@ -188,5 +201,18 @@ std::string UrlSyntax::Check(std::string_view url)
         }
         rest.remove_prefix(end);
     }
-    return CheckRest(rest);
+    return CheckRest(rest, false);
+}
+
+std::string UrlSyntax::CheckAbsolute(std::string_view url)
+{
+    std::string why = Check(url);
+    const size_t colon = url.find(':');
+    const bool scheme = colon != std::string_view::npos && colon > 0 && IsAlpha(url[0]) &&
+                        std::all_of(url.begin(), url.begin() + long(colon), [](char c) {
+                            return IsAlpha(c) || IsDigit(c) || c == '+' || c == '-' || c == '.';
+                        });
+    if (why.empty() && !scheme)
+        why = "an absolute URL that begins with its scheme, such as https://example.com/, is required.";
+    return why;
 }

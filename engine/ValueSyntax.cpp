@@ -55,7 +55,18 @@ struct Cursor {
         }
         return false;
     }
-    // Between `least` and `most` digits.
+    // `count` digits, whatever follows them.
+    bool Exactly(size_t count, long& value)
+    {
+        value = 0;
+        for (size_t i = 0; i < count; ++i, ++at) {
+            if (at == text.size() || !IsDigit(text[at]))
+                return false;
+            value = value * 10 + (text[at] - '0');
+        }
+        return true;
+    }
+    // Between `least` and `most` digits, and no digit after them.
     bool Digits(size_t least, size_t most, long& value)
     {
         size_t count = 0;
@@ -164,7 +175,7 @@ bool Zone(Cursor& c, Fault& fault)
     if (c.Take('Z'))
         return true;
     long hours = 0, minutes = 0;
-    if (!c.TakeAny("+-") || !c.Digits(2, 2, hours))
+    if (!c.TakeAny("+-") || !c.Exactly(2, hours))
         return false;
     c.Take(':');
     if (!c.Digits(2, 2, minutes))

@@ -62,6 +62,7 @@ TEST(ValueSyntaxTest, DatesAndTimesOfEachKind)
         {Moment::DateOrGlobal, {"2024-01-31T10:30:00+05:30", ""}},
         {Moment::DateOrGlobal, {"2024-01-31T10:30", "time zone"}},
         {Moment::DateOrGlobal, {"2024-01-31T10:30+25:00", "time zone must be 23"}},
+        {Moment::DateOrGlobal, {"2024-01-31T10:30-0800", ""}},
         {Moment::AnyMoment, {" 2024-01-31 ", ""}},
         {Moment::AnyMoment, {"02-29", ""}},
         {Moment::AnyMoment, {"2024", ""}},
@@ -165,9 +166,14 @@ TEST(UrlSyntaxTest, CharactersHostsAndPorts)
         {"http://example.com:8o/", "only digits, not \"o\""},
         {"http://exa mple.com/", "host name"},
         {"http://ex<ample.com/", "host name"},
+        {"http://exa%41mple.com/", "may not hold \"%\""},
         {"http://a.b..c/", "empty label"},
         {"http://300.1.1.1/", "out of range"},
-        {"http://1.2.3/", "four parts"},
+        {"http://999999999/", ""}, // one number for all four bytes
+        {"http://1.2.65535/", ""},
+        {"http://1.2.65536/", "out of range"},
+        {"http://1.2.3.4.5/", "more than four parts"},
+        {"http://0x7f.1/", "plain decimal"},
         {"http://[::1/", "closing \"]\""},
         {"http://[1:2:3]/", "IPv6 address"},
         {"http:///x", "host is missing"},
@@ -176,10 +182,17 @@ TEST(UrlSyntaxTest, CharactersHostsAndPorts)
         {"my photo.jpg", "path of a URL may not hold spaces"},
         {"/a|b", "\"|\"; write it as \"%7C\""},
         {"/s?q=[1]", "query of a URL may not hold \"[\""},
+        {"/s?q=a\\b", "query of a URL may not hold \"\\\""},
         {"/p#a b", "fragment"},
+        {"/p#a|b", "fragment of a URL may not hold \"|\""},
+        {"/p#it's", ""},
+        {"/a\tb", "tabs"},
         {"/100%", "two hexadecimal digits"},
         {"/a\\b", "path separator"},
         {"tel:+1 234", "spaces"},
+        {"mailto:a|b@example.com", "\"|\""},
+        {"data:text/html,<b>", "\"<\""},
+        {"urn:a\\b", "\"\\\""},
     };
     for (const ValueCase& test : cases)
         ExpectVerdict(UrlSyntax::Check(test.value), test);
@@ -217,6 +230,7 @@ TEST(SrcsetSyntaxTest, CandidatesAndSizes)
         {"50vw", ""},
         {"(max-width: 600px) 100vw, 30em", ""},
         {"(min-width: 40em) calc(100vw - 2em), 1e1px", ""},
+        {"(max-width: 600px) min(100vw, 500px), 800px", ""},
         {"0", ""},
         {"100", "found \"100\""},
         {"(max-width: 600px) 100vw, foo", "found \"foo\""},
@@ -241,6 +255,7 @@ TEST(FormCheckTest, AutocompleteTokensFollowTheirGrammar)
         {"text", {"username webauthn", ""}},
         {"password", {"current-password", ""}},
         {"number", {"bday-day", ""}},
+        {"range", {"transaction-amount", ""}},
         {"textarea", {"shipping street-address", ""}},
         {"hidden", {"street-address", ""}},
         {"text", {"", "empty"}},
@@ -312,9 +327,12 @@ TEST(HtmlValueChecksTest, TheWalkReportsEachFaultOnItsLine)
         {PageWith(utf8, "<textarea name=\"t\" autocomplete=\"street\"></textarea>"), "\"street\""},
         {PageWith(utf8, "<p><time datetime=\"2024-13-01\">x</time></p>"), "12 or less"},
         {PageWith(utf8, "<p><del datetime=\"2024-05\">x</del></p>"), "time zone"},
+        {PageWith(utf8, "<p><time>31 <b>March</b></time></p>"), "text of \"<time>\""},
         {PageWith(utf8, "<form action=\"/x\"><input type=\"date\" name=\"d\" value=\"2024-04-31\"></form>"),
          "no such day"},
         {PageWith(utf8, "<p><meter value=\"x\">x</meter></p>"), "saw \"x\""},
+        {PageWith(utf8, "<form action=\"/x\"><input type=\"url\" name=\"u\" value=\"example.com\"></form>"),
+         "absolute URL"},
         {PageWith(utf8, "<p lang=\"english\">x</p>"), "\"english\""},
         {PageWith(utf8, "<p><a href=\"/en\" hreflang=\"en-999\">x</a></p>"), "\"999\""},
         {PageWith(utf8, "<p><a href=\"http://example.com:99999/\">x</a></p>"), "65535"},
@@ -354,6 +372,7 @@ TEST(HtmlValueChecksTest, RightValuesGiveNoError)
         "<textarea name=\"a\" rows=\"2\" autocomplete=\"shipping street-address\"></textarea>\n"
         "<input name=\"q\" disabled=\"disabled\" readonly=\"\"></form>\n"
         "<p lang=\"zh-Hant-TW\"><time datetime=\"PT2H30M\">x</time> <ins datetime=\"2024-01-31T10:30Z\">y</ins>\n"
+        "<time>2024-01-31</time> <time> 10:30 </time>\n"
         "<a href=\"https://example.com:8080/a?b=c#d\" hreflang=\"de-CH\">z</a></p>\n"
         "<p hidden=\"until-found\" tabindex=\"-1\"><img src=\"a.png\" alt=\"\" srcset=\"a.png 100w, b.png 200w\" "
         "sizes=\"(max-width: 30em) 100vw, 50vw\"></p>");
