@@ -50,8 +50,6 @@ constexpr std::array kIntegers{
     IntegerAttribute{"*", "maxlength", Integer::NonNegative},  IntegerAttribute{"*", "minlength", Integer::NonNegative},
     IntegerAttribute{"colgroup", "span", Integer::Positive},   IntegerAttribute{"col", "span", Integer::Positive},
 };
-// Elements whose width and height are numbers of pixels.
-constexpr std::string_view kSizedElements = " img iframe video canvas embed object source input ";
 
 // The kind of date or time each input type holds in value, min and max.
 struct InputMoment {
@@ -65,12 +63,23 @@ constexpr std::array kInputMoments{
 };
 
 // Attributes that hold a number with a fraction.
-constexpr std::string_view kFloats = " meter:value meter:min meter:max meter:low meter:high meter:optimum "
-                                     "progress:value progress:max ";
+struct FloatAttribute {
+    std::string_view element;
+    std::string_view attribute;
+};
+constexpr std::array kFloats{
+    FloatAttribute{"meter", "value"}, FloatAttribute{"meter", "min"},     FloatAttribute{"meter", "max"},
+    FloatAttribute{"meter", "low"},   FloatAttribute{"meter", "high"},    FloatAttribute{"meter", "optimum"},
+    FloatAttribute{"progress", "value"}, FloatAttribute{"progress", "max"},
+};
 
-bool Contains(std::string_view list, std::string_view word)
+bool IsSized(std::string_view element)
 {
-    return list.find(" " + std::string(word) + " ") != std::string_view::npos;
+    for (std::string_view sized : {"img", "iframe", "video", "canvas", "embed", "object", "source", "input"}) {
+        if (sized == element)
+            return true;
+    }
+    return false;
 }
 
 std::string WhyForInput(std::string_view attributeName, std::string_view value, std::string_view type)
@@ -104,17 +113,17 @@ std::string AttributeValueCheck::Why(std::string_view name, std::string_view att
     if (name == "input")
         if (std::string why = WhyForInput(attributeName, value, inputType); !why.empty())
             return why;
-    if (Contains(kFloats, std::string(name) + ":" + std::string(attributeName)))
-        return ValueSyntax::CheckFloat(value);
+    for (const FloatAttribute& rule : kFloats) {
+        if (rule.element == name && rule.attribute == attributeName)
+            return ValueSyntax::CheckFloat(value);
+    }
     for (const IntegerAttribute& rule : kIntegers) {
         if (rule.attribute != attributeName || (rule.element != "*" && rule.element != name) ||
             (rule.element == "*" && (attributeName == "width" || attributeName == "height") &&
-             !Contains(kSizedElements, name)))
+             !IsSized(name)))
             continue;
         return ValueSyntax::CheckInteger(value, rule.kind);
     }
-    if (attributeName == "lang" || attributeName == "hreflang" || attributeName == "srclang")
-        return LanguageTag::Check(value);
     if (ValueSyntax::IsBooleanAttribute(attributeName))
         return ValueSyntax::CheckBoolean(attributeName, value);
     if (UrlSyntax::HoldsUrl(name, attributeName))
@@ -131,6 +140,17 @@ void AttributeValueCheck::CheckAttribute(const GumboElement& element, const std:
                   std::string(type == kError ? "Bad" : "Doubtful") + " value \"" + std::string(value.substr(0, 80)) +
                       "\" for \"" + attributeName + "\" on \"<" + name + ">\": " + why);
     };
+    if (attributeName == "lang" || attributeName == "hreflang" || attributeName == "srclang") {
+        // A page names few languages many times over.
+        auto [known, added] = languages_.try_emplace(std::string(value));
+        if (added)
+            known->second = {LanguageTag::Check(value), LanguageTag::Advice(value)};
+        if (!known->second.first.empty())
+            bad(kError, known->second.first);
+        else if (!known->second.second.empty())
+            bad(kWarning, known->second.second);
+        return;
+    }
     const GumboAttribute* type = name == "input" ? gumbo_get_attribute(&element.attributes, "type") : nullptr;
     std::string why = Why(name, attributeName, value, type ? LowerCase(Trimmed(type->value)) : "text");
     if (why.empty() && attributeName == "srcset" && (name == "img" || name == "source"))
@@ -140,11 +160,7 @@ void AttributeValueCheck::CheckAttribute(const GumboElement& element, const std:
         why = SrcsetSyntax::CheckSizes(value, loading && LowerCase(Trimmed(loading->value)) == "lazy");
     }
     if (!why.empty())
-        return bad(kError, why);
-    if (attributeName == "lang" || attributeName == "hreflang" || attributeName == "srclang") {
-        if (std::string advice = LanguageTag::Advice(value); !advice.empty())
-            bad(kWarning, advice);
-    }
+        bad(kError, why);
 }
 
 void AttributeValueCheck::CheckElement(const GumboElement& element, const std::string& name)

@@ -1,7 +1,7 @@
 #pragma once
 // The values of attributes with a syntax of their own: dates and times,
 // numbers, language tags, URLs, boolean attributes, srcset and sizes, and
-// the legacy declaration of the character encoding.
+// the legacy declaration of the character encoding. One lives for one page.
 
 #include "engine/FindingSink.h"
 
@@ -9,6 +9,8 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 class AttributeValueCheck {
 public:
@@ -29,4 +31,6 @@ private:
     FindingSink& sink_;
     bool sawCharset_ = false;     // <meta charset>
     bool sawContentType_ = false; // <meta http-equiv="content-type">
+    // Language tags met so far: the error, or else the advice, each may give.
+    std::unordered_map<std::string, std::pair<std::string, std::string>> languages_;
 };

@@ -49,11 +49,13 @@ std::vector<std::string_view> Words(std::string_view text)
     return words;
 }
 
+// Whether `word` is one of the space-separated words of `list`.
 bool Listed(std::string_view list, std::string_view word)
 {
-    for (std::string_view each : Words(list)) {
-        if (each == word)
-            return true;
+    for (size_t at = list.find(word); at != std::string_view::npos; at = list.find(word, at + 1)) {
+        const size_t end = at + word.size();
+        if ((at == 0 || list[at - 1] == ' ') && (end == list.size() || list[end] == ' '))
+            return !word.empty();
     }
     return false;
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -34,6 +35,8 @@ std::string LowerCase(std::string_view text)
         c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
     return lower;
 }
+
+constexpr size_t kRememberedHosts = 4096;
 
 // The schemes whose URLs have a host after "//".
 constexpr std::array<std::string_view, 5> kHostSchemes{"http", "https", "ftp", "ws", "wss"};
@@ -142,7 +145,11 @@ std::string CheckHostAndPort(std::string_view authority)
         if (std::string why = CheckNumericHost(host); !why.empty())
             return why;
     }
-    // libcurl decides what a host may be: the characters a name may hold, and IPv6 in brackets.
+    // libcurl decides what a host may be: the characters a name may hold, and
+    // IPv6 in brackets. A page links to few hosts many times over.
+    thread_local std::unordered_set<std::string> goodHosts;
+    if (goodHosts.contains(std::string(host)))
+        return std::string();
     const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), curl_url_cleanup);
     if (!url)
         return std::string();
@@ -152,6 +159,9 @@ std::string CheckHostAndPort(std::string_view authority)
         return "the IPv6 address " + std::string(host) + " is not valid.";
     if (code != CURLUE_OK)
         return "the host name " + std::string(host) + " is not valid.";
+    if (goodHosts.size() >= kRememberedHosts)
+        goodHosts.clear();
+    goodHosts.emplace(host);
     return std::string();
 }
 
