@@ -1,5 +1,6 @@
 #include "engine/AttributeValueCheck.h"
 
+#include "engine/AsciiText.h"
 #include "engine/GumboText.h"
 #include "engine/LanguageTag.h"
 #include "engine/SrcsetSyntax.h"
@@ -12,27 +13,13 @@
 
 namespace {
 
+using AsciiText::LowerCase;
+using AsciiText::Trimmed;
+
 using zovengine::kError;
 using zovengine::kWarning;
 using Integer = ValueSyntax::Integer;
 using Moment = ValueSyntax::Moment;
-
-std::string LowerCase(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-    return lower;
-}
-
-std::string_view Trimmed(std::string_view text)
-{
-    constexpr std::string_view kSpace = " \t\n\r\f";
-    const size_t start = text.find_first_not_of(kSpace);
-    if (start == std::string_view::npos)
-        return std::string_view();
-    return text.substr(start, text.find_last_not_of(kSpace) - start + 1);
-}
 
 // Attributes that hold an integer; "*" for any element.
 struct IntegerAttribute {

@@ -1,5 +1,6 @@
 #include "engine/FormCheck.h"
 
+#include "engine/AsciiText.h"
 #include "engine/GumboText.h"
 #include "engine/ZovEngineApi.h"
 
@@ -9,29 +10,11 @@
 
 namespace {
 
+using AsciiText::IsSpace;
+using AsciiText::LowerCase;
+using AsciiText::Trimmed;
+
 using zovengine::kError;
-
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-std::string LowerCase(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-    return lower;
-}
-
-std::string_view Trimmed(std::string_view text)
-{
-    while (!text.empty() && IsSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 std::vector<std::string_view> Words(std::string_view text)
 {

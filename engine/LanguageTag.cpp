@@ -1,18 +1,16 @@
 #include "engine/LanguageTag.h"
 
+#include "engine/AsciiText.h"
+
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-bool IsAlpha(char c)
-{
-    return (c >= 'a' && c <= 'z');
-}
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+using AsciiText::IsAlpha;
+using AsciiText::IsDigit;
+using AsciiText::LowerCase;
+
 bool AllOf(std::string_view text, bool (*test)(char))
 {
     return std::all_of(text.begin(), text.end(), test);
@@ -20,14 +18,6 @@ bool AllOf(std::string_view text, bool (*test)(char))
 bool IsAlnum(char c)
 {
     return IsAlpha(c) || IsDigit(c);
-}
-
-std::string LowerCase(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-    return lower;
 }
 
 std::vector<std::string_view> Split(std::string_view text, char separator)

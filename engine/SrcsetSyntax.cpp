@@ -1,5 +1,6 @@
 #include "engine/SrcsetSyntax.h"
 
+#include "engine/AsciiText.h"
 #include "engine/UrlSyntax.h"
 #include "engine/ValueSyntax.h"
 
@@ -9,22 +10,12 @@
 
 namespace {
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
+using AsciiText::IsSpace;
+using AsciiText::LowerCase;
 
 std::string Quote(std::string_view text)
 {
     return "\"" + std::string(text) + "\"";
-}
-
-std::string LowerCase(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-    return lower;
 }
 
 struct Candidate {
@@ -157,10 +148,7 @@ std::string SrcsetSyntax::CheckSizes(std::string_view value, bool lazy)
         for (int depth = 0; end < value.size() && (value[end] != ',' || depth > 0); ++end)
             depth += value[end] == '(' ? 1 : value[end] == ')' ? -1 : 0;
         std::string_view entry = value.substr(start, end - start);
-        while (!entry.empty() && IsSpace(entry.front()))
-            entry.remove_prefix(1);
-        while (!entry.empty() && IsSpace(entry.back()))
-            entry.remove_suffix(1);
+        entry = AsciiText::Trimmed(entry);
         // The width is the last thing in the entry; a CSS function may hold spaces.
         const std::string lower = LowerCase(entry);
         const size_t function = lower.find_last_of('(');

@@ -1,5 +1,7 @@
 #include "engine/UrlSyntax.h"
 
+#include "engine/AsciiText.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -11,31 +13,15 @@
 
 namespace {
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+using AsciiText::IsAlpha;
+using AsciiText::IsDigit;
+using AsciiText::IsSpace;
+using AsciiText::LowerCase;
+
 bool IsHex(char c)
 {
     return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
-bool IsAlpha(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-std::string LowerCase(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-    return lower;
-}
-
 constexpr size_t kRememberedHosts = 4096;
 
 // The schemes whose URLs have a host after "//".
@@ -176,10 +162,7 @@ bool UrlSyntax::HoldsUrl(std::string_view element, std::string_view attribute)
 
 std::string UrlSyntax::Check(std::string_view url)
 {
-    while (!url.empty() && IsSpace(url.front()))
-        url.remove_prefix(1);
-    while (!url.empty() && IsSpace(url.back()))
-        url.remove_suffix(1);
+    url = AsciiText::Trimmed(url);
     size_t schemeEnd = 0;
     if (!url.empty() && IsAlpha(url[0])) {
         schemeEnd = 1;

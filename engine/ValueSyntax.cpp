@@ -1,25 +1,16 @@
 #include "engine/ValueSyntax.h"
 
+#include "engine/AsciiText.h"
+
 #include <algorithm>
 #include <array>
 #include <initializer_list>
 
 namespace {
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
+using AsciiText::IsDigit;
+using AsciiText::IsSpace;
+using AsciiText::Lower;
 
 bool EqualsLower(std::string_view text, std::string_view lower)
 {
@@ -291,12 +282,8 @@ const std::array kMomentRules{
 
 std::string ValueSyntax::CheckMoment(std::string_view value, Moment kind)
 {
-    if (kind == Moment::AnyMoment) {
-        while (!value.empty() && IsSpace(value.front()))
-            value.remove_prefix(1);
-        while (!value.empty() && IsSpace(value.back()))
-            value.remove_suffix(1);
-    }
+    if (kind == Moment::AnyMoment)
+        value = AsciiText::Trimmed(value);
     for (const MomentRule& rule : kMomentRules) {
         if (rule.kind != kind)
             continue;
