@@ -322,6 +322,8 @@ TEST(HtmlValueChecksTest, TheWalkReportsEachFaultOnItsLine)
         {PageWith(utf8, "<form action=\"/x\"><select name=\"s\" required></select></form>"), "needs an"},
         {PageWith(utf8, "<form action=\"/x\" method=\"put\"></form>"), "\"method\""},
         {PageWith(utf8, "<form action=\"/x\" enctype=\"text/xml\"></form>"), "\"enctype\""},
+        {PageWith(utf8, "<form action=\"/x\"><input name=\"n\" inputmode=\"digits\"></form>"), "\"inputmode\""},
+        {PageWith(utf8, "<form action=\"/x\"><textarea name=\"t\" wrap=\"none\"></textarea></form>"), "\"wrap\""},
         {PageWith(utf8, "<form action=\"/x\"><input type=\"hidden\" name=\"h\" autocomplete=\"off\"></form>"),
          "type=hidden"},
         {PageWith(utf8, "<textarea name=\"t\" autocomplete=\"street\"></textarea>"), "\"street\""},
