@@ -255,12 +255,14 @@ void FormCheck::CheckInput(const GumboElement& element)
 void FormCheck::CheckRequiredSelect(const GumboNode& node)
 {
     const GumboElement& element = node.v.element;
+    // A size above 1 shows a list box, which needs no placeholder.
     const GumboAttribute* size = Attribute(element, "size");
-    const std::string_view sizeValue = size ? Trimmed(size->value) : std::string_view();
-    const bool listBox = !sizeValue.empty() && std::all_of(sizeValue.begin(), sizeValue.end(),
-                                                           [](char c) { return c >= '0' && c <= '9'; }) &&
-                         sizeValue.find_first_not_of('0') != std::string_view::npos &&
-                         (sizeValue.size() - sizeValue.find_first_not_of('0') > 1 || sizeValue.back() > '1');
+    std::string_view sizeValue = size ? Trimmed(size->value) : std::string_view();
+    while (sizeValue.size() > 1 && sizeValue.front() == '0')
+        sizeValue.remove_prefix(1);
+    const bool listBox = !sizeValue.empty() &&
+                         std::all_of(sizeValue.begin(), sizeValue.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+                         (sizeValue.size() > 1 || sizeValue[0] > '1');
     if (Attribute(element, "multiple") || listBox)
         return;
     // The first option, looking into option groups.

@@ -320,6 +320,9 @@ TEST(HtmlValueChecksTest, TheWalkReportsEachFaultOnItsLine)
                         "value=\"\">A</option></optgroup></select></form>"),
          "<optgroup>"},
         {PageWith(utf8, "<form action=\"/x\"><select name=\"s\" required></select></form>"), "needs an"},
+        {PageWith(utf8, "<form action=\"/x\"><select name=\"s\" required size=\"1\"><option>A</option></select>"
+                        "</form>"),
+         "placeholder"},
         {PageWith(utf8, "<form action=\"/x\" method=\"put\"></form>"), "\"method\""},
         {PageWith(utf8, "<form action=\"/x\" enctype=\"text/xml\"></form>"), "\"enctype\""},
         {PageWith(utf8, "<form action=\"/x\"><input name=\"n\" inputmode=\"digits\"></form>"), "\"inputmode\""},
@@ -370,7 +373,7 @@ TEST(HtmlValueChecksTest, RightValuesGiveNoError)
         "<input type=\"color\" name=\"c\" value=\"#00FF00\">\n"
         "<input type=\"image\" src=\"go.png\" alt=\"Go\" width=\"20\" formmethod=\"get\">\n"
         "<select name=\"s\" required><option value=\"\">Pick</option><option>A</option></select>\n"
-        "<select name=\"t\" required size=\"2\"><option>A</option><option>B</option></select>\n"
+        "<select name=\"t\" required size=\"02\"><option>A</option><option>B</option></select>\n"
         "<textarea name=\"a\" rows=\"2\" autocomplete=\"shipping street-address\"></textarea>\n"
         "<input name=\"q\" disabled=\"disabled\" readonly=\"\"></form>\n"
         "<p lang=\"zh-Hant-TW\"><time datetime=\"PT2H30M\">x</time> <ins datetime=\"2024-01-31T10:30Z\">y</ins>\n"
