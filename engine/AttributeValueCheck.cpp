@@ -113,7 +113,10 @@ std::string AttributeValueCheck::Why(std::string_view name, std::string_view att
     }
     if (ValueSyntax::IsBooleanAttribute(attributeName))
         return ValueSyntax::CheckBoolean(attributeName, value);
-    if (UrlSyntax::HoldsUrl(name, attributeName))
+    const UrlSyntax::Holds url = UrlSyntax::WhatHolds(name, attributeName);
+    if (url == UrlSyntax::Holds::NonEmptyUrl && Trimmed(value).empty())
+        return "the URL may not be empty; give an address, or remove the attribute.";
+    if (url != UrlSyntax::Holds::Nothing)
         return UrlSyntax::Check(value);
     return std::string();
 }

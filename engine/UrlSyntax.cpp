@@ -30,11 +30,20 @@ constexpr std::array<std::string_view, 5> kHostSchemes{"http", "https", "ftp", "
 struct UrlAttribute {
     std::string_view element; // "*" for any element
     std::string_view attribute;
+    UrlSyntax::Holds holds;
 };
+// The first row that fits decides.
 constexpr std::array kUrlAttributes{
-    UrlAttribute{"*", "href"},     UrlAttribute{"*", "src"},         UrlAttribute{"form", "action"},
-    UrlAttribute{"*", "cite"},     UrlAttribute{"video", "poster"},  UrlAttribute{"object", "data"},
-    UrlAttribute{"*", "formaction"},
+    UrlAttribute{"a", "href", UrlSyntax::Holds::Url},
+    UrlAttribute{"area", "href", UrlSyntax::Holds::Url},
+    UrlAttribute{"base", "href", UrlSyntax::Holds::Url},
+    UrlAttribute{"*", "href", UrlSyntax::Holds::NonEmptyUrl},
+    UrlAttribute{"*", "src", UrlSyntax::Holds::NonEmptyUrl},
+    UrlAttribute{"form", "action", UrlSyntax::Holds::NonEmptyUrl},
+    UrlAttribute{"*", "cite", UrlSyntax::Holds::Url},
+    UrlAttribute{"video", "poster", UrlSyntax::Holds::NonEmptyUrl},
+    UrlAttribute{"object", "data", UrlSyntax::Holds::NonEmptyUrl},
+    UrlAttribute{"*", "formaction", UrlSyntax::Holds::NonEmptyUrl},
 };
 
 // The characters no part of a URL may hold raw, besides white space.
@@ -153,11 +162,13 @@ std::string CheckHostAndPort(std::string_view authority)
 
 } // namespace
 
-bool UrlSyntax::HoldsUrl(std::string_view element, std::string_view attribute)
+UrlSyntax::Holds UrlSyntax::WhatHolds(std::string_view element, std::string_view attribute)
 {
-    return std::any_of(kUrlAttributes.begin(), kUrlAttributes.end(), [&](const UrlAttribute& rule) {
-        return rule.attribute == attribute && (rule.element == "*" || rule.element == element);
-    });
+    for (const UrlAttribute& rule : kUrlAttributes) {
+        if (rule.attribute == attribute && (rule.element == "*" || rule.element == element))
+            return rule.holds;
+    }
+    return Holds::Nothing;
 }
 
 std::string UrlSyntax::Check(std::string_view url)

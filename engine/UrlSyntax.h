@@ -13,6 +13,11 @@ public:
     static std::string Check(std::string_view url);
     // The same for a URL that must be absolute: one that begins with its scheme.
     static std::string CheckAbsolute(std::string_view url);
-    // Whether the attribute holds a URL on that element.
-    static bool HoldsUrl(std::string_view element, std::string_view attribute);
+    enum class Holds {
+        Nothing,      // not a URL
+        Url,          // a URL, which may be empty (a link to the page itself)
+        NonEmptyUrl,  // a URL of something to load, which an empty one cannot be
+    };
+    // What the attribute holds on that element.
+    static Holds WhatHolds(std::string_view element, std::string_view attribute);
 };

@@ -342,6 +342,8 @@ TEST(HtmlValueChecksTest, TheWalkReportsEachFaultOnItsLine)
         {PageWith(utf8, "<p><a href=\"/en\" hreflang=\"en-999\">x</a></p>"), "\"999\""},
         {PageWith(utf8, "<p><a href=\"http://example.com:99999/\">x</a></p>"), "65535"},
         {PageWith(utf8, "<p><img src=\"my photo.png\" alt=\"\"></p>"), "spaces"},
+        {PageWith(utf8, "<p><img src=\"\" alt=\"\"></p>"), "may not be empty"},
+        {PageWith(utf8, "<form action=\"\"></form>"), "may not be empty"},
         {PageWith(utf8, "<form action=\"/x\"><input name=\"n\" disabled=\"true\"></form>"), "boolean"},
         {PageWith(utf8, "<p><img src=\"a.png\" alt=\"\" width=\"100px\"></p>"), "saw \"p\""},
         {PageWith(utf8, "<table><tr><td colspan=\"0\">x</td></tr></table>"), "zero"},
@@ -378,7 +380,8 @@ TEST(HtmlValueChecksTest, RightValuesGiveNoError)
         "<input name=\"q\" disabled=\"disabled\" readonly=\"\"></form>\n"
         "<p lang=\"zh-Hant-TW\"><time datetime=\"PT2H30M\">x</time> <ins datetime=\"2024-01-31T10:30Z\">y</ins>\n"
         "<time>2024-01-31</time> <time> 10:30 </time>\n"
-        "<a href=\"https://example.com:8080/a?b=c#d\" hreflang=\"de-CH\">z</a></p>\n"
+        "<a href=\"https://example.com:8080/a?b=c#d\" hreflang=\"de-CH\">z</a> <a href=\"\">self</a>\n"
+        "<q cite=\"\">q</q></p>\n"
         "<p hidden=\"until-found\" tabindex=\"-1\"><img src=\"a.png\" alt=\"\" srcset=\"a.png 100w, b.png 200w\" "
         "sizes=\"(max-width: 30em) 100vw, 50vw\"></p>");
     const auto errors = ErrorsOf(page);
