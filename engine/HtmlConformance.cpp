@@ -39,13 +39,6 @@ std::string_view Trim(std::string_view text)
     return text;
 }
 
-bool IsInteger(std::string_view value, bool allowNegative)
-{
-    if (allowNegative && value.starts_with('-'))
-        value.remove_prefix(1);
-    return !value.empty() && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // What to write instead of an obsolete element.
 struct Replacement {
     std::string_view element;
@@ -97,34 +90,30 @@ const std::array kEnumerated{
     Enumerated{"*", "spellcheck", {"", "true", "false"}},
     Enumerated{"*", "contenteditable", {"", "true", "false", "plaintext-only"}},
     Enumerated{"form", "method", {"get", "post", "dialog"}},
+    Enumerated{"input", "formmethod", {"get", "post", "dialog"}},
+    Enumerated{"button", "formmethod", {"get", "post", "dialog"}},
+    Enumerated{"form", "enctype", {"application/x-www-form-urlencoded", "multipart/form-data", "text/plain"}},
+    Enumerated{"input", "formenctype", {"application/x-www-form-urlencoded", "multipart/form-data", "text/plain"}},
+    Enumerated{"button", "formenctype", {"application/x-www-form-urlencoded", "multipart/form-data", "text/plain"}},
+    Enumerated{"form", "autocomplete", {"on", "off"}},
+    Enumerated{"*", "inputmode", {"none", "text", "tel", "url", "email", "numeric", "decimal", "search"}},
+    Enumerated{"*", "enterkeyhint", {"enter", "done", "go", "next", "previous", "search", "send"}},
+    Enumerated{"*", "autocapitalize", {"off", "none", "on", "sentences", "words", "characters"}},
+    Enumerated{"*", "popover", {"", "auto", "manual", "hint"}},
+    Enumerated{"button", "popovertargetaction", {"toggle", "show", "hide"}},
+    Enumerated{"input", "popovertargetaction", {"toggle", "show", "hide"}},
+    Enumerated{"textarea", "wrap", {"soft", "hard"}},
+    Enumerated{"ol", "type", {"1", "a", "A", "i", "I"}},
+    Enumerated{"*", "referrerpolicy", {"", "no-referrer", "no-referrer-when-downgrade", "same-origin", "origin",
+                                       "strict-origin", "origin-when-cross-origin", "strict-origin-when-cross-origin",
+                                       "unsafe-url"}},
+    Enumerated{"*", "fetchpriority", {"high", "low", "auto"}},
     Enumerated{"th", "scope", {"row", "col", "rowgroup", "colgroup"}},
     Enumerated{"*", "crossorigin", {"", "anonymous", "use-credentials"}},
     Enumerated{"img", "loading", {"lazy", "eager"}},
     Enumerated{"iframe", "loading", {"lazy", "eager"}},
     Enumerated{"img", "decoding", {"sync", "async", "auto"}},
     Enumerated{"track", "kind", {"subtitles", "captions", "descriptions", "chapters", "metadata"}},
-};
-
-// Attributes that hold an integer: (element, attribute, negative allowed).
-struct IntegerAttribute {
-    std::string_view element;
-    std::string_view attribute;
-    bool negative;
-};
-constexpr std::array kIntegers{
-    IntegerAttribute{"*", "tabindex", true},     IntegerAttribute{"ol", "start", true},
-    IntegerAttribute{"td", "colspan", false},    IntegerAttribute{"th", "colspan", false},
-    IntegerAttribute{"td", "rowspan", false},    IntegerAttribute{"th", "rowspan", false},
-    IntegerAttribute{"img", "width", false},     IntegerAttribute{"img", "height", false},
-    IntegerAttribute{"iframe", "width", false},  IntegerAttribute{"iframe", "height", false},
-    IntegerAttribute{"video", "width", false},   IntegerAttribute{"video", "height", false},
-    IntegerAttribute{"canvas", "width", false},  IntegerAttribute{"canvas", "height", false},
-    IntegerAttribute{"embed", "width", false},   IntegerAttribute{"embed", "height", false},
-    IntegerAttribute{"object", "width", false},  IntegerAttribute{"object", "height", false},
-    IntegerAttribute{"textarea", "rows", false}, IntegerAttribute{"textarea", "cols", false},
-    IntegerAttribute{"input", "size", false},    IntegerAttribute{"input", "maxlength", false},
-    IntegerAttribute{"input", "minlength", false}, IntegerAttribute{"colgroup", "span", false},
-    IntegerAttribute{"col", "span", false},
 };
 
 // Elements that take no ARIA role, or only the listed ones.
@@ -140,9 +129,6 @@ const std::array kRoleRules{
     RoleRule{"colgroup", {}},         RoleRule{"source", {}},   RoleRule{"track", {}},    RoleRule{"map", {}},
     RoleRule{"picture", {}},          RoleRule{"datalist", {}}, RoleRule{"slot", {}},     RoleRule{"optgroup", {"group"}},
 };
-
-// Attributes that hold a URL.
-constexpr std::array<std::string_view, 5> kUrlAttributes{"href", "src", "action", "cite", "poster"};
 
 // Elements that take phrasing content only, and those that take their parent's.
 bool IsPhrasingOnly(std::string_view name)
@@ -221,16 +207,12 @@ std::string HtmlConformance::NameOf(const GumboElement& element) const
 
 void HtmlConformance::AddAt(const char* data, size_t length, int32_t type, std::string text)
 {
-    const size_t offset = data && data >= text_.data() && data <= text_.data() + text_.size() ? OffsetOf(data) : 0;
-    findings_.push_back({offset, length, type, std::move(text)});
+    sink_.AddAt(data, length, type, std::move(text));
 }
 
 void HtmlConformance::Add(const GumboElement& element, int32_t type, std::string text)
 {
-    if (element.original_tag.length > 0)
-        AddAt(element.original_tag.data, element.original_tag.length, type, std::move(text));
-    else
-        findings_.push_back({std::min<size_t>(element.start_pos.offset, text_.size()), 0, type, std::move(text)});
+    sink_.Add(element, type, std::move(text));
 }
 
 void HtmlConformance::Run()
@@ -317,6 +299,8 @@ void HtmlConformance::CheckElement(const GumboNode& node, const std::string& nam
         CheckRequired(element, name);
         CheckPlace(node, name, parent);
         CheckHeadingAndLabel(element, name);
+        forms_.CheckElement(node, name);
+        values_.CheckElement(element, name);
     }
     if (written && status != Status::Current) {
         if (const GumboAttribute* id = Attribute(element, "id"))
@@ -429,18 +413,7 @@ void HtmlConformance::CheckAttributeValue(const GumboElement& element, const std
             }
         }
     }
-    for (const IntegerAttribute& rule : kIntegers) {
-        if ((rule.element == "*" || rule.element == name) && rule.attribute == attributeName &&
-            !IsInteger(Trim(value), rule.negative))
-            return bad(rule.negative ? "an integer is required." : "a whole number of zero or more is required.");
-    }
-    if (std::find(kUrlAttributes.begin(), kUrlAttributes.end(), attributeName) != kUrlAttributes.end()) {
-        const std::string_view url = Trim(value);
-        const std::string scheme = Lower(url.substr(0, 11));
-        if (!scheme.starts_with("javascript:") && !scheme.starts_with("data:") &&
-            url.find_first_of(" \t\n\r\\") != std::string_view::npos)
-            return bad("a URL may not contain spaces or \"\\\"; write a space as %20 and \"\\\" as \"/\".");
-    }
+    values_.CheckAttribute(element, name, attribute, attributeName);
     if (name == "meta" && attributeName == "charset" && Lower(Trim(value)) != "utf-8")
         return bad("HTML pages must be encoded in UTF-8; write <meta charset=\"utf-8\">.");
     if (name == "meta" && attributeName == "content" && Lower(ValueOf(element, "http-equiv")) == "content-type") {

@@ -3,6 +3,9 @@
 // attributes, required attributes, where elements may stand, ids, the
 // doctype, the character encoding and the values of common attributes.
 
+#include "engine/AttributeValueCheck.h"
+#include "engine/FindingSink.h"
+#include "engine/FormCheck.h"
 #include "engine/HtmlFinding.h"
 
 #include <gumbo.h>
@@ -59,6 +62,9 @@ private:
     std::string_view text_;
     bool xml_;
     HtmlFindings& findings_;
+    FindingSink sink_{text_, findings_};
+    FormCheck forms_{sink_};
+    AttributeValueCheck values_{sink_};
     std::vector<Context> walk_;
     std::unordered_map<std::string, std::string> ids_; // id -> element name
     std::vector<Label> labels_;

@@ -1,0 +1,36 @@
+#pragma once
+// The values of attributes with a syntax of their own: dates and times,
+// numbers, language tags, URLs, boolean attributes, srcset and sizes, and
+// the legacy declaration of the character encoding. One lives for one page.
+
+#include "engine/FindingSink.h"
+
+#include <gumbo.h>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+class AttributeValueCheck {
+public:
+    explicit AttributeValueCheck(FindingSink& sink) : sink_(sink) {}
+
+    // One attribute of a current element; both names in lower case.
+    void CheckAttribute(const GumboElement& element, const std::string& name, const GumboAttribute& attribute,
+                        const std::string& attributeName);
+    // The rules between the attributes of one element, and between elements.
+    void CheckElement(const GumboElement& element, const std::string& name);
+
+    // Why `value` is wrong for the attribute on that element, or nothing;
+    // `inputType` is the type of an input element in lower case.
+    static std::string Why(std::string_view name, std::string_view attributeName, std::string_view value,
+                           std::string_view inputType);
+
+private:
+    FindingSink& sink_;
+    bool sawCharset_ = false;     // <meta charset>
+    bool sawContentType_ = false; // <meta http-equiv="content-type">
+    // Language tags met so far: the error, or else the advice, each may give.
+    std::unordered_map<std::string, std::pair<std::string, std::string>> languages_;
+};

@@ -1,0 +1,179 @@
+#include "engine/LanguageTag.h"
+
+#include "engine/AsciiText.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using AsciiText::IsAlpha;
+using AsciiText::IsDigit;
+using AsciiText::LowerCase;
+
+bool AllOf(std::string_view text, bool (*test)(char))
+{
+    return std::all_of(text.begin(), text.end(), test);
+}
+bool IsAlnum(char c)
+{
+    return IsAlpha(c) || IsDigit(c);
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find(separator, start), text.size());
+        if (end > start || separator == '-')
+            parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+// One generated list, split once and searched by halves.
+class SortedList {
+public:
+    explicit SortedList(const char* list) : entries_(Split(list, ' ')) {}
+    bool Has(std::string_view entry) const { return std::binary_search(entries_.begin(), entries_.end(), entry); }
+    // For "key=value" lists: the value of `key`, or nothing.
+    std::string_view ValueOf(std::string_view key) const
+    {
+        auto at = std::lower_bound(entries_.begin(), entries_.end(), key);
+        for (; at != entries_.end() && at->starts_with(key); ++at) {
+            if (at->size() > key.size() && (*at)[key.size()] == '=')
+                return at->substr(key.size() + 1);
+        }
+        return std::string_view();
+    }
+
+private:
+    std::vector<std::string_view> entries_;
+};
+
+struct Registry {
+    SortedList languages{LanguageSubtagData::kLanguages};
+    SortedList extlangs{LanguageSubtagData::kExtlangs};
+    SortedList scripts{LanguageSubtagData::kScripts};
+    SortedList regions{LanguageSubtagData::kRegions};
+    SortedList variants{LanguageSubtagData::kVariants};
+    SortedList wholeTags{LanguageSubtagData::kWholeTags};
+    SortedList deprecated{LanguageSubtagData::kDeprecated};
+    SortedList suppressScripts{LanguageSubtagData::kSuppressScripts};
+};
+
+const Registry& TheRegistry()
+{
+    static const Registry registry;
+    return registry;
+}
+
+std::string Quote(std::string_view text)
+{
+    return "\"" + std::string(text) + "\"";
+}
+
+// The subtags after the language, in the order the tag grammar allows them.
+std::string CheckAfterLanguage(const std::vector<std::string_view>& parts, size_t i)
+{
+    const Registry& registry = TheRegistry();
+    for (int extlangs = 0; i < parts.size() && parts[i].size() == 3 && AllOf(parts[i], IsAlpha) && extlangs < 3;
+         ++i, ++extlangs) {
+        if (!registry.extlangs.Has(parts[i]))
+            return "the extended language subtag " + Quote(parts[i]) + " is not in the IANA registry.";
+    }
+    if (i < parts.size() && parts[i].size() == 4 && AllOf(parts[i], IsAlpha)) {
+        if (!registry.scripts.Has(parts[i]))
+            return "the script subtag " + Quote(parts[i]) + " is not in the IANA registry.";
+        ++i;
+    }
+    if (i < parts.size() && ((parts[i].size() == 2 && AllOf(parts[i], IsAlpha)) ||
+                             (parts[i].size() == 3 && AllOf(parts[i], IsDigit)))) {
+        if (!registry.regions.Has(parts[i]))
+            return "the region subtag " + Quote(parts[i]) + " is not in the IANA registry.";
+        ++i;
+    }
+    for (; i < parts.size() && ((parts[i].size() >= 5) || (parts[i].size() == 4 && IsDigit(parts[i][0]))); ++i) {
+        if (!registry.variants.Has(parts[i]))
+            return "the variant subtag " + Quote(parts[i]) + " is not in the IANA registry.";
+    }
+    std::string extensions;
+    while (i < parts.size() && parts[i].size() == 1 && parts[i] != "x") {
+        const char singleton = parts[i][0];
+        if (singleton != 'u' && singleton != 't')
+            return "the extension " + Quote(parts[i]) + " is not a registered one (\"u\" or \"t\").";
+        if (extensions.find(singleton) != std::string::npos)
+            return "the extension " + Quote(parts[i]) + " appears twice.";
+        extensions += singleton;
+        const size_t first = ++i;
+        while (i < parts.size() && parts[i].size() >= 2)
+            ++i;
+        if (i == first)
+            return "the extension " + Quote(std::string_view(&singleton, 1)) + " needs subtags after it.";
+    }
+    if (i < parts.size() && parts[i] == "x")
+        return i + 1 < parts.size() ? std::string() : "\"x\" needs private subtags after it.";
+    if (i < parts.size())
+        return "the subtag " + Quote(parts[i]) + " is in no place a subtag of its kind may stand.";
+    return std::string();
+}
+
+} // namespace
+
+std::string LanguageTag::Check(std::string_view tag)
+{
+    if (tag.empty())
+        return std::string();
+    const std::string lower = LowerCase(tag);
+    if (TheRegistry().wholeTags.Has(lower))
+        return std::string();
+    if (lower.back() == '-')
+        return "a language tag may not end with \"-\".";
+    const std::vector<std::string_view> parts = Split(lower, '-');
+    for (std::string_view part : parts) {
+        if (part.empty())
+            return "a language tag may not hold an empty subtag (\"--\").";
+        if (!AllOf(part, IsAlnum))
+            return "a language tag holds only letters, digits and \"-\"; write it as in \"en-US\".";
+        if (part.size() > 8)
+            return "the subtag " + Quote(part) + " is longer than 8 characters; write a language as in \"en\".";
+    }
+    const std::string_view language = parts.front();
+    if (language == "x")
+        return parts.size() > 1 ? std::string() : "\"x\" needs private subtags after it.";
+    if (!AllOf(language, IsAlpha) || language.size() == 1 || language.size() == 4)
+        return "the tag must begin with a language subtag such as \"en\" or \"fr\", not " + Quote(language) + ".";
+    if (!TheRegistry().languages.Has(language))
+        return "the language subtag " + Quote(language) + " is not in the IANA registry; write a language as in \"en\".";
+    return CheckAfterLanguage(parts, 1);
+}
+
+std::string LanguageTag::Advice(std::string_view tag)
+{
+    const Registry& registry = TheRegistry();
+    const std::string lower = LowerCase(tag);
+    if (lower.empty() || !Check(lower).empty())
+        return std::string();
+    auto replaced = [&](std::string_view kind, std::string_view old) {
+        const std::string_view preferred = registry.deprecated.ValueOf(std::string(kind) + ":" + std::string(old));
+        if (preferred.empty())
+            return std::string();
+        return Quote(old) + " is deprecated" + (preferred == "-" ? "." : "; use " + Quote(preferred) + " instead.");
+    };
+    if (registry.wholeTags.Has(lower))
+        return replaced("tag", lower);
+    const std::vector<std::string_view> parts = Split(lower, '-');
+    if (std::string advice = replaced("language", parts[0]); !advice.empty())
+        return advice;
+    for (size_t i = 1; i < parts.size() && i < 3; ++i) {
+        const bool region = parts[i].size() == 2 || (parts[i].size() == 3 && IsDigit(parts[i][0]));
+        if (std::string advice = region ? replaced("region", parts[i]) : std::string(); !advice.empty())
+            return advice;
+    }
+    if (parts.size() > 1 && parts[1].size() == 4 && registry.suppressScripts.ValueOf(parts[0]) == parts[1])
+        return "the script " + Quote(tag.substr(parts[0].size() + 1, 4)) + " goes without saying for " +
+               Quote(tag.substr(0, parts[0].size())) + "; leave it out.";
+    return std::string();
+}
