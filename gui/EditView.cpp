@@ -174,6 +174,11 @@ EditView::EditView(QWidget* parent) : QsciScintilla(parent)
     // indicators, a finished validation) reuse them.
     send(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
     layoutCache_ = SC_CACHE_PAGE;
+    // A lexer cannot start inside a text: a jump far ahead of the styling
+    // (Ctrl+End right after opening a big page) would lex everything before
+    // the lines it shows while the window stands still. They show unstyled
+    // at once and are styled in the idle time, a slice at a time.
+    send(SCI_SETIDLESTYLING, SC_IDLESTYLING_TOVISIBLE);
     defineMarkers();
     setMarginWidth(kLineNumberMargin, 0);
     setMarginWidth(kBookmarkMargin, 0);

@@ -451,6 +451,36 @@ TEST(EditViewLook, AHugeLineKeepsTheLookOfItsStylesAndIsParsedOnlyWithinTheParse
     }
 }
 
+TEST(EditViewKeys, CtrlEndRightAfterOpeningShowsTheEndBeforeTheTextBeforeItIsStyled)
+{
+    using Sci = QsciScintillaBase;
+    QString page;
+    for (int line = 0; line < 100000; ++line)
+        page += QStringLiteral("<li><a href=\"/item/%1.html\">Item %1</a> of the list</li>\n").arg(line);
+    for (const EditView::WrapMode wrap : {EditView::WrapMode::None, EditView::WrapMode::Window}) {
+        auto document = DocumentWithAllSchemes();
+        document->setActiveColorScheme(QStringLiteral("default"));
+        document->setActiveSyntaxScheme(QStringLiteral("HTML"));
+        document->loadText(page);
+        EditView view;
+        view.resize(600, 300);
+        view.setWordWrap(wrap);
+        view.setEditDocument(document.get());
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+        view.viewport()->repaint();
+        const long length = view.SendScintilla(Sci::SCI_GETLENGTH);
+        EXPECT_EQ(view.SendScintilla(Sci::SCI_GETCURRENTPOS), length);
+        EXPECT_LT(view.SendScintilla(Sci::SCI_GETENDSTYLED), length / 2) << "the text before is left to idle time";
+        QElapsedTimer clock;
+        clock.start();
+        while (view.SendScintilla(Sci::SCI_GETENDSTYLED) < length && clock.elapsed() < 60000)
+            QTest::qWait(20);
+        EXPECT_EQ(view.SendScintilla(Sci::SCI_GETENDSTYLED), length) << "and styled then";
+    }
+}
+
 TEST(EditViewTyping, KeysRunOverACompletionUntilTheyDifferFromIt)
 {
     struct Case {
