@@ -174,6 +174,11 @@ EditView::EditView(QWidget* parent) : QsciScintilla(parent)
     // indicators, a finished validation) reuse them.
     send(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
     layoutCache_ = SC_CACHE_PAGE;
+    // A lexer cannot start inside a text: a jump far ahead of the styling
+    // (Ctrl+End right after opening a big page) would lex everything before
+    // the lines it shows while the window stands still. They show unstyled
+    // at once and are styled in the idle time, a slice at a time.
+    send(SCI_SETIDLESTYLING, SC_IDLESTYLING_TOVISIBLE);
     defineMarkers();
     setMarginWidth(kLineNumberMargin, 0);
     setMarginWidth(kBookmarkMargin, 0);
@@ -280,6 +285,10 @@ void EditView::updateLayoutCache()
     // a text of many lines keeps only the page's, or the layouts of lines
     // scrolled past would pile up.
     const bool hugeLine = updateWrap();
+    // Before anything measures the huge line: styling it during a repaint
+    // would make Scintilla give that repaint up.
+    if (hugeLine && !painting_)
+        prepareHugeLinesOnScreen();
     const int wanted =
         hugeLine && send(SCI_GETLINECOUNT) <= kMostLinesForDocumentCache ? SC_CACHE_DOCUMENT : SC_CACHE_PAGE;
     if (wanted != layoutCache_) {
@@ -314,6 +323,15 @@ bool EditView::updateWrap()
     if (wrapAsked && send(SCI_GETXOFFSET) != 0)
         send(SCI_SETXOFFSET, 0);
     return hugeLine;
+}
+
+void EditView::prepareHugeLinesOnScreen()
+{
+    if (!document_ || !document_->hasHugeLine())
+        return;
+    const long top = send(SCI_GETFIRSTVISIBLELINE);
+    hugeLines_.prepare(send(SCI_DOCLINEFROMVISIBLE, top), send(SCI_DOCLINEFROMVISIBLE, top + send(SCI_LINESONSCREEN)),
+                       EditDocument::kHugeLineBytes, document_->maxLineLengthToParse());
 }
 
 bool EditView::allLinesFit() const
@@ -356,6 +374,7 @@ void EditView::applyStyles()
     const SyntaxScheme* syntax = document_ ? document_->activeSyntaxScheme() : nullptr;
     const ColorScheme* colors = document_ ? document_->activeColorScheme() : nullptr;
     ApplyStyles(*this, syntax, colors, font_, colors_);
+    hugeLines_.stylesChanged();
     widestCharacter_ = WidestCharacter(font_);
     setCaretForegroundColor(colors_.text);
     setCaretLineBackgroundColor(colors_.selectedLineBackground);
@@ -493,7 +512,10 @@ void EditView::scrollCaretIntoView()
 
 void EditView::paintEvent(QPaintEvent* event)
 {
+    prepareHugeLinesOnScreen();
+    painting_ = true;
     QsciScintilla::paintEvent(event);
+    painting_ = false;
     if (caretCorrections_ <= 0)
         return;
     const long position = send(SCI_GETCURRENTPOS);

@@ -12,6 +12,7 @@
 
 #include "gui/CompletionOvertype.h"
 #include "gui/EditCommand.h"
+#include "gui/HugeLineStyler.h"
 #include "gui/SchemeStyling.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -194,6 +195,8 @@ private:
     // Wrapping as asked, unless the document has a huge line or all its lines
     // fit; whether it has a huge line.
     bool updateWrap();
+    // The huge lines on screen styled and split, before Scintilla lays them out.
+    void prepareHugeLinesOnScreen();
     // Whether the document's widest line fits the text area as it stands.
     bool allLinesFit() const;
     void scrollCaretIntoView();
@@ -236,4 +239,6 @@ private:
     double widestCharacter_ = 0;
     int caretCorrections_ = 0;
     bool wrapAskedBefore_ = false;
+    HugeLineStyler hugeLines_{*this};
+    bool painting_ = false;
 };

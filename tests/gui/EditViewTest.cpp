@@ -3,6 +3,7 @@
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
 #include "gui/WinColor.h"
+#include "support/CpuTime.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -370,6 +371,114 @@ TEST(EditViewLook, AHugeLineKeepsItsLayoutWhereverTheCaretGoesAndIsNeverWrapped)
     EXPECT_EQ(on.view.wrapMode(), QsciScintilla::WrapNone);
     on.document.loadText(QStringLiteral("short\n") + QString(400, u'x'));
     EXPECT_EQ(on.view.wrapMode(), QsciScintilla::WrapWord);
+}
+
+namespace {
+
+// One line of markup of at least the given size.
+QString MarkupLine(int bytes)
+{
+    QString line;
+    for (int item = 0; line.size() < bytes; ++item)
+        line += QStringLiteral("<p class=\"row\">Item %1 of the <b>long</b> line</p>").arg(item);
+    return line;
+}
+
+} // namespace
+
+TEST(EditViewLook, AHugeLineIsLaidOutAtAboutTheCostOfACopy)
+{
+    using Sci = QsciScintillaBase;
+    ViewOn on(MarkupLine(3'000'000));
+    on.view.resize(600, 300);
+    on.view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&on.view));
+    on.view.viewport()->repaint();
+    // A new tab width throws every layout away; the place of the line's end
+    // needs the whole line laid out again.
+    const auto start = testsupport::ThreadCpuTime();
+    on.view.setTabAndIndentWidths(8, 0);
+    EXPECT_GT(on.view.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, on.view.SendScintilla(Sci::SCI_GETLENGTH)),
+              100000);
+    const auto cost = std::chrono::duration_cast<std::chrono::milliseconds>(testsupport::ThreadCpuTime() - start);
+    // Measured a run of one style at a time it costs seconds.
+    EXPECT_LT(cost.count(), 600);
+}
+
+TEST(EditViewLook, AHugeLineKeepsTheLookOfItsStylesAndIsParsedOnlyWithinTheParseLimit)
+{
+    using Sci = QsciScintillaBase;
+    const QString line = MarkupLine(int(EditDocument::kHugeLineBytes) + 1000);
+    struct Case {
+        int32_t parseLimit;
+        bool parsed;
+    };
+    for (const Case item : {Case{0, true}, Case{2000, false}, Case{int32_t(line.size()), true}}) {
+        auto document = DocumentWithAllSchemes();
+        document->setActiveColorScheme(QStringLiteral("default"));
+        document->setActiveSyntaxScheme(QStringLiteral("HTML"));
+        document->setMaxLineLengthToParse(item.parseLimit);
+        document->loadText(line + QStringLiteral("\n<p>short</p>\n"));
+        EditView view;
+        view.resize(600, 300);
+        view.setEditDocument(document.get());
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.viewport()->repaint();
+        const auto lexicalStyle = [&view](long position) {
+            return view.SendScintilla(Sci::SCI_GETSTYLEAT, position) & 0x7F;
+        };
+        // "<p" opens the line, "Item" is text.
+        EXPECT_EQ(lexicalStyle(1) != lexicalStyle(16), item.parsed) << item.parseLimit;
+        EXPECT_NE(lexicalStyle(long(line.size()) + 3), lexicalStyle(long(line.size()) + 6))
+            << "the line after it is parsed";
+        const auto drawnAsStyled = [&view, &lexicalStyle] {
+            for (long position = 0; position < 64; ++position) {
+                const long style = view.SendScintilla(Sci::SCI_GETSTYLEAT, position) & 0xFF;
+                for (const unsigned attribute : {Sci::SCI_STYLEGETFORE, Sci::SCI_STYLEGETBACK, Sci::SCI_STYLEGETWEIGHT})
+                    if (view.SendScintilla(attribute, style) != view.SendScintilla(attribute, lexicalStyle(position)))
+                        return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE(drawnAsStyled()) << item.parseLimit;
+        EditColors colors = view.editColors();
+        colors.text = QColor(0x12, 0x34, 0x56);
+        colors.background = QColor(0xFE, 0xDC, 0xBA);
+        view.setEditColors(colors);
+        view.viewport()->repaint();
+        EXPECT_TRUE(drawnAsStyled()) << "after new colours, " << item.parseLimit;
+    }
+}
+
+TEST(EditViewKeys, CtrlEndRightAfterOpeningShowsTheEndBeforeTheTextBeforeItIsStyled)
+{
+    using Sci = QsciScintillaBase;
+    QString page;
+    for (int line = 0; line < 100000; ++line)
+        page += QStringLiteral("<li><a href=\"/item/%1.html\">Item %1</a> of the list</li>\n").arg(line);
+    for (const EditView::WrapMode wrap : {EditView::WrapMode::None, EditView::WrapMode::Window}) {
+        auto document = DocumentWithAllSchemes();
+        document->setActiveColorScheme(QStringLiteral("default"));
+        document->setActiveSyntaxScheme(QStringLiteral("HTML"));
+        document->loadText(page);
+        EditView view;
+        view.resize(600, 300);
+        view.setWordWrap(wrap);
+        view.setEditDocument(document.get());
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+        view.viewport()->repaint();
+        const long length = view.SendScintilla(Sci::SCI_GETLENGTH);
+        EXPECT_EQ(view.SendScintilla(Sci::SCI_GETCURRENTPOS), length);
+        EXPECT_LT(view.SendScintilla(Sci::SCI_GETENDSTYLED), length / 2) << "the text before is left to idle time";
+        QElapsedTimer clock;
+        clock.start();
+        while (view.SendScintilla(Sci::SCI_GETENDSTYLED) < length && clock.elapsed() < 60000)
+            QTest::qWait(20);
+        EXPECT_EQ(view.SendScintilla(Sci::SCI_GETENDSTYLED), length) << "and styled then";
+    }
 }
 
 TEST(EditViewTyping, KeysRunOverACompletionUntilTheyDifferFromIt)

@@ -160,14 +160,21 @@ TEST(SchemeStyling, AHugeDocumentIsStyledOnlyWhereItIsSeenThenInTheBackground)
     EXPECT_LT(view.SendScintilla(Sci::SCI_GETENDSTYLED), length / 100) << "opening styles only what is seen";
     EXPECT_TRUE(document->isStylingInBackground());
 
-    // One slice, then a jump far beyond it: what the view shows is styled, and right.
+    // One slice, then a jump far beyond it: the view shows the text there at
+    // once and styles it, right, as the styling reaches it in idle time.
     QTest::qWait(1);
     ASSERT_LT(view.SendScintilla(Sci::SCI_GETENDSTYLED), length);
     const long lines = view.SendScintilla(Sci::SCI_GETLINECOUNT);
     view.setFirstVisibleLine(int32_t(lines - 300));
     view.repaint();
     const long top = view.firstVisibleLine();
-    ExpectStylesAsIn(view, reference, top, top + view.SendScintilla(Sci::SCI_LINESONSCREEN) - 1);
+    const long bottom = top + view.SendScintilla(Sci::SCI_LINESONSCREEN) - 1;
+    EXPECT_LT(view.SendScintilla(Sci::SCI_GETENDSTYLED), view.SendScintilla(Sci::SCI_POSITIONFROMLINE, top))
+        << "the jump does not wait for the text before it";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return view.SendScintilla(Sci::SCI_GETENDSTYLED) >= view.SendScintilla(Sci::SCI_POSITIONFROMLINE, bottom + 1); },
+        20000));
+    ExpectStylesAsIn(view, reference, top, bottom);
 
     // Then the event loop styles the rest, and the whole text is as the reference.
     view.setFirstVisibleLine(0);
