@@ -58,32 +58,6 @@ size_t LineCommentEnd(std::string_view text, size_t at)
     return text.size();
 }
 
-// After a heredoc or nowdoc that starts with the "<<<" at `at`: its closing
-// identifier is the first thing on a later line.
-size_t AfterHeredoc(std::string_view text, size_t at)
-{
-    size_t i = at + 3;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    if (i < text.size() && (text[i] == '\'' || text[i] == '"'))
-        ++i;
-    const size_t nameBegin = i;
-    while (i < text.size() && IsNameChar(text[i]))
-        ++i;
-    const std::string_view name = text.substr(nameBegin, i - nameBegin);
-    if (name.empty())
-        return at + 3;
-    for (size_t line = text.find('\n', i); line != std::string_view::npos; line = text.find('\n', line + 1)) {
-        size_t first = line + 1;
-        while (first < text.size() && (text[first] == ' ' || text[first] == '\t'))
-            ++first;
-        if (text.compare(first, name.size(), name) == 0 &&
-            (first + name.size() == text.size() || !IsNameChar(text[first + name.size()])))
-            return first + name.size();
-    }
-    return text.size();
-}
-
 // Where the code that starts at `at` ends: at its "?>", or at the end of the
 // text. A "?>" inside a string, a block comment or a heredoc is code.
 size_t CodeEnd(std::string_view text, size_t at)
@@ -102,7 +76,8 @@ size_t CodeEnd(std::string_view text, size_t at)
         } else if ((c == '#' && next != '[') || (c == '/' && next == '/')) {
             i = LineCommentEnd(text, i);
         } else if (c == '<' && text.compare(i, 3, "<<<") == 0) {
-            i = AfterHeredoc(text, i);
+            const PhpMask::Heredoc heredoc = PhpMask::ReadHeredoc(text, i);
+            i = heredoc.name.empty() ? i + 3 : heredoc.end;
         } else {
             ++i;
         }
@@ -111,6 +86,31 @@ size_t CodeEnd(std::string_view text, size_t at)
 }
 
 } // namespace
+
+PhpMask::Heredoc PhpMask::ReadHeredoc(std::string_view code, size_t at)
+{
+    size_t i = at + 3;
+    while (i < code.size() && (code[i] == ' ' || code[i] == '\t'))
+        ++i;
+    if (i < code.size() && (code[i] == '\'' || code[i] == '"'))
+        ++i;
+    const size_t nameBegin = i;
+    while (i < code.size() && IsNameChar(code[i]))
+        ++i;
+    const std::string_view name = code.substr(nameBegin, i - nameBegin);
+    if (name.empty())
+        return {name, at + 3, false};
+    // The closing name is the first thing on a later line.
+    for (size_t line = code.find('\n', i); line != std::string_view::npos; line = code.find('\n', line + 1)) {
+        size_t first = line + 1;
+        while (first < code.size() && (code[first] == ' ' || code[first] == '\t'))
+            ++first;
+        if (code.compare(first, name.size(), name) == 0 &&
+            (first + name.size() == code.size() || !IsNameChar(code[first + name.size()])))
+            return {name, first + name.size(), true};
+    }
+    return {name, code.size(), false};
+}
 
 std::vector<PhpMask::Block> PhpMask::Find(std::string_view text, bool shortTags)
 {

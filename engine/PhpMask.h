@@ -23,6 +23,15 @@ public:
     static std::vector<Block> Find(std::string_view text, bool shortTags);
     // The text with each block's bytes made blanks; line feeds stay.
     static std::string Blank(std::string_view text, const std::vector<Block>& blocks);
+    // A heredoc or nowdoc whose "<<<" stands at `at`: its name (empty when
+    // none follows, and then no heredoc starts there) and where it ends,
+    // after its closing name or at the end of the code when it is not closed.
+    struct Heredoc {
+        std::string_view name;
+        size_t end;
+        bool closed;
+    };
+    static Heredoc ReadHeredoc(std::string_view code, size_t at);
     // True for the names a PHP server runs: .php, .php3, .php4, .php5, .phtml.
     static bool IsPhpName(std::string_view documentName);
 };
