@@ -22,6 +22,8 @@ constexpr Verdict kCovered = Verdict::DropWhenCovered;
 // repair, applies a rule the standard no longer has, or the engine's own
 // checks judge the same construct by the standard (elements, attributes and
 // their places and values, ids, the doctype, character references, comments).
+// Kept: faults of the text's encoding, and the one comment that names the
+// version of HTML the page reads as.
 // Covered: a real syntax fault, often worded more helpfully than the parser's
 // error, shown where our checks say nothing on its line.
 constexpr Entry kEntries[] = {
@@ -108,7 +110,7 @@ constexpr Entry kEntries[] = {
     {REPLACING_ELEMENT, kDrop},
     {REPLACING_UNEX_ELEMENT, kDrop},
     {SPACE_PRECEDING_XMLDECL, kDrop},
-    {STRING_CONTENT_LOOKS, kDrop},
+    {STRING_CONTENT_LOOKS, kKeep},
     {STRING_ARGUMENT_BAD, kDrop},
     {STRING_DOCTYPE_GIVEN, kDrop},
     {STRING_MISSING_MALFORMED, kDrop},

@@ -83,6 +83,7 @@ TEST_F(EngineValidationTest, FaultsAreReportedAtTheirLinesAndUtf16Columns)
     EngineRun run;
     ASSERT_GE(run.Run(kValidateHtml, Lines(ReadFile(Fixture("faults.html")))), 0);
     ExpectMessages(run.messages, {
+                                     {kWarning, 9, 18, u"The attribute \"align\" on \"<div>\" is obsolete; use CSS instead."},
                                      {kError, 10, 28, u"Attributes must be separated by white space."},
                                      {kError, 11, 13, u"Unknown element \"<blinker>\"."},
                                      {kError, 12, 1,
@@ -400,7 +401,7 @@ TEST_F(EngineValidationTest, TheLogRecordsEachRunWhileLoggingIsOn)
     EXPECT_EQ(run.Run(kValidateHtml, {u"<p>x</p>"}, u"crash.html"), kWorkerCrashed);
     unsetenv("ZOV_ENGINE_WORKER_FAULT");
     const std::string text = ReadFile(log);
-    EXPECT_NE(text.find("\tfaults.html\tHTML validation\t7 errors, 0 warnings, 0 messages, 0 comments\n"),
+    EXPECT_NE(text.find("\tfaults.html\tHTML validation\t7 errors, 1 warning, 0 messages, 1 comment\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("\tcrash.html\tHTML validation\tfailed: the checking process ended abnormally\n"),
