@@ -6,6 +6,7 @@
 #include "engine/MarkupScanner.h"
 #include "engine/ScriptChecker.h"
 #include "engine/TidyDocument.h"
+#include "engine/TidyMessagePolicy.h"
 #include "engine/WorkerThread.h"
 #include "engine/ZovEngineApi.h"
 
@@ -115,9 +116,11 @@ bool HtmlChecker::LooksLikeXhtml(std::string_view text)
 
 void HtmlChecker::Run()
 {
+    MaskPhp();
     xhtml_ = LooksLikeXhtml(text_);
     checkedLength_ = text_.size();
     ScanMarkup();
+    MergeOpaque();
     if (On(kCheckMarkupErrors | kCheckTidyAdvice | kCheckAccessibility))
         RunMarkupLibrary(text_.substr(0, checkedLength_));
     else
@@ -153,7 +156,7 @@ void HtmlChecker::AddFindings(const std::vector<HtmlFinding>& findings)
     for (const HtmlFinding& finding : findings) {
         if (messages_.Full())
             return;
-        if (finding.type == kError ? On(kCheckMarkupErrors) : On(kCheckTidyAdvice))
+        if (!InOpaque(finding.offset, finding.offset + finding.length))
             messages_.AddAt(finding.offset, finding.length, finding.type, kFromMarkup, finding.text);
     }
 }
@@ -170,6 +173,7 @@ void HtmlChecker::RunMarkupLibrary(std::string_view text)
         int column;
         int32_t type;
         uint32_t source;
+        bool shownAlone; // only where our checks say nothing on its line
         std::string text;
     };
     // The page is parsed twice, into the tree our checks walk and with the
@@ -181,7 +185,7 @@ void HtmlChecker::RunMarkupLibrary(std::string_view text)
     std::optional<HtmlTreeCheck> tree;
     const auto startTree = [&] {
         tree.emplace(text, IsXmlDocument(documentName_, text_), On(kCheckMarkupErrors),
-                     On(kCheckMarkupErrors | kCheckTidyAdvice), std::move(crowded_));
+                     On(kCheckMarkupErrors), std::move(crowded_));
     };
     const bool together = text.size() < kParsesTogetherBelow;
     if (together)
@@ -196,11 +200,17 @@ void HtmlChecker::RunMarkupLibrary(std::string_view text)
             }
             TidyDocument tidy;
             tidy.Diagnose(text, On(kCheckAccessibility), On(kCheckTidyAdvice), [&](TidyDocument::Report&& report) {
+                using Verdict = TidyMessagePolicy::Verdict;
+                const Verdict verdict =
+                    report.source == zovengine::kFromTidy ? TidyMessagePolicy::For(report.code) : Verdict::Keep;
+                // The switch of the library's messages leaves the engine's own notices alone.
                 const bool wanted = report.source == zovengine::kFromAccessibility ? On(kCheckAccessibility)
-                                    : report.type == kError                        ? On(kCheckMarkupErrors)
-                                                                                   : On(kCheckTidyAdvice);
+                                    : report.source == zovengine::kFromTidy
+                                        ? On(kCheckTidyAdvice) && verdict != Verdict::Drop
+                                        : true;
                 if (wanted && reports.size() < MessageCollector::kMessageLimit)
-                    reports.push_back({report.line, report.column, report.type, report.source, std::string(report.text)});
+                    reports.push_back({report.line, report.column, report.type, report.source,
+                                       verdict == Verdict::DropWhenCovered, std::string(report.text)});
             });
         });
         CheckEmbeddedCode(messages_);
@@ -218,6 +228,8 @@ void HtmlChecker::RunMarkupLibrary(std::string_view text)
     for (const Kept& report : reports) {
         if (report.source != zovengine::kFromAccessibility) {
             const auto line = named.find(report.line);
+            if (LineIsOpaque(report.line) || (report.shownAlone && line != named.end()))
+                continue;
             if (line != named.end()) {
                 const auto names = QuotedNames(report.text);
                 if (std::any_of(names.begin(), names.end(), [&](const std::string& name) { return line->second.contains(name); }))
@@ -297,23 +309,59 @@ void HtmlChecker::CheckEmbedded(const MarkupToken& token)
     }
 }
 
-void HtmlChecker::CheckInstruction(const MarkupToken& token)
+void HtmlChecker::MaskPhp()
 {
-    const std::string_view body = text_.substr(token.begin, token.end - token.begin);
-    size_t codeStart = 0;
-    if (MarkupScanner::EqualsNoCase(body.substr(0, 5), "<?php"))
-        codeStart = 5;
-    else if (body.starts_with("<?="))
-        codeStart = 3;
-    else
+    php_ = PhpMask::Find(text_, PhpMask::IsPhpName(documentName_));
+    if (php_.empty())
         return;
-    if (!On(kCheckPhp)) {
+    if (On(kCheckPhp)) {
+        for (const PhpMask::Block& block : php_)
+            embedded_.push_back({EmbeddedCode::Language::Php,
+                                 text_.substr(block.codeBegin, block.codeEnd - block.codeBegin), block.codeBegin});
+    } else {
         resultFlags_ |= zovengine::kResultHasPhp;
-        return;
     }
-    const size_t codeEnd = token.closed ? body.size() - 2 : body.size();
-    embedded_.push_back(
-        {EmbeddedCode::Language::Php, body.substr(codeStart, codeEnd - codeStart), token.begin + codeStart});
+    masked_ = PhpMask::Blank(text_, php_);
+    text_ = masked_;
+    for (const PhpMask::Block& block : php_)
+        opaque_.push_back({block.begin, block.end});
+}
+
+// The tokens come in the order of the text, so one pass over the blocks serves them all.
+bool HtmlChecker::HoldsPhp(size_t begin, size_t end)
+{
+    while (nextBlock_ < php_.size() && php_[nextBlock_].end <= begin)
+        ++nextBlock_;
+    return nextBlock_ < php_.size() && php_[nextBlock_].begin < end;
+}
+
+void HtmlChecker::MergeOpaque()
+{
+    if (opaque_.empty())
+        return;
+    std::sort(opaque_.begin(), opaque_.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
+    std::vector<Span> merged;
+    for (const Span& span : opaque_) {
+        if (!merged.empty() && span.begin <= merged.back().end)
+            merged.back().end = std::max(merged.back().end, span.end);
+        else
+            merged.push_back(span);
+    }
+    opaque_ = std::move(merged);
+}
+
+bool HtmlChecker::InOpaque(size_t begin, size_t end) const
+{
+    const auto after = std::upper_bound(opaque_.begin(), opaque_.end(), begin,
+                                        [](size_t offset, const Span& span) { return offset < span.end; });
+    return after != opaque_.end() && after->begin < std::max(end, begin + 1);
+}
+
+// The library's reports carry lines only in effect: a line that holds PHP is left to the PHP check.
+bool HtmlChecker::LineIsOpaque(int line) const
+{
+    return !opaque_.empty() && line >= 1 && line <= positions_.LineCount() &&
+           InOpaque(positions_.LineStart(line), positions_.LineEnd(line));
 }
 
 void HtmlChecker::AddSpellRun(size_t begin, size_t end)
@@ -343,8 +391,12 @@ void HtmlChecker::ScanMarkup()
         switch (token.kind) {
         case MarkupToken::StartTag: {
             std::string name = MarkupScanner::Lower(token.name);
-            CheckStartTag(token, name);
-            CheckEmbedded(token);
+            if (HoldsPhp(token.begin, token.end)) {
+                opaque_.push_back({token.begin, token.end});
+            } else {
+                CheckStartTag(token, name);
+                CheckEmbedded(token);
+            }
             NoteCrowdedTag(token);
             if (name == "script") {
                 const MarkupAttribute* type = FindAttribute(token, "type");
@@ -385,7 +437,9 @@ void HtmlChecker::ScanMarkup()
         }
         case MarkupToken::RawText: {
             const std::string_view content = text_.substr(token.begin, token.end - token.begin);
-            if (MarkupScanner::EqualsNoCase(token.name, "style")) {
+            if (HoldsPhp(token.begin, token.end)) {
+                // What the block prints completes the code; the PHP check has the block itself.
+            } else if (MarkupScanner::EqualsNoCase(token.name, "style")) {
                 if (On(kCheckCss))
                     embedded_.push_back({EmbeddedCode::Language::StyleSheet, content, token.begin});
             } else if (MarkupScanner::EqualsNoCase(token.name, "script")) {
@@ -402,9 +456,6 @@ void HtmlChecker::ScanMarkup()
             if (!open.empty())
                 CheckTableText(token, open.back().name);
             AddSpellRun(token.begin, token.end);
-            break;
-        case MarkupToken::Instruction:
-            CheckInstruction(token);
             break;
         default:
             break;

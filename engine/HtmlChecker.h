@@ -6,6 +6,7 @@
 
 #include "engine/HtmlTreeCheck.h"
 #include "engine/MessageCollector.h"
+#include "engine/PhpMask.h"
 #include "engine/TextPositions.h"
 #include "engine/WorkerProtocol.h"
 
@@ -52,12 +53,23 @@ private:
         size_t offset;
     };
 
+    // Text the checks do not judge: a PHP block, or a tag or script that holds one.
+    struct Span {
+        size_t begin;
+        size_t end;
+    };
+
     struct OpenElement {
         std::string name; // lower case
         size_t offset;    // of the name in the start tag
         size_t length;
     };
 
+    void MaskPhp();
+    bool HoldsPhp(size_t begin, size_t end);
+    void MergeOpaque();
+    bool InOpaque(size_t begin, size_t end) const;
+    bool LineIsOpaque(int line) const;
     void ScanMarkup();
     void RunMarkupLibrary(std::string_view text);
     void CheckEmbeddedCode(MessageCollector& messages) const;
@@ -67,7 +79,6 @@ private:
     void CheckEmbedded(const MarkupToken& token);
     void CheckEndTagAttributes(const MarkupToken& token);
     void CheckTableText(const MarkupToken& token, const std::string& parent);
-    void CheckInstruction(const MarkupToken& token);
     void AddSpellRun(size_t begin, size_t end);
     void ReportOmittedEndTag(const OpenElement& element);
     void ReportError(size_t offset, size_t length, std::string text);
@@ -78,6 +89,10 @@ private:
     uint32_t switches_;
     MessageCollector& messages_;
     std::string documentName_;
+    std::vector<PhpMask::Block> php_;
+    std::string masked_; // the text with its PHP blocks blanked, when it has any
+    size_t nextBlock_ = 0;
+    std::vector<Span> opaque_; // in order, not overlapping
     bool xhtml_ = false;
     size_t checkedLength_ = 0; // the markup library sees the text up to here
     uint32_t resultFlags_ = 0;

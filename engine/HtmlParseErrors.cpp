@@ -232,7 +232,7 @@ void Collector::Report(const GumboError& error, size_t offset)
         return Add(offset, TokenLength(offset),
                    "\"<!\" must start a comment \"<!--\" or the doctype; this is neither.");
     case GUMBO_ERR_COMMENT_BANG_AFTER_DOUBLE_DASH:
-        return Add(offset, 1, "A comment must end with \"-->\", not \"--!>\".");
+        return; // every browser ends the comment there, as at "-->"
     case GUMBO_ERR_DOCTYPE_INVALID:
     case GUMBO_ERR_DOCTYPE_SPACE:
     case GUMBO_ERR_DOCTYPE_RIGHT_BRACKET:

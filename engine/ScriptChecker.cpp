@@ -1,5 +1,6 @@
 #include "engine/ScriptChecker.h"
 
+#include "engine/PhpMask.h"
 #include "engine/ScriptSyntaxLoader.h"
 #include "engine/ZovEngineApi.h"
 
@@ -169,24 +170,12 @@ size_t Scan::SkipRegex(size_t i)
 
 size_t Scan::SkipHeredoc(size_t i)
 {
-    size_t j = i + 3;
-    while (j < code_.size() && (code_[j] == ' ' || code_[j] == '"' || code_[j] == '\''))
-        ++j;
-    const size_t nameStart = j;
-    while (j < code_.size() && IsWordChar(code_[j]))
-        ++j;
-    const std::string_view name = code_.substr(nameStart, j - nameStart);
-    if (name.empty())
+    const PhpMask::Heredoc heredoc = PhpMask::ReadHeredoc(code_, i);
+    if (heredoc.name.empty())
         return i + 3;
-    for (size_t line = code_.find('\n', j); line != std::string_view::npos; line = code_.find('\n', line + 1)) {
-        size_t k = line + 1;
-        while (k < code_.size() && (code_[k] == ' ' || code_[k] == '\t'))
-            ++k;
-        if (code_.substr(k, name.size()) == name && (k + name.size() >= code_.size() || !IsWordChar(code_[k + name.size()])))
-            return k + name.size();
-    }
-    Report(i, 3, kError, "The heredoc \"" + std::string(name) + "\" is not closed.");
-    return code_.size();
+    if (!heredoc.closed)
+        Report(i, 3, kError, "The heredoc \"" + std::string(heredoc.name) + "\" is not closed.");
+    return heredoc.end;
 }
 
 void Scan::Run()

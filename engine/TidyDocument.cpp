@@ -45,7 +45,7 @@ Bool OnMessage(TidyMessage report)
         const char* text = tidyGetMessageDefault(report);
         (*sink)({tidyGetMessageLine(report), tidyGetMessageColumn(report), type,
                  level == TidyAccess ? uint32_t(zovengine::kFromAccessibility) : uint32_t(zovengine::kFromTidy),
-                 text ? std::string_view(text) : std::string_view()});
+                 tidyGetMessageCode(report), text ? std::string_view(text) : std::string_view()});
     }
     return no; // nothing goes to the library's own error output
 }
@@ -221,11 +221,11 @@ bool TidyDocument::Parse(std::string_view text, const ReportSink& sink, bool bla
             const std::string count = std::to_string(tag.count);
             const std::string checked = std::to_string(kAttributesChecked);
             if (blankCrowded)
-                sink({line, column, zovengine::kWarning, zovengine::kFromEngine,
+                sink({line, column, zovengine::kWarning, zovengine::kFromEngine, 0,
                       "This tag has " + count + " attributes; only the first " + checked +
                           " were checked. Real elements need far fewer."});
             else
-                sink({line, column, zovengine::kError, zovengine::kFromEngine,
+                sink({line, column, zovengine::kError, zovengine::kFromEngine, 0,
                       "This tag has " + count + " attributes, more than the clean-up can handle (" + checked +
                           "); remove the ones it does not need."});
         }

@@ -18,6 +18,7 @@ public:
         int column = 0;
         int32_t type = 0;     // message type 1 to 4
         uint32_t source = 0;  // kFromTidy or kFromAccessibility
+        unsigned code = 0;    // the library's report code; 0 for the engine's own notices
         std::string_view text; // valid during the call of the sink
     };
     using ReportSink = std::function<void(Report&&)>;

@@ -1,7 +1,9 @@
 #!/usr/bin/env node
 // Compares the engine's findings with reference checkers over the corpus in
 // tests/accuracy/corpus and prints one table per language with its totals:
-//   HTML        the Nu checker (verdict per page, and the rule pages' lines)
+//   HTML        the Nu checker (verdicts, error lines both ways, warnings on
+//               valid pages), page by page and per category: the corpus
+//               subfolders of html/
 //   CSS         csstree-validator (findings on property names and values)
 //   JavaScript  node --check (verdict and line of the first syntax error)
 // A page whose first line is `<!-- expect-error: N -->` is a rule page: it
@@ -17,11 +19,18 @@ import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { availableParallelism } from 'node:os';
 import { extname, join, relative, resolve } from 'node:path';
 
-// The figures a run must reach.
+// The figures a run must reach. A line of ours matches one of the Nu
+// checker's when they are at most one line apart.
 const TARGETS = {
-  htmlAgreement: 95, // % of pages whose verdict (errors or none) matches the Nu checker's
-  cssFound: 90,      // % of csstree-validator's property findings we report at the same line
+  htmlAgreement: 97,     // % of pages whose verdict (errors or none) matches the Nu checker's
+  htmlRecall: 95,        // % of the Nu checker's error lines where we give an error, over all pages
+  htmlRuleRecall: 85,    // the same over the rule pages (those with an expect-error line)
+  htmlPrecision: 98,     // % of our error lines where the Nu checker reports something
+  htmlFalseErrors: 0,    // pages the Nu checker finds valid where we give an error
+  htmlExtraWarnings: 1,  // our warnings per 1,000 lines where the Nu checker is silent, on the pages it finds valid
+  cssFound: 95,          // % of csstree-validator's property findings we report at the same line
 };
+const LINE_SLACK = 1;
 
 const HTML_EXTENSIONS = ['.html', '.htm', '.xhtml'];
 const CSS_EXTENSIONS = ['.css'];
@@ -113,7 +122,7 @@ const errorsOf = (result) => result.messages.filter((m) => m.type === 'error');
 
 // One Java start for every page: the checker takes seconds to start.
 async function nuFindings(jar, files) {
-  const findings = new Map(files.map((file) => [file, { errors: [], failure: '' }]));
+  const findings = new Map(files.map((file) => [file, { errors: [], others: [], failure: '' }]));
   if (files.length === 0) return findings;
   const { stderr, stdout, failed } = await run('java', ['-jar', jar, '--format', 'json', ...files]);
   let report;
@@ -126,8 +135,14 @@ async function nuFindings(jar, files) {
     const file = message.url ? decodeURIComponent(new URL(message.url).pathname) : '';
     const entry = findings.get(file);
     if (!entry) continue;
-    if (message.type === 'error') entry.errors.push({ line: message.lastLine ?? message.firstLine ?? 0, text: message.message });
+    // A message about a tag that spans lines covers them all: its first line to its last.
+    const line = message.lastLine ?? message.firstLine ?? 0;
+    const finding = { line, first: message.firstLine ?? line, text: message.message };
+    // After a fatal error the checker reports nothing more: the rest of the page is not its to judge.
+    if (message.subType === 'fatal') entry.stopLine = line;
+    if (message.type === 'error') entry.errors.push(finding);
     else if (message.type === 'non-document-error') entry.failure = message.message;
+    else entry.others.push(finding);
   }
   return findings;
 }
@@ -187,67 +202,131 @@ function targetLine(met, text) {
 
 const EXPECTATION = /<!--\s*expect-error:\s*(\d+)\s*-->/;
 
+// True when `line` is at most LINE_SLACK from a finding's lines.
+const within = (findings, line) => findings.some((f) => line >= f.first - LINE_SLACK && line <= f.line + LINE_SLACK);
+const unique = (lines) => [...new Set(lines)];
+
+// The figures of one page, added up per category and over the corpus.
+function pageFigures(nu, our, lineCount, rulePage) {
+  // One entry per line of the Nu checker's errors, with the widest span reported there.
+  const nuErrors = [...new Map(nu.errors.map((e) => [e.line, e])).values()];
+  const nuAll = [...nu.errors, ...nu.others];
+  const ourErrorLines = unique(errorsOf(our).map((m) => m.line));
+  const nuValid = nuErrors.length === 0;
+  const judged = nu.stopLine ? ourErrorLines.filter((line) => line <= nu.stopLine + LINE_SLACK) : ourErrorLines;
+  const flaggedHere = nuErrors.filter((e) => ourErrorLines.some((line) => within([e], line))).length;
+  const extraWarnings = nuValid
+    ? our.messages.filter((m) => m.type === 'warning' && !within(nuAll, m.line)).length : 0;
+  return {
+    pages: 1,
+    agreeing: (nuErrors.length > 0) === (ourErrorLines.length > 0) ? 1 : 0,
+    nuErrorLines: nuErrors.length,
+    flagged: flaggedHere,
+    ruleNuErrorLines: rulePage ? nuErrors.length : 0,
+    ruleFlagged: rulePage ? flaggedHere : 0,
+    ourErrorLines: judged.length,
+    confirmed: judged.filter((line) => within(nuAll, line)).length,
+    falseErrorPages: nuValid && ourErrorLines.length > 0 ? 1 : 0,
+    validLines: nuValid ? lineCount : 0,
+    extraWarnings,
+  };
+}
+
+function addFigures(total, figures) {
+  for (const [key, value] of Object.entries(figures)) total[key] = (total[key] ?? 0) + value;
+  return total;
+}
+
+const perThousand = (count, lines) => (lines === 0 ? 0 : (1000 * count) / lines);
+
+function categoryRow(name, f) {
+  return [name, f.pages, shownPercent(percent(f.agreeing, f.pages)), `${f.flagged}/${f.nuErrorLines}`,
+          shownPercent(percent(f.flagged, f.nuErrorLines)), `${f.confirmed}/${f.ourErrorLines}`,
+          shownPercent(percent(f.confirmed, f.ourErrorLines)), f.falseErrorPages, f.extraWarnings,
+          perThousand(f.extraWarnings, f.validLines).toFixed(2)];
+}
+
 async function compareHtml(options, jar) {
-  const files = filesUnder(join(options.corpus, 'html'), HTML_EXTENSIONS);
+  const root = join(options.corpus, 'html');
+  const files = filesUnder(root, HTML_EXTENSIONS);
   const [reference, ours] = await Promise.all([
     nuFindings(jar, files),
     mapPooled(files, options.jobs, (file) => engineMessages(options.engine, file)),
   ]);
   const rows = [];
   const rules = [];
-  let agreeing = 0;
-  let checked = 0;
+  const categories = new Map();
+  const total = {};
+  const failed = [];
   const falseErrorPages = [];
   const corpusFaults = [];
   files.forEach((file, i) => {
-    const name = relative(join(options.corpus, 'html'), file);
+    const name = relative(root, file);
+    const category = name.includes('/') ? name.slice(0, name.indexOf('/')) : '.';
     const nu = reference.get(file);
     const our = ours[i];
+    const text = readFileSync(file, 'utf8');
+    const expectation = EXPECTATION.exec(text.split('\n', 1)[0]);
     const ourErrors = errorsOf(our);
-    const nuInvalid = nu.errors.length > 0;
-    const ourInvalid = ourErrors.length > 0;
-    const usable = !nu.failure && !our.failure;
-    const agree = usable && nuInvalid === ourInvalid;
-    if (usable) {
-      ++checked;
-      agreeing += agree ? 1 : 0;
-      if (!nuInvalid && ourInvalid) falseErrorPages.push(name);
-    }
+    const figures = nu.failure || our.failure ? null : pageFigures(nu, our, text.split('\n').length, Boolean(expectation));
     rows.push([name, nu.failure ? 'failed' : nu.errors.length, our.failure ? 'failed' : ourErrors.length,
-               nu.failure ? '?' : nuInvalid ? 'errors' : 'valid', our.failure ? '?' : ourInvalid ? 'errors' : 'valid',
-               usable ? (agree ? 'yes' : 'NO') : 'n/a']);
+               nu.failure ? '?' : nu.errors.length ? 'errors' : 'valid', our.failure ? '?' : ourErrors.length ? 'errors' : 'valid',
+               figures ? (figures.agreeing ? 'yes' : 'NO') : 'n/a',
+               figures ? `${figures.flagged}/${figures.nuErrorLines}` : '', figures ? `${figures.confirmed}/${figures.ourErrorLines}` : '']);
+    if (!figures) {
+      failed.push(name);
+      return;
+    }
+    if (figures.falseErrorPages) falseErrorPages.push(name);
+    addFigures(total, figures);
+    categories.set(category, addFigures(categories.get(category) ?? {}, figures));
 
-    const expectation = EXPECTATION.exec(readFileSync(file, 'utf8').split('\n', 1)[0]);
     if (expectation) {
       const expected = Number(expectation[1]);
       const nuLines = nu.errors.map((e) => e.line);
       const ourLines = ourErrors.map((m) => m.line);
-      const right = !our.failure && ourLines.includes(expected);
       if (!nuLines.includes(expected) || nuLines.some((line) => line !== expected)) corpusFaults.push(name);
-      rules.push({ name, expected, nuLines, ourLines, right, failure: our.failure });
+      rules.push({ name, expected, nuLines, ourLines, right: ourLines.includes(expected) });
     }
   });
   console.log('HTML: the Nu checker and our engine, page by page (errors only)\n');
-  console.log(table(['page', 'Nu errors', 'our errors', 'Nu verdict', 'our verdict', 'agree'], rows));
+  console.log(table(['page', 'Nu errors', 'our errors', 'Nu verdict', 'our verdict', 'agree', 'its lines we flag',
+                     'our lines it has'], rows));
 
   console.log('\nHTML rule pages: an error expected at the line named in the page\'s first line\n');
   console.log(table(['page', 'expected line', 'Nu error lines', 'our error lines', 'right'],
-                    rules.map((r) => [r.name, r.expected, lineList(r.nuLines), r.failure ? 'failed' : lineList(r.ourLines), r.right ? 'yes' : 'NO'])));
+                    rules.map((r) => [r.name, r.expected, lineList(r.nuLines), lineList(r.ourLines), r.right ? 'yes' : 'NO'])));
 
-  const agreement = percent(agreeing, checked);
+  console.log(`\nHTML by category (lines match within ${LINE_SLACK}; warnings counted on pages the Nu checker finds valid)\n`);
+  const categoryRows = [...categories].sort(([a], [b]) => a.localeCompare(b)).map(([name, f]) => categoryRow(name, f));
+  categoryRows.push(categoryRow('all pages', total));
+  console.log(table(['category', 'pages', 'verdicts agree', 'Nu error lines flagged', 'recall', 'our error lines Nu has',
+                     'precision', 'errors on valid pages', 'extra warnings', 'per 1,000 lines'], categoryRows));
+
+  const agreement = percent(total.agreeing ?? 0, total.pages ?? 0);
+  const recall = percent(total.flagged ?? 0, total.nuErrorLines ?? 0);
+  const ruleRecall = percent(total.ruleFlagged ?? 0, total.ruleNuErrorLines ?? 0);
+  const precision = percent(total.confirmed ?? 0, total.ourErrorLines ?? 0);
+  const extra = perThousand(total.extraWarnings ?? 0, total.validLines ?? 0);
   const rulesRight = rules.filter((r) => r.right).length;
-  const summary = {
-    lines: [
-      targetLine(agreement >= TARGETS.htmlAgreement,
-                 `HTML verdict agreement: ${agreeing} of ${checked} pages, ${shownPercent(agreement)} (target >= ${TARGETS.htmlAgreement} %)`),
-      targetLine(falseErrorPages.length === 0,
-                 `HTML pages the Nu checker finds valid where we report errors: ${falseErrorPages.length} (target 0)` +
-                 (falseErrorPages.length ? `: ${falseErrorPages.join(', ')}` : '')),
-      targetLine(rulesRight === rules.length, `HTML rule pages with our error at the expected line: ${rulesRight} of ${rules.length} (target all)`),
-    ],
-    met: agreement >= TARGETS.htmlAgreement && falseErrorPages.length === 0 && rulesRight === rules.length && checked === files.length,
-  };
-  if (checked !== files.length) summary.lines.push(targetLine(false, `HTML pages that could not be compared: ${files.length - checked}`));
+  const checks = [
+    [agreement >= TARGETS.htmlAgreement,
+     `HTML verdict agreement: ${total.agreeing ?? 0} of ${total.pages ?? 0} pages, ${shownPercent(agreement)} (target >= ${TARGETS.htmlAgreement} %)`],
+    [recall >= TARGETS.htmlRecall,
+     `HTML error lines of the Nu checker we flag, all pages: ${total.flagged ?? 0} of ${total.nuErrorLines ?? 0}, ${shownPercent(recall)} (target >= ${TARGETS.htmlRecall} %)`],
+    [ruleRecall >= TARGETS.htmlRuleRecall,
+     `HTML error lines of the Nu checker we flag, rule pages: ${total.ruleFlagged ?? 0} of ${total.ruleNuErrorLines ?? 0}, ${shownPercent(ruleRecall)} (target >= ${TARGETS.htmlRuleRecall} %)`],
+    [precision >= TARGETS.htmlPrecision,
+     `HTML error lines of ours where the Nu checker reports something: ${total.confirmed ?? 0} of ${total.ourErrorLines ?? 0}, ${shownPercent(precision)} (target >= ${TARGETS.htmlPrecision} %)`],
+    [falseErrorPages.length <= TARGETS.htmlFalseErrors,
+     `HTML pages the Nu checker finds valid where we report errors: ${falseErrorPages.length} (target ${TARGETS.htmlFalseErrors})` +
+       (falseErrorPages.length ? `: ${falseErrorPages.join(', ')}` : '')],
+    [extra <= TARGETS.htmlExtraWarnings,
+     `HTML warnings of ours where the Nu checker is silent, on the pages it finds valid: ${total.extraWarnings ?? 0} in ${total.validLines ?? 0} lines, ${extra.toFixed(2)} per 1,000 (target <= ${TARGETS.htmlExtraWarnings})`],
+    [failed.length === 0, `HTML pages that could not be compared: ${failed.length}` + (failed.length ? `: ${failed.join(', ')}` : '')],
+  ];
+  const summary = { lines: checks.map(([met, text]) => targetLine(met, text)), met: checks.every(([met]) => met) };
+  summary.lines.push(`note    HTML rule pages with our error at exactly the expected line: ${rulesRight} of ${rules.length}`);
   if (corpusFaults.length)
     summary.lines.push(`note    rule pages where the Nu checker's errors are not exactly at the expected line (fix the page): ${corpusFaults.join(', ')}`);
   return summary;

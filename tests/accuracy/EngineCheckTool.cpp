@@ -24,7 +24,7 @@ struct KindByExtension {
 };
 
 constexpr KindByExtension kKinds[] = {
-    {"html", kValidateHtml}, {"htm", kValidateHtml},        {"xhtml", kValidateHtml},
+    {"html", kValidateHtml}, {"htm", kValidateHtml},        {"xhtml", kValidateHtml}, {"php", kValidateHtml},
     {"css", kValidateCss},   {"js", kValidateJavaScript}, {"mjs", kValidateJavaScript},
 };
 

@@ -129,7 +129,7 @@ TEST_F(ValidationRuns, AValidatedPageGivesItsMessagesReadOnceWithTypesLinesAndCo
     EXPECT_EQ(document->RetrieveMessages(fileinfoclass::kRetrieve), 3);
     EXPECT_EQ(Traced("ZOVGetIntegerEZ(r").size(), 1u) << "the count is read once";
 
-    for (const Expected& want : {Expected{msginfoclass::kWarning, 9, 1, u"missing </div>"},
+    for (const Expected& want : {Expected{msginfoclass::kWarning, 9, 18, u"The attribute \"align\" on \"<div>\" is obsolete; use CSS instead."},
                                  Expected{msginfoclass::kError, 10, 28, u"Attributes must be separated by white space."},
                                  Expected{msginfoclass::kError, 11, 13, u"Unknown element \"<blinker>\"."}}) {
         const msginfoclass* message = FindMessage(*document, want);

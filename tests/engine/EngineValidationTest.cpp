@@ -83,9 +83,11 @@ TEST_F(EngineValidationTest, FaultsAreReportedAtTheirLinesAndUtf16Columns)
     EngineRun run;
     ASSERT_GE(run.Run(kValidateHtml, Lines(ReadFile(Fixture("faults.html")))), 0);
     ExpectMessages(run.messages, {
-                                     {kWarning, 9, 1, u"missing </div>"},
+                                     {kWarning, 9, 18, u"The attribute \"align\" on \"<div>\" is obsolete; use CSS instead."},
                                      {kError, 10, 28, u"Attributes must be separated by white space."},
                                      {kError, 11, 13, u"Unknown element \"<blinker>\"."},
+                                     {kError, 12, 1,
+                                      u"End tag \"</body>\" while \"<div>\" inside it is still open; close \"<div>\" first."},
                                  });
     const Message* unknown = Find(run.messages, u"Unknown element \"<blinker>\".");
     ASSERT_NE(unknown, nullptr);

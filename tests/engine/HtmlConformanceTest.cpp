@@ -2,71 +2,19 @@
 // error on its own line, conforming pages give none, and the switches and
 // the XML syntax of XHTML files decide what is reported.
 
-#include "engine/HtmlChecker.h"
-#include "engine/MessageCollector.h"
-#include "engine/TextPositions.h"
-#include "engine/WorkerProtocol.h"
+#include "engine/HtmlTreeCheck.h"
 #include "engine/ZovEngineApi.h"
+#include "tests/engine/HtmlPageCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 using namespace zovengine;
-
-namespace {
-
-struct Reported {
-    int32_t type;
-    int line;
-    std::string text;
-};
-
-constexpr uint32_t kMarkupChecks = kCheckMarkupErrors | kCheckTidyAdvice;
-
-std::vector<Reported> CheckPage(const std::string& page, const std::string& name = "page.html",
-                                uint32_t switches = kMarkupChecks)
-{
-    TextPositions positions(page);
-    MessageCollector messages(positions);
-    HtmlChecker checker(positions, switches, messages);
-    checker.SetDocumentName(name);
-    checker.Run();
-    std::string texts;
-    std::vector<Reported> reported;
-    for (const WorkerMessage& message : messages.Finish(texts))
-        reported.push_back({message.type, message.line, texts.substr(message.textOffset, message.textLength)});
-    return reported;
-}
-
-// A conforming page with `body` as its third line.
-std::string PageWithBody(const std::string& body)
-{
-    return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>t</title></head><body>\n" + body +
-           "\n</body></html>\n";
-}
-
-std::vector<Reported> OfType(const std::vector<Reported>& reported, int32_t type)
-{
-    std::vector<Reported> kept;
-    for (const Reported& message : reported) {
-        if (message.type == type)
-            kept.push_back(message);
-    }
-    return kept;
-}
-
-std::string Listed(const std::vector<Reported>& reported)
-{
-    std::string list;
-    for (const Reported& message : reported)
-        list += std::to_string(message.type) + " " + std::to_string(message.line) + ": " + message.text + "\n";
-    return list;
-}
-
-} // namespace
+using namespace htmlpage;
 
 TEST(HtmlConformanceTest, EachFaultIsAnErrorOnItsOwnLine)
 {
@@ -176,22 +124,35 @@ TEST(HtmlConformanceTest, LikelyMistakesAreWarnings)
     }
 }
 
-TEST(HtmlConformanceTest, TheSwitchesTurnErrorsAndWarningsOff)
+namespace {
+
+std::vector<Reported> FromSource(const std::vector<Reported>& reported, uint32_t source)
 {
-    // Errors of the parser and of the tree checks, and a warning.
+    std::vector<Reported> kept;
+    std::copy_if(reported.begin(), reported.end(), std::back_inserter(kept),
+                 [source](const Reported& message) { return message.source == source; });
+    return kept;
+}
+
+} // namespace
+
+TEST(HtmlConformanceTest, EachSwitchTurnsOffOnlyTheMessagesOfItsOwnChecks)
+{
+    // Errors of the parser and of the tree checks, warnings of ours, and the library's reports.
     const std::string page = "<html><head><title>t</title></head><body>\n<p foo=\"1\">x</span>\n<blinker>y</blinker>\n"
                              "<p align=\"center\">z</p></body></html>\n";
     const std::vector<Reported> all = CheckPage(page);
-    ASSERT_GE(OfType(all, kError).size(), 4u) << Listed(all);
-    ASSERT_FALSE(OfType(all, kWarning).empty()) << Listed(all);
+    const std::vector<Reported> ours = FromSource(all, kFromMarkup);
+    ASSERT_GE(OfType(ours, kError).size(), 4u) << Listed(all);
+    ASSERT_FALSE(OfType(ours, kWarning).empty()) << Listed(all);
 
-    const std::vector<Reported> adviceOnly = CheckPage(page, "page.html", kCheckTidyAdvice);
-    EXPECT_EQ(Listed(OfType(adviceOnly, kError)), "");
-    EXPECT_FALSE(OfType(adviceOnly, kWarning).empty());
+    // "HTML Tidy messages" off leaves every message of our own checks, warnings too.
+    const std::vector<Reported> withoutLibrary = CheckPage(page, "page.html", kCheckMarkupErrors);
+    EXPECT_EQ(Listed(FromSource(withoutLibrary, kFromTidy)), "");
+    EXPECT_EQ(Listed(FromSource(withoutLibrary, kFromMarkup)), Listed(ours));
 
-    const std::vector<Reported> errorsOnly = CheckPage(page, "page.html", kCheckMarkupErrors);
-    EXPECT_EQ(Listed(OfType(errorsOnly, kWarning)), "");
-    EXPECT_EQ(OfType(errorsOnly, kError).size(), OfType(all, kError).size());
+    const std::vector<Reported> libraryOnly = CheckPage(page, "page.html", kCheckTidyAdvice);
+    EXPECT_EQ(Listed(FromSource(libraryOnly, kFromMarkup)), "");
 }
 
 TEST(HtmlConformanceTest, AnXhtmlFileFollowsXmlSyntaxWhileTheSamePageNamedHtmlDoesNot)

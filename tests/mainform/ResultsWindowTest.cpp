@@ -37,8 +37,8 @@ namespace {
 // Five messages: an error and a warning on line 4, two warnings on line 5 and a comment without a line.
 const QString kPage = QStringLiteral(
     "<!DOCTYPE html>\r\n<html lang=\"en\"><head><title>t</title></head>\r\n<body>\r\n"
-    "<p>one <blinker><span></span></blinker></p>\r\n"
-    "<p>two <b></b><img src=\"a.png\" alt=\"\" border=\"0\"></p>\r\n</body></html>\r\n");
+    "<p>one <blinker><img src=\"b.png\" alt=\"\" border=\"0\"></blinker></p>\r\n"
+    "<p>two <img src=\"a.png\" alt=\"\" hspace=\"2\"><img src=\"a.png\" alt=\"\" border=\"0\"></p>\r\n</body></html>\r\n");
 const QString kPlaceholder = QStringLiteral(
     "You must first validate the document (F6 or click here) to see the messages.");
 
@@ -128,8 +128,8 @@ TEST_F(ResultsWindowTest, F6FillsTheListWithTheEnginesMessagesAndTheStatusBarWit
         const char* text;
     } kRows[] = {
         {"Error", "4", "Unknown element \"<blinker>\"."},
-        {"Warning", "4", "trimming empty <span>"},
-        {"Warning", "5", "trimming empty <b>"},
+        {"Warning", "4", "The attribute \"border\" on \"<img>\" is obsolete; use CSS instead."},
+        {"Warning", "5", "The attribute \"hspace\" on \"<img>\" is obsolete; use CSS instead."},
         {"Warning", "5", "The attribute \"border\" on \"<img>\" is obsolete; use CSS instead."},
         {"Comment", "", "Document content looks like HTML5"},
     };
@@ -254,14 +254,14 @@ TEST_F(ResultsWindowTest, NextAndPreviousMoveTheEditorToEachMessageAndWrapAtTheE
         int row;
         Caret caret;
     } kSteps[] = {
-        {window.ViewNextMessage, 1, {4, 17}},
-        {window.ViewNextMessage, 2, {5, 8}},
-        {window.SpTBXItem7, 3, {5, 39}},
-        {window.ViewNextMessage, 4, {5, 39}},   // the comment has no place in the text
+        {window.ViewNextMessage, 1, {4, 41}},
+        {window.ViewNextMessage, 2, {5, 32}},
+        {window.SpTBXItem7, 3, {5, 67}},
+        {window.ViewNextMessage, 4, {5, 67}},   // the comment has no place in the text
         {window.ViewNextMessage, 0, {4, 8}},
         {window.ViewPreviousMessage, 4, {4, 8}},
-        {window.SpTBXItem4, 3, {5, 39}},
-        {window.ViewPreviousMessage, 2, {5, 8}},
+        {window.SpTBXItem4, 3, {5, 67}},
+        {window.ViewPreviousMessage, 2, {5, 32}},
     };
     for (const auto& step : kSteps) {
         SCOPED_TRACE(step.row);
@@ -412,7 +412,7 @@ TEST_F(ResultsWindowTest, KeysInTheListMoveTheEditorWhileTheFocusStaysInTheList)
     QTest::keyClick(window.ResultsListView, Qt::Key_Down);
     QTest::keyClick(window.ResultsListView, Qt::Key_Down);
     EXPECT_EQ(SelectedRow(), 2);
-    EXPECT_EQ(CaretAt(), (Caret{5, 8}));
+    EXPECT_EQ(CaretAt(), (Caret{5, 32}));
     EXPECT_TRUE(window.ResultsListView->hasFocus());
     // A step command hands the focus to the editor.
     window.ViewNextMessage->trigger();

@@ -39,8 +39,8 @@ using Parameters = AddNewFileTabParmClass;
 // Five messages, as the build's stand-in engine finds them.
 const QString kMessagesPage = QStringLiteral(
     "<!DOCTYPE html>\r\n<html lang=\"en\"><head><title>t</title></head>\r\n<body>\r\n"
-    "<p>one <blinker><span></span></blinker></p>\r\n"
-    "<p>two <b></b><img src=\"a.png\" alt=\"\" border=\"0\"></p>\r\n</body></html>\r\n");
+    "<p>one <blinker><img src=\"b.png\" alt=\"\" border=\"0\"></blinker></p>\r\n"
+    "<p>two <img src=\"a.png\" alt=\"\" hspace=\"2\"><img src=\"a.png\" alt=\"\" border=\"0\"></p>\r\n</body></html>\r\n");
 
 // The main window that notes every file it is asked to open, with the status
 // text at that moment.
