@@ -127,20 +127,6 @@ constexpr std::array kIntegers{
     IntegerAttribute{"col", "span", false},
 };
 
-// Elements that take no ARIA role, or only the listed ones.
-struct RoleRule {
-    std::string_view element;
-    std::initializer_list<std::string_view> roles;
-};
-const std::array kRoleRules{
-    RoleRule{"details", {"group"}},   RoleRule{"summary", {}},  RoleRule{"main", {}},     RoleRule{"label", {}},
-    RoleRule{"legend", {}},           RoleRule{"html", {}},     RoleRule{"head", {}},     RoleRule{"title", {}},
-    RoleRule{"meta", {}},             RoleRule{"link", {}},     RoleRule{"script", {}},   RoleRule{"style", {}},
-    RoleRule{"base", {}},             RoleRule{"template", {}}, RoleRule{"noscript", {}}, RoleRule{"col", {}},
-    RoleRule{"colgroup", {}},         RoleRule{"source", {}},   RoleRule{"track", {}},    RoleRule{"map", {}},
-    RoleRule{"picture", {}},          RoleRule{"datalist", {}}, RoleRule{"slot", {}},     RoleRule{"optgroup", {"group"}},
-};
-
 // Attributes that hold a URL.
 constexpr std::array<std::string_view, 5> kUrlAttributes{"href", "src", "action", "cite", "poster"};
 
@@ -239,6 +225,7 @@ void HtmlConformance::Run()
         CheckDoctype();
     Walk();
     CheckLabels();
+    aria_.Finish(ids_);
 }
 
 void HtmlConformance::CheckDoctype()
@@ -292,6 +279,8 @@ void HtmlConformance::Walk()
         } else if (const GumboAttribute* id = Attribute(element, "id")) {
             CheckId(*id);
         }
+        if (child->type == GUMBO_NODE_TEMPLATE)
+            continue; // its content is a fragment for script to use, checked where it is used
         walk_.push_back(self);
         frames.push_back({child, 0});
     }
@@ -317,6 +306,7 @@ void HtmlConformance::CheckElement(const GumboNode& node, const std::string& nam
         CheckRequired(element, name);
         CheckPlace(node, name, parent);
         CheckHeadingAndLabel(element, name);
+        aria_.CheckElement(node, name);
     }
     if (written && status != Status::Current) {
         if (const GumboAttribute* id = Attribute(element, "id"))
@@ -410,14 +400,6 @@ void HtmlConformance::CheckAttributeValue(const GumboElement& element, const std
     };
     if (attributeName == "id")
         return CheckId(attribute);
-    if (attributeName == "role") {
-        for (const RoleRule& rule : kRoleRules) {
-            if (rule.element == name &&
-                std::find(rule.roles.begin(), rule.roles.end(), Lower(Trim(value))) == rule.roles.end())
-                return bad("this element takes " +
-                           std::string(rule.roles.size() == 0 ? "no role." : "only the role \"group\"."));
-        }
-    }
     for (const Enumerated& rule : kEnumerated) {
         if ((rule.element == "*" || rule.element == name) && rule.attribute == attributeName) {
             const std::string lower = Lower(Trim(value));
