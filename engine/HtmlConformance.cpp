@@ -1,6 +1,7 @@
 #include "engine/HtmlConformance.h"
 
 #include "engine/HtmlVocabulary.h"
+#include "engine/TableModelCheck.h"
 #include "engine/ZovEngineApi.h"
 
 #include <algorithm>
@@ -307,6 +308,8 @@ void HtmlConformance::CheckElement(const GumboNode& node, const std::string& nam
         CheckPlace(node, name, parent);
         CheckHeadingAndLabel(element, name);
         aria_.CheckElement(node, name);
+        if (name == "table")
+            TableModelCheck(text_, findings_).Check(node);
     }
     if (written && status != Status::Current) {
         if (const GumboAttribute* id = Attribute(element, "id"))
