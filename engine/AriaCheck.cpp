@@ -105,14 +105,7 @@ bool IsNumber(std::string_view value, bool integer)
 std::string ValueFault(std::string_view value, const AriaData::AttributeEntry& entry)
 {
     auto oneOf = [](std::string_view value, std::string_view allowed) {
-        if (ListHas(allowed, value))
-            return std::string();
-        std::string list;
-        ForEachToken(allowed, [&list](std::string_view token) {
-            list += (list.empty() ? "" : ", ") + std::string(token);
-            return true;
-        });
-        return "use one of " + list + ".";
+        return ListHas(allowed, value) ? std::string() : "use one of " + CommaList(allowed) + ".";
     };
     switch (entry.type) {
     case AttributeType::kBoolean:

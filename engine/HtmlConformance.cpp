@@ -1,5 +1,6 @@
 #include "engine/HtmlConformance.h"
 
+#include "engine/ForeignContentCheck.h"
 #include "engine/HtmlVocabulary.h"
 #include "engine/TableModelCheck.h"
 #include "engine/ZovEngineApi.h"
@@ -277,8 +278,10 @@ void HtmlConformance::Walk()
         Context self{child, walk_.back().phrasingOnly, walk_.back().interactive};
         if (element.tag_namespace == GUMBO_NAMESPACE_HTML) {
             CheckElement(*child, NameOf(element), walk_.back(), self);
-        } else if (const GumboAttribute* id = Attribute(element, "id")) {
-            CheckId(*id);
+        } else {
+            ForeignContentCheck(text_, findings_).CheckElement(element);
+            if (const GumboAttribute* id = Attribute(element, "id"))
+                CheckId(*id);
         }
         if (child->type == GUMBO_NODE_TEMPLATE)
             continue; // its content is a fragment for script to use, checked where it is used

@@ -55,6 +55,16 @@ bool ListHas(std::string_view list, std::string_view word)
     return found;
 }
 
+std::string CommaList(std::string_view list)
+{
+    std::string joined;
+    ForEachToken(list, [&joined](std::string_view word) {
+        joined += (joined.empty() ? "" : ", ") + std::string(word);
+        return true;
+    });
+    return joined;
+}
+
 } // namespace HtmlNodeTools
 
 void HtmlFindingSink::AddAt(const char* data, size_t length, int32_t type, std::string text)

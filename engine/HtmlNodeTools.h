@@ -20,6 +20,8 @@ std::string NameOf(const GumboElement& element);
 bool IsElementNode(const GumboNode* node);
 // Whether `word` is one of the space-separated words of `list`.
 bool ListHas(std::string_view list, std::string_view word);
+// The space-separated words of `list` separated by commas, for messages.
+std::string CommaList(std::string_view list);
 
 // Calls `each` with every white-space-separated token of `text`; stops early when it returns false.
 template <typename Each>
