@@ -10,6 +10,7 @@
 
 namespace {
 
+using namespace HtmlNodeTools;
 using zovengine::kError;
 using zovengine::kWarning;
 using Status = HtmlVocabulary::Status;
@@ -17,28 +18,6 @@ using Status = HtmlVocabulary::Status;
 bool OneOf(std::string_view name, std::initializer_list<std::string_view> names)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-    return lower;
-}
-
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && IsSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 bool IsInteger(std::string_view value, bool allowNegative)
@@ -154,11 +133,6 @@ bool IsHeading(std::string_view name)
     return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
 }
 
-const GumboAttribute* Attribute(const GumboElement& element, const char* name)
-{
-    return gumbo_get_attribute(&element.attributes, name);
-}
-
 std::string ValueOf(const GumboElement& element, const char* name)
 {
     const GumboAttribute* attribute = Attribute(element, name);
@@ -180,11 +154,6 @@ bool IsInteractive(const GumboElement& element, std::string_view name)
     return false;
 }
 
-bool IsElementNode(const GumboNode* node)
-{
-    return node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE;
-}
-
 // The encoding a content-type declaration names, or nothing.
 std::string CharsetOfContentType(std::string_view content)
 {
@@ -200,11 +169,7 @@ std::string CharsetOfContentType(std::string_view content)
 
 std::string HtmlConformance::NameOf(const GumboElement& element) const
 {
-    if (element.tag != GUMBO_TAG_UNKNOWN)
-        return gumbo_normalized_tagname(element.tag);
-    GumboStringPiece piece = element.original_tag;
-    gumbo_tag_from_original_text(&piece);
-    return Lower(std::string_view(piece.data, piece.length));
+    return HtmlNodeTools::NameOf(element);
 }
 
 void HtmlConformance::AddAt(const char* data, size_t length, int32_t type, std::string text)

@@ -42,12 +42,8 @@ TEST(AriaCheckTest, EachMisuseIsAnErrorOnItsLine)
         {"<div role=\"presentation\" aria-label=\"x\">x</div>", "may not take \"aria-label\""},
         {"<div role=\"combobox\" aria-expanded=\"false\" aria-activedescendant=\"gone\">x</div>", "\"gone\""},
     };
-    for (const Case& c : cases) {
-        const std::string body = c.body;
-        const int line = 3 + int(std::count(body.begin(), body.end(), '\n'));
-        const std::vector<Found> found = tree::Check(tree::PageWithBody(body));
-        EXPECT_TRUE(tree::Has(found, kError, line, c.word)) << c.body << "\n" << tree::Listed(found);
-    }
+    for (const Case& c : cases)
+        EXPECT_TRUE(tree::ErrorOnLastLine(c.body, c.word));
 }
 
 TEST(AriaCheckTest, CorrectUsesGiveNothing)

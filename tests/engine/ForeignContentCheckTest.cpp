@@ -28,12 +28,8 @@ TEST(ForeignContentCheckTest, EachFaultIsAnErrorOnItsLine)
         {"<math\ndisplay=\"center\"><mi>x</mi></math>", "use one of block, inline"},
         {"<math\nxmlns=\"http://www.w3.org/2000/svg\"><mi>x</mi></math>", "only \"http://www.w3.org/1998/Math/MathML\""},
     };
-    for (const Case& c : cases) {
-        const std::string body = c.body;
-        const int line = 3 + int(std::count(body.begin(), body.end(), '\n'));
-        const std::vector<Found> found = tree::Check(tree::PageWithBody(body));
-        EXPECT_TRUE(tree::Has(found, kError, line, c.word)) << c.body << "\n" << tree::Listed(found);
-    }
+    for (const Case& c : cases)
+        EXPECT_TRUE(tree::ErrorOnLastLine(c.body, c.word));
 }
 
 TEST(ForeignContentCheckTest, DrawingsAndFormulasInUseGiveNothing)

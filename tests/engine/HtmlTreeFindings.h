@@ -5,6 +5,8 @@
 #include "engine/HtmlTreeCheck.h"
 #include "engine/ZovEngineApi.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -56,6 +58,17 @@ inline bool Has(const std::vector<Found>& found, int32_t type, int line, const s
     return std::any_of(found.begin(), found.end(), [&](const Found& f) {
         return f.type == type && f.line == line && f.text.find(word) != std::string::npos;
     });
+}
+
+// Whether the page with `body` has an error holding `word` on the body's last line.
+inline ::testing::AssertionResult ErrorOnLastLine(const std::string& body, const std::string& word)
+{
+    const int line = 3 + int(std::count(body.begin(), body.end(), '\n'));
+    const std::vector<Found> found = Check(PageWithBody(body));
+    if (Has(found, zovengine::kError, line, word))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no error with \"" << word << "\" on line " << line << " of\n"
+                                         << body << "\n" << Listed(found);
 }
 
 } // namespace HtmlTreeFindings
