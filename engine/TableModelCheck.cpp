@@ -126,6 +126,8 @@ void TableModelCheck::PlaceCell(const GumboElement& cell, std::vector<int>& slot
 void TableModelCheck::CheckRowWidth(const GumboElement& row, size_t width)
 {
     if (markupColumns_ > 0) {
+        // Rows wider than their <col> markup are left alone: generated manuals are full of them and
+        // the reference checker reports them only in some contexts.
         if (width < markupColumns_)
             AtRowEnd(row, kError,
                      "This table row is " + Columns(width) + " wide, fewer than the " + Columns(markupColumns_) +
