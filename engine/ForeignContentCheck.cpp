@@ -39,29 +39,25 @@ const ForeignVocabularyData::SvgElement* FindSvgElement(const std::string& name)
     return found == index.end() ? nullptr : found->second;
 }
 
+std::unordered_set<std::string_view> WordSet(std::string_view list)
+{
+    std::unordered_set<std::string_view> set;
+    ForEachToken(list, [&set](std::string_view each) {
+        set.insert(each);
+        return true;
+    });
+    return set;
+}
+
 bool IsMathElement(const std::string& name)
 {
-    static const auto names = [] {
-        std::unordered_set<std::string_view> set;
-        ForEachToken(ForeignVocabularyData::kMathElements, [&set](std::string_view each) {
-            set.insert(each);
-            return true;
-        });
-        return set;
-    }();
+    static const auto names = WordSet(ForeignVocabularyData::kMathElements);
     return names.contains(name);
 }
 
 bool IsSvgGlobal(const std::string& attribute)
 {
-    static const auto names = [] {
-        std::unordered_set<std::string_view> set;
-        ForEachToken(ForeignVocabularyData::kSvgGlobalAttributes, [&set](std::string_view each) {
-            set.insert(each);
-            return true;
-        });
-        return set;
-    }();
+    static const auto names = WordSet(ForeignVocabularyData::kSvgGlobalAttributes);
     return names.contains(attribute) || attribute.starts_with("aria-") || attribute.starts_with("data-");
 }
 
