@@ -1,6 +1,8 @@
 #include "engine/HtmlConformance.h"
 
+#include "engine/ForeignContentCheck.h"
 #include "engine/HtmlVocabulary.h"
+#include "engine/TableModelCheck.h"
 #include "engine/ZovEngineApi.h"
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 
 namespace {
 
+using namespace HtmlNodeTools;
 using zovengine::kError;
 using zovengine::kWarning;
 using Status = HtmlVocabulary::Status;
@@ -15,28 +18,6 @@ using Status = HtmlVocabulary::Status;
 bool OneOf(std::string_view name, std::initializer_list<std::string_view> names)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-    return lower;
-}
-
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && IsSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 // What to write instead of an obsolete element.
@@ -116,20 +97,6 @@ const std::array kEnumerated{
     Enumerated{"track", "kind", {"subtitles", "captions", "descriptions", "chapters", "metadata"}},
 };
 
-// Elements that take no ARIA role, or only the listed ones.
-struct RoleRule {
-    std::string_view element;
-    std::initializer_list<std::string_view> roles;
-};
-const std::array kRoleRules{
-    RoleRule{"details", {"group"}},   RoleRule{"summary", {}},  RoleRule{"main", {}},     RoleRule{"label", {}},
-    RoleRule{"legend", {}},           RoleRule{"html", {}},     RoleRule{"head", {}},     RoleRule{"title", {}},
-    RoleRule{"meta", {}},             RoleRule{"link", {}},     RoleRule{"script", {}},   RoleRule{"style", {}},
-    RoleRule{"base", {}},             RoleRule{"template", {}}, RoleRule{"noscript", {}}, RoleRule{"col", {}},
-    RoleRule{"colgroup", {}},         RoleRule{"source", {}},   RoleRule{"track", {}},    RoleRule{"map", {}},
-    RoleRule{"picture", {}},          RoleRule{"datalist", {}}, RoleRule{"slot", {}},     RoleRule{"optgroup", {"group"}},
-};
-
 // Elements that take phrasing content only, and those that take their parent's.
 bool IsPhrasingOnly(std::string_view name)
 {
@@ -150,11 +117,6 @@ bool IsFlowOnly(std::string_view name)
 bool IsHeading(std::string_view name)
 {
     return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
-}
-
-const GumboAttribute* Attribute(const GumboElement& element, const char* name)
-{
-    return gumbo_get_attribute(&element.attributes, name);
 }
 
 std::string ValueOf(const GumboElement& element, const char* name)
@@ -178,11 +140,6 @@ bool IsInteractive(const GumboElement& element, std::string_view name)
     return false;
 }
 
-bool IsElementNode(const GumboNode* node)
-{
-    return node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE;
-}
-
 // The encoding a content-type declaration names, or nothing.
 std::string CharsetOfContentType(std::string_view content)
 {
@@ -198,11 +155,7 @@ std::string CharsetOfContentType(std::string_view content)
 
 std::string HtmlConformance::NameOf(const GumboElement& element) const
 {
-    if (element.tag != GUMBO_TAG_UNKNOWN)
-        return gumbo_normalized_tagname(element.tag);
-    GumboStringPiece piece = element.original_tag;
-    gumbo_tag_from_original_text(&piece);
-    return Lower(std::string_view(piece.data, piece.length));
+    return HtmlNodeTools::NameOf(element);
 }
 
 void HtmlConformance::AddAt(const char* data, size_t length, int32_t type, std::string text)
@@ -221,6 +174,7 @@ void HtmlConformance::Run()
         CheckDoctype();
     Walk();
     CheckLabels();
+    aria_.Finish(ids_);
 }
 
 void HtmlConformance::CheckDoctype()
@@ -271,9 +225,13 @@ void HtmlConformance::Walk()
         Context self{child, walk_.back().phrasingOnly, walk_.back().interactive};
         if (element.tag_namespace == GUMBO_NAMESPACE_HTML) {
             CheckElement(*child, NameOf(element), walk_.back(), self);
-        } else if (const GumboAttribute* id = Attribute(element, "id")) {
-            CheckId(*id);
+        } else {
+            ForeignContentCheck(text_, findings_).CheckElement(element);
+            if (const GumboAttribute* id = Attribute(element, "id"))
+                CheckId(*id);
         }
+        if (child->type == GUMBO_NODE_TEMPLATE)
+            continue; // its content is a fragment for script to use, checked where it is used
         walk_.push_back(self);
         frames.push_back({child, 0});
     }
@@ -301,6 +259,9 @@ void HtmlConformance::CheckElement(const GumboNode& node, const std::string& nam
         CheckHeadingAndLabel(element, name);
         forms_.CheckElement(node, name);
         values_.CheckElement(element, name);
+        aria_.CheckElement(node, name);
+        if (name == "table")
+            TableModelCheck(text_, findings_).Check(node);
     }
     if (written && status != Status::Current) {
         if (const GumboAttribute* id = Attribute(element, "id"))
@@ -394,14 +355,6 @@ void HtmlConformance::CheckAttributeValue(const GumboElement& element, const std
     };
     if (attributeName == "id")
         return CheckId(attribute);
-    if (attributeName == "role") {
-        for (const RoleRule& rule : kRoleRules) {
-            if (rule.element == name &&
-                std::find(rule.roles.begin(), rule.roles.end(), Lower(Trim(value))) == rule.roles.end())
-                return bad("this element takes " +
-                           std::string(rule.roles.size() == 0 ? "no role." : "only the role \"group\"."));
-        }
-    }
     for (const Enumerated& rule : kEnumerated) {
         if ((rule.element == "*" || rule.element == name) && rule.attribute == attributeName) {
             const std::string lower = Lower(Trim(value));

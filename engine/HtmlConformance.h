@@ -3,6 +3,7 @@
 // attributes, required attributes, where elements may stand, ids, the
 // doctype, the character encoding and the values of common attributes.
 
+#include "engine/AriaCheck.h"
 #include "engine/AttributeValueCheck.h"
 #include "engine/FindingSink.h"
 #include "engine/FormCheck.h"
@@ -22,7 +23,7 @@ public:
     // `text` is the buffer the output was parsed from; `xml` when the page is
     // read by XML rules, where the doctype is not HTML's to judge.
     HtmlConformance(const GumboOutput& output, std::string_view text, bool xml, HtmlFindings& findings)
-        : output_(output), text_(text), xml_(xml), findings_(findings)
+        : output_(output), text_(text), xml_(xml), findings_(findings), aria_(text, findings)
     {
     }
 
@@ -70,4 +71,5 @@ private:
     std::vector<Label> labels_;
     std::unordered_set<std::string> labelable_; // ids of form controls
     int lastHeading_ = 0;
+    AriaCheck aria_;
 };

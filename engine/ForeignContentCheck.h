@@ -1,0 +1,31 @@
+#pragma once
+// SVG and MathML inside HTML: the elements each vocabulary has, the
+// attributes SVG elements take, the namespace declarations and the values
+// of the MathML attributes browsers act on.
+
+#include "engine/HtmlNodeTools.h"
+
+#include <gumbo.h>
+
+#include <string>
+#include <string_view>
+
+class ForeignContentCheck {
+public:
+    static constexpr std::string_view kSvgNamespace = "http://www.w3.org/2000/svg";
+    static constexpr std::string_view kMathNamespace = "http://www.w3.org/1998/Math/MathML";
+    static constexpr std::string_view kXlinkNamespace = "http://www.w3.org/1999/xlink";
+
+    ForeignContentCheck(std::string_view text, HtmlFindings& findings) : sink_(text, findings) {}
+
+    // An element in the SVG or MathML namespace.
+    void CheckElement(const GumboElement& element);
+
+private:
+    void CheckSvgAttributes(const GumboElement& element, const std::string& name, const char* own);
+    void CheckMathAttributes(const GumboElement& element, const std::string& name);
+    void CheckNamespace(const GumboAttribute& attribute, const std::string& qualified, const std::string& name,
+                        std::string_view wanted);
+
+    HtmlFindingSink sink_;
+};

@@ -1,0 +1,87 @@
+#include "engine/HtmlNodeTools.h"
+
+#include <algorithm>
+
+namespace HtmlNodeTools {
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+std::string Lower(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    return lower;
+}
+
+std::string_view Trim(std::string_view text)
+{
+    while (!text.empty() && IsSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+const GumboAttribute* Attribute(const GumboElement& element, const char* name)
+{
+    return gumbo_get_attribute(&element.attributes, name);
+}
+
+std::string NameOf(const GumboElement& element)
+{
+    if (element.tag != GUMBO_TAG_UNKNOWN)
+        return gumbo_normalized_tagname(element.tag);
+    GumboStringPiece piece = element.original_tag;
+    gumbo_tag_from_original_text(&piece);
+    return Lower(std::string_view(piece.data, piece.length));
+}
+
+bool IsElementNode(const GumboNode* node)
+{
+    return node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE;
+}
+
+bool ListHas(std::string_view list, std::string_view word)
+{
+    bool found = false;
+    ForEachToken(list, [&](std::string_view each) {
+        found = each == word;
+        return !found;
+    });
+    return found;
+}
+
+std::string CommaList(std::string_view list)
+{
+    std::string joined;
+    ForEachToken(list, [&joined](std::string_view word) {
+        joined += (joined.empty() ? "" : ", ") + std::string(word);
+        return true;
+    });
+    return joined;
+}
+
+} // namespace HtmlNodeTools
+
+void HtmlFindingSink::AddAt(const char* data, size_t length, int32_t type, std::string text)
+{
+    const bool inside = data && data >= text_.data() && data <= text_.data() + text_.size();
+    findings_.push_back({inside ? size_t(data - text_.data()) : 0, inside ? length : 0, type, std::move(text)});
+}
+
+void HtmlFindingSink::Add(const GumboElement& element, int32_t type, std::string text)
+{
+    if (element.original_tag.length > 0)
+        AddAt(element.original_tag.data, element.original_tag.length, type, std::move(text));
+    else
+        findings_.push_back({std::min<size_t>(element.start_pos.offset, text_.size()), 0, type, std::move(text)});
+}
+
+void HtmlFindingSink::Add(const GumboAttribute& attribute, int32_t type, std::string text)
+{
+    AddAt(attribute.original_name.data, attribute.original_name.length, type, std::move(text));
+}

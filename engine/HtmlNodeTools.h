@@ -1,0 +1,59 @@
+#pragma once
+// Small readings of the parsed tree shared by the checks that walk it, and
+// the place their findings go, by byte offset into the page.
+
+#include "engine/HtmlFinding.h"
+
+#include <gumbo.h>
+
+#include <string>
+#include <string_view>
+
+namespace HtmlNodeTools {
+
+bool IsSpace(char c);
+std::string Lower(std::string_view text);
+std::string_view Trim(std::string_view text);
+const GumboAttribute* Attribute(const GumboElement& element, const char* name);
+// The element's name in lower case, also for elements the parser does not know.
+std::string NameOf(const GumboElement& element);
+bool IsElementNode(const GumboNode* node);
+// Whether `word` is one of the space-separated words of `list`.
+bool ListHas(std::string_view list, std::string_view word);
+// The space-separated words of `list` separated by commas, for messages.
+std::string CommaList(std::string_view list);
+
+// Calls `each` with every white-space-separated token of `text`; stops early when it returns false.
+template <typename Each>
+void ForEachToken(std::string_view text, Each each)
+{
+    size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && IsSpace(text[at]))
+            ++at;
+        size_t end = at;
+        while (end < text.size() && !IsSpace(text[end]))
+            ++end;
+        if (end > at && !each(text.substr(at, end - at)))
+            return;
+        at = end;
+    }
+}
+
+} // namespace HtmlNodeTools
+
+// Adds findings at places in the page's text.
+class HtmlFindingSink {
+public:
+    HtmlFindingSink(std::string_view text, HtmlFindings& findings) : text_(text), findings_(findings) {}
+
+    void AddAt(const char* data, size_t length, int32_t type, std::string text);
+    // At the element's start tag.
+    void Add(const GumboElement& element, int32_t type, std::string text);
+    // At the attribute's name.
+    void Add(const GumboAttribute& attribute, int32_t type, std::string text);
+
+private:
+    std::string_view text_;
+    HtmlFindings& findings_;
+};
