@@ -6,7 +6,9 @@
 // loop (styling, wrapping, relayout) is done. Pages of ordinary lines, every
 // tenth a paragraph wider than the view, of 1, 5, 20 and 50 MB, and a page of
 // 20 MB on one line. Wrap on is given as ratios to wrap off and to the bare
-// view, and the time per MB of the ordinary pages shows how each grows.
+// view, and the time per MB of the ordinary pages shows how each grows. The
+// bare view wraps all of a page before it shows it, a minute and more from
+// 20 MB on: it is measured on the smaller pages only, to keep the run short.
 //
 // A word on the command line measures only the pages whose names hold it.
 
@@ -120,6 +122,7 @@ const char* const kMeasureNames[kMeasures] = {"open, shown ms", "open, cpu to re
 using Figures = std::array<double, kMeasures>;
 
 enum Column { WrapOff, WrapOn, Bare, kColumns };
+constexpr int kBareUpToMegabytes = 5;
 
 // The editor's way: a document opened and attached to a view as the tab
 // strips do, the view shown; another document attached and this one again; F6.
@@ -210,13 +213,18 @@ void PrintPage(const Page& page)
 {
     const auto& f = page.figures;
     for (int measure = 0; measure < kMeasures; ++measure) {
-        std::printf("%-18s %-22s %9.0f %9.0f %9.0f %7.2f ", page.name, kMeasureNames[measure],
-                    f[WrapOff][measure], f[WrapOn][measure], f[Bare][measure],
-                    Ratio(f[WrapOn][measure], f[WrapOff][measure]));
-        if (measure == F6Cpu)
-            std::printf("%7s\n", "-");
+        std::printf("%-18s %-22s %9.0f %9.0f ", page.name, kMeasureNames[measure], f[WrapOff][measure],
+                    f[WrapOn][measure]);
+        const bool bare = f[Bare][measure] > 0;
+        if (bare)
+            std::printf("%9.0f", f[Bare][measure]);
         else
+            std::printf("%9s", "-");
+        std::printf(" %7.2f ", Ratio(f[WrapOn][measure], f[WrapOff][measure]));
+        if (bare)
             std::printf("%7.2f\n", Ratio(f[WrapOn][measure], f[Bare][measure]));
+        else
+            std::printf("%7s\n", "-");
     }
     std::fflush(stdout);
 }
@@ -256,7 +264,8 @@ int main(int argc, char** argv)
                                                 : Write(QStringLiteral("line.html"), SingleLinePage(20));
         page.figures[WrapOff] = MeasureEditor(path, EditView::WrapMode::None);
         page.figures[WrapOn] = MeasureEditor(path, EditView::WrapMode::Window);
-        page.figures[Bare] = MeasureBare(path);
+        if (page.megabytes > 0 && page.megabytes <= kBareUpToMegabytes)
+            page.figures[Bare] = MeasureBare(path);
         PrintPage(page);
     }
     PrintGrowth(pages);
