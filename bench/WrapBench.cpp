@@ -1,15 +1,22 @@
-// Word wrap on big pages: each page opened in a view with wrap on and with
-// wrap off, in one run, and the two compared. For each: the time until the
-// view is shown and painted, a jump to the end right after that (Ctrl+End),
-// the processor time until all work left to the event loop (styling, wrapping)
-// is done, and switching away to another document and back until the view is
-// at rest again. Pages of ordinary lines, some of them paragraphs longer than
-// the view is wide, of 1, 5 and 20 MB; and a page of 20 MB on one line.
+// Word wrap on big pages. Each page is opened in a view with wrap off, with
+// wrap on, and in a bare QScintilla view with wrap on, in one run; then the
+// view switches to another document and back, as a tab switch does; then F6
+// validates the page (the editor's views only). For each: the wall time until
+// the view is painted, and the processor time until all work left to the event
+// loop (styling, wrapping, relayout) is done. Pages of ordinary lines, every
+// tenth a paragraph wider than the view, of 1, 5, 20 and 50 MB, and a page of
+// 20 MB on one line. Wrap on is given as ratios to wrap off and to the bare
+// view, and the time per MB of the ordinary pages shows how each grows. The
+// bare view wraps all of a page before it shows it, a minute and more from
+// 20 MB on: it is measured on the smaller pages only, to keep the run short.
+//
+// A word on the command line measures only the pages whose names hold it.
 
 #include "BenchProgram.h"
 #include "BenchTiming.h"
 #include "HugeDocument.h"
 #include "editor/EditorSetup.h"
+#include "editor/ValidationRuns.h"
 #include "editor/fileinfoclass.h"
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
@@ -20,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -27,35 +35,38 @@
 
 namespace {
 
+using Sci = QsciScintillaBase;
+
 QTemporaryDir& Folder()
 {
     static QTemporaryDir folder;
     return folder;
 }
 
-// Lines as a page has them: short elements, and every tenth a paragraph of a
-// few hundred characters that wraps.
+// Lines as a page has them: list items, and every tenth a paragraph of a few
+// hundred characters that wraps. The list is well formed, so that F6 measures
+// the markup's way through the engine rather than a flood of messages.
 QString OrdinaryPage(int megabytes)
 {
     static const char* const kWords[] = {"the", "of", "page", "markup", "and", "list", "entry", "caf\u00e9",
                                          "with", "a", "longer", "word", "to", "wrap", "at", "edge"};
-    QString page = QStringLiteral("<!DOCTYPE html>\n<html><head><title>page</title></head><body>\n");
+    QString page = QStringLiteral("<!DOCTYPE html>\n<html><head><title>page</title></head><body>\n<ul>\n");
     for (int line = 0; page.size() < megabytes * 1'000'000; ++line) {
         if (line % 10 == 3) {
-            page += QStringLiteral("  <p class=\"text\">");
+            page += QStringLiteral("  <li class=\"text\">");
             for (int word = 0; word < 40 + line % 40; ++word)
                 page += QString::fromUtf8(kWords[(line + word * 7) % 16]) + u' ';
-            page += QStringLiteral("</p>\n");
+            page += QStringLiteral("</li>\n");
         } else {
             page += QStringLiteral("  <li><a href=\"/item/%1.html\">Item %1</a> of the list</li>\n").arg(line);
         }
     }
-    return page + QStringLiteral("</body></html>\n");
+    return page + QStringLiteral("</ul>\n</body></html>\n");
 }
 
 QString SingleLinePage(int megabytes)
 {
-    QString page = QStringLiteral("<!DOCTYPE html><html><body>");
+    QString page = QStringLiteral("<!DOCTYPE html><html><head><title>line</title></head><body>");
     for (int item = 0; page.size() < megabytes * 1'000'000; ++item)
         page += QStringLiteral("<p class=\"row\">Item %1 of the <b>long</b> line</p>").arg(item);
     return page + QStringLiteral("</body></html>\n");
@@ -77,15 +88,15 @@ double ProcessorMilliseconds()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-// Runs the event loop until the view and its document have nothing left to
-// do: styling done and no more lines wrapped (the rows the text takes on
-// screen stay the same) for a while.
-void RunUntilAtRest(const EditView& view)
+// Runs the event loop until the view has nothing left to do: no more lines
+// wrapped (the rows the text takes on screen stay the same), styling done,
+// and the process using no processor time, for a while.
+void RunUntilAtRest(const QsciScintilla& view, const EditDocument* document)
 {
-    using Sci = QsciScintillaBase;
     constexpr int kSteadyMs = 300;
     const long lastLine = view.SendScintilla(Sci::SCI_GETLINECOUNT) - 1;
     long rows = -1;
+    double processor = ProcessorMilliseconds();
     QElapsedTimer limit;
     limit.start();
     QElapsedTimer steady;
@@ -93,7 +104,10 @@ void RunUntilAtRest(const EditView& view)
     while (limit.elapsed() < 600'000) {
         QTest::qWait(5);
         const long now = view.SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, lastLine);
-        if (now != rows || view.editDocument()->isStylingInBackground()) {
+        // The wait itself takes a little processor time.
+        const bool busy = ProcessorMilliseconds() - processor > 2;
+        processor = ProcessorMilliseconds();
+        if (now != rows || busy || (document && document->isStylingInBackground())) {
             rows = now;
             steady.restart();
         } else if (steady.elapsed() > kSteadyMs) {
@@ -102,18 +116,21 @@ void RunUntilAtRest(const EditView& view)
     }
 }
 
-struct Figures {
-    double shownMs = 0;
-    double endMs = 0;
-    double restCpuMs = 0;
-    double switchCpuMs = 0;
-};
+enum Measure { OpenShown, OpenCpu, SwitchShown, SwitchCpu, F6Cpu, kMeasures };
+const char* const kMeasureNames[kMeasures] = {"open, shown ms", "open, cpu to rest ms", "tab switch, shown ms",
+                                               "tab switch, cpu ms", "F6, cpu to rest ms"};
+using Figures = std::array<double, kMeasures>;
 
-Figures Measure(const QString& path, EditView::WrapMode wrap)
+enum Column { WrapOff, WrapOn, Bare, kColumns };
+constexpr int kBareUpToMegabytes = 5;
+
+// The editor's way: a document opened and attached to a view as the tab
+// strips do, the view shown; another document attached and this one again; F6.
+Figures MeasureEditor(const QString& path, EditView::WrapMode wrap)
 {
-    Figures figures;
+    Figures figures{};
     auto other = OpenDocument(Write(QStringLiteral("other.html"), QStringLiteral("<p>another document</p>\n")));
-    const double cpuStart = ProcessorMilliseconds();
+    double cpuStart = ProcessorMilliseconds();
     QElapsedTimer clock;
     clock.start();
     auto document = OpenDocument(path);
@@ -121,28 +138,109 @@ Figures Measure(const QString& path, EditView::WrapMode wrap)
     view.setWordWrap(wrap);
     AttachEditDocument(&view, document->EditDocument.get());
     ShowAndPaint(view);
-    figures.shownMs = Milliseconds(clock);
-    clock.restart();
-    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
-    view.repaint();
-    figures.endMs = Milliseconds(clock);
-    QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
-    RunUntilAtRest(view);
-    figures.restCpuMs = ProcessorMilliseconds() - cpuStart;
-    const double switchStart = ProcessorMilliseconds();
+    figures[OpenShown] = Milliseconds(clock);
+    RunUntilAtRest(view, document->EditDocument.get());
+    figures[OpenCpu] = ProcessorMilliseconds() - cpuStart;
+
     AttachEditDocument(&view, other->EditDocument.get());
     view.repaint();
+    RunUntilAtRest(view, other->EditDocument.get());
+    cpuStart = ProcessorMilliseconds();
+    clock.restart();
     AttachEditDocument(&view, document->EditDocument.get());
     view.repaint();
-    RunUntilAtRest(view);
-    figures.switchCpuMs = ProcessorMilliseconds() - switchStart;
+    figures[SwitchShown] = Milliseconds(clock);
+    RunUntilAtRest(view, document->EditDocument.get());
+    figures[SwitchCpu] = ProcessorMilliseconds() - cpuStart;
+
+    cpuStart = ProcessorMilliseconds();
+    if (ValidateDocument(document.get(), kDocumentsOwnMode, kValidateQuiet) != 0)
+        std::fprintf(stderr, "F6 failed on %s\n", path.toLocal8Bit().constData());
+    view.repaint();
+    RunUntilAtRest(view, document->EditDocument.get());
+    figures[F6Cpu] = ProcessorMilliseconds() - cpuStart;
     view.setEditDocument(nullptr);
     return figures;
 }
 
-double Ratio(double on, double off)
+// QScintilla as it comes, wrapping: the text set, the view shown; a second
+// document set and the first again. It has no F6.
+Figures MeasureBare(const QString& path)
 {
-    return off > 0 ? on / off : 0;
+    Figures figures{};
+    double cpuStart = ProcessorMilliseconds();
+    QElapsedTimer clock;
+    clock.start();
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    QsciScintilla view;
+    view.setUtf8(true);
+    view.setWrapMode(QsciScintilla::WrapWord);
+    view.setText(QString::fromUtf8(file.readAll()));
+    ShowAndPaint(view);
+    figures[OpenShown] = Milliseconds(clock);
+    RunUntilAtRest(view, nullptr);
+    figures[OpenCpu] = ProcessorMilliseconds() - cpuStart;
+
+    const QsciDocument page = view.document();
+    view.setDocument(QsciDocument());
+    view.setText(QStringLiteral("<p>another document</p>\n"));
+    view.repaint();
+    RunUntilAtRest(view, nullptr);
+    cpuStart = ProcessorMilliseconds();
+    clock.restart();
+    view.setDocument(page);
+    view.repaint();
+    figures[SwitchShown] = Milliseconds(clock);
+    RunUntilAtRest(view, nullptr);
+    figures[SwitchCpu] = ProcessorMilliseconds() - cpuStart;
+    figures[F6Cpu] = 0;
+    return figures;
+}
+
+double Ratio(double on, double other)
+{
+    return other > 0 ? on / other : 0;
+}
+
+struct Page {
+    const char* name;
+    int megabytes;   // of ordinary lines; 0: on one line, not in the growth table
+    std::array<Figures, kColumns> figures{};
+};
+
+void PrintPage(const Page& page)
+{
+    const auto& f = page.figures;
+    for (int measure = 0; measure < kMeasures; ++measure) {
+        std::printf("%-18s %-22s %9.0f %9.0f ", page.name, kMeasureNames[measure], f[WrapOff][measure],
+                    f[WrapOn][measure]);
+        const bool bare = f[Bare][measure] > 0;
+        if (bare)
+            std::printf("%9.0f", f[Bare][measure]);
+        else
+            std::printf("%9s", "-");
+        std::printf(" %7.2f ", Ratio(f[WrapOn][measure], f[WrapOff][measure]));
+        if (bare)
+            std::printf("%7.2f\n", Ratio(f[WrapOn][measure], f[Bare][measure]));
+        else
+            std::printf("%7s\n", "-");
+    }
+    std::fflush(stdout);
+}
+
+void PrintGrowth(const std::vector<Page>& pages)
+{
+    std::printf("\ngrowth, wrap on, ms per MB of page:\n%-18s %12s %12s %12s %12s\n", "page", "open shown",
+                "open cpu", "switch cpu", "F6 cpu");
+    for (const Page& page : pages) {
+        if (page.megabytes == 0 || page.figures[WrapOn][OpenCpu] == 0)
+            continue;
+        const Figures& on = page.figures[WrapOn];
+        const double mb = page.megabytes;
+        std::printf("%-18s %12.1f %12.1f %12.1f %12.1f\n", page.name, on[OpenShown] / mb, on[OpenCpu] / mb,
+                    on[SwitchCpu] / mb, on[F6Cpu] / mb);
+    }
 }
 
 } // namespace
@@ -151,34 +249,27 @@ int main(int argc, char** argv)
 {
     PrepareBenchEnvironment();
     QApplication application(argc, argv);
-    StartBenchProgram(false);
-    struct Page {
-        const char* name;
-        QString path;
-    };
+    StartBenchProgram(true);
     std::vector<Page> pages = {
-        {"1 MB of lines", Write(QStringLiteral("page1.html"), OrdinaryPage(1))},
-        {"5 MB of lines", Write(QStringLiteral("page5.html"), OrdinaryPage(5))},
-        {"20 MB of lines", Write(QStringLiteral("page20.html"), OrdinaryPage(20))},
-        {"20 MB on one line", Write(QStringLiteral("line20.html"), SingleLinePage(20))},
+        {"1 MB of lines", 1}, {"5 MB of lines", 5}, {"20 MB of lines", 20}, {"50 MB of lines", 50},
+        {"20 MB on one line", 0},
     };
-    std::printf("%-18s %-5s %9s %9s %11s %11s\n", "page", "wrap", "shown ms", "end ms", "rest cpu ms",
-                "switch cpu");
-    // A word on the command line measures only the pages whose names hold it.
+    std::printf("%-18s %-22s %9s %9s %9s %7s %7s\n", "page", "measure", "wrap off", "wrap on", "bare on", "on/off",
+                "on/bare");
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    for (const Page& page : pages) {
+    for (Page& page : pages) {
         if (!QString::fromLatin1(page.name).contains(only))
             continue;
-        const Figures off = Measure(page.path, EditView::WrapMode::None);
-        const Figures on = Measure(page.path, EditView::WrapMode::Window);
-        for (const auto& [label, figures] : {std::pair{"off", off}, std::pair{"on", on}})
-            std::printf("%-18s %-5s %9.0f %9.1f %11.0f %11.0f\n", page.name, label, figures.shownMs, figures.endMs,
-                        figures.restCpuMs, figures.switchCpuMs);
-        std::printf("%-18s %-5s %9.2f %9.2f %11.2f %11.2f\n", page.name, "ratio", Ratio(on.shownMs, off.shownMs),
-                    Ratio(on.endMs, off.endMs), Ratio(on.restCpuMs, off.restCpuMs),
-                    Ratio(on.switchCpuMs, off.switchCpuMs));
+        const QString path = page.megabytes > 0 ? Write(QStringLiteral("page.html"), OrdinaryPage(page.megabytes))
+                                                : Write(QStringLiteral("line.html"), SingleLinePage(20));
+        page.figures[WrapOff] = MeasureEditor(path, EditView::WrapMode::None);
+        page.figures[WrapOn] = MeasureEditor(path, EditView::WrapMode::Window);
+        if (page.megabytes > 0 && page.megabytes <= kBareUpToMegabytes)
+            page.figures[Bare] = MeasureBare(path);
+        PrintPage(page);
     }
-    std::printf("target: every ratio of wrap on to wrap off no more than 1.2\n");
+    PrintGrowth(pages);
+    std::printf("target: wrap on no more than 1.2 times wrap off; the time per MB flat from 1 to 50 MB\n");
     EndBenchProgram();
     return 0;
 }

@@ -127,8 +127,10 @@ void AttachEditDocument(EditView* view, EditDocument* document)
     const int32_t preciseLimit = prg && prg->Interface ? prg->Interface->EditorPreciseScrollbarsMaxSize : 200000;
     const bool updates = view->updatesEnabled();
     view->setUpdatesEnabled(false);
-    view->setEditDocument(nullptr);
     view->setPreciseScrollbars(document->length() <= preciseLimit);
+    // Attaching detaches the document shown. No empty text in between: a
+    // new text makes the view forget the widths it has measured, which a
+    // tab switch back to a page would need all again.
     view->setEditDocument(document);
     view->setUpdatesEnabled(updates);
     if (MainFormServices* form = MainForm())

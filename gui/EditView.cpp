@@ -36,6 +36,11 @@ constexpr long kIndentSearchLines = 500;
 constexpr int kCaretCorrections = 4;
 // Up to this many lines a view may keep the layout of every line it has shown.
 constexpr long kMostLinesForDocumentCache = 10000;
+// Scintilla keeps the measured widths of short runs of text (a tag, a name,
+// a few words) for the next layout. Its default of 1024 runs is spent within
+// a few hundred lines of a page; this many keeps the runs a page repeats,
+// at some hundred bytes each.
+constexpr unsigned long kPositionCacheRuns = 16384;
 // Character cells a tab or a control character's box may take at most, beyond
 // the tab width; the boxes of the line break when line ends are shown; and
 // the caret's room after the last character.
@@ -179,6 +184,7 @@ EditView::EditView(QWidget* parent) : QsciScintilla(parent)
     // the lines it shows while the window stands still. They show unstyled
     // at once and are styled in the idle time, a slice at a time.
     send(SCI_SETIDLESTYLING, SC_IDLESTYLING_TOVISIBLE);
+    send(SCI_SETPOSITIONCACHE, kPositionCacheRuns);
     defineMarkers();
     setMarginWidth(kLineNumberMargin, 0);
     setMarginWidth(kBookmarkMargin, 0);
@@ -272,8 +278,21 @@ void EditView::setEditDocument(EditDocument* document)
         setDocument(QsciDocument());
     }
     applyDocumentSettings();
-    applyStyles();
+    applySchemeStyles();
     updateLayoutCache();
+}
+
+void EditView::applySchemeStyles()
+{
+    const auto syntax = document_ ? document_->activeSyntax_ : nullptr;
+    const auto colors = document_ ? document_->activeColor_ : nullptr;
+    // Between two texts the view keeps the styles it has for the next.
+    if (!document_ || (syntax == styledSyntax_ && colors == styledColors_)) {
+        updateLineNumberWidth();
+        updateCaretLineFrame();
+        return;
+    }
+    applyStyles();
 }
 
 void EditView::updateLayoutCache()
@@ -306,7 +325,9 @@ bool EditView::updateWrap()
     // well: when all fit, leaving them unwrapped shows the same at no cost.
     const bool wrapAsked = wrapMode_ != WrapMode::None && !hugeLine;
     const bool wraps = wrapAsked && !allLinesFit();
-    if (wraps != (wrapMode() != WrapNone)) {
+    // Between two texts (a tab switch) the view keeps its wrapping: turning
+    // it off and on throws away every width Scintilla has measured.
+    if (document_ && wraps != (wrapMode() != WrapNone)) {
         // QScintilla sets a layout cache of its own with the wrap mode.
         setWrapMode(wraps ? WrapWord : WrapNone);
         layoutCache_ = -1;
@@ -359,21 +380,35 @@ bool EditView::allLinesFit() const
 
 void EditView::applyDocumentSettings()
 {
-    // Scintilla keeps these with the document: whichever view attached last sets them.
-    send(SCI_SETTABWIDTH, tabWidth_);
-    send(SCI_SETINDENT, indentWidth_);
-    send(SCI_SETUSETABS, useTabs_ ? 1 : 0);
+    // Scintilla keeps these with the document: whichever view attached last
+    // sets them. Setting one, even to the value it has, makes Scintilla
+    // measure every line again; the empty text shown between two documents
+    // (a tab switch) needs none of them.
+    if (!document_) {
+        send(SCI_SETREADONLY, viewReadOnly_ ? 1 : 0);
+        return;
+    }
+    struct Setting {
+        unsigned get;
+        unsigned set;
+        long value;
+    };
+    const Setting settings[] = {{SCI_GETTABWIDTH, SCI_SETTABWIDTH, tabWidth_},
+                                {SCI_GETINDENT, SCI_SETINDENT, indentWidth_},
+                                {SCI_GETUSETABS, SCI_SETUSETABS, useTabs_ ? 1 : 0}};
+    for (const Setting& setting : settings) {
+        if (send(setting.get) != setting.value)
+            send(setting.set, setting.value);
+    }
     send(SCI_SETBACKSPACEUNINDENTS, backspaceUnindents_ ? 1 : 0);
     send(SCI_SETEOLMODE, SC_EOL_CRLF);
-    if (!document_)
-        send(SCI_SETREADONLY, viewReadOnly_ ? 1 : 0);
 }
 
 void EditView::applyStyles()
 {
-    const SyntaxScheme* syntax = document_ ? document_->activeSyntaxScheme() : nullptr;
-    const ColorScheme* colors = document_ ? document_->activeColorScheme() : nullptr;
-    ApplyStyles(*this, syntax, colors, font_, colors_);
+    styledSyntax_ = document_ ? document_->activeSyntax_ : nullptr;
+    styledColors_ = document_ ? document_->activeColor_ : nullptr;
+    ApplyStyles(*this, styledSyntax_.get(), styledColors_.get(), font_, colors_);
     hugeLines_.stylesChanged();
     widestCharacter_ = WidestCharacter(font_);
     setCaretForegroundColor(colors_.text);

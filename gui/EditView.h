@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class EditDocument;
@@ -183,6 +184,9 @@ private:
     QByteArray textBytes(long start, long end) const;
     void onUpdateUi(int updated);
     void applyStyles();
+    // The styles of the document's schemes, unless the view has them already:
+    // new styles throw away every width Scintilla has measured.
+    void applySchemeStyles();
     void applyDocumentSettings();
     void defineMarkers();
     void unbindMenuKeys();
@@ -216,6 +220,10 @@ private:
     QHash<int, EditCommand> keyBindings_;
     QFont font_;
     EditColors colors_;
+    // The schemes the styles were last made from; held, so that no other
+    // scheme can take their place in memory and pass for them.
+    std::shared_ptr<const SyntaxScheme> styledSyntax_;
+    std::shared_ptr<const ColorScheme> styledColors_;
     int tabWidth_ = 4;
     int indentWidth_ = 0;
     bool useTabs_ = true;

@@ -1,4 +1,5 @@
 #include "EditTestSupport.h"
+#include "MeasuredTextRuns.h"
 
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
@@ -686,4 +687,48 @@ TEST(EditViewLook, CtrlEndOnAWrappedTextShowsTheEndWithoutWrappingAllBeforeIt)
                                            view.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
     EXPECT_GE(caretY, 0);
     EXPECT_LT(caretY, view.viewport()->height()) << "the caret is on screen once the lines there are wrapped";
+}
+
+// Each line of the text is wider than the view and made of a few short runs
+// in two styles, as tags and words are; the view has measured them all once.
+TEST(EditViewLook, ATabSwitchMeasuresNoTextTheViewHasMeasuredBefore)
+{
+    using Sci = QsciScintillaBase;
+    WrappedText text;
+    EditView& view = text.view;
+    ASSERT_TRUE(text.exposed);
+    QString runs;
+    for (int line = 0; line < WrappedText::kLines; ++line)
+        runs += QStringLiteral("<b>bold</b> word ").repeated(20) + u'\n';
+    text.on.document.loadText(runs);
+    EditDocument other;
+    other.loadText(QStringLiteral("<p>another page</p> ").repeated(40));
+    view.setWordWrap(EditView::WrapMode::Window);
+    view.setEditDocument(&text.on.document);
+    const QByteArray styles = QByteArray("\0\0\0\1\1\1\1\0\0\0\0\0\1\1\1\1\1", 17).repeated(20) + "\0\0";
+    view.SendScintilla(Sci::SCI_STARTSTYLING, 0UL);
+    for (int line = 0; line < WrappedText::kLines; ++line)
+        view.SendScintilla(Sci::SCI_SETSTYLINGEX, uintptr_t(styles.size()), styles.constData());
+    const auto wrapAll = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        while (!text.wrappedUpTo(WrappedText::kLines - 1) && clock.elapsed() < 60000)
+            QTest::qWait(5);
+        return text.wrappedUpTo(WrappedText::kLines - 1);
+    };
+    const long first = MeasuredTextRuns();
+    ASSERT_TRUE(wrapAll());
+    EXPECT_GT(MeasuredTextRuns(), first) << "the first view of the text measures its runs";
+    // A text shown for the first time takes the view's tab settings, which
+    // Scintilla takes as a new look: the other text is shown once before.
+    view.setEditDocument(&other);
+    view.setEditDocument(&text.on.document);
+    ASSERT_TRUE(wrapAll());
+    view.setEditDocument(&other);
+    view.repaint();
+    const long before = MeasuredTextRuns();
+    view.setEditDocument(&text.on.document);
+    view.repaint();
+    ASSERT_TRUE(wrapAll());
+    EXPECT_EQ(MeasuredTextRuns() - before, 0) << "the same width, font and styles: the widths measured before serve";
 }
