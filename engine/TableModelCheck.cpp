@@ -205,10 +205,8 @@ size_t TableModelCheck::Span(const GumboElement& cell, const char* attribute, si
         sink_.Add(*span, kError, bad + "at most " + std::to_string(limit) + " is allowed.");
         return std::string_view(attribute) == "rowspan" ? 0 : limit; // such a rowspan reads as "to the group's end"
     }
-    if (number == 0 && std::string_view(attribute) != "rowspan") {
-        sink_.Add(*span, kError, bad + "a whole number of 1 or more is required.");
-        return 1;
-    }
+    if (number == 0 && std::string_view(attribute) != "rowspan")
+        return 1; // the value check reports it
     return number;
 }
 

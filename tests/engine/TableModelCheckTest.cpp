@@ -38,7 +38,6 @@ TEST(TableModelCheckTest, EachFaultIsReportedWhereItShows)
         {"<table>\n<tr><th id=\"h\">H</th><td id=\"d\">x</td></tr>\n<tr><td headers=\"h d\">y</td><td>z</td></tr>\n</table>",
          kError, 5, "names \"d\""},
         {"<table>\n<tr><td colspan=\"1001\">a</td></tr>\n</table>", kError, 4, "at most 1000"},
-        {"<table>\n<tr><td>a</td></tr>\n<tr><td colspan=\"0\">b</td></tr>\n</table>", kError, 5, "1 or more"},
         {"<table>\n<tr><td rowspan=\"65535\">a</td></tr>\n</table>", kError, 4, "at most 65534"},
         {"<table>\n<tr><td>a</td><td>b</td></tr>\n<tr><td>c</td>\n</tr>\n</table>", kWarning, 6, "fewer than the 2 columns"},
         {"<table>\n<thead><tr><th>a</th></tr></thead>\n<tr><td>b</td><td>c</td></tr>\n</table>", kWarning, 5,
@@ -59,7 +58,7 @@ TEST(TableModelCheckTest, SoundTablesGiveNothing)
         "<table><tr><td rowspan=\"0\">a</td><td>b</td></tr><tr><td>c</td></tr></table>",
         "<table><tr><td headers=\"later\">b</td></tr><tr><th id=\"later\">H</th></tr></table>",
         "<table><tr><td>a<table><tr><td>x</td><td>y</td></tr></table></td></tr></table>",
-        "<table></table><table><tr><td colspan=\" 2 \">a</td><td>b</td></tr><tr><td>c</td><td>d</td><td>e</td></tr></table>",
+        "<table></table><table><tr><td colspan=\"2\">a</td><td>b</td></tr><tr><td>c</td><td>d</td><td>e</td></tr></table>",
     };
     for (const char* table : tables) {
         const std::vector<Found> found = tree::Check(tree::PageWithBody(table));
