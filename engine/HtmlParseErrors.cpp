@@ -150,6 +150,15 @@ private:
         return top;
     }
 
+    // Where the comment the page ends in opens: the first "<!--" after the last
+    // "-->", so that the message stands where the user must look.
+    size_t UnclosedCommentStart(size_t end) const
+    {
+        const size_t lastClose = text_.rfind("-->", end);
+        const size_t open = text_.find("<!--", lastClose == std::string_view::npos ? 0 : lastClose + 3);
+        return open < end ? open : end;
+    }
+
     void Add(size_t offset, size_t length, std::string text)
     {
         findings_.push_back({offset, length, kError, std::move(text)});
@@ -213,7 +222,8 @@ void Collector::Report(const GumboError& error, size_t offset)
     case GUMBO_ERR_SOLIDUS_EOF: return Add(offset, 0, "The page ends inside a tag.");
     case GUMBO_ERR_SCRIPT_EOF: return Add(offset, 0, "The page ends inside a script.");
     case GUMBO_ERR_COMMENT_EOF:
-    case GUMBO_ERR_COMMENT_END_BANG_EOF: return Add(offset, 0, "The page ends inside a comment; close it with \"-->\".");
+    case GUMBO_ERR_COMMENT_END_BANG_EOF:
+        return Add(UnclosedCommentStart(offset), 4, "The page ends inside a comment; close it with \"-->\".");
     case GUMBO_ERR_DOCTYPE_EOF: return Add(offset, 0, "The page ends inside the doctype.");
     case GUMBO_ERR_ATTR_NAME_INVALID:
         return Add(offset, 1, "An attribute name may not contain quotes, \"<\" or \"=\" here.");
