@@ -78,6 +78,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDropEvent>
 #include <QFile>
 #include <QGenericPlugin>
@@ -340,6 +341,18 @@ private:
             else if (list == lists[2])
                 fields[2]->setText(text);
             QCoreApplication::processEvents();
+        }
+        // Picking the family refills the size list; on a busy machine that may
+        // come after the size was picked, so the size is picked until it holds.
+        QDeadlineTimer deadline(5000);
+        while (dialog->currentFont().pointSize() != size.toInt() && !deadline.hasExpired()) {
+            const QModelIndexList found =
+                lists[2]->model()->match(lists[2]->model()->index(0, 0), Qt::DisplayRole, size, 1, Qt::MatchExactly);
+            if (!found.isEmpty())
+                lists[2]->setCurrentIndex(found.front());
+            else
+                fields[2]->setText(size);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         }
         QCoreApplication::processEvents();
         dialog->accept();
