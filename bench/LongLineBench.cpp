@@ -7,6 +7,7 @@
 #include "BenchProgram.h"
 #include "BenchTiming.h"
 #include "HugeDocument.h"
+#include "OpenedView.h"
 #include "editor/EditorSetup.h"
 #include "editor/fileinfoclass.h"
 #include "gui/EditDocument.h"
@@ -62,11 +63,8 @@ Figures Measure(const QString& path, EditView::WrapMode wrap, Step next)
     const double cpuStart = ThreadMilliseconds();
     QElapsedTimer clock;
     clock.start();
-    auto document = OpenDocument(path);
     EditView view;
-    view.setWordWrap(wrap);
-    AttachEditDocument(&view, document->EditDocument.get());
-    ShowAndPaint(view);
+    auto document = OpenAndShow(view, path, wrap);
     figures.firstMs = Milliseconds(clock);
     figures.firstCpuMs = ThreadMilliseconds() - cpuStart;
     clock.restart();

@@ -15,6 +15,7 @@
 #include "BenchProgram.h"
 #include "BenchTiming.h"
 #include "HugeDocument.h"
+#include "OpenedView.h"
 #include "editor/EditorSetup.h"
 #include "editor/ValidationRuns.h"
 #include "editor/fileinfoclass.h"
@@ -133,11 +134,8 @@ Figures MeasureEditor(const QString& path, EditView::WrapMode wrap)
     double cpuStart = ProcessorMilliseconds();
     QElapsedTimer clock;
     clock.start();
-    auto document = OpenDocument(path);
     EditView view;
-    view.setWordWrap(wrap);
-    AttachEditDocument(&view, document->EditDocument.get());
-    ShowAndPaint(view);
+    auto document = OpenAndShow(view, path, wrap);
     figures[OpenShown] = Milliseconds(clock);
     RunUntilAtRest(view, document->EditDocument.get());
     figures[OpenCpu] = ProcessorMilliseconds() - cpuStart;

@@ -1,0 +1,21 @@
+#pragma once
+// A page opened as the tab strips open one: into a view, shown and painted.
+
+#include "BenchProgram.h"
+#include "HugeDocument.h"
+#include "editor/EditorSetup.h"
+#include "editor/fileinfoclass.h"
+#include "gui/EditView.h"
+
+#include <QString>
+
+#include <memory>
+
+inline std::unique_ptr<fileinfoclass> OpenAndShow(EditView& view, const QString& path, EditView::WrapMode wrap)
+{
+    auto document = OpenDocument(path);
+    view.setWordWrap(wrap);
+    AttachEditDocument(&view, document->EditDocument.get());
+    ShowAndPaint(view);
+    return document;
+}
