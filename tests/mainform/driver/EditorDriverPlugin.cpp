@@ -306,11 +306,11 @@ private:
             }
         }
         else if (verb == QLatin1String("choose-font")) {
-            if (auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget()))
+            if (QFontDialog* dialog = ShownFontDialog())
                 ChooseFont(dialog, argument.section(QLatin1Char(' '), 1), argument.section(QLatin1Char(' '), 0, 0));
         }
         else if (verb == QLatin1String("font-dialog")) {
-            if (auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget()))
+            if (QFontDialog* dialog = ShownFontDialog())
                 Report(QJsonObject{{"label", argument},
                                    {"font", dialog->currentFont().family()},
                                    {"size", dialog->currentFont().pointSize()},
@@ -327,6 +327,17 @@ private:
     // The dialog's lists, and the fields above them, are family, style and size, in that order; the
     // style is left to the dialog. The family is clicked in its list; the size too, or typed into its
     // field when the list lacks it. Each is let in before the next, as a user's clicks are.
+    // The font dialog on screen, found among the windows rather than as the
+    // active modal one, which on a busy machine may not be it yet.
+    static QFontDialog* ShownFontDialog()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QFontDialog*>(window); dialog && dialog->isVisible())
+                return dialog;
+        }
+        return nullptr;
+    }
+
     static void ChooseFont(QFontDialog* dialog, const QString& family, const QString& size)
     {
         const QList<QListView*> lists = dialog->findChildren<QListView*>();
