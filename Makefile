@@ -8,8 +8,7 @@ FUZZ_SECONDS ?= 20
 ACCURACY_DIR ?= build-accuracy
 ACCURACY_TOOLS ?= $(ACCURACY_DIR)/tools
 JOBS ?= $(shell nproc)
-# Many tests wait on a program or a timer, so twice as many run as there are cores.
-TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
+TEST_JOBS ?= $(JOBS)
 
 .PHONY: setup build release test fuzz run bench accuracy clean
 

@@ -2,6 +2,7 @@
 // Runs the checks over the parsed tree alone (no parse errors, no markup
 // library) on a small page and gives their findings by line.
 
+#include "tests/engine/HtmlPageCheck.h"
 #include "engine/HtmlTreeCheck.h"
 #include "engine/ZovEngineApi.h"
 
@@ -13,18 +14,10 @@
 
 namespace HtmlTreeFindings {
 
-struct Found {
-    int32_t type;
-    int line;
-    std::string text;
-};
-
-// A conforming page with `body` from its third line on.
-inline std::string PageWithBody(const std::string& body)
-{
-    return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>t</title></head><body>\n" + body +
-           "\n</body></html>\n";
-}
+using Found = htmlpage::Reported;
+using htmlpage::Listed;
+using htmlpage::OfType;
+using htmlpage::PageWithBody;
 
 inline std::vector<Found> Check(const std::string& page)
 {
@@ -32,24 +25,9 @@ inline std::vector<Found> Check(const std::string& page)
     std::vector<Found> found;
     for (const HtmlFinding& finding : check.Take()) {
         const int line = 1 + int(std::count(page.begin(), page.begin() + ptrdiff_t(finding.offset), '\n'));
-        found.push_back({finding.type, line, finding.text});
+        found.push_back({finding.type, line, finding.text, 0});
     }
     return found;
-}
-
-inline std::vector<Found> OfType(const std::vector<Found>& found, int32_t type)
-{
-    std::vector<Found> kept;
-    std::copy_if(found.begin(), found.end(), std::back_inserter(kept), [type](const Found& f) { return f.type == type; });
-    return kept;
-}
-
-inline std::string Listed(const std::vector<Found>& found)
-{
-    std::string list;
-    for (const Found& each : found)
-        list += std::to_string(each.type) + " " + std::to_string(each.line) + ": " + each.text + "\n";
-    return list;
 }
 
 // Whether one finding of `type` stands on `line` and holds `word`.

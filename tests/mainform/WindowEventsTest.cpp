@@ -12,6 +12,7 @@
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
 #include "mainform/MessageListView.h"
+#include "support/CpuTime.h"
 
 #include <QAction>
 #include <QApplication>
@@ -138,10 +139,12 @@ protected:
         QString line;
         for (const int end = pagesMade_ + count; pagesMade_ < end; ++pagesMade_)
             line += QLatin1Char('"') + File("many/page" + std::to_string(pagesMade_) + ".html") + QStringLiteral("\" ");
-        const std::clock_t start = std::clock();
+        // The opening runs on this thread; its CPU time, unlike the process's,
+        // leaves out what other threads do meanwhile.
+        const auto start = testsupport::ThreadCpuTime();
         State().AddCommand(StrStoreW(line).getString(), 0);
         State().ProcessCommands();
-        return double(std::clock() - start) / CLOCKS_PER_SEC;
+        return std::chrono::duration<double>(testsupport::ThreadCpuTime() - start).count();
     }
 
     std::filesystem::path files_;
