@@ -353,26 +353,29 @@ TEST_F(WindowEventsTest, OpeningManyFilesFromOneCommandLineCostsTheSameForEach)
     Open();
     RunIdleCalls(1);
     SecondsToOpen(1);   // the placeholder goes
-    // The cheapest of three batches: other programs busy on the same cores
-    // make single batches dearer at random.
-    const auto cheapestOfThree = [this] {
+    // The cheapest of five batches: other programs busy on the same cores, and
+    // page faults on a machine short of memory, make single batches dearer at random.
+    const auto cheapestOfFive = [this] {
         double cheapest = SecondsToOpen(50);
-        for (int batch = 1; batch < 3; ++batch)
+        for (int batch = 1; batch < 5; ++batch)
             cheapest = std::min(cheapest, SecondsToOpen(50));
         return cheapest;
     };
-    const double first = cheapestOfThree();
+    const double first = cheapestOfFive();
     SecondsToOpen(500);
-    const double last = cheapestOfThree();
-    // A cost per file that grew with the files open would make the last
-    // fifty several times dearer than the first.
-    EXPECT_LT(last, 2 * first + 0.03) << first << " s for the first fifty, " << last << " s for the last";
-    ASSERT_EQ(State().Documents->getCount(), 801u);
-    EXPECT_EQ(window_->LMDTabControl1->count(), 801);
+    const double last = cheapestOfFive();
+    // The tab strip lays out every tab as one is added, so each file costs a
+    // little more than the one before: on a quiet machine the last fifty take
+    // 1.1-1.4 times as long as the first. Work done for every open document at
+    // each opening (a menu or list rebuilt, a scan of every view) would make
+    // them ten times dearer and more.
+    EXPECT_LT(last, 4 * first + 0.1) << first << " s for the first fifty, " << last << " s for the last";
+    ASSERT_EQ(State().Documents->getCount(), 1001u);
+    EXPECT_EQ(window_->LMDTabControl1->count(), 1001);
     EXPECT_FALSE(window_->LMDTabControl1->isHidden());
-    for (const int index : {0, 400, 800})
+    for (const int index : {0, 500, 1000})
         EXPECT_TRUE(window_->LMDTabControl1->isTabVisible(index)) << index;
-    const QString lastFile = File("many/page800.html");
+    const QString lastFile = File("many/page1000.html");
     EXPECT_EQ(window_->GetCurrentFileInfo()->Path.toQString(), lastFile);
     EXPECT_EQ(prg->Interface->Reopen.getEntry(0)->getText().toQString(), lastFile);
     EXPECT_EQ(window_->FileRecentFiles->actions().first()->text(), lastFile);
