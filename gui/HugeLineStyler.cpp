@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+
 namespace {
 
 using Sci = QsciScintillaBase;
@@ -91,11 +93,15 @@ void HugeLineStyler::writeDefaultStyle(long start, long end, long next)
 {
     // Split from the start; the line break keeps the plain default style,
     // which the lexer of the next line starts from.
-    QByteArray styles(next - start, '\0');
-    for (qsizetype at = 1; at < end - start; at += 2)
+    QByteArray styles(std::min(kChunkBytes, next - start), '\0');
+    for (qsizetype at = 1; at < styles.size(); at += 2)
         styles[at] = Twin(0);
     send(Sci::SCI_STARTSTYLING, start);
-    view_.SendScintilla(Sci::SCI_SETSTYLINGEX, uintptr_t(styles.size()), styles.constData());
+    for (long from = start; from < end; from += kChunkBytes) {
+        const long length = std::min(kChunkBytes, end - from);
+        view_.SendScintilla(Sci::SCI_SETSTYLINGEX, uintptr_t(length), styles.constData());
+    }
+    send(Sci::SCI_SETSTYLING, next - end, 0);
 }
 
 bool HugeLineStyler::isSplit(long start) const
@@ -105,18 +111,21 @@ bool HugeLineStyler::isSplit(long start) const
 
 void HugeLineStyler::splitIntoCharacters(long start, long end)
 {
-    const long length = end - start;
-    QByteArray styled(2 * length + 2, '\0');
-    view_.SendScintilla(Sci::SCI_GETSTYLEDTEXT, int(start), int(end), styled.data());
-    QByteArray styles(length, '\0');
-    for (qsizetype at = 0; at < length; ++at) {
-        const char style = styled[2 * at + 1];
-        styles[at] = at % 2 ? Twin(style) : style;
-    }
     // Setting styles moves the end of the styled text to their end: the text
     // after the line stays styled as far as it was.
     const long styledEnd = send(Sci::SCI_GETENDSTYLED);
-    send(Sci::SCI_STARTSTYLING, start);
-    view_.SendScintilla(Sci::SCI_SETSTYLINGEX, uintptr_t(length), styles.constData());
+    QByteArray styled(2 * std::min(kChunkBytes, end - start) + 2, '\0');
+    QByteArray styles(std::min(kChunkBytes, end - start), '\0');
+    for (long from = start; from < end; from += kChunkBytes) {
+        const long length = std::min(kChunkBytes, end - from);
+        view_.SendScintilla(Sci::SCI_GETSTYLEDTEXT, int(from), int(from + length), styled.data());
+        // The chunks are of even length: a character's twin follows from its place in the line.
+        for (qsizetype at = 0; at < length; ++at) {
+            const char style = styled[2 * at + 1];
+            styles[at] = at % 2 ? Twin(style) : style;
+        }
+        send(Sci::SCI_STARTSTYLING, from);
+        view_.SendScintilla(Sci::SCI_SETSTYLINGEX, uintptr_t(length), styles.constData());
+    }
     send(Sci::SCI_STARTSTYLING, styledEnd);
 }

@@ -34,6 +34,12 @@ public:
     void prepare(long firstLine, long lastLine, long hugeLineBytes, int32_t maxParsedLength);
 
 private:
+    // The line's styles pass through a buffer of this many bytes at a time:
+    // a buffer the size of the line would cost more to allocate and fill
+    // than the styling itself. Even, so that a chunk starts on a style, not
+    // a twin.
+    static constexpr long kChunkBytes = 1L << 16;
+
     void defineTwins();
     // Styles the line [start, next) (its text ends at end) as Scintilla
     // would have, or in the default style.

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -449,6 +450,58 @@ TEST(EditViewLook, AHugeLineKeepsTheLookOfItsStylesAndIsParsedOnlyWithinTheParse
         view.setEditColors(colors);
         view.viewport()->repaint();
         EXPECT_TRUE(drawnAsStyled()) << "after new colours, " << item.parseLimit;
+    }
+}
+
+namespace {
+
+// Bytes by which the process's peak resident size grows while step runs.
+long PeakResidentGrowth(const std::function<void()>& step)
+{
+    const auto peakKilobytes = [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        status.open(QIODevice::ReadOnly);
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').first().toLong();
+        return 0L;
+    };
+    // Writing 5 there starts the peak afresh from the present size.
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1)
+        return -1;
+    reset.close();
+    const long before = peakKilobytes();
+    step();
+    return (peakKilobytes() - before) * 1024;
+}
+
+} // namespace
+
+// Styling a line of megabytes through buffers the size of the line cost more
+// than the styling: the memory is new, and the system fills every page of it.
+TEST(EditViewLook, AHugeLineIsStyledThroughASmallBufferAndSplitAlongItsWholeLength)
+{
+    using Sci = QsciScintillaBase;
+    const QString line = MarkupLine(8'000'000);
+    for (const int32_t parseLimit : {0, 2000}) {
+        auto document = DocumentWithAllSchemes();
+        document->setActiveColorScheme(QStringLiteral("default"));
+        document->setActiveSyntaxScheme(QStringLiteral("HTML"));
+        document->setMaxLineLengthToParse(parseLimit);
+        document->loadText(line + QStringLiteral("\n<p>short</p>\n"));
+        EditView view;
+        view.resize(600, 300);
+        const long growth = PeakResidentGrowth([&] { view.setEditDocument(document.get()); });
+        ASSERT_GE(growth, 0) << "the peak resident size cannot be reset here";
+        EXPECT_LT(growth, line.size() / 4) << parseLimit;
+        // Every character is a run of its own, to the line's last.
+        QByteArray styled(2 * line.size() + 2, '\0');
+        view.SendScintilla(Sci::SCI_GETSTYLEDTEXT, 0, int(line.size()), styled.data());
+        qsizetype wrong = 0;
+        for (qsizetype at = 0; at < line.size(); ++at)
+            wrong += ((styled[2 * at + 1] & HugeLineStyler::kTwinStyleBit) != 0) != (at % 2 == 1);
+        EXPECT_EQ(wrong, 0) << parseLimit;
     }
 }
 
