@@ -91,8 +91,8 @@ void HugeLineStyler::styleLine(long start, long end, long next, bool parse)
 
 void HugeLineStyler::writeDefaultStyle(long start, long end, long next)
 {
-    // Split from the start; the line break keeps the plain default style,
-    // which the lexer of the next line starts from.
+    // Split from the start; the last character and the line break keep the
+    // plain default style, which the lexer of the next line starts from.
     QByteArray styles(std::min(kChunkBytes, next - start), '\0');
     for (qsizetype at = 1; at < styles.size(); at += 2)
         styles[at] = Twin(0);
@@ -101,7 +101,8 @@ void HugeLineStyler::writeDefaultStyle(long start, long end, long next)
         const long length = std::min(kChunkBytes, end - from);
         view_.SendScintilla(Sci::SCI_SETSTYLINGEX, uintptr_t(length), styles.constData());
     }
-    send(Sci::SCI_SETSTYLING, next - end, 0);
+    send(Sci::SCI_STARTSTYLING, end - 1);
+    send(Sci::SCI_SETSTYLING, next - end + 1, 0);
 }
 
 bool HugeLineStyler::isSplit(long start) const
@@ -122,7 +123,7 @@ void HugeLineStyler::splitIntoCharacters(long start, long end)
         // The chunks are of even length: a character's twin follows from its place in the line.
         for (qsizetype at = 0; at < length; ++at) {
             const char style = styled[2 * at + 1];
-            styles[at] = at % 2 ? Twin(style) : style;
+            styles[at] = at % 2 && from + at != end - 1 ? Twin(style) : style;
         }
         send(Sci::SCI_STARTSTYLING, from);
         view_.SendScintilla(Sci::SCI_SETSTYLINGEX, uintptr_t(length), styles.constData());

@@ -9,7 +9,10 @@
 // measured runs instead, at a fraction of that cost. So the styles along a
 // huge line alternate from byte to byte between each style and its twin, a
 // style of the same look kTwinStyleBit higher (the lexers use the styles
-// below it): every character becomes a run of its own.
+// below it): every character becomes a run of its own. The last character
+// keeps its own style: whenever the text's styling moves on, Scintilla checks
+// a kept layout against the styles, and it throws the layout away when the
+// last character's style differs from the line end's.
 //
 // A huge line longer than the document's parse limit is not parsed: it takes
 // the default style, as our own lexer leaves such lines, and no lexer spends

@@ -453,6 +453,34 @@ TEST(EditViewLook, AHugeLineKeepsTheLookOfItsStylesAndIsParsedOnlyWithinTheParse
     }
 }
 
+// Whenever the styling of the text moves on, Scintilla checks the layouts it
+// keeps against the styles; the huge line's must pass, or it is laid out anew.
+TEST(EditViewLook, AHugeLineKeepsItsLayoutWhenTheTextAfterItIsStyled)
+{
+    using Sci = QsciScintillaBase;
+    // Of odd and even length: the last character would be a twin or not.
+    for (const int extra : {0, 1}) {
+        ViewOn on(MarkupLine(3'000'000) + QString(extra, u'x') + QStringLiteral("\n<p>short</p>\n"));
+        on.view.resize(600, 300);
+        on.view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&on.view));
+        const auto repaintCost = [&on] {
+            const auto start = testsupport::ThreadCpuTime();
+            on.view.viewport()->repaint();
+            return testsupport::ThreadCpuTime() - start;
+        };
+        // A new tab width throws every layout away.
+        on.view.setTabAndIndentWidths(8, 0);
+        const auto firstLayout = repaintCost();
+        // A style of the short line changes, as when it is lexed.
+        const long shortLine = on.view.SendScintilla(Sci::SCI_POSITIONFROMLINE, 1UL);
+        const long style = on.view.SendScintilla(Sci::SCI_GETSTYLEAT, shortLine);
+        on.view.SendScintilla(Sci::SCI_STARTSTYLING, shortLine);
+        on.view.SendScintilla(Sci::SCI_SETSTYLING, 1UL, style == 1 ? 2L : 1L);
+        EXPECT_LT(repaintCost() * 4, firstLayout) << extra;
+    }
+}
+
 namespace {
 
 // Bytes by which the process's peak resident size grows while step runs.
@@ -495,12 +523,15 @@ TEST(EditViewLook, AHugeLineIsStyledThroughASmallBufferAndSplitAlongItsWholeLeng
         const long growth = PeakResidentGrowth([&] { view.setEditDocument(document.get()); });
         ASSERT_GE(growth, 0) << "the peak resident size cannot be reset here";
         EXPECT_LT(growth, line.size() / 4) << parseLimit;
-        // Every character is a run of its own, to the line's last.
+        // Every character is a run of its own along the whole line; the
+        // last keeps its own style.
         QByteArray styled(2 * line.size() + 2, '\0');
         view.SendScintilla(Sci::SCI_GETSTYLEDTEXT, 0, int(line.size()), styled.data());
         qsizetype wrong = 0;
-        for (qsizetype at = 0; at < line.size(); ++at)
-            wrong += ((styled[2 * at + 1] & HugeLineStyler::kTwinStyleBit) != 0) != (at % 2 == 1);
+        for (qsizetype at = 0; at < line.size(); ++at) {
+            const bool twin = at % 2 == 1 && at != line.size() - 1;
+            wrong += ((styled[2 * at + 1] & HugeLineStyler::kTwinStyleBit) != 0) != twin;
+        }
         EXPECT_EQ(wrong, 0) << parseLimit;
     }
 }
