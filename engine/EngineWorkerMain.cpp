@@ -1,8 +1,8 @@
-// The engine's worker process. The engine library starts it for every run
-// with the request in descriptor 3 and an empty file in descriptor 4 for the
-// answer, so that no document, however malformed, can crash or hang the
-// program that asked: the library waits with a time limit and survives
-// whatever happens here.
+// The engine's worker process. The engine library starts one for every run,
+// most often ahead of it (WorkerProcess.h), with the request in descriptor 3
+// and an empty file in descriptor 4 for the answer, so that no document,
+// however malformed, can crash or hang the program that asked: the library
+// waits with a time limit and survives whatever happens here.
 
 #include "engine/TidyDocument.h"
 #include "engine/WorkerProtocol.h"
@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -143,6 +144,21 @@ void EndWithParent(const char* parentPid)
         _exit(kWorkerExitBadRequest);
 }
 
+// A worker started ahead of its run waits here, loaded, for the byte that
+// says its request is written; anything else means it is not wanted.
+bool AwaitRequest(int argc, char** argv)
+{
+    if (argc < 3 || std::strcmp(argv[2], kWorkerAheadArgument) != 0)
+        return true;
+    char go = 0;
+    ssize_t got = 0;
+    do {
+        got = read(kWorkerStartFd, &go, 1);
+    } while (got < 0 && errno == EINTR);
+    close(kWorkerStartFd);
+    return got == 1;
+}
+
 } // namespace
 
 // In sanitizer builds the markup library's many small allocations dominate a
@@ -159,6 +175,8 @@ int main(int argc, char** argv)
     EndWithParent(argc > 1 ? argv[1] : nullptr);
     std::set_new_handler(OutOfMemory);
     TidyDocument::LeaveToProcessEnd();
+    if (!AwaitRequest(argc, argv))
+        return kWorkerExitBadRequest;
     struct stat info {};
     if (fstat(kRequestFd, &info) != 0 || info.st_size <= 0)
         return kWorkerExitBadRequest;
