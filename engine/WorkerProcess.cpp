@@ -129,16 +129,22 @@ std::vector<std::string> WorkerEnvironment()
     return environment;
 }
 
-// `startFd` >= 0 starts the worker ahead of its request, waiting on that pipe.
+// How a worker is started: for its request, or ahead of it (waiting on
+// `startFd`), with the script parser started or not.
+struct StartMode {
+    int startFd = -1;
+    bool scripts = false;
+};
+
 pid_t Spawn(const std::string& path, const std::vector<std::string>& environment, int requestFd, int answerFd,
-            int startFd, int& error)
+            StartMode mode, int& error)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, requestFd, 3);
     posix_spawn_file_actions_adddup2(&actions, answerFd, 4);
-    if (startFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, startFd, kWorkerStartFd);
+    if (mode.startFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, mode.startFd, kWorkerStartFd);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclosefrom_np(&actions, kWorkerStartFd + 1);
@@ -154,14 +160,18 @@ pid_t Spawn(const std::string& path, const std::vector<std::string>& environment
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     const std::string parent = std::to_string(getpid());
-    char* const arguments[] = {const_cast<char*>(path.c_str()), const_cast<char*>(parent.c_str()),
-                               startFd >= 0 ? const_cast<char*>(kWorkerAheadArgument) : nullptr, nullptr};
+    std::vector<char*> arguments = {const_cast<char*>(path.c_str()), const_cast<char*>(parent.c_str())};
+    if (mode.startFd >= 0)
+        arguments.push_back(const_cast<char*>(kWorkerAheadArgument));
+    if (mode.startFd >= 0 && mode.scripts)
+        arguments.push_back(const_cast<char*>(kWorkerScriptsArgument));
+    arguments.push_back(nullptr);
     std::vector<char*> variables;
     for (const std::string& variable : environment)
         variables.push_back(const_cast<char*>(variable.c_str()));
     variables.push_back(nullptr);
     pid_t pid = -1;
-    error = posix_spawn(&pid, path.c_str(), &actions, &attributes, arguments, variables.data());
+    error = posix_spawn(&pid, path.c_str(), &actions, &attributes, arguments.data(), variables.data());
     if (error != 0)
         pid = -1;
     posix_spawnattr_destroy(&attributes);
@@ -174,12 +184,16 @@ pid_t Spawn(const std::string& path, const std::vector<std::string>& environment
 // It serves only a run that would have started the same worker the same way:
 // the same program file, unchanged on disk, the same environment (the test
 // hooks are read from it), and asked for on the thread that started it, whose
-// end would end the worker (it dies with the thread that made it).
+// end would end the worker (it dies with the thread that made it). One that
+// started the script parser serves only a page with scripts, which would
+// have started it anyway: other pages keep their smaller memory.
 class SpareWorker {
 public:
-    static std::unique_ptr<SpareWorker> Start(const std::string& path, std::vector<std::string> environment)
+    static std::unique_ptr<SpareWorker> Start(const std::string& path, std::vector<std::string> environment,
+                                              bool scripts)
     {
         auto spare = std::unique_ptr<SpareWorker>(new SpareWorker(path, std::move(environment)));
+        spare->scripts_ = scripts;
         // A socket rather than a pipe: a send to a worker that died meanwhile
         // fails instead of raising SIGPIPE in the program.
         int fds[2];
@@ -191,8 +205,8 @@ public:
         if (!readEnd.valid() || !spare->start_->valid())
             return nullptr;
         int error = 0;
-        spare->pid_ = Spawn(path, spare->environment_, spare->request_.get(), spare->answer_.get(), readEnd.get(),
-                            error);
+        spare->pid_ = Spawn(path, spare->environment_, spare->request_.get(), spare->answer_.get(),
+                            {readEnd.get(), scripts}, error);
         return spare->pid_ > 0 ? std::move(spare) : nullptr;
     }
     ~SpareWorker()
@@ -207,10 +221,11 @@ public:
     SpareWorker(const SpareWorker&) = delete;
     SpareWorker& operator=(const SpareWorker&) = delete;
 
-    bool Serves(const std::string& path, const std::vector<std::string>& environment) const
+    bool Serves(const std::string& path, const std::vector<std::string>& environment, bool scripts) const
     {
         int status = 0;
-        return path == path_ && environment == environment_ && owner_ == std::this_thread::get_id() &&
+        return path == path_ && environment == environment_ && (scripts || !scripts_) &&
+               owner_ == std::this_thread::get_id() &&
                program_ == ProgramStamp(path) && waitpid(pid_, &status, WNOHANG) == 0;
     }
     // Hands the request over and lets the worker go; its process id then
@@ -250,26 +265,34 @@ private:
     Descriptor answer_{MemoryFile("zov-answer")};
     std::unique_ptr<Descriptor> start_;
     pid_t pid_ = -1;
+    bool scripts_ = false;
 };
+
+// Whether a page has scripts to check, as far as starting their parser goes.
+bool HasScripts(std::string_view text)
+{
+    return text.find("<script") != std::string_view::npos;
+}
 
 std::mutex spareLock;
 std::unique_ptr<SpareWorker> spare;
 
-std::unique_ptr<SpareWorker> TakeSpare(const std::string& path, const std::vector<std::string>& environment)
+std::unique_ptr<SpareWorker> TakeSpare(const std::string& path, const std::vector<std::string>& environment,
+                                       bool scripts)
 {
     std::unique_ptr<SpareWorker> taken;
     {
         const std::lock_guard<std::mutex> hold(spareLock);
         taken = std::move(spare);
     }
-    if (taken && !taken->Serves(path, environment))
+    if (taken && !taken->Serves(path, environment, scripts))
         taken.reset();
     return taken;
 }
 
-void KeepSpare(const std::string& path, std::vector<std::string> environment)
+void KeepSpare(const std::string& path, std::vector<std::string> environment, bool scripts)
 {
-    std::unique_ptr<SpareWorker> started = SpareWorker::Start(path, std::move(environment));
+    std::unique_ptr<SpareWorker> started = SpareWorker::Start(path, std::move(environment), scripts);
     const std::lock_guard<std::mutex> hold(spareLock);
     spare = std::move(started);
 }
@@ -324,7 +347,8 @@ WorkerProcess::Run WorkerProcess::Execute(const QString& workerPath, std::string
     std::vector<std::string> environment = WorkerEnvironment();
     pid_t pid = -1;
     int answerFd = -1;
-    const std::unique_ptr<SpareWorker> ready = TakeSpare(path, environment);
+    const bool scripts = HasScripts(text);
+    const std::unique_ptr<SpareWorker> ready = TakeSpare(path, environment, scripts);
     if (ready) {
         pid = ready->Begin(requestHeader, text);
         answerFd = ready->AnswerFd();
@@ -336,16 +360,16 @@ WorkerProcess::Run WorkerProcess::Execute(const QString& workerPath, std::string
         if (!request.valid() || !answer.valid() || !WriteAll(request.get(), requestHeader) ||
             !WriteAll(request.get(), text))
             return run;
-        pid = Spawn(path, environment, request.get(), answer.get(), -1, run.startError);
+        pid = Spawn(path, environment, request.get(), answer.get(), {}, run.startError);
         if (pid <= 0)
             return run;
         answerFd = answer.get();
     }
     Finish(run, pid, answerFd, limit, whileWaiting);
-    // The next run finds its worker started; one that could not start
-    // leaves nothing behind for the next to trip over.
+    // The next run finds its worker started, most often for the same page
+    // again; one that could not start leaves nothing behind for the next to trip over.
     if (run.outcome != Outcome::NotStarted)
-        KeepSpare(path, std::move(environment));
+        KeepSpare(path, std::move(environment), scripts);
     return run;
 }
 

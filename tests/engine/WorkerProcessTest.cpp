@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
@@ -16,7 +18,7 @@ WorkerProcess::Run Validate(const std::string& page)
 {
     WorkerRequest request;
     request.kind = zovengine::kValidateHtml;
-    request.switches = kCheckMarkupErrors | kCheckTidyAdvice;
+    request.switches = kCheckMarkupErrors | kCheckTidyAdvice | kCheckJavaScript;
     request.text = page;
     return WorkerProcess::Execute(QStringLiteral(ZOV_WORKER_PATH), WorkerProtocol::EncodeRequestHeader(request),
                                   page, std::chrono::minutes(2), {});
@@ -54,4 +56,29 @@ TEST(WorkerProcessTest, AWorkerStartedBeforeTheEnvironmentChangedServesNoRun)
     const WorkerProcess::Run after = Validate(page);
     EXPECT_EQ(after.outcome, WorkerProcess::Outcome::Answered);
     EXPECT_FALSE(after.startedAhead); // the one started under the fault is not used either
+}
+
+// A worker that started the script parser while it waited answers a page
+// with scripts as any worker does, and serves no page without, which would
+// pay for a parser it never uses.
+TEST(WorkerProcessTest, AWorkerReadyWithTheScriptParserServesOnlyPagesWithScripts)
+{
+    const std::string scripted = "<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title>\n"
+                                 "<script>let x = ;</script></head><body><p>x</p></body></html>\n";
+    const std::string plain = "<p>x</p>\n";
+    const WorkerProcess::Run plainFirst = Validate(plain);
+    const WorkerProcess::Run scriptedAfterPlain = Validate(scripted);
+    const WorkerProcess::Run scriptedAfterScripted = Validate(scripted);
+    const WorkerProcess::Run plainAfterScripted = Validate(plain);
+    for (const WorkerProcess::Run* run : {&plainFirst, &scriptedAfterPlain, &scriptedAfterScripted, &plainAfterScripted})
+        ASSERT_EQ(run->outcome, WorkerProcess::Outcome::Answered);
+    EXPECT_TRUE(scriptedAfterPlain.startedAhead);
+    EXPECT_TRUE(scriptedAfterScripted.startedAhead);
+    EXPECT_FALSE(plainAfterScripted.startedAhead);
+    EXPECT_EQ(scriptedAfterScripted.answer, scriptedAfterPlain.answer);
+    const std::optional<WorkerResponse> response = WorkerProtocol::DecodeResponse(scriptedAfterScripted.answer);
+    ASSERT_TRUE(response);
+    EXPECT_TRUE(std::any_of(response->messages.begin(), response->messages.end(), [&](const WorkerMessage& message) {
+        return message.line == 3 && response->Text(message).find("yntax") != std::string_view::npos;
+    })) << "the script's error is reported by the parser started ahead";
 }
