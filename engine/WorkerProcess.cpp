@@ -213,7 +213,7 @@ public:
     {
         if (pid_ <= 0)
             return;
-        start_.reset(); // the pipe's end alone makes it leave; the kill makes sure
+        start_.reset(); // the end of our side alone makes it leave; the kill makes sure
         kill(pid_, SIGKILL);
         while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
         }
@@ -221,12 +221,10 @@ public:
     SpareWorker(const SpareWorker&) = delete;
     SpareWorker& operator=(const SpareWorker&) = delete;
 
-    bool Serves(const std::string& path, const std::vector<std::string>& environment, bool scripts) const
+    bool Serves(const std::string& path, const std::vector<std::string>& environment, bool scripts)
     {
-        int status = 0;
         return path == path_ && environment == environment_ && (scripts || !scripts_) &&
-               owner_ == std::this_thread::get_id() &&
-               program_ == ProgramStamp(path) && waitpid(pid_, &status, WNOHANG) == 0;
+               owner_ == std::this_thread::get_id() && program_ == ProgramStamp(path) && Alive();
     }
     // Hands the request over and lets the worker go; its process id then
     // belongs to the caller, who waits for it.
@@ -246,6 +244,16 @@ private:
     SpareWorker(const std::string& path, std::vector<std::string> environment)
         : path_(path), environment_(std::move(environment)), program_(ProgramStamp(path))
     {
+    }
+    // A worker that ended while it waited is reaped here, so that its
+    // process id, free for reuse, is never signalled.
+    bool Alive()
+    {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == 0)
+            return true;
+        pid_ = -1;
+        return false;
     }
     // The program file's identity and last change; 0 when it cannot be read.
     static uint64_t ProgramStamp(const std::string& path)
