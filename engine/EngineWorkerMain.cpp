@@ -1,9 +1,10 @@
-// The engine's worker process. The engine library starts it for every run
-// with the request in descriptor 3 and an empty file in descriptor 4 for the
-// answer, so that no document, however malformed, can crash or hang the
-// program that asked: the library waits with a time limit and survives
-// whatever happens here.
+// The engine's worker process. The engine library starts one for every run,
+// most often ahead of it (WorkerProcess.h), with the request in descriptor 3
+// and an empty file in descriptor 4 for the answer, so that no document,
+// however malformed, can crash or hang the program that asked: the library
+// waits with a time limit and survives whatever happens here.
 
+#include "engine/ScriptSyntaxLoader.h"
 #include "engine/TidyDocument.h"
 #include "engine/WorkerProtocol.h"
 #include "engine/WorkerTask.h"
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -143,6 +145,40 @@ void EndWithParent(const char* parentPid)
         _exit(kWorkerExitBadRequest);
 }
 
+// A worker started ahead of its run waits here, loaded, for the byte that
+// says its request is written; anything else means it is not wanted.
+bool AwaitRequest()
+{
+    char go = 0;
+    ssize_t got = 0;
+    do {
+        got = read(kWorkerStartFd, &go, 1);
+    } while (got < 0 && errno == EINTR);
+    close(kWorkerStartFd);
+    return got == 1;
+}
+
+int RunRequest()
+{
+    struct stat info {};
+    if (fstat(kRequestFd, &info) != 0 || info.st_size <= 0)
+        return kWorkerExitBadRequest;
+    LimitMemory(uint64_t(info.st_size));
+    InjectFault();
+    void* mapped = mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, kRequestFd, 0);
+    if (mapped == MAP_FAILED)
+        return kWorkerExitBadRequest;
+    Work work{std::string_view(static_cast<const char*>(mapped), size_t(info.st_size))};
+    RunWork(work);
+    munmap(mapped, size_t(info.st_size));
+    return work.exitCode;
+}
+
+bool Argument(int argc, char** argv, int index, const char* expected)
+{
+    return argc > index && std::strcmp(argv[index], expected) == 0;
+}
+
 } // namespace
 
 // In sanitizer builds the markup library's many small allocations dominate a
@@ -159,18 +195,15 @@ int main(int argc, char** argv)
     EndWithParent(argc > 1 ? argv[1] : nullptr);
     std::set_new_handler(OutOfMemory);
     TidyDocument::LeaveToProcessEnd();
-    struct stat info {};
-    if (fstat(kRequestFd, &info) != 0 || info.st_size <= 0)
-        return kWorkerExitBadRequest;
-    LimitMemory(uint64_t(info.st_size));
-    InjectFault();
-    void* mapped = mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, kRequestFd, 0);
-    if (mapped == MAP_FAILED)
-        return kWorkerExitBadRequest;
-    Work work{std::string_view(static_cast<const char*>(mapped), size_t(info.st_size))};
-
-    // The clean-up tools run the markup library on this thread.
-    WorkerThread(TidyDocument::kStackSize, [&] { RunWork(work); }).Join();
-    munmap(mapped, size_t(info.st_size));
-    return work.exitCode;
+    const bool ahead = Argument(argc, argv, 2, kWorkerAheadArgument);
+    const bool scripts = ahead && Argument(argc, argv, 3, kWorkerScriptsArgument);
+    int exitCode = kWorkerExitDone;
+    // The checks and the clean-up tools run the markup library and the
+    // script parser (one per thread) on this thread.
+    WorkerThread(TidyDocument::kStackSize, [&] {
+        if (scripts)
+            ScriptSyntaxLoader::Warm();
+        exitCode = !ahead || AwaitRequest() ? RunRequest() : kWorkerExitBadRequest;
+    }).Join();
+    return exitCode;
 }

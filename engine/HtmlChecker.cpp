@@ -18,8 +18,9 @@
 namespace {
 
 // Below this size the page's two parses run at once, their trees together
-// taking little; larger pages take turns, as each tree takes many times the page.
-constexpr size_t kParsesTogetherBelow = size_t(2) << 20;
+// taking little; larger pages take turns, as each tree takes many times the
+// page (the two together about 20 times, against 10 for the larger alone).
+constexpr size_t kParsesTogetherBelow = size_t(768) << 10;
 
 using zovengine::kError;
 using zovengine::kFromMarkup;

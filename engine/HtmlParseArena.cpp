@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -25,6 +26,12 @@ constexpr size_t kHugePage = 2 << 20;
     std::abort();
 }
 
+size_t PageRounded(size_t size)
+{
+    const size_t page = 4096;
+    return (std::max<size_t>(size, 1) + page - 1) & ~(page - 1);
+}
+
 } // namespace
 
 HtmlParseArena::~HtmlParseArena()
@@ -32,6 +39,19 @@ HtmlParseArena::~HtmlParseArena()
     for (const Region* region : {&slabs_, &large_})
         for (const Chunk& chunk : region->chunks)
             munmap(chunk.begin, chunk.size);
+    for (const auto& [block, size] : huge_)
+        munmap(block, size);
+}
+
+size_t HtmlParseArena::MappedBytes() const
+{
+    size_t bytes = 0;
+    for (const Region* region : {&slabs_, &large_})
+        for (const Chunk& chunk : region->chunks)
+            bytes += chunk.size;
+    for (const auto& [block, size] : huge_)
+        bytes += size;
+    return bytes;
 }
 
 // Chunks are multiples of kSlab and aligned to it (and to huge pages), so slabs cut from them are too.
@@ -98,6 +118,14 @@ void* HtmlParseArena::AllocateLarge(size_t sizeClass)
 
 void* HtmlParseArena::Allocate(size_t size)
 {
+    if (size >= kHugeBlock) {
+        const size_t bytes = PageRounded(size);
+        void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            OutOfMemory();
+        huge_.emplace(mapped, bytes);
+        return mapped;
+    }
     const size_t sizeClass =
         size <= kSmallLimit
             ? (size == 0 ? 0 : (size - 1) / kSmallStep)
@@ -111,14 +139,54 @@ void* HtmlParseArena::Allocate(size_t size)
     return sizeClass < kSmallClasses ? AllocateSmall(sizeClass) : AllocateLarge(sizeClass);
 }
 
+size_t HtmlParseArena::ClassBytes(size_t sizeClass)
+{
+    return sizeClass < kSmallClasses ? (sizeClass + 1) * kSmallStep
+                                     : kSmallLimit << (sizeClass - kSmallClasses + 1);
+}
+
+size_t HtmlParseArena::ClassOf(const void* block) const
+{
+    const char* header = HoldsLarge(block)
+                             ? static_cast<const char*>(block) - kHeader
+                             : reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(block) & ~(kSlab - 1));
+    return *reinterpret_cast<const size_t*>(header);
+}
+
+void* HtmlParseArena::Reallocate(void* block, size_t size)
+{
+    if (!block)
+        return Allocate(size);
+    if (const auto huge = huge_.find(block); huge != huge_.end()) {
+        const size_t bytes = PageRounded(size);
+        void* moved = mremap(block, huge->second, bytes, MREMAP_MAYMOVE);
+        if (moved == MAP_FAILED)
+            OutOfMemory();
+        huge_.erase(huge);
+        huge_.emplace(moved, bytes);
+        return moved;
+    }
+    const size_t held = ClassBytes(ClassOf(block));
+    if (size <= held)
+        return block;
+    void* moved = Allocate(size);
+    std::memcpy(moved, block, held);
+    Deallocate(block);
+    return moved;
+}
+
 void HtmlParseArena::Deallocate(void* block)
 {
     if (!block)
         return;
-    const char* header = HoldsLarge(block)
-                             ? static_cast<char*>(block) - kHeader
-                             : reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(block) & ~(kSlab - 1));
-    const size_t sizeClass = *reinterpret_cast<const size_t*>(header);
+    if (!huge_.empty()) {
+        if (const auto huge = huge_.find(block); huge != huge_.end()) {
+            munmap(huge->first, huge->second);
+            huge_.erase(huge);
+            return;
+        }
+    }
+    const size_t sizeClass = ClassOf(block);
     auto* freed = static_cast<FreeBlock*>(block);
     freed->next = free_[sizeClass];
     free_[sizeClass] = freed;

@@ -11,9 +11,15 @@
 // asked for. Small blocks, the tree's nodes among them, carry nothing beside
 // them: they are cut from aligned slabs of one class each, whose class a
 // free finds at the slab's start. Larger blocks carry their class before them.
+// Blocks of kHugeBlock and more, the buffers a parser keeps doubling, are
+// mappings of their own that go back to the system when freed and grow in
+// place, so a buffer's outgrown copies are not kept.
+//
+// Both parsers, the HTML standard's and the markup library, use it.
 
 #include <array>
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 class HtmlParseArena {
@@ -22,6 +28,7 @@ public:
     static constexpr size_t kLargestChunk = 64 << 20;
     static constexpr size_t kSmallLimit = 256;
     static constexpr size_t kSlab = 64 << 10;
+    static constexpr size_t kHugeBlock = 256 << 10;
 
     HtmlParseArena() = default;
     ~HtmlParseArena();
@@ -29,11 +36,15 @@ public:
     HtmlParseArena& operator=(const HtmlParseArena&) = delete;
 
     void* Allocate(size_t size);
+    void* Reallocate(void* block, size_t size);
     void Deallocate(void* block);
 
     // The parser's hooks; `arena` is the HtmlParseArena.
     static void* AllocateHook(void* arena, size_t size);
     static void DeallocateHook(void* arena, void* block);
+
+    // What the arena holds of the system now, mapped and not yet handed back.
+    size_t MappedBytes() const;
 
 private:
     struct Chunk {
@@ -56,6 +67,8 @@ private:
     static constexpr size_t kSmallClasses = kSmallLimit / kSmallStep;
     static constexpr size_t kClasses = kSmallClasses + 48;
 
+    static size_t ClassBytes(size_t sizeClass);
+    size_t ClassOf(const void* block) const;
     static char* Cut(Region& region, size_t size);
     static void AddChunk(Region& region, size_t atLeast);
     void* AllocateSmall(size_t sizeClass);
@@ -66,4 +79,5 @@ private:
     Region large_;
     std::array<Region, kSmallClasses> slab_{}; // the slab each small class cuts from now
     std::array<FreeBlock*, kClasses> free_{};
+    std::unordered_map<void*, size_t> huge_; // block -> mapped bytes
 };

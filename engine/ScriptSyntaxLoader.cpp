@@ -49,6 +49,14 @@ ZovCheckScriptSyntaxFunction Entry()
     return entry;
 }
 
+void Warm()
+{
+    if (const ZovCheckScriptSyntaxFunction parse = Entry()) {
+        ScriptSyntax::Finding finding;
+        parse("", 0, ScriptSyntax::kGoalScript, &finding);
+    }
+}
+
 void UseModule(const std::string& path)
 {
     ModulePath() = path;

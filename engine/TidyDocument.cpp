@@ -1,5 +1,6 @@
 #include "engine/TidyDocument.h"
 
+#include "engine/HtmlParseArena.h"
 #include "engine/MarkupScanner.h"
 #include "engine/WorkerProtocol.h"
 #include "engine/ZovEngineApi.h"
@@ -12,6 +13,10 @@
 #include <cstdlib>
 #include <new>
 #include <vector>
+
+struct TidyDocument::Memory : TidyAllocator {
+    HtmlParseArena arena;
+};
 
 namespace {
 
@@ -50,48 +55,38 @@ Bool OnMessage(TidyMessage report)
     return no; // nothing goes to the library's own error output
 }
 
-// The library assumes its allocations succeed, and its own allocator ends
-// the process with an unremarkable status when one fails. Here a failure
-// goes where a failed operator new goes: the installed new-handler (the
-// worker's ends it with its out-of-memory status), retried as long as the
-// handler returns; without one the process stops loudly, never silently.
-void OutOfMemory()
+// The library's many small blocks (a node, a name, an attribute) come from
+// an arena, which gives each its size and no more; the system allocator's
+// own header and rounding would nearly double a tree of small blocks.
+TidyDocument::Memory& MemoryOf(TidyAllocator* allocator)
 {
-    if (const std::new_handler handler = std::get_new_handler()) {
-        handler();
-        return;
-    }
-    std::fputs("The markup library ran out of memory.\n", stderr);
-    std::abort();
+    return *static_cast<TidyDocument::Memory*>(allocator);
 }
 
-void* TIDY_CALL Allocate(TidyAllocator*, size_t bytes)
+void* TIDY_CALL Allocate(TidyAllocator* allocator, size_t bytes)
 {
-    while (true) {
-        if (void* block = std::malloc(bytes ? bytes : 1))
-            return block;
-        OutOfMemory();
-    }
+    return MemoryOf(allocator).arena.Allocate(bytes);
 }
 
-void* TIDY_CALL Reallocate(TidyAllocator*, void* block, size_t bytes)
+void* TIDY_CALL Reallocate(TidyAllocator* allocator, void* block, size_t bytes)
 {
-    while (true) {
-        if (void* moved = std::realloc(block, bytes ? bytes : 1))
-            return moved;
-        OutOfMemory();
-    }
+    return MemoryOf(allocator).arena.Reallocate(block, bytes);
 }
 
-void TIDY_CALL Free(TidyAllocator*, void* block)
+void TIDY_CALL Free(TidyAllocator* allocator, void* block)
 {
-    std::free(block);
+    MemoryOf(allocator).arena.Deallocate(block);
 }
 
+// The library assumes its allocations succeed; the arena sends a failure
+// where a failed operator new goes (the worker's new-handler ends it with its
+// out-of-memory status). A panic is a failure the library cannot go on from.
 void TIDY_CALL Panic(TidyAllocator*, ctmbstr)
 {
-    OutOfMemory();
-    std::abort(); // the library cannot go on after a panic
+    if (const std::new_handler handler = std::get_new_handler())
+        handler();
+    std::fputs("The markup library could not go on.\n", stderr);
+    std::abort();
 }
 
 // A quick bound on the attributes of the tags: the words between a "<" and
@@ -180,11 +175,17 @@ private:
 };
 
 const TidyAllocatorVtbl kAllocatorFunctions = {Allocate, Reallocate, Free, Panic};
-TidyAllocator g_allocator = {&kAllocatorFunctions};
+
+std::unique_ptr<TidyDocument::Memory> NewMemory()
+{
+    auto memory = std::make_unique<TidyDocument::Memory>();
+    memory->vtbl = &kAllocatorFunctions;
+    return memory;
+}
 
 } // namespace
 
-TidyDocument::TidyDocument() : doc_(tidyCreateWithAllocator(&g_allocator))
+TidyDocument::TidyDocument() : memory_(NewMemory()), doc_(tidyCreateWithAllocator(memory_.get()))
 {
     TidyDoc doc = Doc(doc_);
     tidySetMessageCallback(doc, OnMessage);
@@ -256,7 +257,7 @@ bool TidyDocument::Parse(std::string_view text, const ReportSink& sink, bool bla
     }
     tidySetAppData(Doc(doc_), const_cast<ReportSink*>(&sink));
     TidyBuffer input;
-    tidyBufInitWithAllocator(&input, &g_allocator);
+    tidyBufInitWithAllocator(&input, memory_.get());
     // The buffer only reads the text; the library never writes to an attached buffer.
     tidyBufAttach(&input, reinterpret_cast<byte*>(const_cast<char*>(text.data())), uint(text.size()));
     tidyParseBuffer(Doc(doc_), &input);
@@ -297,7 +298,7 @@ std::optional<std::string> TidyDocument::Clean(std::string_view text, uint32_t c
     if (status < 0 || tidyErrorCount(doc) > 0)
         return std::nullopt;
     TidyBuffer output;
-    tidyBufInitWithAllocator(&output, &g_allocator);
+    tidyBufInitWithAllocator(&output, memory_.get());
     std::optional<std::string> cleaned;
     if (tidySaveBuffer(doc, &output) >= 0)
         cleaned = output.bp ? std::string(reinterpret_cast<const char*>(output.bp), output.size) : std::string();

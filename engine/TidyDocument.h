@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ public:
     // of the run.
     static void LeaveToProcessEnd();
 
+    // Where the library's blocks of one document come from.
+    struct Memory;
+
     TidyDocument();
     ~TidyDocument();
     TidyDocument(const TidyDocument&) = delete;
@@ -56,6 +60,7 @@ private:
     bool Parse(std::string_view text, const ReportSink& sink, bool blankCrowded);
     void EndReports();
 
+    std::unique_ptr<Memory> memory_;
     const void* doc_; // the library's document
     static std::atomic<bool> leftToProcessEnd_;
 };

@@ -4,12 +4,16 @@
 // its answer to descriptor 4; both are anonymous memory files, so neither
 // side can block on a full pipe. A worker that crashes, fails or overruns the
 // limit (it is killed then) gives no answer; the caller always survives.
+// After a run the next worker is started at once and waits, loaded, for the
+// next request, so a run only pays for the check itself.
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include <sys/types.h>
 
 #include <QString>
 
@@ -24,6 +28,7 @@ public:
         int startError = 0;   // NotStarted: errno of the failed start, 0 when unknown
         uint64_t memoryLimit = 0; // the worker's memory limit for this request
         uint64_t peakMemory = 0;  // the most the worker held resident, in bytes, once it has ended
+        bool startedAhead = false; // the worker was started before the run, after the one before
     };
 
     // The limit unless ZOV_ENGINE_TIME_LIMIT_MS sets another.
@@ -36,4 +41,9 @@ public:
     using WhileWaiting = std::function<bool()>;
     static Run Execute(const QString& workerPath, std::string_view requestHeader, std::string_view text,
                        std::chrono::milliseconds limit, const WhileWaiting& whileWaiting);
+
+private:
+    // Waits for the worker's end and reads its answer.
+    static void Finish(Run& run, pid_t pid, int answerFd, std::chrono::milliseconds limit,
+                       const WhileWaiting& whileWaiting);
 };

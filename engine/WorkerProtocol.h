@@ -31,6 +31,15 @@ enum WorkerExit : int {
     kWorkerExitNotExecuted = 127, // the spawned file could not be executed
 };
 
+// A worker started ahead of its run gets this argument after the parent's
+// process id, and waits until one byte arrives on descriptor
+// kWorkerStartFd; then its request is in descriptor 3. The end of that pipe
+// without a byte means the worker is not wanted: it ends at once.
+// A further kWorkerScriptsArgument has it start the script parser meanwhile.
+inline constexpr const char kWorkerAheadArgument[] = "--ahead";
+inline constexpr const char kWorkerScriptsArgument[] = "--scripts";
+inline constexpr int kWorkerStartFd = 5;
+
 // The worker's address-space limit for a request of this many bytes: a floor
 // for the libraries and the largest fixed costs, plus a multiple of the text
 // for the markup library's tree and the messages. Both ends compute it, so

@@ -27,23 +27,26 @@ std::string ParagraphPage(size_t bytes)
 } // namespace
 
 // The sanitizers' shadow memory and quarantine say nothing of the worker's
-// own needs: the bound holds in the optimised build, the one users run.
-TEST(WorkerMemoryTest, AValidationHoldsAFloorAndTwelveTimesThePageAtMost)
+// own needs: the bound holds in the optimised build, the one users run. The
+// pages lie on both sides of the size where the two parses stop running at once.
+TEST(WorkerMemoryTest, AValidationHoldsAFloorAndTenTimesThePageAtMost)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "resident memory under the sanitizer is no measure";
 #endif
-    const std::string page = ParagraphPage(size_t(4) << 20);
-    WorkerRequest request;
-    request.kind = zovengine::kValidateHtml;
-    request.switches = EngineOptions::Defaults().CheckSwitches() & ~kCheckSpelling;
-    request.text = page;
-    const WorkerProcess::Run run = WorkerProcess::Execute(QStringLiteral(ZOV_WORKER_PATH),
-                                                          WorkerProtocol::EncodeRequestHeader(request), page,
-                                                          std::chrono::minutes(5), {});
-    ASSERT_EQ(run.outcome, WorkerProcess::Outcome::Answered);
-    // The floor holds the libraries, the script engine and the heap's reserve.
-    constexpr uint64_t kFloor = uint64_t(24) << 20;
-    EXPECT_LE(run.peakMemory, kFloor + 12 * page.size())
-        << "peak " << (run.peakMemory >> 20) << " MB for a page of " << (page.size() >> 20) << " MB";
+    for (const size_t kilobytes : {700, 1500, 4096}) {
+        const std::string page = ParagraphPage(kilobytes << 10);
+        WorkerRequest request;
+        request.kind = zovengine::kValidateHtml;
+        request.switches = EngineOptions::Defaults().CheckSwitches() & ~kCheckSpelling;
+        request.text = page;
+        const WorkerProcess::Run run =
+            WorkerProcess::Execute(QStringLiteral(ZOV_WORKER_PATH), WorkerProtocol::EncodeRequestHeader(request),
+                                   page, std::chrono::minutes(5), {});
+        ASSERT_EQ(run.outcome, WorkerProcess::Outcome::Answered);
+        // The floor holds the libraries, the script engine and the heap's reserve.
+        constexpr uint64_t kFloor = uint64_t(24) << 20;
+        EXPECT_LE(run.peakMemory, kFloor + 10 * page.size())
+            << "peak " << (run.peakMemory >> 20) << " MB for a page of " << kilobytes << " KB";
+    }
 }

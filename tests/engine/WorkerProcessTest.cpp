@@ -1,0 +1,84 @@
+// The worker started ahead of a run: it must answer as a worker started for
+// the run would, and never serve a run that would have started another.
+
+#include "engine/WorkerProcess.h"
+#include "engine/WorkerProtocol.h"
+#include "engine/ZovEngineApi.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace {
+
+WorkerProcess::Run Validate(const std::string& page)
+{
+    WorkerRequest request;
+    request.kind = zovengine::kValidateHtml;
+    request.switches = kCheckMarkupErrors | kCheckTidyAdvice | kCheckJavaScript;
+    request.text = page;
+    return WorkerProcess::Execute(QStringLiteral(ZOV_WORKER_PATH), WorkerProtocol::EncodeRequestHeader(request),
+                                  page, std::chrono::minutes(2), {});
+}
+
+} // namespace
+
+TEST(WorkerProcessTest, TheNextRunFindsItsWorkerStartedAndAnswersAlike)
+{
+    const std::string page = "<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title></head>\n"
+                             "<body><p>One <b>two</p></body></html>\n";
+    const WorkerProcess::Run first = Validate(page);
+    const WorkerProcess::Run second = Validate(page);
+    const WorkerProcess::Run third = Validate(page + "<p>more\n");
+    ASSERT_EQ(first.outcome, WorkerProcess::Outcome::Answered);
+    ASSERT_EQ(second.outcome, WorkerProcess::Outcome::Answered);
+    ASSERT_EQ(third.outcome, WorkerProcess::Outcome::Answered);
+    EXPECT_TRUE(second.startedAhead);
+    EXPECT_TRUE(third.startedAhead);
+    EXPECT_EQ(second.answer, first.answer);
+    EXPECT_NE(third.answer, first.answer); // the request written late is the one checked
+}
+
+// The test hooks and tunables reach the worker through its environment: a
+// worker started before they changed would ignore them.
+TEST(WorkerProcessTest, AWorkerStartedBeforeTheEnvironmentChangedServesNoRun)
+{
+    const std::string page = "<p>x</p>\n";
+    ASSERT_EQ(Validate(page).outcome, WorkerProcess::Outcome::Answered);
+    setenv("ZOV_ENGINE_WORKER_FAULT", "crash", 1);
+    const WorkerProcess::Run crashed = Validate(page);
+    unsetenv("ZOV_ENGINE_WORKER_FAULT");
+    EXPECT_EQ(crashed.outcome, WorkerProcess::Outcome::Crashed);
+    EXPECT_FALSE(crashed.startedAhead);
+    const WorkerProcess::Run after = Validate(page);
+    EXPECT_EQ(after.outcome, WorkerProcess::Outcome::Answered);
+    EXPECT_FALSE(after.startedAhead); // the one started under the fault is not used either
+}
+
+// A worker that started the script parser while it waited answers a page
+// with scripts as any worker does, and serves no page without, which would
+// pay for a parser it never uses.
+TEST(WorkerProcessTest, AWorkerReadyWithTheScriptParserServesOnlyPagesWithScripts)
+{
+    const std::string scripted = "<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title>\n"
+                                 "<script>let x = ;</script></head><body><p>x</p></body></html>\n";
+    const std::string plain = "<p>x</p>\n";
+    const WorkerProcess::Run plainFirst = Validate(plain);
+    const WorkerProcess::Run scriptedAfterPlain = Validate(scripted);
+    const WorkerProcess::Run scriptedAfterScripted = Validate(scripted);
+    const WorkerProcess::Run plainAfterScripted = Validate(plain);
+    for (const WorkerProcess::Run* run : {&plainFirst, &scriptedAfterPlain, &scriptedAfterScripted, &plainAfterScripted})
+        ASSERT_EQ(run->outcome, WorkerProcess::Outcome::Answered);
+    EXPECT_TRUE(scriptedAfterPlain.startedAhead);
+    EXPECT_TRUE(scriptedAfterScripted.startedAhead);
+    EXPECT_FALSE(plainAfterScripted.startedAhead);
+    EXPECT_EQ(scriptedAfterScripted.answer, scriptedAfterPlain.answer);
+    const std::optional<WorkerResponse> response = WorkerProtocol::DecodeResponse(scriptedAfterScripted.answer);
+    ASSERT_TRUE(response);
+    EXPECT_TRUE(std::any_of(response->messages.begin(), response->messages.end(), [&](const WorkerMessage& message) {
+        return message.line == 3 && response->Text(message).find("yntax") != std::string_view::npos;
+    })) << "the script's error is reported by the parser started ahead";
+}
