@@ -11,11 +11,18 @@
 
 #include <memory>
 
-inline std::unique_ptr<fileinfoclass> OpenAndShow(EditView& view, const QString& path, EditView::WrapMode wrap)
+// window: the view, or the window that holds it.
+inline std::unique_ptr<fileinfoclass> OpenAndShow(EditView& view, const QString& path, EditView::WrapMode wrap,
+                                                  QWidget& window)
 {
     auto document = OpenDocument(path);
     view.setWordWrap(wrap);
     AttachEditDocument(&view, document->EditDocument.get());
-    ShowAndPaint(view);
+    ShowAndPaint(window);
     return document;
+}
+
+inline std::unique_ptr<fileinfoclass> OpenAndShow(EditView& view, const QString& path, EditView::WrapMode wrap)
+{
+    return OpenAndShow(view, path, wrap, view);
 }

@@ -1,6 +1,8 @@
 // Word wrap on big pages. Each page is opened in a view with wrap off, with
-// wrap on, and in a bare QScintilla view with wrap on, in one run; then the
-// view switches to another document and back, as a tab switch does; then F6
+// wrap on, and in a bare QScintilla view with wrap on, in one run; then
+// another document's view is shown in its place and the page's again, as a
+// tab switch does (the bare view takes the other document and the page's
+// again, as QScintilla's own way); then F6
 // validates the page (the editor's views only). For each: the wall time until
 // the view is painted, and the processor time until all work left to the event
 // loop (styling, wrapping, relayout) is done. Pages of ordinary lines, every
@@ -25,6 +27,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -126,7 +129,8 @@ enum Column { WrapOff, WrapOn, Bare, kColumns };
 constexpr int kBareUpToMegabytes = 5;
 
 // The editor's way: a document opened and attached to a view as the tab
-// strips do, the view shown; another document attached and this one again; F6.
+// strips do, the view shown; another document shown in a view of its own in
+// the same place and this one again, as a tab strip keeps them; F6.
 Figures MeasureEditor(const QString& path, EditView::WrapMode wrap)
 {
     Figures figures{};
@@ -134,30 +138,37 @@ Figures MeasureEditor(const QString& path, EditView::WrapMode wrap)
     double cpuStart = ProcessorMilliseconds();
     QElapsedTimer clock;
     clock.start();
-    EditView view;
-    auto document = OpenAndShow(view, path, wrap);
+    QStackedWidget strip;
+    auto* view = new EditView(&strip);
+    strip.addWidget(view);
+    auto* otherView = new EditView(&strip);
+    strip.addWidget(otherView);
+    auto document = OpenAndShow(*view, path, wrap, strip);
     figures[OpenShown] = Milliseconds(clock);
-    RunUntilAtRest(view, document->EditDocument.get());
+    RunUntilAtRest(*view, document->EditDocument.get());
     figures[OpenCpu] = ProcessorMilliseconds() - cpuStart;
 
-    AttachEditDocument(&view, other->EditDocument.get());
-    view.repaint();
-    RunUntilAtRest(view, other->EditDocument.get());
+    otherView->setWordWrap(wrap);
+    AttachEditDocument(otherView, other->EditDocument.get());
+    strip.setCurrentWidget(otherView);
+    otherView->repaint();
+    RunUntilAtRest(*otherView, other->EditDocument.get());
     cpuStart = ProcessorMilliseconds();
     clock.restart();
-    AttachEditDocument(&view, document->EditDocument.get());
-    view.repaint();
+    strip.setCurrentWidget(view);
+    view->repaint();
     figures[SwitchShown] = Milliseconds(clock);
-    RunUntilAtRest(view, document->EditDocument.get());
+    RunUntilAtRest(*view, document->EditDocument.get());
     figures[SwitchCpu] = ProcessorMilliseconds() - cpuStart;
 
     cpuStart = ProcessorMilliseconds();
     if (ValidateDocument(document.get(), kDocumentsOwnMode, kValidateQuiet) != 0)
         std::fprintf(stderr, "F6 failed on %s\n", path.toLocal8Bit().constData());
-    view.repaint();
-    RunUntilAtRest(view, document->EditDocument.get());
+    view->repaint();
+    RunUntilAtRest(*view, document->EditDocument.get());
     figures[F6Cpu] = ProcessorMilliseconds() - cpuStart;
-    view.setEditDocument(nullptr);
+    view->setEditDocument(nullptr);
+    otherView->setEditDocument(nullptr);
     return figures;
 }
 

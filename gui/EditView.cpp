@@ -324,7 +324,9 @@ bool EditView::updateWrap()
     // Scintilla wraps by laying out every line of the text, those that fit as
     // well: when all fit, leaving them unwrapped shows the same at no cost.
     const bool wrapAsked = wrapMode_ != WrapMode::None && !hugeLine;
-    const bool wraps = wrapAsked && !allLinesFit();
+    // A view kept out of sight has no width to decide by: it keeps the
+    // wrapping it has, and with it every line it wrapped, until it is shown.
+    const bool wraps = wrapAsked && (isVisible() ? !allLinesFit() : wrapMode() != WrapNone);
     // Between two texts (a tab switch) the view keeps its wrapping: turning
     // it off and on throws away every width Scintilla has measured.
     if (document_ && wraps != (wrapMode() != WrapNone)) {

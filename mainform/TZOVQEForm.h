@@ -79,6 +79,7 @@ class QPrinter;
 class QAction;
 class QColorDialog;
 class QDockWidget;
+class QStackedWidget;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
@@ -100,6 +101,7 @@ enum class ExternalProgram;
 class PointerArrayManagerW;
 class StringArrayStoreW;
 class fileinfoclass;
+class tabinfoclass;
 class fileinfoextraclass;
 class msginfoclass;
 class ticlass;
@@ -711,6 +713,25 @@ public:
     // The colours of message lines (by marker kind) and flashed lines on a view.
     void ApplyLineColors(EditView* view);
 
+    // --- The views of the tab strips (TZOVQEFormViews.cpp) ---------------------------------------
+    // Each strip keeps a view per document it showed last, so that going back
+    // to a document finds it laid out (wrapped) as it was left; LMDEdit1 and
+    // LMDEdit2 are always the views their strips show.
+    struct KeptEditViews {
+        QStackedWidget* stack = nullptr;
+        std::vector<EditView*> views;   // the most recently shown first
+    };
+    // Beyond this many a strip's least recently shown view takes the next document.
+    static constexpr size_t kKeptViewsPerStrip = 8;
+    // Makes the strip's view of the document the one it shows; false when the strip kept none of its views.
+    bool ShowDocumentInStrip(QTabBar* tabs, EditDocument* document);
+    // Every editor view of both strips, shown or kept.
+    std::vector<EditView*> EditorViews() const;
+    // What the window does with each editor view's signals and commands.
+    void WireEditorView(EditView* view);
+    // The settings of the options and the View menu, on one editor view.
+    void ApplyEditorViewSettings(EditView* view);
+
     // --- Components --------------------------------------------------------------------------
 #define ZOV_DECLARE_MENU(name) QMenu* name = nullptr;
 #define ZOV_DECLARE_ITEM(name) QAction* name = nullptr;
@@ -736,6 +757,8 @@ public:
     QWidget* LMDEdit2Panel = nullptr;
     EditView* LMDEdit1 = nullptr;
     EditView* LMDEdit2 = nullptr;
+    KeptEditViews LMDEdit1Views;
+    KeptEditViews LMDEdit2Views;
     QTabBar* LMDTabControl1 = nullptr;
     QTabBar* LMDTabControl2 = nullptr;
     QDockWidget* ResultsPanel = nullptr;
@@ -827,8 +850,11 @@ private:
     void BuildResults();
     void BuildStatusBar();
     void BuildTimers();
-    QWidget* BuildEditorPanel(const char* panelName, EditView*& view, const char* viewName, QTabBar*& tabs,
-                              const char* tabsName);
+    QWidget* BuildEditorPanel(const char* panelName, EditView*& view, KeptEditViews& kept, const char* viewName,
+                              QTabBar*& tabs, const char* tabsName);
+    KeptEditViews* KeptViewsOf(const QTabBar* tabs);
+    EditView* NewKeptView(QTabBar* tabs, KeptEditViews& kept);
+    void BringKeptViewToFront(KeptEditViews& kept, tabinfoclass& binding, EditView* shown, EditView* view);
     // Opening (TZOVQEFormOpen.cpp).
     void WireOpenCommands();
     // Closing the program (TZOVQEFormShutdown.cpp).
@@ -948,7 +974,6 @@ private:
     bool reloadRunning_ = false;
     // Status (TZOVQEFormStatus.cpp).
     // Connects the editor views' status changes to the status bar.
-    void WireEditingStatus();
     uint32_t Ticks() const;
     void SetStatusColour(int flags);
     void SetModifiedText(int32_t bit, const char16_t* text);

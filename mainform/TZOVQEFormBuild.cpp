@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -254,17 +255,20 @@ void TZOVQEForm::BuildMenus()
         builder.Build(entry);
 }
 
-QWidget* TZOVQEForm::BuildEditorPanel(const char* panelName, EditView*& view, const char* viewName, QTabBar*& tabs,
-                                      const char* tabsName)
+QWidget* TZOVQEForm::BuildEditorPanel(const char* panelName, EditView*& view, KeptEditViews& kept,
+                                      const char* viewName, QTabBar*& tabs, const char* tabsName)
 {
     auto* panel = new QWidget;
     panel->setObjectName(QString::fromLatin1(panelName));
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    view = new EditView(panel);
+    kept.stack = new QStackedWidget(panel);
+    view = new EditView(kept.stack);
     view->setObjectName(QString::fromLatin1(viewName));
     view->setContextMenuPolicy(Qt::CustomContextMenu);
+    kept.stack->addWidget(view);
+    kept.views.push_back(view);
     // The document tabs sit below their view.
     tabs = new DocumentTabBar(panel);
     tabs->setObjectName(QString::fromLatin1(tabsName));
@@ -272,7 +276,7 @@ QWidget* TZOVQEForm::BuildEditorPanel(const char* panelName, EditView*& view, co
     tabs->setExpanding(false);
     tabs->setDocumentMode(true);
     tabs->setContextMenuPolicy(Qt::CustomContextMenu);
-    layout->addWidget(view, 1);
+    layout->addWidget(kept.stack, 1);
     layout->addWidget(tabs);
     return panel;
 }
@@ -317,8 +321,10 @@ void TZOVQEForm::BuildCentralArea()
     LMDEditsSplitter->setObjectName(QStringLiteral("LMDEditsSplitter"));
     LMDEditsSplitter->setChildrenCollapsible(false);
     bothLayout->addWidget(LMDEditsSplitter);
-    LMDEdit1Panel = BuildEditorPanel("LMDEdit1Panel", LMDEdit1, "LMDEdit1", LMDTabControl1, "LMDTabControl1");
-    LMDEdit2Panel = BuildEditorPanel("LMDEdit2Panel", LMDEdit2, "LMDEdit2", LMDTabControl2, "LMDTabControl2");
+    LMDEdit1Panel =
+        BuildEditorPanel("LMDEdit1Panel", LMDEdit1, LMDEdit1Views, "LMDEdit1", LMDTabControl1, "LMDTabControl1");
+    LMDEdit2Panel =
+        BuildEditorPanel("LMDEdit2Panel", LMDEdit2, LMDEdit2Views, "LMDEdit2", LMDTabControl2, "LMDTabControl2");
     LMDEditsSplitter->addWidget(LMDEdit1Panel);
     LMDEditsSplitter->addWidget(LMDEdit2Panel);
     // The second view is the split view's, shown when the option asks for it.

@@ -77,12 +77,6 @@ void TZOVQEForm::WireClosingCommands()
     UpdateFirstLastTabButtons(nullptr);
     for (QTabBar* tabs : {LMDTabControl1, LMDTabControl2})
         tabs->installEventFilter(this);
-    // A view's focus may move while the window's own parts are already gone.
-    for (EditView* view : {LMDEdit1, LMDEdit2})
-        connect(view, &EditView::focusEntered, this, [this, view] {
-            if (ZOVQEForm == this)
-                LMDEditEnter(view);
-        });
     connect(FileOpenFromRecentFolder, &QMenu::aboutToShow, this, &TZOVQEForm::BuildRecentFoldersMenu);
     connect(FileSaveAsToRecentFolder, &QMenu::aboutToShow, this, &TZOVQEForm::BuildSaveToRecentFolderMenu);
     BuildRecentFoldersMenu();

@@ -127,26 +127,18 @@ void TZOVQEForm::WireEditingCommands()
     WireItem(EditFoldFoldCurrentTop, [this] { EditFoldFoldCurrentTopClick(EditFoldFoldCurrentTop); });
     WireItem(EditFoldFoldTopsHere, [this] { EditFoldFoldTopsHereClick(EditFoldFoldTopsHere); });
 
-    // Tab (and the indent keys) on a selection shift the selected lines in
-    // either view, not only the first: typing over a selection would lose it.
-    for (EditView* view : {LMDEdit1, LMDEdit2})
-        view->setBeforeCommandHook([](EditView& target, EditCommand& command) {
-            command = BlockCommandForSelection(command, target.hasSelection(), SmartIndentOn());
-        });
-
     // The pop-up menu's clipboard keys act wherever a text view has the focus
     // (the views leave these keys to the window's commands).
     for (QAction* item : {EditorPopupCut, EditorPopupCopy, EditorPopupPaste}) {
         item->setShortcutContext(Qt::WidgetShortcut);
-        for (EditView* view : {LMDEdit1, LMDEdit2, LMDResultsMessageEdit})
-            view->addAction(item);
+        LMDResultsMessageEdit->addAction(item);
     }
     // Paste is greyed out while the pop-up menu shows a read-only document;
     // its key must work again in the next document.
     connect(EditorPopupMenu, &QMenu::aboutToHide, this, [this] { SetItemEnabled(EditorPopupPaste, true); });
     connect(Edit1, &QMenu::aboutToShow, this, &TZOVQEForm::Edit1Popup);
     connect(GenericEditViewPopup, &QMenu::aboutToShow, this, &TZOVQEForm::GenericEditViewPopupPopup);
-    for (QWidget* control : std::initializer_list<QWidget*>{LMDEdit1, LMDEdit2, LMDTabControl1, LMDTabControl2})
+    for (QWidget* control : std::initializer_list<QWidget*>{LMDTabControl1, LMDTabControl2})
         connect(control, &QWidget::customContextMenuRequested, this,
                 [this, control](const QPoint& where) { EditorPopupMenu->popup(control->mapToGlobal(where)); });
     connect(LMDResultsMessageEdit, &QWidget::customContextMenuRequested, this, [this](const QPoint& where) {
@@ -154,6 +146,34 @@ void TZOVQEForm::WireEditingCommands()
     });
     new ClickFilter(EditorStatusBarInsOvrLabel, [this] { EditorStatusBarLabelClick(kItemInsertMode); });
     WireBookmarkCommands();
+}
+
+void TZOVQEForm::WireEditorView(EditView* view)
+{
+    // A view's focus may move while the window's own parts are already gone.
+    connect(view, &EditView::focusEntered, this, [this, view] {
+        if (ZOVQEForm == this)
+            LMDEditEnter(view);
+    });
+    connect(view, &EditView::statusChanged, this,
+            [this, view](uint32_t changes) { LMDEditStatusChanged(view, changes); });
+    // Tab (and the indent keys) on a selection shift the selected lines in
+    // either view, not only the first: typing over a selection would lose it.
+    view->setBeforeCommandHook([](EditView& target, EditCommand& command) {
+        command = BlockCommandForSelection(command, target.hasSelection(), SmartIndentOn());
+    });
+    view->setAfterCommandHook([this](EditView& sender, EditCommand command, QStringView argument) {
+        LMDEdit1AfterCommand(&sender, command, argument);
+    });
+    // The pop-up menu's clipboard keys act wherever a text view has the focus.
+    for (QAction* item : {EditorPopupCut, EditorPopupCopy, EditorPopupPaste})
+        view->addAction(item);
+    connect(view, &QWidget::customContextMenuRequested, this,
+            [this, view](const QPoint& where) { EditorPopupMenu->popup(view->mapToGlobal(where)); });
+    if (acceptDrops()) {
+        view->viewport()->setAcceptDrops(true);
+        view->viewport()->installEventFilter(this);
+    }
 }
 
 // --- Services -------------------------------------------------------------------------------------------------

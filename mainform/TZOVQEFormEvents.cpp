@@ -185,11 +185,10 @@ void TZOVQEForm::AcceptDroppedFiles()
     setAcceptDrops(true);
     // An editor view would insert a dropped file's name as text: its drops of
     // files come to the window instead, its drops of text stay its own.
-    for (EditView* view : {LMDEdit1, LMDEdit2})
-        if (view) {
-            view->viewport()->setAcceptDrops(true);
-            view->viewport()->installEventFilter(this);
-        }
+    for (EditView* view : EditorViews()) {
+        view->viewport()->setAcceptDrops(true);
+        view->viewport()->installEventFilter(this);
+    }
 }
 
 void TZOVQEForm::WMDropFiles(const QStringList& names)

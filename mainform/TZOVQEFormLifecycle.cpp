@@ -158,7 +158,6 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     WireExitCommand();
     WireSaveCommands();
     WireReloadCommands();
-    WireEditingStatus();
     WireGoToLineCommands();
     WirePrintingCommands();
     WireEditingCommands();
@@ -173,6 +172,8 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     WireHelpCommands();
     WireToolsCommands();
     WireFileCommands();
+    for (EditView* view : {LMDEdit1, LMDEdit2})
+        WireEditorView(view);
     Timer1->start();
     state.AddCommand(u"-ShowStartupTips", volatileclass::kRemoveEqualCommands);
     state.StateFlags &= ~volatileclass::StateConstructing;
@@ -191,9 +192,8 @@ TZOVQEForm::~TZOVQEForm()
     for (QTabBar* tabs : {LMDTabControl1, LMDTabControl2})
         if (tabs)
             tabs->blockSignals(true);
-    for (EditView* view : {LMDEdit1, LMDEdit2})
-        if (view)
-            view->setEditDocument(nullptr);
+    for (EditView* view : EditorViews())
+        view->setEditDocument(nullptr);
     DestroyFlashLineList();
     Unregister();
     // The documents empty the results list as they go; nothing of the window answers any more.
@@ -355,8 +355,8 @@ void TZOVQEForm::RepaintDocumentViews(EditDocument* document)
 {
     if (!prg || !prg->Config || !(prg->Config->EditorFlags40 & prgconfigclass::kEditorFlags40MessageLineHighlighting))
         return;
-    for (EditView* view : {LMDEdit1, LMDEdit2})
-        if (view && (!document || view->editDocument() == document))
+    for (EditView* view : EditorViews())
+        if (!document || view->editDocument() == document)
             view->viewport()->update();
 }
 

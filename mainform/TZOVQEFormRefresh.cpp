@@ -63,9 +63,8 @@ void RefreshTemplateMenu(TZOVQEForm& form, uint32_t)
 void RefreshWrapRuler(TZOVQEForm& form, uint32_t)
 {
     const bool shown = HasBit(prg->Interface->InterfaceFlags40, interfaceclass::kInterfaceFlags40RightMarginShown);
-    for (EditView* view : {form.LMDEdit1, form.LMDEdit2})
-        if (view)
-            view->setRuler(shown, prg->Config->RightMargin);
+    for (EditView* view : form.EditorViews())
+        view->setRuler(shown, prg->Config->RightMargin);
 }
 
 void RefreshParseLimit(TZOVQEForm&, uint32_t) { UpdateAllDocuments(prg->Volatile->Documents.get(), kUpdateParseLimit); }
@@ -75,8 +74,8 @@ void RefreshEditorFonts(TZOVQEForm& form, uint32_t mask)
     // The look's bit 0x2 is passed on as the caller gave it; the look does not read it.
     const uint32_t look = kEditorViewLook | (HasBit(mask, TZOVQEForm::kRefreshEditorFontsBit2) ? 0x2u : 0u);
     try {
-        ApplyEditViewFontAndColors(form.LMDEdit1, look);
-        ApplyEditViewFontAndColors(form.LMDEdit2, look);
+        for (EditView* view : form.EditorViews())
+            ApplyEditViewFontAndColors(view, look);
         ApplyEditViewFontAndColors(form.LMDResultsMessageEdit, kMessageViewLook);
     } catch (const Exception&) {
         // A font the system cannot give leaves the views as they were.
@@ -87,8 +86,8 @@ void RefreshLineMarkers(TZOVQEForm& form, uint32_t)
 {
     form.HighlightMessageLines =
         HasBit(prg->Config->EditorFlags40, prgconfigclass::kEditorFlags40MessageLineHighlighting) && !ShuttingDown();
-    form.ApplyLineColors(form.LMDEdit1);
-    form.ApplyLineColors(form.LMDEdit2);
+    for (EditView* view : form.EditorViews())
+        form.ApplyLineColors(view);
     UpdateAllDocuments(prg->Volatile->Documents.get(), kUpdateLineMarkers);
     form.UpdateToolbarChecks();
 }
@@ -157,9 +156,8 @@ void RefreshLiveSpelling(TZOVQEForm& form, uint32_t)
 
 void RefreshRepaintEditors(TZOVQEForm& form, uint32_t)
 {
-    for (EditView* view : {form.LMDEdit1, form.LMDEdit2})
-        if (view)
-            view->viewport()->update();
+    for (EditView* view : form.EditorViews())
+        view->viewport()->update();
 }
 
 struct RefreshStep {
@@ -263,6 +261,18 @@ int TZOVQEForm::RefreshUI(int mask)
     return 0;
 }
 
+void TZOVQEForm::ApplyEditorViewSettings(EditView* view)
+{
+    SetupEditView(view, kEditorView);
+    try {
+        ApplyEditViewFontAndColors(view, kEditorViewLook);
+    } catch (const Exception&) {
+        // A font the system cannot give leaves the view with the one it has.
+    }
+    ApplyLineColors(view);
+    ApplyViewSettings(*view);
+}
+
 // --- ApplyInterfaceSettings -------------------------------------------------------------------------
 
 int TZOVQEForm::ApplyInterfaceSettings(int flags)
@@ -272,9 +282,8 @@ int TZOVQEForm::ApplyInterfaceSettings(int flags)
     volatileclass& state = *prg->Volatile;
     if (!state.SettingsReady)
         return 0;
-    for (EditView* view : {LMDEdit1, LMDEdit2})
-        if (view)
-            ApplyViewSettings(*view);
+    for (EditView* view : EditorViews())
+        ApplyViewSettings(*view);
     if (flags & kApplyViewSettingsOnly) {
         UpdateToolbarChecks();
         return 0;

@@ -183,7 +183,6 @@ void TZOVQEForm::SearchReplaceAllOpenClick()
 {
     if (ShuttingDown() || !prg->Volatile->StartupFinished || !CurrentEditView)
         return;
-    EditView* const editor = CurrentEditView;
     ShowStatusMessage(u"NOTE: Replacing in all open documents.", kStatusGreen);
     ReplaceAllTally tally;
     tally.documents = int(prg->Volatile->Documents->getCount());
@@ -196,7 +195,9 @@ void TZOVQEForm::SearchReplaceAllOpenClick()
     for (int index = 0; index < tally.documents; ++index) {
         SelectTabWithIndex(GetCurrentTabControl(), index, nullptr, kVisitFlags);
         fileinfoclass* document = GetCurrentFileInfo();
-        if (!document)
+        // Each document is shown in a view of its own.
+        EditView* const editor = CurrentEditView;
+        if (!document || !editor)
             continue;
         SearchSettings.Start = Options::kFromTextEnd;
         SearchSettings.Direction = Options::kForward;

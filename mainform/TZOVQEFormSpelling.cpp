@@ -70,7 +70,7 @@ void TZOVQEForm::RegisterLiveSpellingViews()
             return checker->WordAcceptable(word) || checker->RunPostCheckIgnore(word);
         },
         [checker](SpellWordParser& parser) { checker->PrepareParser(parser); });
-    for (EditView* view : {LMDEdit1, LMDEdit2})
+    for (EditView* view : EditorViews())
         AddictLiveSpelling->AddView(view);
     // New options or word lists: the marks follow, and so does the switch the options dialog holds.
     connect(checker, &SpellChecker::configurationChanged, this, [this] {

@@ -332,13 +332,6 @@ void TZOVQEForm::ApplicationHint(QObject*)
 
 // --- The document part of the status bar while editing ----------------------------------------------------------
 
-void TZOVQEForm::WireEditingStatus()
-{
-    for (EditView* view : {LMDEdit1, LMDEdit2})
-        connect(view, &EditView::statusChanged, this,
-                [this, view](uint32_t changes) { LMDEditStatusChanged(view, changes); });
-}
-
 void TZOVQEForm::LMDEditStatusChanged(EditView* view, uint32_t changes)
 {
     if (ShuttingDown() || (prg->Volatile->StateFlags & volatileclass::StateConstructing) || view != CurrentEditView)

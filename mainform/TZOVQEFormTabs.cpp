@@ -91,7 +91,8 @@ int TZOVQEForm::SelectTabWork(QTabBar* tabs, fileinfoclass* document, int* inout
         RemoveFlashLinesForView(FlashLines.get(), view);
         if (view->editDocument())
             view->editDocument()->clearHighlight();
-        AttachEditDocument(view, document->EditDocument.get());
+        if (!ShowDocumentInStrip(tabs, document->EditDocument.get()))
+            AttachEditDocument(view, document->EditDocument.get());
         attached = true;
     }
     bool newlySelected = false;

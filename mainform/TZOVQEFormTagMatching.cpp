@@ -36,10 +36,6 @@ void TZOVQEForm::WireTagMatchingCommands()
 {
     WireItem(SearchFindMatchingTag, [this] { SearchFindMatchingTagClick(); });
     WireItem(TagsInsertAutoEndTag, [this] { TagsInsertAutoEndTagClick(); });
-    for (EditView* view : {LMDEdit1, LMDEdit2})
-        view->setAfterCommandHook([this](EditView& sender, EditCommand command, QStringView argument) {
-            LMDEdit1AfterCommand(&sender, command, argument);
-        });
 }
 
 void TZOVQEForm::SearchFindMatchingTagClick()

@@ -58,9 +58,9 @@ TEST_F(SpellingCommandsTest, TheViewCheckedAndTheRefusals)
 {
     TZOVQEForm& window = Started(u"some text"_qs);
     EditView* first = window.LMDEdit1;
-    EditView* other = window.LMDEdit2;
     EditDocument* text = first->editDocument();
     window.SelectTab(window.LMDTabControl2, AddDocument(nullptr, false), nullptr, TZOVQEForm::kSelectNoFocus);
+    EditView* other = window.LMDEdit2;
     first->setFocus();
     ASSERT_TRUE(other->editDocument());
     // The focus stays in the first view; the second plays the current one.
@@ -139,6 +139,8 @@ TEST_F(SpellingCommandsTest, SpellCheckAllAsksToCancelTheRestAndEndsWithOneMessa
     }
     {
         window.SelectTabWithIndex(window.LMDTabControl1, 2, nullptr, 0);
+        // The document's view still has the word the first run stopped at selected.
+        window.LMDEdit1->setCaretOffset(0);
         DialogRecorder recorder = Answering({{platform::IDCANCEL}});
         window.EditorPopupSpellCheckClick(nullptr);
         EXPECT_EQ(Shown(recorder), (QStringList{u"asked recieve"_qs, u"The spell check was cancelled.\n\nWords checked: 2"_qs}));
