@@ -8,9 +8,11 @@ FUZZ_SECONDS ?= 20
 ACCURACY_DIR ?= build-accuracy
 ACCURACY_TOOLS ?= $(ACCURACY_DIR)/tools
 JOBS ?= $(shell nproc)
-TEST_JOBS ?= $(JOBS)
+# The tests spend much of their time waiting for the programs, windows and
+# servers they start: twice as many run at once as there are jobs.
+TEST_JOBS ?= $(shell expr $(JOBS) \* 2)
 
-.PHONY: setup build release test fuzz run bench accuracy clean
+.PHONY: setup build release test fuzz fuzz-build run bench accuracy clean
 
 setup:
 	@bash scripts/setup.sh
@@ -30,22 +32,36 @@ release: setup
 	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="$(RELEASE_FLAGS)" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(RELEASE_FLAGS)"
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
+# Runs `make $(1)` at the lowest priority, its output in $(2)/make-$(1).log,
+# while the tests of the build folder $(3) run: the build takes the processor
+# time the waiting tests leave idle. Fails when either fails.
+define tests_beside_build
+	@mkdir -p $(2); \
+	nice -n 19 $(MAKE) --no-print-directory $(1) >$(2)/make-$(1).log 2>&1 & background=$$!; \
+	echo "make $(1) runs beside the tests of $(3); its output: $(2)/make-$(1).log"; \
+	ctest --test-dir $(3) --output-on-failure -j $(TEST_JOBS); status=$$?; \
+	if ! wait $$background; then tail -n 60 $(2)/make-$(1).log; echo "make $(1) failed" >&2; exit 1; fi; \
+	exit $$status
+endef
+
 # Every test runs in both builds: the sanitizers find faults the optimised
 # build hides, and the optimised build, the one users run, shows faults that
 # the sanitizers' checks and allocator hide.
-test: build release
-	ctest --test-dir $(RELEASE_DIR) --output-on-failure -j $(TEST_JOBS)
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(TEST_JOBS)
-	$(MAKE) fuzz
+test: release
+	$(call tests_beside_build,build,$(BUILD_DIR),$(RELEASE_DIR))
+	$(call tests_beside_build,fuzz-build,$(FUZZ_DIR),$(BUILD_DIR))
+	tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 # The fuzz targets need clang, so they build in a folder of their own and the
 # normal build never depends on it. Each target runs FUZZ_SECONDS.
-fuzz: setup
+fuzz: fuzz-build
+	tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+fuzz-build: setup
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DZOV_FUZZ=ON -DZOV_BUILD_TESTS=OFF -DZOV_BUILD_BENCH=OFF
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target MarkupReaderFuzzer TextFileLoadFuzzer EngineWorkerFuzzer \
 	  CssValueSyntaxFuzzer UpdateReplyFuzzer
-	tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 # Starts the editor from the optimised build tree, which is laid out like an installation.
 run: release
