@@ -74,6 +74,11 @@ InputBlocker::InputBlocker()
         if (window->isVisible())
             windows_.emplace_back(window);
     QCoreApplication::instance()->installEventFilter(this);
+    // Counted on the application, which the engine library's copy of this class shares.
+    QObject& application = *QCoreApplication::instance();
+    const int running = application.property(kRunningProperty).toInt();
+    outermost_ = running == 0;
+    application.setProperty(kRunningProperty, running + 1);
     sinceTurn_.start();
 }
 
@@ -81,8 +86,12 @@ InputBlocker::~InputBlocker()
 {
     if (!active_)
         return;
+    QObject& application = *QCoreApplication::instance();
+    application.setProperty(kRunningProperty, application.property(kRunningProperty).toInt() - 1);
     // What was typed while nothing took input in is still queued: taken in now, it is dropped.
-    if (std::uncaught_exceptions() == 0)
+    // Only at the end of the whole work: an inner part's end would let timers and
+    // paints in while the work has yet to finish what that part began.
+    if (outermost_ && std::uncaught_exceptions() == 0)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::instance()->removeEventFilter(this);
 }

@@ -8,7 +8,8 @@
 // opens later (a question, a dialog) get their input as usual. Esc pressed
 // into a blocked window is remembered so the work may stop early.
 //
-// Blockers nest; without a QApplication one does nothing.
+// Blockers nest: the outermost one takes in what was queued, at the end of
+// the whole work. Without a QApplication one does nothing.
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -47,7 +48,11 @@ protected:
 private:
     bool Blocked(QObject* receiver) const;
 
+    // The application's property counting the blockers that run.
+    static constexpr char kRunningProperty[] = "zovInputBlockersRunning";
+
     bool active_ = false;
+    bool outermost_ = false;
     bool escapePressed_ = false;
     std::vector<QPointer<QWidget>> widgets_;
     std::vector<QPointer<QWindow>> windows_;

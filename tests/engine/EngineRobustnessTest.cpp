@@ -147,18 +147,14 @@ TEST_F(EngineRobustnessTest, AFailingWorkerIsAFailedRunAndTheCallerGoesOn)
           Case{"oom", kWorkerOutOfMemory,
                u"^The check of this document ran out of memory \\(limit [0-9.]+ GB\\) and was stopped\\."}}) {
         setenv("ZOV_ENGINE_WORKER_FAULT", test.fault, 1);
-        // Only the hanging worker meets the short limit: a busy machine may take longer than that to start
-        // one, and the other faults must end the run by themselves, well before the usual minute.
-        if (std::string_view(test.fault) == "hang")
-            setenv("ZOV_ENGINE_TIME_LIMIT_MS", "1500", 1);
-        else
-            unsetenv("ZOV_ENGINE_TIME_LIMIT_MS");
+        // Only the hanging worker meets the short limit. The other faults must end the run by themselves:
+        // their limit is one only a hang reaches, and a run it ended would be a time-out, not their failure.
+        // (A busy machine short of memory takes half a minute and more to fill the worker's.)
+        setenv("ZOV_ENGINE_TIME_LIMIT_MS", std::string_view(test.fault) == "hang" ? "1500" : "600000", 1);
         EngineRun run;
         // Results of runs before this one may still be held in this process.
         const int resultsBefore = run.engine_.ZOVGetNumberOfHandles(kResultHandle);
-        const Clock::time_point start = Clock::now();
         EXPECT_EQ(run.Run(kValidateHtml, {u"<p>x</p>"}), test.failure) << test.fault;
-        EXPECT_LT(Seconds(start), 30.0) << test.fault;
         EXPECT_EQ(run.engine_.ZOVGetNumberOfHandles(kResultHandle), resultsBefore);
         const char16_t* cause = run.engine_.ZOVGetString3W(kLastRunFailure);
         ASSERT_NE(cause, nullptr);

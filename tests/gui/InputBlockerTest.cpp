@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QShortcutEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -171,6 +172,25 @@ TEST(InputBlocker, AnInnerBlockerEndingLeavesTheOuterOneBlocking)
     PostKeys(&window.edit, QStringLiteral("b"));
     QTest::qWait(InputBlocker::kTurnIntervalMs + 10);
     outer.ProcessEvents();
+    EXPECT_EQ(window.edit.text(), QString());
+}
+
+TEST(InputBlocker, OnlyTheOutermostBlockerLetsTheEventLoopTurnAsItEnds)
+{
+    // A part of the work ending in the middle of it (a run inside a validation)
+    // must not let timers act on what the rest of the work has yet to finish.
+    TypingWindow window;
+    bool ran = false;
+    {
+        InputBlocker outer;
+        {
+            const InputBlocker inner;
+            QTimer::singleShot(0, [&] { ran = true; });
+            PostKeys(&window.edit, QStringLiteral("a"));
+        }
+        EXPECT_FALSE(ran) << "the inner blocker's end turned the event loop";
+    }
+    EXPECT_TRUE(ran) << "the outer blocker's end turns it";
     EXPECT_EQ(window.edit.text(), QString());
 }
 

@@ -247,8 +247,9 @@ TEST_F(ChangesOnDiskTest, ReloadFileAnswersEachCaseAndKeepsTheTextWhenItCannot)
         EXPECT_EQ(Text(document), QStringLiteral("mine"));
         EXPECT_TRUE(document->EditDocument->isModified());
     }
-    // Nor does Reload All count it as reloaded (each message here comes after the last one's hold).
-    window.SetTickSource([now = uint32_t(0)]() mutable { return now += 3000; });
+    // Nor does Reload All count it as reloaded (each message here comes after the last one's hold,
+    // counted from the real clock's time of the last coloured message, whatever the process's age).
+    window.SetTickSource([now = window.StatusHoldState().LastColouredTick()]() mutable { return now += 3000; });
     DialogRecorder dialogs(Buttons({kReload}));
     window.FileReloadAllClick(nullptr);
     EXPECT_EQ(Status(), QStringLiteral("0 documents reloaded."));

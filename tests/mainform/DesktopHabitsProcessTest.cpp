@@ -166,14 +166,15 @@ TEST_F(ZovEditorProcess, AssociationsListTheProgramUnderOpenWithAndRemovalTakesE
                                     "[Desktop Action Edit]\n", "Exec=" + program + " %f\n"})
         EXPECT_NE(desktopEntry.find(line), std::string::npos) << line << " in\n" << desktopEntry;
 
-    // The two actions' command lines.
+    // The two actions' command lines. The tab shows before the validation has
+    // run, and the driver's steps go on during it: the summary marks its end.
     WriteText(root_ / "site" / "fragment.html", "<p>no title</p>\n");
     const std::vector<QJsonObject> acted =
         Drive({QStringLiteral("-o"), QStringLiteral("about.html"), QStringLiteral("-v"),
                QStringLiteral("fragment.html")},
               site,
-              {QStringLiteral("wait-tab fragment.html"), QStringLiteral("sleep 1500"), QStringLiteral("record acted"),
-               QStringLiteral("quit")});
+              {QStringLiteral("wait-tab fragment.html"), QStringLiteral("wait-status warning"),
+               QStringLiteral("record acted"), QStringLiteral("quit")});
     ASSERT_EQ(acted.size(), 1u);
     EXPECT_EQ(acted[0][QStringLiteral("tabs")].toArray(),
               (QJsonArray{QStringLiteral("about.html"), QStringLiteral("fragment.html")}));

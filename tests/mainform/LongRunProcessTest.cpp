@@ -119,8 +119,9 @@ TEST_F(ZovEditorProcess, EscGivesAValidationUpWithoutABoxOrAChange)
 TEST_F(ZovEditorProcess, EscGivesUpTheWholeValidateAllRound)
 {
     // Each document's run would hang until the time limit: had the round gone
-    // on after Esc, the next document's run would end in a failure box.
-    const ScopedVariable limit("ZOV_ENGINE_TIME_LIMIT_MS", "2500");
+    // on after Esc, the next document's run would end in a failure box. The
+    // limit leaves a busy machine all the time it needs to let the Esc in.
+    const ScopedVariable limit("ZOV_ENGINE_TIME_LIMIT_MS", "30000");
     const QString site = CopySite(root_);
     const std::vector<QJsonObject> observed =
         Drive({QStringLiteral("index.html"), QStringLiteral("about.html")}, site,

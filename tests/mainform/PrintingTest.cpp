@@ -39,13 +39,15 @@ DialogRecorder::Chooser PrintTo(const QString& file)
 
 class PrintingTest : public MainWindowTest {
 protected:
-    // The started window with page.html open and its view focused.
+    // The started window with a page open and its view focused. The page's
+    // name holds letter pairs a font may print as one ligature glyph, as the
+    // random name of the test's folder sometimes does.
     TZOVQEForm& WithPage(const char* text)
     {
         TZOVQEForm& window = Open();
         window.SetTickSource([tick = uint32_t(0)]() mutable { return tick += 10000; });
         RunIdleCalls(1);
-        path_ = QString::fromStdString((root_ / "page.html").string());
+        path_ = QString::fromStdString((root_ / "fluffy-file.html").string());
         std::ofstream(path_.toStdString(), std::ios::binary) << text;
         AddNewFileTabParmClass parameters(StrStoreW(path_).getString(), 0, -1);
         EXPECT_EQ(window.AddNewFileTab(&parameters), TZOVQEForm::kOpenDone);

@@ -44,6 +44,9 @@ protected:
     TZOVQEForm& WithFiles(const std::vector<std::pair<const char*, const char*>>& files)
     {
         TZOVQEForm& window = Open();
+        // A clock that lets no coloured message hold the status bar against the next one;
+        // set before the first message, which the real clock would otherwise time.
+        window.SetTickSource([tick = uint32_t(0)]() mutable { return tick += 10000; });
         RunIdleCalls(1);
         for (const auto& [name, text] : files) {
             const QString path = QString::fromStdString((root_ / name).string());
@@ -53,8 +56,6 @@ protected:
         }
         window.SelectTabWithIndex(window.LMDTabControl1, 0, nullptr, 0);
         window.LMDEdit1->setFocus();
-        // A clock that lets no coloured message hold the status bar against the next one.
-        window.SetTickSource([tick = uint32_t(0)]() mutable { return tick += 10000; });
         return window;
     }
     QString TextOf(int index) const

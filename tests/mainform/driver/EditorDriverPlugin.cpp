@@ -93,6 +93,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QProcess>
 #include <QScopedValueRollback>
 #include <QTabBar>
@@ -105,6 +106,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <thread>
@@ -166,8 +168,10 @@ private:
         if (!window || !window->isVisible())
             return;
         // A step still running (validating, say, with events processed meanwhile) is
-        // waited for, unless it waits itself on a dialog that the next steps answer.
-        if (performing_ && !QApplication::activeModalWidget())
+        // waited for, unless it waits itself on a dialog that the next steps answer:
+        // one it opened, not one it was performed in, whose next button the step's
+        // own event processing would otherwise press before the step is done.
+        if (performing_ && !OpenedByTheStep(QApplication::activeModalWidget()))
             return;
         waited_ += kPollMs;
         while (next_ < steps_.size()) {
@@ -203,9 +207,25 @@ private:
         }
     }
 
+    static std::vector<QPointer<QWidget>> ShownModalWindows()
+    {
+        std::vector<QPointer<QWidget>> shown;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->isModal())
+                shown.emplace_back(window);
+        return shown;
+    }
+
+    bool OpenedByTheStep(const QWidget* modal) const
+    {
+        return modal && std::none_of(performedIn_.begin(), performedIn_.end(),
+                                     [modal](const QPointer<QWidget>& shown) { return shown == modal; });
+    }
+
     void Perform(QMainWindow* window, const QString& verb, const QString& argument)
     {
         const QScopedValueRollback<bool> performing(performing_, true);
+        const QScopedValueRollback<std::vector<QPointer<QWidget>>> performedIn(performedIn_, ShownModalWindows());
         if (verb != QLatin1String("type-later") && verb != QLatin1String("key-later"))
             ++begun_;
         if (verb == QLatin1String("key"))
@@ -909,6 +929,7 @@ private:
     qsizetype next_ = 0;
     int waited_ = 0;
     bool performing_ = false;
+    std::vector<QPointer<QWidget>> performedIn_;   // the modal windows shown when the running step began
     std::atomic<int> begun_ = 0;   // steps performed, read by the threads of the delayed keys
     QTimer timer_;
     std::vector<std::jthread> later_;
