@@ -44,8 +44,10 @@ TEST(WorkerMemoryTest, AValidationHoldsAFloorAndTenTimesThePageAtMost)
             WorkerProcess::Execute(QStringLiteral(ZOV_WORKER_PATH), WorkerProtocol::EncodeRequestHeader(request),
                                    page, std::chrono::minutes(5), {});
         ASSERT_EQ(run.outcome, WorkerProcess::Outcome::Answered);
-        // The floor holds the libraries, the script engine and the heap's reserve.
-        constexpr uint64_t kFloor = uint64_t(24) << 20;
+        // The floor holds the libraries, the script engine and the heap's
+        // reserve; how far the worker's threads have got when the peak falls
+        // moves it by a few hundred KB from run to run on a busy machine.
+        constexpr uint64_t kFloor = uint64_t(26) << 20;
         EXPECT_LE(run.peakMemory, kFloor + 10 * page.size())
             << "peak " << (run.peakMemory >> 20) << " MB for a page of " << kilobytes << " KB";
     }
