@@ -74,7 +74,8 @@ TEST_F(FocusProcess, TheTipWindowTakesTheKeysAndGivesThemBack)
     const QString site = SiteWith(root_, "page.html", "abcdef\n");
     const std::vector<QJsonObject> observed = Drive(
         {QStringLiteral("page.html")}, site,
-        {QStringLiteral("wait-tab page.html"), QStringLiteral("wait-window OlmTipForm"), QStringLiteral("sleep 300"),
+        {QStringLiteral("wait-tab page.html"), QStringLiteral("wait-window OlmTipForm"),
+         QStringLiteral("wait-focus-in OlmTipForm"),
          QStringLiteral("record tips"), QStringLiteral("key-here Return"), QStringLiteral("record entered"),
          QStringLiteral("trigger HelpStartupTips"), QStringLiteral("wait-window OlmTipForm"),
          QStringLiteral("click-button OlmTipForm OK"), QStringLiteral("key End"), QStringLiteral("record clicked"),
@@ -97,7 +98,7 @@ TEST_F(FocusProcess, TheTipWindowNeverCoversABoxOfTheProgram)
         {QStringLiteral("~zov_page.html")}, site,
         {QStringLiteral("wait-window modal"), QStringLiteral("sleep 500"), QStringLiteral("record box"),
          QStringLiteral("click-button modal Yes"), QStringLiteral("wait-window OlmTipForm"),
-         QStringLiteral("sleep 300"), QStringLiteral("record answered"), QStringLiteral("quit")},
+         QStringLiteral("wait-focus-in OlmTipForm"), QStringLiteral("record answered"), QStringLiteral("quit")},
         QStringLiteral("any~zov_ => show\n"));
     ASSERT_EQ(observed.size(), 2u);
     EXPECT_TRUE(Window(observed[0], QStringLiteral("Markvane: Open this Document?")));

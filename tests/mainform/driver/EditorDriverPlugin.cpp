@@ -27,6 +27,7 @@
 //                        name, caption and whether they stay on top), which toolbars and panels can be seen,
 //                        and whether the window is full-screen or maximised
 //   wait-window <name>   until a top-level window of that object name ("modal": the modal dialog on top) is shown
+//   wait-focus-in <name> until the focused control is in the top-level window of that object name
 //   click-button <name> <text>  clicks the button (or check box) captioned <text> in the shown
 //                        top-level window of that object name ('&' marks ignored)
 //   grab-window <name> <file>   saves a picture of the shown top-level window of that object name
@@ -512,6 +513,11 @@ private:
             return qobject_cast<QFontDialog*>(QApplication::activeModalWidget()) != nullptr;
         if (verb == QLatin1String("choose-color"))
             return qobject_cast<QColorDialog*>(QApplication::activeModalWidget()) != nullptr;
+        if (verb == QLatin1String("wait-focus-in")) {
+            // The window manager hands the focus over when it gets round to it.
+            const QWidget* focused = QApplication::focusWidget();
+            return focused && focused->window()->objectName() == argument;
+        }
         if (verb == QLatin1String("focus")) {
             const auto* widget = window->findChild<QWidget*>(argument);
             return widget && widget->isVisible();
