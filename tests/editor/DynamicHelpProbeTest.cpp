@@ -2,6 +2,7 @@
 // as the help names it, for lines of markup and style sheets.
 
 #include "editor/DynamicHelpProbe.h"
+#include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,6 @@ bool KnownToTheEngine(int32_t kind, std::u16string_view name)
     const std::u16string text(name);
     return kind == kDynamicHelpCssProperty ? properties.count(text) > 0
                                            : kind == kDynamicHelpElement && elements.count(text) > 0;
-}
-
-std::string Utf8(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size())).toStdString();
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "foundation/TextFileDecoding.h"
 #include "platform/CodePages.h"
 #include "support/EncodingManifest.h"
+#include "support/FileStoreLines.h"
+#include "support/StrStoreText.h"
 
 #include <gtest/gtest.h>
 
@@ -28,19 +30,6 @@ using Lines = std::vector<std::u16string>;
 std::u16string U16(std::string_view utf8)
 {
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).toStdU16String();
-}
-
-std::string Utf8(std::u16string_view text)
-{
-    return QString::fromStdU16String(std::u16string(text)).toStdString();
-}
-
-Lines LinesOf(const FileStoreW& store)
-{
-    Lines lines;
-    for (uint32_t i = 0; i < store.getLineCount(); ++i)
-        lines.emplace_back(store.getLine(i)->getString(), store.getLine(i)->getLength());
-    return lines;
 }
 
 std::string ErrorText(const FileStoreW& store)

@@ -5,6 +5,7 @@
 #include "foundation/OlmNodeAttributeStoreW.h"
 #include "foundation/StrStoreExW.h"
 
+#include "support/StrStoreText.h"
 #include "support/GoldenFile.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,6 @@
 #include <string>
 
 namespace {
-
-std::string Utf8(std::u16string_view text) { return QString::fromStdU16String(std::u16string(text)).toStdString(); }
 
 std::u16string_view View(const StrStoreW& text) { return {text.getString(), text.getLength()}; }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kKey = QStringLiteral("Software\\Test");
+const QString kTestKey = QStringLiteral("Software\\Test");
 
 // The current user's hive is seeded through the registry class; the default
 // profile, which the program may never write, through its file.
@@ -28,7 +28,7 @@ const char kDefaultProfile[] = "REGHIVE 1\n"
                                "\"UserInt\"=dword:00000063\n";
 
 // How the current user's key holds a value: "" when absent, else "dword:N" or "sz:text".
-std::string UserValue(const QString& name, const QString& key = kKey)
+std::string UserValue(const QString& name, const QString& key = kTestKey)
 {
     TRegistry registry;
     if (!registry.OpenKeyReadOnly(key) || !registry.ValueExists(name))
@@ -48,7 +48,7 @@ protected:
         if (name.startsWith(u"User"))
             return;
         TRegistry user;
-        user.OpenKey(kKey, false);
+        user.OpenKey(kTestKey, false);
         user.DeleteValue(name);
     }
 
@@ -58,7 +58,7 @@ protected:
         WriteText(DefaultUserHive(), kDefaultProfile);
         Restart();
         TRegistry user;
-        ASSERT_TRUE(user.OpenKey(kKey, true));
+        ASSERT_TRUE(user.OpenKey(kTestKey, true));
         user.WriteBool(QStringLiteral("UserBool"), false);
         user.WriteInteger(QStringLiteral("UserInt"), 7);
         user.WriteInteger(QStringLiteral("UserNeg"), -1);
@@ -87,7 +87,7 @@ TEST_F(OlmRegistryExWTest, BooleansFallBackAndAreAlwaysCopiedToTheUser)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OlmRegistryExW store(c.fallback);
-        ASSERT_TRUE(store.OpenKeyEx(kKey, true));
+        ASSERT_TRUE(store.OpenKeyEx(kTestKey, true));
         bool value = c.entry;
         EXPECT_TRUE(store.ReadBoolEx(QString::fromLatin1(c.name), value));
         EXPECT_EQ(value, c.expected);
@@ -127,7 +127,7 @@ TEST_F(OlmRegistryExWTest, IntegersAndStringsFollowTheirWriteBackFlags)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " flags " + std::to_string(c.flags));
         OlmRegistryExW store(true);
-        ASSERT_TRUE(store.OpenKeyEx(kKey, true));
+        ASSERT_TRUE(store.OpenKeyEx(kTestKey, true));
         const QString name = QString::fromLatin1(c.name);
         std::string result;
         if (c.kind == Integer) {
@@ -153,7 +153,7 @@ TEST_F(OlmRegistryExWTest, IntegersAndStringsFollowTheirWriteBackFlags)
 TEST_F(OlmRegistryExWTest, StringBufferIsCutAndTerminated)
 {
     OlmRegistryExW store(true);
-    ASSERT_TRUE(store.OpenKeyEx(kKey, true));
+    ASSERT_TRUE(store.OpenKeyEx(kTestKey, true));
     char16_t buffer[8];
     std::fill(std::begin(buffer), std::end(buffer), u'x');
     EXPECT_TRUE(store.ReadStringEx(QStringLiteral("DefText"), buffer, 5, 0));
@@ -212,12 +212,12 @@ TEST_F(OlmRegistryExWTest, MissingKeyOpensAndReadsStillFallBack)
 
     OlmRegistryExW machine(true);
     machine.SetRootKey(HKEY_LOCAL_MACHINE);
-    machine.OpenKeyEx(kKey, false);
+    machine.OpenKeyEx(kTestKey, false);
     EXPECT_EQ(machine.Flags() & OlmRegistryExW::kFallbackKey, 0u);
     machine.SetRootKey(HKEY_CURRENT_USER);
-    machine.OpenKeyEx(kKey, false);
+    machine.OpenKeyEx(kTestKey, false);
     EXPECT_NE(machine.Flags() & OlmRegistryExW::kFallbackKey, 0u);
-    EXPECT_TRUE(machine.OpenKeyReadOnlyEx(kKey));
+    EXPECT_TRUE(machine.OpenKeyReadOnlyEx(kTestKey));
     EXPECT_EQ(machine.Flags() & OlmRegistryExW::kFallbackKey, 0u);
 }
 
@@ -228,11 +228,11 @@ TEST_F(OlmRegistryExWTest, ResetSwitchesTheFallbackAndReadOnlyOpensDoNotStickToT
     store.Reset(true, true);
     EXPECT_EQ(store.Flags(), OlmRegistryExW::kFallbackOn);
     store.SetRootKey(HKEY_CURRENT_USER);
-    ASSERT_TRUE(store.OpenKeyReadOnlyEx(kKey));
+    ASSERT_TRUE(store.OpenKeyReadOnlyEx(kTestKey));
     EXPECT_FALSE(store.WriteIntegerEx(QStringLiteral("Written"), 1)); // a read-only key
     store.Reset(false, true);
     EXPECT_EQ(store.Flags(), 0u);
-    ASSERT_TRUE(store.OpenKeyEx(kKey, true));
+    ASSERT_TRUE(store.OpenKeyEx(kTestKey, true));
     EXPECT_TRUE(store.WriteIntegerEx(QStringLiteral("Written"), 1));
     EXPECT_TRUE(store.CloseAll());
     EXPECT_EQ(UserValue(QStringLiteral("Written")), "dword:1");
@@ -259,7 +259,7 @@ TEST_F(OlmRegistryExWTest, DeletingKeysAndValues)
     EXPECT_TRUE(seed.KeyExists(QStringLiteral("Software\\Test\\Full")));
     EXPECT_TRUE(seed.KeyExists(QStringLiteral("Software\\Test\\Parent\\Child")));
 
-    ASSERT_TRUE(store.OpenKeyEx(kKey, false));
+    ASSERT_TRUE(store.OpenKeyEx(kTestKey, false));
     EXPECT_TRUE(store.DeleteValueEx(QStringLiteral("never stored")));
     EXPECT_TRUE(store.DeleteValueEx(QStringLiteral("UserText")));
     EXPECT_FALSE(store.ValueExistsEx(QStringLiteral("UserText")));
@@ -278,7 +278,7 @@ TEST_F(OlmRegistryExWTest, ReadOnlyHiveMakesWritesFailButNotReads)
     OlmRegistryExW store(true);
     store.SetRootKey(HKEY_LOCAL_MACHINE);
     // The full-access open is refused, yet reported as done.
-    EXPECT_TRUE(store.OpenKeyEx(kKey, true));
+    EXPECT_TRUE(store.OpenKeyEx(kTestKey, true));
     StrStoreW text(u"d");
     EXPECT_FALSE(store.ReadStringEx(QStringLiteral("Missing"), text, OlmRegistryExW::kWriteBack));
     EXPECT_TRUE(store.ReadStringEx(QStringLiteral("Missing"), text, 0));
@@ -292,7 +292,7 @@ TEST_F(OlmRegistryExWTest, ReadOnlyHiveMakesWritesFailButNotReads)
     EXPECT_FALSE(store.WriteBoolEx(QStringLiteral("New"), true));
     EXPECT_TRUE(store.CloseAll());
 
-    ASSERT_TRUE(store.OpenKeyReadOnlyEx(kKey));
+    ASSERT_TRUE(store.OpenKeyReadOnlyEx(kTestKey));
     StrStoreW present(u"d");
     EXPECT_TRUE(store.ReadStringEx(QStringLiteral("Present"), present, 0));
     EXPECT_EQ(present.toQString(), QStringLiteral("machine"));
@@ -302,7 +302,7 @@ TEST_F(OlmRegistryExWTest, ReadOnlyHiveMakesWritesFailButNotReads)
 TEST_F(OlmRegistryExWTest, CloseAllReportsAHiveThatCannotBeWritten)
 {
     OlmRegistryExW store(false);
-    ASSERT_TRUE(store.OpenKeyEx(kKey, true));
+    ASSERT_TRUE(store.OpenKeyEx(kTestKey, true));
     EXPECT_TRUE(store.WriteStringEx(QStringLiteral("Saved"), QStringLiteral("later"), 0));
     {
         const FileSizeLimit full(0); // the disk is full

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::vector<int32_t> Items(const IntStoreW& list)
+std::vector<int32_t> StoredItems(const IntStoreW& list)
 {
     return std::vector<int32_t>(list.getItems(), list.getItems() + list.getCount());
 }
@@ -56,7 +56,7 @@ TEST(StrStoreExWTest, ParseIntListAcceptsOnlyWellFormedLists)
         IntStoreW out(4, 99);
         EXPECT_EQ(text.parseIntList(out), c.result) << ::testing::PrintToString(std::u16string(c.text));
         if (c.result >= 0) {
-            EXPECT_EQ(Items(out), c.values);
+            EXPECT_EQ(StoredItems(out), c.values);
         }
     }
 }
@@ -75,7 +75,7 @@ TEST(StrStoreExWTest, IntListTextRoundTrips)
         EXPECT_EQ(Units(text), texts[i]);
         IntStoreW back;
         EXPECT_EQ(text.parseIntList(back), int(lists[i].size()));
-        EXPECT_EQ(Items(back), lists[i]);
+        EXPECT_EQ(StoredItems(back), lists[i]);
     }
 }
 

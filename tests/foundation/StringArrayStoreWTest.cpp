@@ -4,6 +4,7 @@
 #include "platform/Exception.h"
 #include "platform/Registry.h"
 #include "platform/RegistryTestSupport.h"
+#include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -44,11 +45,6 @@ StringArrayStoreW ListOf(const Texts& texts, int32_t maximum = StringArrayStoreW
         list.addStringEx2(text.c_str(), StringArrayStoreW::PtrWideText, nullptr,
                          StringArrayStoreW::AddAtEnd | StringArrayStoreW::AddNoCut | StringArrayStoreW::AddEmptyText);
     return list;
-}
-
-std::string Utf8(const std::u16string& text)
-{
-    return QString::fromStdU16String(text).toStdString();
 }
 
 // --- Adding -----------------------------------------------------------------------------

@@ -19,7 +19,7 @@ using platform::ScopedPathStyle;
 namespace {
 
 std::u16string Units(const char16_t* s) { return s ? std::u16string(s) : std::u16string(); }
-std::string Show(const char16_t* s) { return testing::PrintToString(Units(s)); }
+std::string ShowUnits(const char16_t* s) { return testing::PrintToString(Units(s)); }
 
 } // namespace
 
@@ -35,14 +35,14 @@ TEST(EntityTable, HoldsTheHtml401SetsPlusAposInListOrder)
         EXPECT_EQ(Units(table[i].name), Units(head[i])) << i;
     // The Latin-1 set follows in code order, nbsp (A0) to yuml (FF).
     for (size_t i = 0; i < 96; ++i)
-        EXPECT_EQ(table[5 + i].value, char16_t(0xA0 + i)) << Show(table[5 + i].name);
+        EXPECT_EQ(table[5 + i].value, char16_t(0xA0 + i)) << ShowUnits(table[5 + i].name);
     EXPECT_EQ(Units(table[100].name), u"yuml");
 
     std::set<std::u16string> names;
     for (const NamedCharRef& entry : table) {
-        EXPECT_TRUE(names.insert(entry.name).second) << "duplicate " << Show(entry.name);
+        EXPECT_TRUE(names.insert(entry.name).second) << "duplicate " << ShowUnits(entry.name);
         EXPECT_LE(Units(entry.name).size(), kLongestNamedCharRef);
-        EXPECT_EQ(LookupNamedCharRef(entry.name, Units(entry.name).size()), entry.value) << Show(entry.name);
+        EXPECT_EQ(LookupNamedCharRef(entry.name, Units(entry.name).size()), entry.value) << ShowUnits(entry.name);
     }
 }
 
@@ -57,7 +57,7 @@ TEST(EntityTable, LookupIsCaseSensitiveAndExact)
         {u"thetasyms", 0},  {u"", 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(LookupNamedCharRef(c.name, Units(c.name).size()), c.value) << Show(c.name);
+        EXPECT_EQ(LookupNamedCharRef(c.name, Units(c.name).size()), c.value) << ShowUnits(c.name);
 }
 
 // --- Character references -------------------------------------------------------------
@@ -84,8 +84,8 @@ TEST(DecodeEntities, DecodesNamedAndNumericReferences)
     };
     for (const Case& c : cases) {
         StrStoreW s(c.in);
-        EXPECT_EQ(s.decodeEntities(StrStoreW::kCountDecoded), c.count) << Show(c.in);
-        EXPECT_EQ(Units(s), Units(c.out)) << Show(c.in);
+        EXPECT_EQ(s.decodeEntities(StrStoreW::kCountDecoded), c.count) << ShowUnits(c.in);
+        EXPECT_EQ(Units(s), Units(c.out)) << ShowUnits(c.in);
     }
 }
 
@@ -121,8 +121,8 @@ TEST(DecodeEntities, CharacterReferenceReportsCodePointAndUnitsUsed)
     };
     for (const Case& c : cases) {
         int used = -1;
-        EXPECT_EQ(StrStoreW::decodeCharacterReference(c.afterAmp, &used), c.value) << Show(c.afterAmp);
-        EXPECT_EQ(used, c.used) << Show(c.afterAmp);
+        EXPECT_EQ(StrStoreW::decodeCharacterReference(c.afterAmp, &used), c.value) << ShowUnits(c.afterAmp);
+        EXPECT_EQ(used, c.used) << ShowUnits(c.afterAmp);
     }
     EXPECT_EQ(StrStoreW::decodeCharacterReference(u"amp;", nullptr), U'&');
 }
@@ -143,7 +143,7 @@ TEST(DecodeBasicEntities, ReplacesTheChosenReferencesAmpLast)
         StrStoreW* target = &s;
         DecodeBasicEntities(&target, c.in, c.flags);
         EXPECT_EQ(target, &s);
-        EXPECT_EQ(Units(s), Units(c.out)) << Show(c.in);
+        EXPECT_EQ(Units(s), Units(c.out)) << ShowUnits(c.in);
     }
 }
 
@@ -202,8 +202,8 @@ TEST(EncodeNumericCharRefs, WritesOneReferencePerCodePoint)
     for (const Case& c : cases) {
         int count = -1;
         const StrStoreW encoded = EncodeNumericCharRefs(c.in, &count);
-        EXPECT_EQ(Units(encoded), Units(c.out)) << Show(c.in);
-        EXPECT_EQ(count, c.count) << Show(c.in);
+        EXPECT_EQ(Units(encoded), Units(c.out)) << ShowUnits(c.in);
+        EXPECT_EQ(count, c.count) << ShowUnits(c.in);
     }
     EXPECT_EQ(Units(EncodeNumericCharRefs(nullptr)), u"");
 }
@@ -225,7 +225,7 @@ TEST(ExtractCharset, TakesTheNameAfterCharsetEquals)
         StrStoreW s(u"old");
         const char16_t* result = s.extractCharset(c.in);
         EXPECT_EQ(result, s.getString());
-        EXPECT_EQ(Units(s), Units(c.out)) << Show(c.in);
+        EXPECT_EQ(Units(s), Units(c.out)) << ShowUnits(c.in);
     }
     StrStoreW own(u"text/html; charset=utf-8");
     own.extractCharset(own.getString());
@@ -241,7 +241,7 @@ TEST(CharsetToCodePage, KnownNamesIgnoringCase)
         {u"windows-1258", 1258}, {u"windows-1254", -1}, {u"utf8", -1},         {u"", -1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CharsetToCodePage(c.name), c.codePage) << Show(c.name);
+        EXPECT_EQ(CharsetToCodePage(c.name), c.codePage) << ShowUnits(c.name);
     EXPECT_EQ(CharsetToCodePage(nullptr), -1);
 }
 
@@ -275,7 +275,7 @@ TEST(ExtractExtension, WindowsStylePaths)
     for (const ExtensionCase& c : cases) {
         StrStoreW s(u"old");
         EXPECT_EQ(&s.extractExtension(c.in, c.flags), &s);
-        EXPECT_EQ(Units(s), Units(c.out)) << Show(c.in) << " flags " << c.flags;
+        EXPECT_EQ(Units(s), Units(c.out)) << ShowUnits(c.in) << " flags " << c.flags;
     }
 }
 
@@ -294,7 +294,7 @@ TEST(ExtractExtension, PosixStylePathsAndUrls)
     for (const ExtensionCase& c : cases) {
         StrStoreW s;
         s.extractExtension(c.in, c.flags);
-        EXPECT_EQ(Units(s), Units(c.out)) << Show(c.in) << " flags " << c.flags;
+        EXPECT_EQ(Units(s), Units(c.out)) << ShowUnits(c.in) << " flags " << c.flags;
     }
     StrStoreW own(u"/a/b.txt");
     own.extractExtension(own.getString(), kPath);
@@ -316,7 +316,7 @@ TEST(AddDefaultExtension, AppendsOnlyWhenThePathHasNone)
         const ScopedPathStyle style(c.style);
         StrStoreW out(u"old");
         AddDefaultExtension(out, c.path, c.extension, 0);
-        EXPECT_EQ(Units(out), Units(c.out)) << Show(c.path);
+        EXPECT_EQ(Units(out), Units(c.out)) << ShowUnits(c.path);
     }
     StrStoreW own(u"/a/b");
     AddDefaultExtension(own, own.getString(), u"htm", 0);
@@ -369,8 +369,8 @@ TEST(RemoveLastPathSegment, CutsTheLastSegmentButNeverTheSchemeSlashes)
     for (const Case& c : cases) {
         const ScopedPathStyle style(c.style);
         StrStoreW s(c.in);
-        EXPECT_EQ(s.removeLastPathSegment(c.flags), c.result) << Show(c.in);
-        EXPECT_EQ(Units(s), Units(c.out)) << Show(c.in);
+        EXPECT_EQ(s.removeLastPathSegment(c.flags), c.result) << ShowUnits(c.in);
+        EXPECT_EQ(Units(s), Units(c.out)) << ShowUnits(c.in);
     }
 }
 
@@ -389,12 +389,12 @@ TEST(TruncateAtLastBackslash, CutsAfterOrAtTheLastSeparator)
     for (const Case& c : cases) {
         const ScopedPathStyle style(c.style);
         std::u16string buffer(c.in);
-        EXPECT_EQ(TruncateAtLastBackslash(buffer.data(), c.flags), c.result) << Show(c.in);
-        EXPECT_EQ(Units(buffer.c_str()), Units(c.out)) << Show(c.in);
+        EXPECT_EQ(TruncateAtLastBackslash(buffer.data(), c.flags), c.result) << ShowUnits(c.in);
+        EXPECT_EQ(Units(buffer.c_str()), Units(c.out)) << ShowUnits(c.in);
 
         StrStoreW s(c.in);
-        EXPECT_EQ(s.truncateAtLastBackslash(c.flags), c.result) << Show(c.in);
-        EXPECT_EQ(Units(s), Units(c.out)) << Show(c.in);
+        EXPECT_EQ(s.truncateAtLastBackslash(c.flags), c.result) << ShowUnits(c.in);
+        EXPECT_EQ(Units(s), Units(c.out)) << ShowUnits(c.in);
     }
     EXPECT_FALSE(TruncateAtLastBackslash(nullptr, 0));
 }
@@ -424,7 +424,7 @@ TEST(FindInCommaList, FindsWholeItemsIgnoringCaseWithTheItemFlag)
         {u"a", nullptr, kItem, -1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(StrStoreW(c.item).findInCommaList(c.list, c.flags), c.result) << Show(c.item) << Show(c.list);
+        EXPECT_EQ(StrStoreW(c.item).findInCommaList(c.list, c.flags), c.result) << ShowUnits(c.item) << ShowUnits(c.list);
 }
 
 TEST(UrlEncode, KeepsAsciiLettersAndDigitsAndEncodesTheRest)
@@ -440,7 +440,7 @@ TEST(UrlEncode, KeepsAsciiLettersAndDigitsAndEncodesTheRest)
         {u"&=?/", u"%26%3d%3f%2f"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Units(UrlEncode(c.in)), Units(c.out)) << Show(c.in);
+        EXPECT_EQ(Units(UrlEncode(c.in)), Units(c.out)) << ShowUnits(c.in);
     EXPECT_EQ(Units(UrlEncode(nullptr)), u"");
 }
 
@@ -458,8 +458,8 @@ TEST(Searching, FindExAndMemberFind)
         {u"abc", nullptr, 0, -1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FindEx(c.text, c.sub, c.flags), c.result) << Show(c.text) << Show(c.sub) << c.flags;
-        EXPECT_EQ(StrStoreW(c.text).find(c.sub, c.flags), c.result) << Show(c.text) << Show(c.sub) << c.flags;
+        EXPECT_EQ(FindEx(c.text, c.sub, c.flags), c.result) << ShowUnits(c.text) << ShowUnits(c.sub) << c.flags;
+        EXPECT_EQ(StrStoreW(c.text).find(c.sub, c.flags), c.result) << ShowUnits(c.text) << ShowUnits(c.sub) << c.flags;
     }
     EXPECT_EQ(FindEx(nullptr, u"a", 0), -1);
 }
@@ -501,7 +501,7 @@ TEST(Searching, FindLastIgnoresCaseUnlessCaseSensitive)
         {nullptr, u"a", 0, -1},         {u"abc", nullptr, 0, -1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FindLast(c.text, c.sub, c.flags), c.result) << Show(c.text) << Show(c.sub) << c.flags;
+        EXPECT_EQ(FindLast(c.text, c.sub, c.flags), c.result) << ShowUnits(c.text) << ShowUnits(c.sub) << c.flags;
 }
 
 TEST(Searching, FindDelimitedAndContainsWord)
@@ -512,7 +512,7 @@ TEST(Searching, FindDelimitedAndContainsWord)
         {u"bb,b", u"b", 3},    {u"", u"b", -1},   {u"b", u"", -1},
     };
     for (const DelimitedCase& c : delimited)
-        EXPECT_EQ(FindDelimited(c.text, c.sub, u','), c.result) << Show(c.text) << Show(c.sub);
+        EXPECT_EQ(FindDelimited(c.text, c.sub, u','), c.result) << ShowUnits(c.text) << ShowUnits(c.sub);
 
     struct WordCase { const char16_t* text; const char16_t* word; bool result; };
     const WordCase words[] = {
@@ -526,7 +526,7 @@ TEST(Searching, FindDelimitedAndContainsWord)
         {u"a b", u"", false},
     };
     for (const WordCase& c : words)
-        EXPECT_EQ(ContainsWord(c.text, c.word), c.result) << Show(c.text) << Show(c.word);
+        EXPECT_EQ(ContainsWord(c.text, c.word), c.result) << ShowUnits(c.text) << ShowUnits(c.word);
 }
 
 TEST(Searching, StringListsAndEndings)
@@ -583,8 +583,8 @@ TEST(TakeFirstToken, FlagsControlQuotesAndTheRest)
         StrStoreW source(c.source);
         StrStoreW token(u"old");
         token.takeFirstToken(source, c.flags);
-        EXPECT_EQ(Units(token), Units(c.token)) << Show(c.source) << " flags " << c.flags;
-        EXPECT_EQ(Units(source), Units(c.rest)) << Show(c.source) << " flags " << c.flags;
+        EXPECT_EQ(Units(token), Units(c.token)) << ShowUnits(c.source) << " flags " << c.flags;
+        EXPECT_EQ(Units(source), Units(c.rest)) << ShowUnits(c.source) << " flags " << c.flags;
     }
 }
 
@@ -614,7 +614,7 @@ TEST(TokensOf, GivesWhatTakingTokensOffOneByOneGives)
         std::vector<std::u16string> tokens;
         for (const StrStoreW& token : TokensOf(StrStoreW(c.text), c.flags))
             tokens.push_back(Units(token));
-        EXPECT_EQ(tokens, expected) << Show(c.text);
+        EXPECT_EQ(tokens, expected) << ShowUnits(c.text);
     }
 }
 
@@ -627,8 +627,8 @@ TEST(StripQuotes, TakesTheTextBetweenTheFirstTwoQuotes)
     };
     for (const Case& c : cases) {
         StrStoreW s(c.in);
-        EXPECT_EQ(s.stripQuotes(), c.result) << Show(c.in);
-        EXPECT_EQ(Units(s), Units(c.out)) << Show(c.in);
+        EXPECT_EQ(s.stripQuotes(), c.result) << ShowUnits(c.in);
+        EXPECT_EQ(Units(s), Units(c.out)) << ShowUnits(c.in);
     }
 }
 
@@ -649,8 +649,8 @@ TEST(RemoveOptionWithValue, RemovesOptionValueAndSeparatingSpace)
     };
     for (const Case& c : cases) {
         StrStoreW s(c.in);
-        EXPECT_EQ(s.removeOptionWithValue(c.option), c.result) << Show(c.in);
-        EXPECT_EQ(Units(s), Units(c.out)) << Show(c.in);
+        EXPECT_EQ(s.removeOptionWithValue(c.option), c.result) << ShowUnits(c.in);
+        EXPECT_EQ(Units(s), Units(c.out)) << ShowUnits(c.in);
     }
     StrStoreW s(u"prog");
     EXPECT_EQ(s.removeOptionWithValue(nullptr), 1);
@@ -675,7 +675,7 @@ TEST(CollapseWhiteSpace, RunsBecomeOneSpaceOrNothing)
     for (const Case& c : cases) {
         StrStoreW s(c.in);
         s.collapseWhiteSpace(c.flags);
-        EXPECT_EQ(Units(s), Units(c.out)) << Show(c.in) << " flags " << c.flags;
+        EXPECT_EQ(Units(s), Units(c.out)) << ShowUnits(c.in) << " flags " << c.flags;
     }
 }
 
@@ -692,8 +692,8 @@ TEST(RemoveTags, RemovesTagsRespectingQuotedValues)
     };
     for (const Case& c : cases) {
         StrStoreW s(c.in);
-        EXPECT_EQ(s.removeTags(), c.count) << Show(c.in);
-        EXPECT_EQ(Units(s), Units(c.out)) << Show(c.in);
+        EXPECT_EQ(s.removeTags(), c.count) << ShowUnits(c.in);
+        EXPECT_EQ(Units(s), Units(c.out)) << ShowUnits(c.in);
     }
 }
 
@@ -718,7 +718,7 @@ TEST(LetterCase, CapitalizeToggleLowerUpper)
     for (const CapitalizeCase& c : capitalize) {
         std::u16string buffer(c.in);
         CapitalizeWords(buffer.data());
-        EXPECT_EQ(buffer, Units(c.out)) << Show(c.in);
+        EXPECT_EQ(buffer, Units(c.out)) << ShowUnits(c.in);
     }
     CapitalizeWords(nullptr);
 
@@ -755,8 +755,8 @@ TEST(Editing, RemoveSuffixAndReplaceLast)
     };
     for (const Case& c : cases) {
         StrStoreW t(c.in);
-        EXPECT_EQ(t.replaceLast(c.find, c.replacement), c.result) << Show(c.in);
-        EXPECT_EQ(Units(t), Units(c.out)) << Show(c.in);
+        EXPECT_EQ(t.replaceLast(c.find, c.replacement), c.result) << ShowUnits(c.in);
+        EXPECT_EQ(Units(t), Units(c.out)) << ShowUnits(c.in);
     }
 }
 
@@ -773,8 +773,8 @@ TEST(ParseInt, ReadsSignAndDigitsAfterWhiteSpace)
     };
     for (const Case& c : cases) {
         const char16_t* end = nullptr;
-        EXPECT_EQ(ParseInt(c.text, &end), c.value) << Show(c.text);
-        EXPECT_EQ(end - c.text, c.endOffset) << Show(c.text);
+        EXPECT_EQ(ParseInt(c.text, &end), c.value) << ShowUnits(c.text);
+        EXPECT_EQ(end - c.text, c.endOffset) << ShowUnits(c.text);
     }
     EXPECT_EQ(ParseInt(u"12"), 12);
     const char16_t* end = u"x";
@@ -818,7 +818,7 @@ TEST(CheckNumberText, CodesAndTheirOrder)
         {u"150%", 0x40 | 0x200, 1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CheckNumberText(c.text, c.flags), c.result) << Show(c.text) << " flags 0x" << std::hex << c.flags;
+        EXPECT_EQ(CheckNumberText(c.text, c.flags), c.result) << ShowUnits(c.text) << " flags 0x" << std::hex << c.flags;
 }
 
 TEST(Pluralize, AddsSUnlessTheCountIsOne)

@@ -16,6 +16,7 @@
 #include "foundation/OlmNodeClassW.h"
 #include "foundation/TextFileDecoding.h"
 #include "platform/SystemMessageBox.h"
+#include "tests/support/FileStoreLines.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -54,14 +55,6 @@ FILE* OpenBytes(const uint8_t* data, size_t size)
     if (size == 0)
         return std::fopen("/dev/null", "rb");
     return fmemopen(const_cast<uint8_t*>(data), size, "rb");
-}
-
-std::vector<std::u16string> LinesOf(const FileStoreW& store)
-{
-    std::vector<std::u16string> lines;
-    for (uint32_t i = 0; i < store.getLineCount(); ++i)
-        lines.emplace_back(store.getLine(i)->getString(), store.getLine(i)->getLength());
-    return lines;
 }
 
 // Walks the tree the way its users do and checks that it hangs together.

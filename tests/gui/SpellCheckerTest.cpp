@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "platform/RegistryTestSupport.h"
 #include "support/DialogRecorder.h"
+#include "support/Utf8Text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,11 +22,6 @@
 #include <vector>
 
 namespace {
-
-std::string Utf8(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size())).toStdString();
-}
 
 // The words the parser yields, as "offset:word" separated by spaces.
 std::string Cut(SpellWordParser& parser, std::u16string_view text, size_t begin = 0,

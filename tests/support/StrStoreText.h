@@ -2,6 +2,7 @@
 // A string's text in the forms the tests compare it with.
 
 #include "foundation/StrStoreW.h"
+#include "support/Utf8Text.h"
 
 #include <QString>
 
