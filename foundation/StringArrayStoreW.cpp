@@ -24,12 +24,12 @@ struct TextView {
     uint32_t length;
 };
 
-TextView ViewOf(const char16_t* text)
+TextView TextViewOf(const char16_t* text)
 {
     return {text, uint32_t(platform::TextLength(text))};
 }
 
-TextView ViewOf(const StrStoreW& text)
+TextView TextViewOf(const StrStoreW& text)
 {
     return {text.getString(), text.getLength()};
 }
@@ -77,7 +77,7 @@ int64_t ComparedPrefix(const StrStoreW& text, unsigned flags)
 bool MatchesAddedText(const StrStoreW& entry, const StrStoreW& added, int64_t prefix, bool caseSensitive)
 {
     if (prefix < 0)
-        return SameText(ViewOf(entry), ViewOf(added), caseSensitive);
+        return SameText(TextViewOf(entry), TextViewOf(added), caseSensitive);
     return entry.getLength() >= uint64_t(prefix) &&
            SameUnitsCased(entry.getString(), added.getString(), uint32_t(prefix), caseSensitive);
 }
@@ -108,7 +108,7 @@ StringArrayStoreObject::~StringArrayStoreObject() = default;
 
 bool StringArrayStoreObject::equals(const StringArrayStoreObject& other) const
 {
-    if (!SameText(ViewOf(text_), ViewOf(other.text_), true))
+    if (!SameText(TextViewOf(text_), TextViewOf(other.text_), true))
         return false;
     const uint32_t count = numbers_ ? numbers_->getCount() : 0;
     const uint32_t otherCount = other.numbers_ ? other.numbers_->getCount() : 0;
@@ -268,7 +268,7 @@ bool StringArrayStoreW::cutToMaximum()
 template <class Text>
 int StringArrayStoreW::findText(const Text& text, unsigned flags) const
 {
-    const TextView wanted = ViewOf(text);
+    const TextView wanted = TextViewOf(text);
     const bool caseSensitive = (flags & FindCaseSensitive) != 0;
     const unsigned lastFlags = caseSensitive ? kFindLastCaseSensitive : 0;
     const uint32_t count = getCount();
@@ -276,7 +276,7 @@ int StringArrayStoreW::findText(const Text& text, unsigned flags) const
         const StrStoreW& entry = entryAt(int(i))->text_;
         const bool found = (flags & FindEntryInsideText)
                                ? FindLast(wanted.data, entry.getString(), lastFlags) >= 0
-                               : SameText(ViewOf(entry), wanted, caseSensitive);
+                               : SameText(TextViewOf(entry), wanted, caseSensitive);
         if (found)
             return (flags & FindReturnIndex) ? int(i) : 1;
     }
