@@ -4,8 +4,9 @@
 # than most tests, so tests share a process in small groups; a suite's tests
 # never mix with another suite's.
 #
-# Expects ZOV_CHUNK_PROGRAM, ZOV_CHUNK_DIR, ZOV_CHUNK_SIZE and ZOV_CHUNK_ALONE,
-# the tests that need a process of their own.
+# Expects ZOV_CHUNK_PROGRAM, ZOV_CHUNK_DIR, ZOV_CHUNK_SIZE, ZOV_CHUNK_ALONE,
+# the tests that need a process of their own, and ZOV_CHUNK_LONG_SUITES, the
+# suites to start first.
 
 execute_process(COMMAND "${ZOV_CHUNK_PROGRAM}" --gtest_list_tests
                 OUTPUT_VARIABLE listing RESULT_VARIABLE status TIMEOUT 120)
@@ -28,6 +29,11 @@ function(zov_add_chunk)
   add_test("${name}" "${ZOV_CHUNK_PROGRAM}" "--gtest_filter=${filter}")
   set_tests_properties("${name}" PROPERTIES WORKING_DIRECTORY "${ZOV_CHUNK_DIR}"
                        ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # CTest starts the costliest first; the others keep the times it measured.
+  list(FIND ZOV_CHUNK_LONG_SUITES "${suite}" long)
+  if(NOT long EQUAL -1)
+    set_tests_properties("${name}" PROPERTIES COST 60)
+  endif()
 endfunction()
 
 string(REPLACE ";" "\\;" listing "${listing}")
