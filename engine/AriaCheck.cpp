@@ -1,5 +1,6 @@
 #include "engine/AriaCheck.h"
 
+#include "engine/MessageQuotes.h"
 #include "engine/ZovEngineApi.h"
 
 #include <charconv>
@@ -29,7 +30,7 @@ const AriaData::RoleEntry* FindRole(std::string_view name)
     return found == index.end() ? nullptr : &AriaData::kRoles[found->second];
 }
 
-const AriaData::AttributeEntry* FindAttribute(std::string_view name)
+const AriaData::AttributeEntry* FindAriaAttribute(std::string_view name)
 {
     static const auto index =
         IndexByName(AriaData::kAttributes, AriaData::kAttributeCount, &AriaData::AttributeEntry::name);
@@ -141,11 +142,6 @@ std::string ValueFault(std::string_view value, const AriaData::AttributeEntry& e
     return std::string();
 }
 
-std::string Quoted(std::string_view text)
-{
-    return "\"" + std::string(text.substr(0, 80)) + "\"";
-}
-
 bool IsList(const GumboNode* node)
 {
     if (!node || !IsElementNode(node) || node->v.element.tag_namespace != GUMBO_NAMESPACE_HTML)
@@ -205,7 +201,7 @@ const AriaData::RoleEntry* AriaCheck::CheckRole(const GumboNode& node, const std
             role = entry;
         return role == nullptr;
     });
-    const std::string bad = "Bad value " + Quoted(value) + " for \"role\" on \"<" + name + ">\": ";
+    const std::string bad = "Bad value " + QuotedExcerpt(value) + " for \"role\" on \"<" + name + ">\": ";
     if (!role) {
         sink_.Add(attribute, kError, bad + (Trim(value).empty() ? "name an ARIA role." : "this is not an ARIA role."));
         return nullptr;
@@ -217,16 +213,16 @@ const AriaData::RoleEntry* AriaCheck::CheckRole(const GumboNode& node, const std
     }
     if (name == "li" && std::string_view(role->name) != "listitem" && IsList(node.parent)) {
         sink_.Add(attribute, kError,
-                  "\"<li>\" in a list may take no role but \"listitem\"; " + Quoted(role->name) + " is not allowed.");
+                  "\"<li>\" in a list may take no role but \"listitem\"; " + QuotedExcerpt(role->name) + " is not allowed.");
         return role;
     }
     if (!info)
         return role;
     if (info->implicitRole == std::string_view(role->name))
         sink_.Add(attribute, kWarning,
-                  "The role " + Quoted(role->name) + " is unnecessary on \"<" + name + ">\", which has it already.");
+                  "The role " + QuotedExcerpt(role->name) + " is unnecessary on \"<" + name + ">\", which has it already.");
     else if (std::string_view(info->roles) != "*" && !ListHas(info->roles, role->name))
-        sink_.Add(attribute, kError, bad + "this element may not take the role " + Quoted(role->name) + ".");
+        sink_.Add(attribute, kError, bad + "this element may not take the role " + QuotedExcerpt(role->name) + ".");
     return role;
 }
 
@@ -238,15 +234,15 @@ void AriaCheck::CheckStates(const GumboElement& element, const std::string& name
         const std::string attributeName = Lower(attribute.name);
         if (!attributeName.starts_with("aria-"))
             continue;
-        const AriaData::AttributeEntry* entry = FindAttribute(attributeName);
+        const AriaData::AttributeEntry* entry = FindAriaAttribute(attributeName);
         if (!entry) {
             sink_.Add(attribute, kError,
-                      "The attribute " + Quoted(attributeName) + " is not allowed on \"<" + name +
+                      "The attribute " + QuotedExcerpt(attributeName) + " is not allowed on \"<" + name +
                           ">\": it is no ARIA state or property.");
             continue;
         }
         if (entry->flags & AriaData::kDeprecated) {
-            sink_.Add(attribute, kWarning, "The attribute " + Quoted(attributeName) + " is deprecated; remove it.");
+            sink_.Add(attribute, kWarning, "The attribute " + QuotedExcerpt(attributeName) + " is deprecated; remove it.");
             continue;
         }
         CheckValue(attribute, attributeName, name, *entry);
@@ -255,11 +251,11 @@ void AriaCheck::CheckStates(const GumboElement& element, const std::string& name
         if (entry->flags & AriaData::kGlobal) {
             if (explicitRole && ListHas(role->prohibited, attributeName))
                 sink_.Add(attribute, kError,
-                          "\"<" + name + ">\" with the role " + Quoted(role->name) + " may not take " +
-                              Quoted(attributeName) + ".");
+                          "\"<" + name + ">\" with the role " + QuotedExcerpt(role->name) + " may not take " +
+                              QuotedExcerpt(attributeName) + ".");
             else if (!explicitRole && naming && info && (info->flags & AriaData::kNamingProhibited))
                 sink_.Add(attribute, kError,
-                          Quoted(attributeName) + " may not name \"<" + name +
+                          QuotedExcerpt(attributeName) + " may not name \"<" + name +
                               ">\" without a role that can be named; put the text in its content instead.");
             continue;
         }
@@ -267,11 +263,11 @@ void AriaCheck::CheckStates(const GumboElement& element, const std::string& name
             continue;
         if (explicitRole || role)
             sink_.Add(attribute, kError,
-                      "The attribute " + Quoted(attributeName) + " is not allowed on \"<" + name + ">\" with the role " +
-                          Quoted(role->name) + ".");
+                      "The attribute " + QuotedExcerpt(attributeName) + " is not allowed on \"<" + name + ">\" with the role " +
+                          QuotedExcerpt(role->name) + ".");
         else
             sink_.Add(attribute, kError,
-                      "The attribute " + Quoted(attributeName) + " on \"<" + name + ">\" needs a \"role\" that takes it.");
+                      "The attribute " + QuotedExcerpt(attributeName) + " on \"<" + name + ">\" needs a \"role\" that takes it.");
     }
 }
 
@@ -284,7 +280,7 @@ void AriaCheck::CheckValue(const GumboAttribute& attribute, const std::string& a
     const std::string fault = ValueFault(value, entry);
     if (!fault.empty())
         sink_.Add(attribute, kError,
-                  "Bad value " + Quoted(value) + " for " + Quoted(attributeName) + " on \"<" + name + ">\": " + fault);
+                  "Bad value " + QuotedExcerpt(value) + " for " + QuotedExcerpt(attributeName) + " on \"<" + name + ">\": " + fault);
     if (attributeName == "aria-owns")
         ForEachToken(value, [this](std::string_view id) {
             owned_.emplace(id);
@@ -298,8 +294,8 @@ void AriaCheck::CheckRequired(const GumboElement& element, const std::string& na
         const std::string attributeName(required);
         if (!Attribute(element, attributeName.c_str()))
             sink_.Add(element, kError,
-                      "\"<" + name + ">\" with the role " + Quoted(role.name) + " needs the attribute " +
-                          Quoted(attributeName) + ".");
+                      "\"<" + name + ">\" with the role " + QuotedExcerpt(role.name) + " needs the attribute " +
+                          QuotedExcerpt(attributeName) + ".");
         return true;
     });
 }
@@ -325,13 +321,13 @@ void AriaCheck::CheckContext(const GumboNode& node, const std::string& name, con
     }
     std::string parents;
     ForEachToken(role.parents, [&parents](std::string_view parent) {
-        parents += (parents.empty() ? "" : " or ") + Quoted(parent);
+        parents += (parents.empty() ? "" : " or ") + QuotedExcerpt(parent);
         return true;
     });
     const GumboAttribute* id = Attribute(node.v.element, "id");
     const size_t before = findings_.size();
     sink_.Add(node.v.element, kError,
-              "\"<" + name + ">\" with the role " + Quoted(role.name) + " must stand inside an element with the role " +
+              "\"<" + name + ">\" with the role " + QuotedExcerpt(role.name) + " must stand inside an element with the role " +
                   parents + ", or be named in its \"aria-owns\".");
     // Whether an element owns it is known only at the end of the page.
     if (id) {
@@ -350,7 +346,7 @@ void AriaCheck::Finish(const std::unordered_map<std::string, std::string>& ids)
         const std::string_view id = Trim(reference.attribute->value);
         if (!ids.contains(std::string(id)))
             sink_.Add(*reference.attribute, kError,
-                      "\"aria-activedescendant\" on \"<" + reference.name + ">\" names " + Quoted(id) +
+                      "\"aria-activedescendant\" on \"<" + reference.name + ">\" names " + QuotedExcerpt(id) +
                           ", which is the id of no element on the page.");
     }
 }

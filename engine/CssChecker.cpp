@@ -14,21 +14,11 @@ namespace {
 using zovengine::kError;
 using zovengine::kFromCss;
 using zovengine::kWarning;
-using Kind = CssTokenKind;
+using TokenKind = CssTokenKind;
 
-bool IsOpener(Kind kind)
+bool IsCloser(TokenKind kind)
 {
-    return kind == Kind::kFunction || kind == Kind::kOpenParen || kind == Kind::kOpenSquare || kind == Kind::kOpenCurly;
-}
-
-Kind CloserOf(Kind kind)
-{
-    return kind == Kind::kOpenSquare ? Kind::kCloseSquare : kind == Kind::kOpenCurly ? Kind::kCloseCurly : Kind::kCloseParen;
-}
-
-bool IsCloser(Kind kind)
-{
-    return kind == Kind::kCloseParen || kind == Kind::kCloseSquare || kind == Kind::kCloseCurly;
+    return kind == TokenKind::kCloseParen || kind == TokenKind::kCloseSquare || kind == TokenKind::kCloseCurly;
 }
 
 // What a block holds, which decides how its content is read and checked.
@@ -112,14 +102,14 @@ void SheetReader::MatchBrackets()
     std::vector<uint32_t> open;
     for (uint32_t i = 0; i < n; ++i) {
         CssToken& token = tokens_[i];
-        if (token.kind == Kind::kBadString)
+        if (token.kind == TokenKind::kBadString)
             Report(token.begin, 1, kError, "The string is not closed.");
-        if (IsOpener(token.kind)) {
+        if (OpensBlock(token.kind)) {
             open.push_back(i);
         } else if (IsCloser(token.kind)) {
-            if (open.empty() || CloserOf(tokens_[open.back()].kind) != token.kind) {
+            if (open.empty() || BlockCloserOf(tokens_[open.back()].kind) != token.kind) {
                 Report(token.begin, 1, kError, "Unexpected \"" + std::string(1, css_[token.begin]) + "\".");
-                token.kind = Kind::kDelim; // read on as if it were not there
+                token.kind = TokenKind::kDelim; // read on as if it were not there
                 continue;
             }
             close_[open.back()] = i;
@@ -128,7 +118,7 @@ void SheetReader::MatchBrackets()
     }
     for (uint32_t opener : open) {
         const CssToken& token = tokens_[opener];
-        const size_t at = token.kind == Kind::kFunction ? token.end - 1 : token.begin;
+        const size_t at = token.kind == TokenKind::kFunction ? token.end - 1 : token.begin;
         Report(at, 1, kError, std::string("\"") + css_[at] + "\" is not closed.");
     }
 }
@@ -136,10 +126,10 @@ void SheetReader::MatchBrackets()
 uint32_t SheetReader::Find(uint32_t i, uint32_t end, bool stopAtSemicolon, bool stopAtCurly) const
 {
     while (i < end) {
-        const Kind kind = tokens_[i].kind;
-        if ((stopAtSemicolon && kind == Kind::kSemicolon) || (stopAtCurly && kind == Kind::kOpenCurly))
+        const TokenKind kind = tokens_[i].kind;
+        if ((stopAtSemicolon && kind == TokenKind::kSemicolon) || (stopAtCurly && kind == TokenKind::kOpenCurly))
             return i;
-        i = IsOpener(kind) ? std::min(close_[i] + 1, end) : i + 1;
+        i = OpensBlock(kind) ? std::min(close_[i] + 1, end) : i + 1;
     }
     return end;
 }
@@ -161,7 +151,7 @@ uint32_t SheetReader::AtRule(uint32_t i, const Frame& frame)
         Report(token.begin, token.end - token.begin, kError, "At-rule \"" + written + "\" does not exist.");
 
     const uint32_t stop = Find(i + 1, frame.end, true, true);
-    if (stop >= frame.end || tokens_[stop].kind != Kind::kOpenCurly)
+    if (stop >= frame.end || tokens_[stop].kind != TokenKind::kOpenCurly)
         return stop + 1;
     BlockKind kind = BlockKind::kSkipped;
     if (rule) {
@@ -179,9 +169,9 @@ uint32_t SheetReader::AtRule(uint32_t i, const Frame& frame)
 
 uint32_t SheetReader::Item(uint32_t i, const Frame& frame)
 {
-    const bool custom = tokens_[i].kind == Kind::kIdent && CssTokenizer::Name(css_, tokens_[i]).starts_with("--");
+    const bool custom = tokens_[i].kind == TokenKind::kIdent && CssTokenizer::Name(css_, tokens_[i]).starts_with("--");
     const uint32_t stop = Find(i, frame.end, true, !custom);
-    if (stop < frame.end && tokens_[stop].kind == Kind::kOpenCurly) {
+    if (stop < frame.end && tokens_[stop].kind == TokenKind::kOpenCurly) {
         frames_.push_back({BlockKind::kStyle, close_[stop], nullptr});
         return stop + 1;
     }
@@ -209,10 +199,10 @@ void SheetReader::Run(bool declarationsOnly)
             i = frame.end + 1;
             continue;
         }
-        const Kind kind = tokens_[i].kind;
-        if (kind == Kind::kWhitespace || kind == Kind::kSemicolon || kind == Kind::kCdo || kind == Kind::kCdc) {
+        const TokenKind kind = tokens_[i].kind;
+        if (kind == TokenKind::kWhitespace || kind == TokenKind::kSemicolon || kind == TokenKind::kCdo || kind == TokenKind::kCdc) {
             ++i;
-        } else if (kind == Kind::kAtKeyword) {
+        } else if (kind == TokenKind::kAtKeyword) {
             i = AtRule(i, frame);
         } else if (frame.kind == BlockKind::kRules || frame.kind == BlockKind::kKeyframes) {
             const uint32_t stop = Find(i, frame.end, false, true);

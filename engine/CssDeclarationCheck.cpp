@@ -12,7 +12,7 @@ namespace {
 using zovengine::kError;
 using zovengine::kFromCss;
 using zovengine::kWarning;
-using Kind = CssTokenKind;
+using TokenKind = CssTokenKind;
 
 bool IsVendorName(std::string_view name)
 {
@@ -27,7 +27,7 @@ std::string_view Unprefixed(std::string_view name)
 // Values that cannot be judged from their text: var() and env() are replaced when the page is shown.
 bool IsSubstitution(std::string_view css, const CssToken& token)
 {
-    if (token.kind != Kind::kFunction)
+    if (token.kind != TokenKind::kFunction)
         return false;
     const std::string name = MarkupScanner::Lower(CssTokenizer::Name(css, token));
     return name == "var" || name == "env" || name == "-webkit-var";
@@ -35,7 +35,7 @@ bool IsSubstitution(std::string_view css, const CssToken& token)
 
 bool IsVendorToken(std::string_view css, const CssToken& token)
 {
-    return (token.kind == Kind::kIdent || token.kind == Kind::kFunction) &&
+    return (token.kind == TokenKind::kIdent || token.kind == TokenKind::kFunction) &&
            IsVendorName(CssTokenizer::Name(css, token));
 }
 
@@ -43,12 +43,12 @@ bool IsVendorToken(std::string_view css, const CssToken& token)
 bool IsLegacyIeValue(std::string_view css, const CssToken& token)
 {
     const std::string name = MarkupScanner::Lower(CssTokenizer::Name(css, token));
-    return (token.kind == Kind::kIdent && name == "progid") || (token.kind == Kind::kFunction && name == "expression");
+    return (token.kind == TokenKind::kIdent && name == "progid") || (token.kind == TokenKind::kFunction && name == "expression");
 }
 
 bool IsBadToken(std::string_view, const CssToken& token)
 {
-    return token.kind == Kind::kBadString || token.kind == Kind::kBadUrl;
+    return token.kind == TokenKind::kBadString || token.kind == TokenKind::kBadUrl;
 }
 
 } // namespace
@@ -61,11 +61,11 @@ void CssDeclarationCheck::Report(size_t offset, size_t length, int32_t type, con
 bool CssDeclarationCheck::Split(uint32_t begin, uint32_t end, Pieces& pieces)
 {
     uint32_t colon = begin;
-    while (colon < end && tokens_[colon].kind != Kind::kColon)
+    while (colon < end && tokens_[colon].kind != TokenKind::kColon)
         ++colon;
     if (colon == end) {
         uint32_t last = end;
-        while (last > begin && tokens_[last - 1].kind == Kind::kWhitespace)
+        while (last > begin && tokens_[last - 1].kind == TokenKind::kWhitespace)
             --last;
         const size_t from = tokens_[begin].begin;
         const size_t to = tokens_[last - 1].end;
@@ -74,11 +74,11 @@ bool CssDeclarationCheck::Split(uint32_t begin, uint32_t end, Pieces& pieces)
     }
     uint32_t name = begin;
     uint32_t nameEnd = colon;
-    while (nameEnd > name && tokens_[nameEnd - 1].kind == Kind::kWhitespace)
+    while (nameEnd > name && tokens_[nameEnd - 1].kind == TokenKind::kWhitespace)
         --nameEnd;
     pieces.name = name;
     // "*zoom", "_height": hacks that hide a declaration from all but old IE; not checked, as browsers skip them.
-    if (nameEnd != name + 1 || tokens_[name].kind != Kind::kIdent)
+    if (nameEnd != name + 1 || tokens_[name].kind != TokenKind::kIdent)
         return false;
     const std::string_view written = CssTokenizer::Name(css_, tokens_[name]);
     if (written.starts_with('_') || written.starts_with("--"))
@@ -86,19 +86,19 @@ bool CssDeclarationCheck::Split(uint32_t begin, uint32_t end, Pieces& pieces)
 
     uint32_t valueBegin = colon + 1;
     uint32_t valueEnd = end;
-    while (valueBegin < valueEnd && tokens_[valueBegin].kind == Kind::kWhitespace)
+    while (valueBegin < valueEnd && tokens_[valueBegin].kind == TokenKind::kWhitespace)
         ++valueBegin;
-    while (valueEnd > valueBegin && tokens_[valueEnd - 1].kind == Kind::kWhitespace)
+    while (valueEnd > valueBegin && tokens_[valueEnd - 1].kind == TokenKind::kWhitespace)
         --valueEnd;
     // "!important", and the "!ie" style hacks after it.
     for (uint32_t i = valueEnd; i-- > valueBegin;) {
-        if (tokens_[i].kind == Kind::kDelim && css_[tokens_[i].begin] == '!') {
+        if (tokens_[i].kind == TokenKind::kDelim && css_[tokens_[i].begin] == '!') {
             bool onlyNames = true;
             for (uint32_t j = i + 1; j < valueEnd; ++j)
-                onlyNames = onlyNames && (tokens_[j].kind == Kind::kIdent || tokens_[j].kind == Kind::kWhitespace);
+                onlyNames = onlyNames && (tokens_[j].kind == TokenKind::kIdent || tokens_[j].kind == TokenKind::kWhitespace);
             if (onlyNames) {
                 valueEnd = i;
-                while (valueEnd > valueBegin && tokens_[valueEnd - 1].kind == Kind::kWhitespace)
+                while (valueEnd > valueBegin && tokens_[valueEnd - 1].kind == TokenKind::kWhitespace)
                     --valueEnd;
             }
             break;
@@ -173,9 +173,9 @@ void CssDeclarationCheck::CheckValue(const Pieces& pieces, std::string_view synt
 {
     std::vector<CssToken> value;
     for (uint32_t i = pieces.valueBegin; i < pieces.valueEnd; ++i)
-        if (tokens_[i].kind != Kind::kWhitespace)
+        if (tokens_[i].kind != TokenKind::kWhitespace)
             value.push_back(tokens_[i]);
-    if (value.size() == 1 && value[0].kind == Kind::kIdent &&
+    if (value.size() == 1 && value[0].kind == TokenKind::kIdent &&
         CssValueMatcher::IsWideKeyword(CssTokenizer::Name(css_, value[0])))
         return;
     const CssSyntaxNode* syntax = CssValueSyntax::ForText(syntaxText);
@@ -209,13 +209,13 @@ std::string CssDeclarationCheck::Describe(const std::vector<CssToken>& value, si
     const CssToken& token = value[failedAt];
     const std::string written(Text(token).substr(0, 60));
     switch (token.kind) {
-    case Kind::kDimension: {
+    case TokenKind::kDimension: {
         const std::string unit = MarkupScanner::Lower(CssTokenizer::Name(css_, token));
         if (!CssData::FindUnit(unit))
             return "\"" + written + "\" has the unknown unit \"" + std::string(CssTokenizer::Name(css_, token)) + "\".";
         break;
     }
-    case Kind::kHash: {
+    case TokenKind::kHash: {
         const std::string_view digits = CssTokenizer::Name(css_, token);
         const bool hex = std::all_of(digits.begin(), digits.end(), [](char c) {
             return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -225,8 +225,8 @@ std::string CssDeclarationCheck::Describe(const std::vector<CssToken>& value, si
             return "\"" + written + "\" is not a colour; write 3, 4, 6 or 8 hexadecimal digits after \"#\".";
         break;
     }
-    case Kind::kCloseParen:
-    case Kind::kCloseSquare:
+    case TokenKind::kCloseParen:
+    case TokenKind::kCloseSquare:
         return "something is missing before \"" + written + "\".";
     default: break;
     }

@@ -1,19 +1,13 @@
 #include "engine/CssTokenizer.h"
 
+#include "engine/AsciiText.h"
+
 #include <charconv>
 #include <string>
 
 namespace {
 
-bool IsWhitespace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+using AsciiText::IsDigit;
 
 bool IsHexDigit(char c)
 {
@@ -25,14 +19,14 @@ bool IsNameStart(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || uint8_t(c) >= 0x80;
 }
 
-bool IsNameChar(char c)
+bool IsCssNameChar(char c)
 {
     return IsNameStart(c) || IsDigit(c) || c == '-';
 }
 
-class Reader {
+class CssReader {
 public:
-    explicit Reader(std::string_view text) : text_(text) {}
+    explicit CssReader(std::string_view text) : text_(text) {}
 
     CssTokens Run();
 
@@ -63,7 +57,7 @@ private:
     CssTokens out_;
 };
 
-bool Reader::StartsIdentifier(size_t i) const
+bool CssReader::StartsIdentifier(size_t i) const
 {
     const char c = At(i);
     if (c == '-')
@@ -71,7 +65,7 @@ bool Reader::StartsIdentifier(size_t i) const
     return IsNameStart(c) || ValidEscape(i);
 }
 
-bool Reader::StartsNumber(size_t i) const
+bool CssReader::StartsNumber(size_t i) const
 {
     char c = At(i);
     if (c == '+' || c == '-')
@@ -81,7 +75,7 @@ bool Reader::StartsNumber(size_t i) const
     return c == '.' && IsDigit(At(i + 1));
 }
 
-size_t Reader::SkipEscape(size_t i) const
+size_t CssReader::SkipEscape(size_t i) const
 {
     if (i >= text_.size())
         return i;
@@ -90,15 +84,15 @@ size_t Reader::SkipEscape(size_t i) const
     size_t end = i;
     while (end < text_.size() && end - i < 6 && IsHexDigit(text_[end]))
         ++end;
-    if (end < text_.size() && IsWhitespace(text_[end]))
+    if (end < text_.size() && AsciiText::IsSpace(text_[end]))
         ++end;
     return end;
 }
 
-size_t Reader::SkipName(size_t i) const
+size_t CssReader::SkipName(size_t i) const
 {
     while (i < text_.size()) {
-        if (IsNameChar(text_[i]))
+        if (IsCssNameChar(text_[i]))
             ++i;
         else if (ValidEscape(i))
             i = SkipEscape(i + 1);
@@ -108,7 +102,7 @@ size_t Reader::SkipName(size_t i) const
     return i;
 }
 
-void Reader::ReadNumeric()
+void CssReader::ReadNumeric()
 {
     const size_t begin = pos_;
     size_t i = pos_;
@@ -149,7 +143,7 @@ void Reader::ReadNumeric()
     out_.tokens.back().unitBegin = uint32_t(unitBegin);
 }
 
-void Reader::ReadIdentLike()
+void CssReader::ReadIdentLike()
 {
     const size_t begin = pos_;
     pos_ = SkipName(pos_);
@@ -162,7 +156,7 @@ void Reader::ReadIdentLike()
     const bool isUrl = name.size() == 3 && (name[0] | 0x20) == 'u' && (name[1] | 0x20) == 'r' && (name[2] | 0x20) == 'l';
     if (isUrl) {
         size_t i = pos_;
-        while (IsWhitespace(At(i)))
+        while (AsciiText::IsSpace(At(i)))
             ++i;
         if (At(i) != '"' && At(i) != '\'') {
             ReadUrl(i);
@@ -173,7 +167,7 @@ void Reader::ReadIdentLike()
     Push(CssTokenKind::kFunction, begin);
 }
 
-void Reader::ReadString(char quote)
+void CssReader::ReadString(char quote)
 {
     const size_t begin = pos_++;
     while (pos_ < text_.size()) {
@@ -193,7 +187,7 @@ void Reader::ReadString(char quote)
     Push(CssTokenKind::kBadString, begin);
 }
 
-void Reader::ReadUrl(size_t contentStart)
+void CssReader::ReadUrl(size_t contentStart)
 {
     const size_t begin = pos_;
     pos_ = contentStart;
@@ -204,9 +198,9 @@ void Reader::ReadUrl(size_t contentStart)
             Push(CssTokenKind::kUrl, begin);
             return;
         }
-        if (IsWhitespace(c)) {
+        if (AsciiText::IsSpace(c)) {
             size_t i = pos_;
-            while (IsWhitespace(At(i)))
+            while (AsciiText::IsSpace(At(i)))
                 ++i;
             if (At(i) == ')') {
                 pos_ = i + 1;
@@ -227,7 +221,7 @@ void Reader::ReadUrl(size_t contentStart)
 }
 
 // "U+26", "u+0-7F", "U+4??": read as one token where a unicode range can stand.
-bool Reader::ReadUnicodeRange()
+bool CssReader::ReadUnicodeRange()
 {
     size_t i = pos_ + 2;
     size_t digits = 0;
@@ -242,14 +236,14 @@ bool Reader::ReadUnicodeRange()
         for (size_t n = 0; IsHexDigit(At(i)) && n < 6; ++n)
             ++i;
     }
-    if (IsNameChar(At(i)))
+    if (IsCssNameChar(At(i)))
         return false;
     Push(CssTokenKind::kUnicodeRange, pos_, i);
     pos_ = i;
     return true;
 }
 
-CssTokens Reader::Run()
+CssTokens CssReader::Run()
 {
     out_.tokens.reserve(text_.size() / 4);
     while (pos_ < text_.size()) {
@@ -264,8 +258,8 @@ CssTokens Reader::Run()
             pos_ = close + 2;
             continue;
         }
-        if (IsWhitespace(c)) {
-            while (pos_ < text_.size() && IsWhitespace(text_[pos_]))
+        if (AsciiText::IsSpace(c)) {
+            while (pos_ < text_.size() && AsciiText::IsSpace(text_[pos_]))
                 ++pos_;
             Push(CssTokenKind::kWhitespace, begin);
             continue;
@@ -284,7 +278,7 @@ CssTokens Reader::Run()
             ReadIdentLike();
             continue;
         }
-        if (c == '#' && (IsNameChar(At(pos_ + 1)) || ValidEscape(pos_ + 1))) {
+        if (c == '#' && (IsCssNameChar(At(pos_ + 1)) || ValidEscape(pos_ + 1))) {
             const bool id = StartsIdentifier(pos_ + 1);
             pos_ = SkipName(pos_ + 1);
             Push(CssTokenKind::kHash, begin);
@@ -338,7 +332,7 @@ CssTokens CssTokenizer::Tokenize(std::string_view text)
 {
     if (text.size() > UINT32_MAX)
         text = text.substr(0, UINT32_MAX);
-    return Reader(text).Run();
+    return CssReader(text).Run();
 }
 
 std::string_view CssTokenizer::Name(std::string_view text, const CssToken& token)

@@ -15,6 +15,21 @@ enum class CssTokenKind : uint8_t {
     kOpenParen, kCloseParen, kOpenCurly, kCloseCurly,
 };
 
+// A function or an opening bracket starts a block, which the matching
+// closing bracket ends.
+inline bool OpensBlock(CssTokenKind kind)
+{
+    return kind == CssTokenKind::kFunction || kind == CssTokenKind::kOpenParen || kind == CssTokenKind::kOpenSquare ||
+           kind == CssTokenKind::kOpenCurly;
+}
+
+inline CssTokenKind BlockCloserOf(CssTokenKind kind)
+{
+    return kind == CssTokenKind::kOpenSquare ? CssTokenKind::kCloseSquare
+           : kind == CssTokenKind::kOpenCurly ? CssTokenKind::kCloseCurly
+                                              : CssTokenKind::kCloseParen;
+}
+
 struct CssToken {
     CssTokenKind kind = CssTokenKind::kDelim;
     bool integer = false; // a number written without a fraction or exponent

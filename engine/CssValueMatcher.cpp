@@ -96,19 +96,6 @@ private:
     std::vector<size_t> filled_;
 };
 
-bool IsOpener(CssTokenKind kind)
-{
-    return kind == CssTokenKind::kFunction || kind == CssTokenKind::kOpenParen || kind == CssTokenKind::kOpenSquare ||
-           kind == CssTokenKind::kOpenCurly;
-}
-
-CssTokenKind CloserOf(CssTokenKind kind)
-{
-    return kind == CssTokenKind::kOpenSquare ? CssTokenKind::kCloseSquare
-           : kind == CssTokenKind::kOpenCurly ? CssTokenKind::kCloseCurly
-                                              : CssTokenKind::kCloseParen;
-}
-
 // Functions that compute a number, accepted wherever a numeric value is; their arguments are not checked.
 const std::unordered_set<std::string>& MathFunctions()
 {
@@ -295,9 +282,9 @@ CssValueMatcher::CssValueMatcher(std::string_view text, const std::vector<CssTok
     std::vector<uint32_t> open;
     for (uint32_t i = 0; i < n; ++i) {
         const CssTokenKind kind = tokens[i].kind;
-        if (IsOpener(kind)) {
+        if (OpensBlock(kind)) {
             open.push_back(i);
-        } else if (!open.empty() && kind == CloserOf(tokens[open.back()].kind)) {
+        } else if (!open.empty() && kind == BlockCloserOf(tokens[open.back()].kind)) {
             close_[open.back()] = i;
             open.pop_back();
         }
@@ -311,7 +298,7 @@ CssValueMatcher::CssValueMatcher(std::string_view text, const std::vector<CssTok
             continue;
         }
         limit_[i] = open.empty() ? n : close_[open.back()];
-        if (IsOpener(tokens[i].kind))
+        if (OpensBlock(tokens[i].kind))
             open.push_back(i);
     }
 }
@@ -663,7 +650,7 @@ void CssValueMatcher::Type(const CssSyntaxNode& node, uint32_t pos, Ends& out)
         // A type neither the data nor this checker defines: any one component rather than a false error
         // (not any run of them, which would make long lists quadratic).
         if (pos < Limit(pos)) {
-            const uint32_t after = IsOpener(tokens_[pos].kind) ? std::min<uint32_t>(close_[pos] + 1, Limit(pos)) : pos + 1;
+            const uint32_t after = OpensBlock(tokens_[pos].kind) ? std::min<uint32_t>(close_[pos] + 1, Limit(pos)) : pos + 1;
             Reached(after);
             out.push_back(after);
         }
@@ -749,7 +736,7 @@ void CssValueMatcher::BaseType(const CssSyntaxNode& node, uint32_t pos, Ends& ou
     case CssBaseType::kAnyValue: {
         const uint32_t limit = Limit(pos);
         for (uint32_t at = pos; at < limit;) {
-            at = IsOpener(tokens_[at].kind) ? std::min<uint32_t>(close_[at] + 1, limit) : at + 1;
+            at = OpensBlock(tokens_[at].kind) ? std::min<uint32_t>(close_[at] + 1, limit) : at + 1;
             out.push_back(at);
         }
         if (!out.empty())

@@ -32,7 +32,7 @@ std::unique_ptr<Node> NewNode(Kind kind, std::string text = {})
     return node;
 }
 
-bool IsNameChar(char c)
+bool IsSyntaxNameChar(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
 }
@@ -56,7 +56,7 @@ std::optional<double> RangeBound(std::string_view text)
     if (error != std::errc() || !std::isfinite(value))
         return std::nullopt;
     for (const char* unit = end; unit != text.data() + text.size(); ++unit)
-        if (!IsNameChar(*unit) && *unit != '%')
+        if (!IsSyntaxNameChar(*unit) && *unit != '%')
             return std::nullopt;
     return value;
 }
@@ -294,7 +294,7 @@ private:
             pos_ = close + 1;
             if (quoted.empty())
                 return failed_ = true, nullptr;
-            if ( IsNameChar(quoted[0]) && quoted.find(':') == std::string_view::npos)
+            if ( IsSyntaxNameChar(quoted[0]) && quoted.find(':') == std::string_view::npos)
                 return NewNode(Kind::kKeyword, MarkupScanner::Lower(quoted));
             return NewNode(Kind::kToken, std::string(quoted));
         }
@@ -307,9 +307,9 @@ private:
             ++pos_;
             return node;
         }
-        if (IsNameChar(c)) {
+        if (IsSyntaxNameChar(c)) {
             const size_t begin = pos_;
-            while (pos_ < text_.size() && IsNameChar(text_[pos_]))
+            while (pos_ < text_.size() && IsSyntaxNameChar(text_[pos_]))
                 ++pos_;
             std::string name = MarkupScanner::Lower(text_.substr(begin, pos_ - begin));
             if (pos_ < text_.size() && text_[pos_] == '(') {

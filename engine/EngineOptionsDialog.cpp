@@ -220,3 +220,6 @@ void EngineOptionsDialog::hideEvent(QHideEvent* event)
     }
     QDialog::hideEvent(event);
 }
+
+// The meta-object code, compiled with what this file has already parsed.
+#include "moc_EngineOptionsDialog.cpp"

@@ -1,6 +1,7 @@
 #include "engine/ForeignContentCheck.h"
 
 #include "engine/ForeignVocabularyData.h"
+#include "engine/MessageQuotes.h"
 #include "engine/ZovEngineApi.h"
 
 #include <array>
@@ -78,11 +79,6 @@ std::string QualifiedName(const GumboAttribute& attribute)
     return name;
 }
 
-std::string Quoted(std::string_view text)
-{
-    return "\"" + std::string(text.substr(0, 80)) + "\"";
-}
-
 } // namespace
 
 void ForeignContentCheck::CheckElement(const GumboElement& element)
@@ -113,7 +109,7 @@ void ForeignContentCheck::CheckSvgAttributes(const GumboElement& element, const 
             CheckNamespace(attribute, qualified, name, kXlinkNamespace);
         else if (!IsSvgGlobal(qualified) && !ListHas(own, qualified))
             sink_.Add(attribute, kError,
-                      "The attribute " + Quoted(qualified) + " is not allowed on the SVG element \"<" + name + ">\".");
+                      "The attribute " + QuotedExcerpt(qualified) + " is not allowed on the SVG element \"<" + name + ">\".");
     }
 }
 
@@ -130,7 +126,7 @@ void ForeignContentCheck::CheckMathAttributes(const GumboElement& element, const
             if ((rule.element == "*" || rule.element == name) && rule.attribute == qualified &&
                 !ListHas(rule.values, attribute.value))
                 sink_.Add(attribute, kError,
-                          "Bad value " + Quoted(attribute.value) + " for " + Quoted(qualified) + " on \"<" + name +
+                          "Bad value " + QuotedExcerpt(attribute.value) + " for " + QuotedExcerpt(qualified) + " on \"<" + name +
                               ">\": use one of " + CommaList(rule.values) + ".");
         }
     }
@@ -141,6 +137,6 @@ void ForeignContentCheck::CheckNamespace(const GumboAttribute& attribute, const 
 {
     if (attribute.value != wanted)
         sink_.Add(attribute, kError,
-                  "Bad value " + Quoted(attribute.value) + " for " + Quoted(qualified) + " on \"<" + name + ">\": only \"" +
+                  "Bad value " + QuotedExcerpt(attribute.value) + " for " + QuotedExcerpt(qualified) + " on \"<" + name + ">\": only \"" +
                       std::string(wanted) + "\" is allowed.");
 }

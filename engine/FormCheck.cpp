@@ -1,7 +1,9 @@
 #include "engine/FormCheck.h"
 
 #include "engine/AsciiText.h"
+#include "engine/MessageQuotes.h"
 #include "engine/GumboText.h"
+#include "engine/HtmlNodeTools.h"
 #include "engine/ZovEngineApi.h"
 
 #include <algorithm>
@@ -13,6 +15,7 @@ namespace {
 using AsciiText::IsSpace;
 using AsciiText::LowerCase;
 using AsciiText::Trimmed;
+using HtmlNodeTools::Attribute;
 
 using zovengine::kError;
 
@@ -139,16 +142,6 @@ bool FieldFits(const FieldName& field, std::string_view control)
     return Listed(field.types, control);
 }
 
-std::string Quote(std::string_view text)
-{
-    return "\"" + std::string(text) + "\"";
-}
-
-const GumboAttribute* Attribute(const GumboElement& element, const char* name)
-{
-    return gumbo_get_attribute(&element.attributes, name);
-}
-
 } // namespace
 
 std::string FormCheck::CheckAutocomplete(std::string_view value, std::string_view control)
@@ -175,11 +168,11 @@ std::string FormCheck::CheckAutocomplete(std::string_view value, std::string_vie
         if (token.starts_with("section-"))
             return "a \"section-*\" token may only stand first.";
         if (FindField(token) && field)
-            return "there may be only one autofill field name, and " + Quote(token) + " is a second.";
+            return "there may be only one autofill field name, and " + Quoted(token) + " is a second.";
         if (token == "shipping" || token == "billing" || Listed(kContactKinds, token) || token == "webauthn")
-            return "the token " + Quote(token) + " stands out of order; write, for example, "
+            return "the token " + Quoted(token) + " stands out of order; write, for example, "
                    "\"section-a shipping work email webauthn\".";
-        return "the string " + Quote(token) + " is not an autofill field name.";
+        return "the string " + Quoted(token) + " is not an autofill field name.";
     }
     if (!field) {
         if (webauthn && tokens.size() == 1)
@@ -187,9 +180,9 @@ std::string FormCheck::CheckAutocomplete(std::string_view value, std::string_vie
         return "autofill tokens must include a field name such as \"email\" or \"street-address\".";
     }
     if (contact && !field->contact)
-        return "the field name " + Quote(field->name) + " does not take " + Quote(tokens[at - 2]) + " before it.";
+        return "the field name " + Quoted(field->name) + " does not take " + Quoted(tokens[at - 2]) + " before it.";
     if (!FieldFits(*field, control))
-        return "the field name " + Quote(field->name) + " does not suit this kind of control.";
+        return "the field name " + Quoted(field->name) + " does not suit this kind of control.";
     return std::string();
 }
 
@@ -238,7 +231,7 @@ void FormCheck::CheckInput(const GumboElement& element)
                 for (size_t at = types.find(' '); at != std::string::npos; at = types.find(' ', at + 2))
                     types.replace(at, 1, ", ");
                 sink_.Add(attribute, kError,
-                          "The attribute " + Quote(attributeName) + " is not allowed on \"<input type=" + type +
+                          "The attribute " + Quoted(attributeName) + " is not allowed on \"<input type=" + type +
                               ">\"; only these types take it: " + types + ".");
             }
         }

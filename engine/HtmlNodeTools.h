@@ -2,6 +2,7 @@
 // Small readings of the parsed tree shared by the checks that walk it, and
 // the place their findings go, by byte offset into the page.
 
+#include "engine/AsciiText.h"
 #include "engine/HtmlFinding.h"
 
 #include <gumbo.h>
@@ -11,7 +12,7 @@
 
 namespace HtmlNodeTools {
 
-bool IsSpace(char c);
+using AsciiText::IsSpace;
 std::string Lower(std::string_view text);
 std::string_view Trim(std::string_view text);
 const GumboAttribute* Attribute(const GumboElement& element, const char* name);

@@ -1,5 +1,6 @@
 #include "engine/HtmlParseErrors.h"
 
+#include "engine/AsciiText.h"
 #include "engine/EngineVocabulary.h"
 #include "engine/HtmlGumboErrors.h"
 #include "engine/HtmlVocabulary.h"
@@ -18,14 +19,6 @@ using zovengine::kError;
 // bounded amount of work.
 constexpr size_t kTokenScanLimit = 512;
 constexpr size_t kUnknownElementScanLimit = 64 * 1024;
-
-std::string LowerAscii(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-    return lower;
-}
 
 bool IsNameEnd(char c)
 {
@@ -109,7 +102,7 @@ private:
         size_t end = begin;
         while (end < text_.size() && end - begin < kTokenScanLimit && !IsNameEnd(text_[end]))
             ++end;
-        return LowerAscii(text_.substr(begin, end - begin));
+        return AsciiText::LowerCase(text_.substr(begin, end - begin));
     }
 
     static std::string TagName(GumboTag tag) { return gumbo_normalized_tagname(tag); }

@@ -1,6 +1,7 @@
 #include "engine/LanguageTag.h"
 
 #include "engine/AsciiText.h"
+#include "engine/MessageQuotes.h"
 
 #include <algorithm>
 #include <vector>
@@ -70,11 +71,6 @@ const Registry& TheRegistry()
     return registry;
 }
 
-std::string Quote(std::string_view text)
-{
-    return "\"" + std::string(text) + "\"";
-}
-
 // The subtags after the language, in the order the tag grammar allows them.
 std::string CheckAfterLanguage(const std::vector<std::string_view>& parts, size_t i)
 {
@@ -82,41 +78,41 @@ std::string CheckAfterLanguage(const std::vector<std::string_view>& parts, size_
     for (int extlangs = 0; i < parts.size() && parts[i].size() == 3 && AllOf(parts[i], IsAlpha) && extlangs < 3;
          ++i, ++extlangs) {
         if (!registry.extlangs.Has(parts[i]))
-            return "the extended language subtag " + Quote(parts[i]) + " is not in the IANA registry.";
+            return "the extended language subtag " + Quoted(parts[i]) + " is not in the IANA registry.";
     }
     if (i < parts.size() && parts[i].size() == 4 && AllOf(parts[i], IsAlpha)) {
         if (!registry.scripts.Has(parts[i]))
-            return "the script subtag " + Quote(parts[i]) + " is not in the IANA registry.";
+            return "the script subtag " + Quoted(parts[i]) + " is not in the IANA registry.";
         ++i;
     }
     if (i < parts.size() && ((parts[i].size() == 2 && AllOf(parts[i], IsAlpha)) ||
                              (parts[i].size() == 3 && AllOf(parts[i], IsDigit)))) {
         if (!registry.regions.Has(parts[i]))
-            return "the region subtag " + Quote(parts[i]) + " is not in the IANA registry.";
+            return "the region subtag " + Quoted(parts[i]) + " is not in the IANA registry.";
         ++i;
     }
     for (; i < parts.size() && ((parts[i].size() >= 5) || (parts[i].size() == 4 && IsDigit(parts[i][0]))); ++i) {
         if (!registry.variants.Has(parts[i]))
-            return "the variant subtag " + Quote(parts[i]) + " is not in the IANA registry.";
+            return "the variant subtag " + Quoted(parts[i]) + " is not in the IANA registry.";
     }
     std::string extensions;
     while (i < parts.size() && parts[i].size() == 1 && parts[i] != "x") {
         const char singleton = parts[i][0];
         if (singleton != 'u' && singleton != 't')
-            return "the extension " + Quote(parts[i]) + " is not a registered one (\"u\" or \"t\").";
+            return "the extension " + Quoted(parts[i]) + " is not a registered one (\"u\" or \"t\").";
         if (extensions.find(singleton) != std::string::npos)
-            return "the extension " + Quote(parts[i]) + " appears twice.";
+            return "the extension " + Quoted(parts[i]) + " appears twice.";
         extensions += singleton;
         const size_t first = ++i;
         while (i < parts.size() && parts[i].size() >= 2)
             ++i;
         if (i == first)
-            return "the extension " + Quote(std::string_view(&singleton, 1)) + " needs subtags after it.";
+            return "the extension " + Quoted(std::string_view(&singleton, 1)) + " needs subtags after it.";
     }
     if (i < parts.size() && parts[i] == "x")
         return i + 1 < parts.size() ? std::string() : "\"x\" needs private subtags after it.";
     if (i < parts.size())
-        return "the subtag " + Quote(parts[i]) + " is in no place a subtag of its kind may stand.";
+        return "the subtag " + Quoted(parts[i]) + " is in no place a subtag of its kind may stand.";
     return std::string();
 }
 
@@ -138,15 +134,15 @@ std::string LanguageTag::Check(std::string_view tag)
         if (!AllOf(part, IsAlnum))
             return "a language tag holds only letters, digits and \"-\"; write it as in \"en-US\".";
         if (part.size() > 8)
-            return "the subtag " + Quote(part) + " is longer than 8 characters; write a language as in \"en\".";
+            return "the subtag " + Quoted(part) + " is longer than 8 characters; write a language as in \"en\".";
     }
     const std::string_view language = parts.front();
     if (language == "x")
         return parts.size() > 1 ? std::string() : "\"x\" needs private subtags after it.";
     if (!AllOf(language, IsAlpha) || language.size() == 1 || language.size() == 4)
-        return "the tag must begin with a language subtag such as \"en\" or \"fr\", not " + Quote(language) + ".";
+        return "the tag must begin with a language subtag such as \"en\" or \"fr\", not " + Quoted(language) + ".";
     if (!TheRegistry().languages.Has(language))
-        return "the language subtag " + Quote(language) + " is not in the IANA registry; write a language as in \"en\".";
+        return "the language subtag " + Quoted(language) + " is not in the IANA registry; write a language as in \"en\".";
     return CheckAfterLanguage(parts, 1);
 }
 
@@ -160,7 +156,7 @@ std::string LanguageTag::Advice(std::string_view tag)
         const std::string_view preferred = registry.deprecated.ValueOf(std::string(kind) + ":" + std::string(old));
         if (preferred.empty())
             return std::string();
-        return Quote(old) + " is deprecated" + (preferred == "-" ? "." : "; use " + Quote(preferred) + " instead.");
+        return Quoted(old) + " is deprecated" + (preferred == "-" ? "." : "; use " + Quoted(preferred) + " instead.");
     };
     if (registry.wholeTags.Has(lower))
         return replaced("tag", lower);
@@ -173,7 +169,7 @@ std::string LanguageTag::Advice(std::string_view tag)
             return advice;
     }
     if (parts.size() > 1 && parts[1].size() == 4 && registry.suppressScripts.ValueOf(parts[0]) == parts[1])
-        return "the script " + Quote(tag.substr(parts[0].size() + 1, 4)) + " goes without saying for " +
-               Quote(tag.substr(0, parts[0].size())) + "; leave it out.";
+        return "the script " + Quoted(tag.substr(parts[0].size() + 1, 4)) + " goes without saying for " +
+               Quoted(tag.substr(0, parts[0].size())) + "; leave it out.";
     return std::string();
 }

@@ -1,5 +1,7 @@
 #include "engine/MarkupScanner.h"
 
+#include "engine/AsciiText.h"
+
 #include <cstring>
 
 namespace {
@@ -9,15 +11,7 @@ bool IsAsciiLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
-}
+using AsciiText::IsSpace;
 
 // Elements whose content is not markup.
 bool HasRawContent(std::string_view lowerName)
@@ -33,7 +27,7 @@ bool MarkupScanner::EqualsNoCase(std::string_view a, std::string_view b)
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+        if (AsciiText::Lower(a[i]) != AsciiText::Lower(b[i]))
             return false;
     }
     return true;
@@ -43,7 +37,7 @@ std::string MarkupScanner::Lower(std::string_view text)
 {
     std::string lower(text);
     for (char& c : lower)
-        c = LowerAscii(c);
+        c = AsciiText::Lower(c);
     return lower;
 }
 

@@ -6,12 +6,12 @@
 
 namespace {
 
-bool IsSpace(char c)
+bool IsPhpSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-bool IsNameChar(char c)
+bool IsPhpNameChar(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
            static_cast<unsigned char>(c) >= 0x80;
@@ -26,7 +26,7 @@ bool StartsNoCase(std::string_view text, size_t at, std::string_view word)
 size_t OpeningLength(std::string_view text, size_t at, bool shortTags)
 {
     constexpr std::string_view kLong = "<?php";
-    if (StartsNoCase(text, at, kLong) && (text.size() == at + kLong.size() || IsSpace(text[at + kLong.size()])))
+    if (StartsNoCase(text, at, kLong) && (text.size() == at + kLong.size() || IsPhpSpace(text[at + kLong.size()])))
         return kLong.size();
     if (text.compare(at, 3, "<?=") == 0)
         return 3;
@@ -95,7 +95,7 @@ PhpMask::Heredoc PhpMask::ReadHeredoc(std::string_view code, size_t at)
     if (i < code.size() && (code[i] == '\'' || code[i] == '"'))
         ++i;
     const size_t nameBegin = i;
-    while (i < code.size() && IsNameChar(code[i]))
+    while (i < code.size() && IsPhpNameChar(code[i]))
         ++i;
     const std::string_view name = code.substr(nameBegin, i - nameBegin);
     if (name.empty())
@@ -106,7 +106,7 @@ PhpMask::Heredoc PhpMask::ReadHeredoc(std::string_view code, size_t at)
         while (first < code.size() && (code[first] == ' ' || code[first] == '\t'))
             ++first;
         if (code.compare(first, name.size(), name) == 0 &&
-            (first + name.size() == code.size() || !IsNameChar(code[first + name.size()])))
+            (first + name.size() == code.size() || !IsPhpNameChar(code[first + name.size()])))
             return {name, first + name.size(), true};
     }
     return {name, code.size(), false};

@@ -13,7 +13,7 @@ namespace {
 using zovengine::kError;
 using zovengine::kWarning;
 
-bool IsSpace(char c)
+bool IsScriptSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
@@ -183,7 +183,7 @@ void Scan::Run()
     while (pos_ < code_.size()) {
         const char c = code_[pos_];
         const char next = pos_ + 1 < code_.size() ? code_[pos_ + 1] : '\0';
-        if (IsSpace(c)) {
+        if (IsScriptSpace(c)) {
             ++pos_;
             continue;
         }
@@ -325,7 +325,7 @@ size_t NextLineToken(std::string_view code, size_t offset)
         ++offset;
     while (offset < code.size()) {
         const size_t terminator = TerminatorLength(code, offset);
-        if (terminator == 0 && !IsSpace(code[offset]))
+        if (terminator == 0 && !IsScriptSpace(code[offset]))
             break;
         offset += terminator ? terminator : 1;
     }
@@ -337,7 +337,7 @@ size_t NextLineToken(std::string_view code, size_t offset)
 size_t FollowingToken(std::string_view code, size_t offset)
 {
     while (offset < code.size()) {
-        if (IsSpace(code[offset]) || TerminatorLength(code, offset) != 0) {
+        if (IsScriptSpace(code[offset]) || TerminatorLength(code, offset) != 0) {
             offset += std::max<size_t>(TerminatorLength(code, offset), 1);
         } else if (code.substr(offset, 2) == "//") {
             while (offset < code.size() && TerminatorLength(code, offset) == 0)

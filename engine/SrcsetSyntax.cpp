@@ -1,6 +1,7 @@
 #include "engine/SrcsetSyntax.h"
 
 #include "engine/AsciiText.h"
+#include "engine/MessageQuotes.h"
 #include "engine/UrlSyntax.h"
 #include "engine/ValueSyntax.h"
 
@@ -12,11 +13,6 @@ namespace {
 
 using AsciiText::IsSpace;
 using AsciiText::LowerCase;
-
-std::string Quote(std::string_view text)
-{
-    return "\"" + std::string(text) + "\"";
-}
 
 struct Candidate {
     std::string_view url;
@@ -108,7 +104,7 @@ std::string SrcsetSyntax::CheckSrcset(std::string_view value, bool withSizes)
     std::vector<std::pair<std::string, std::string_view>> densities; // density -> image
     for (const Candidate& candidate : candidates) {
         if (std::string why = UrlSyntax::Check(candidate.url); !why.empty())
-            return "the image " + Quote(candidate.url) + ": " + why;
+            return "the image " + Quoted(candidate.url) + ": " + why;
         const std::string_view descriptor = candidate.descriptors.empty() ? "1x" : candidate.descriptors[0];
         const char kind = descriptor.back();
         const std::string_view number = descriptor.substr(0, descriptor.size() - 1);
@@ -116,21 +112,21 @@ std::string SrcsetSyntax::CheckSrcset(std::string_view value, bool withSizes)
         const bool density = kind == 'x' && ValueSyntax::CheckFloat(number).empty() && !number.starts_with('-');
         if (!width && !density)
             return "expected a number followed by \"w\" or \"x\", such as \"2x\" or \"640w\", but found " +
-                   Quote(descriptor) + " after " + Quote(candidate.url) + ".";
+                   Quoted(descriptor) + " after " + Quoted(candidate.url) + ".";
         if (candidate.descriptors.size() > 1)
-            return "the image " + Quote(candidate.url) + " has more than one descriptor: " +
-                   Quote(candidate.descriptors[1]) + " follows " + Quote(descriptor) + ".";
+            return "the image " + Quoted(candidate.url) + " has more than one descriptor: " +
+                   Quoted(candidate.descriptors[1]) + " follows " + Quoted(descriptor) + ".";
         if (density && number.find_first_of("123456789") == std::string_view::npos)
-            return "the density of " + Quote(candidate.url) + " must be above zero.";
+            return "the density of " + Quoted(candidate.url) + " must be above zero.";
         if (widths && !width)
             return "every image needs a width such as \"640w\" when any has one or \"sizes\" is given; " +
-                   Quote(candidate.url) + " has " + Quote(descriptor) + ".";
+                   Quoted(candidate.url) + " has " + Quoted(descriptor) + ".";
         if (density) {
             const std::string key = std::to_string(std::stod(std::string(number)));
             const auto same = std::find_if(densities.begin(), densities.end(),
                                            [&](const auto& seen) { return seen.first == key; });
             if (same != densities.end())
-                return "the images " + Quote(same->second) + " and " + Quote(candidate.url) +
+                return "the images " + Quoted(same->second) + " and " + Quoted(candidate.url) +
                        " have the same density.";
             densities.emplace_back(key, candidate.url);
         }
@@ -163,7 +159,7 @@ std::string SrcsetSyntax::CheckSizes(std::string_view value, bool lazy)
         } else if (entry.empty()) {
             return "an entry is empty; write widths such as \"(max-width: 600px) 100vw, 50vw\".";
         } else if (!IsLength(size)) {
-            return "expected a CSS length such as \"50vw\" or \"600px\" but found " + Quote(size) + ".";
+            return "expected a CSS length such as \"50vw\" or \"600px\" but found " + Quoted(size) + ".";
         }
         first = false;
         start = end + 1;

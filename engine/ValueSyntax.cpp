@@ -18,7 +18,7 @@ bool EqualsLower(std::string_view text, std::string_view lower)
            std::equal(text.begin(), text.end(), lower.begin(), [](char a, char b) { return Lower(a) == b; });
 }
 
-std::string Quoted(char c)
+std::string QuotedChar(char c)
 {
     return "\"" + std::string(1, c) + "\"";
 }
@@ -308,7 +308,7 @@ std::string ValueSyntax::CheckInteger(std::string_view value, Integer kind)
     const std::string wanted = signedValue ? "an integer is required" : "a whole number is required";
     if (bad != digits.end())
         return wanted + "; expected " + (signedValue && bad == value.begin() ? "a minus sign or a digit" : "a digit") +
-               " but saw " + Quoted(*bad) + ".";
+               " but saw " + QuotedChar(*bad) + ".";
     if (digits.empty())
         return wanted + ".";
     if (kind == Integer::Positive && digits.find_first_not_of('0') == std::string_view::npos)
@@ -326,14 +326,14 @@ std::string ValueSyntax::CheckFloat(std::string_view value)
     const bool whole = c.Digits(1, value.size(), number);
     const bool fraction = c.Take('.') && c.Digits(1, value.size(), number);
     if (!whole && !fraction)
-        return "expected a minus sign or a digit but saw " + Quoted(value[c.at < value.size() ? c.at : 0]) + ".";
+        return "expected a minus sign or a digit but saw " + QuotedChar(value[c.at < value.size() ? c.at : 0]) + ".";
     if (c.TakeAny("eE")) {
         c.TakeAny("+-");
         if (!c.Digits(1, value.size(), number))
             return "the exponent after \"e\" needs digits.";
     }
     if (!c.AtEnd())
-        return "expected a digit but saw " + Quoted(value[c.at]) + ".";
+        return "expected a digit but saw " + QuotedChar(value[c.at]) + ".";
     return std::string();
 }
 
