@@ -206,3 +206,6 @@ void MessagesModel::HidePlaceholder()
     placeholderShown_ = false;
     emit placeholderChanged(false, placeholderText_);
 }
+
+// The meta-object code, compiled with what this file has already parsed.
+#include "moc_MessagesModel.cpp"

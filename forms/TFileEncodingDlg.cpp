@@ -389,3 +389,6 @@ int32_t TFileEncodingDlg::SelectedCode() const
     const int index = cbEncodings->currentIndex();
     return index >= 0 && size_t(index) < codePages_.size() ? codePages_[size_t(index)] : kSeparatorCode;
 }
+
+// The meta-object code, compiled with what this file has already parsed.
+#include "moc_TFileEncodingDlg.cpp"

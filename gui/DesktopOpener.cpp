@@ -63,3 +63,6 @@ bool DesktopOpener::Start(const QString& document)
     process->start(opener, QStringList{document});
     return true;
 }
+
+// The meta-object code, compiled with what this file has already parsed.
+#include "moc_DesktopOpener.cpp"

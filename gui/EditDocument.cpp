@@ -850,3 +850,6 @@ void EditDocument::refreshLines()
          line = send(Sci::SCI_MARKERNEXT, line + 1, kLineColorMarkers))
         refreshLineColors(line);
 }
+
+// The meta-object code, compiled with what this file has already parsed.
+#include "moc_EditDocument.cpp"

@@ -1204,3 +1204,6 @@ void EditView::setHighlightColor(const QColor& color)
 {
     SendScintilla(SCI_INDICSETFORE, EditDocument::kHighlightIndicator, color);
 }
+
+// The meta-object code, compiled with what this file has already parsed.
+#include "moc_EditView.cpp"

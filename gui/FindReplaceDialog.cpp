@@ -291,3 +291,6 @@ platform::DialogAnswer FindReplaceDialog::Answer() const
                          FlagText(SelectionRadio->isChecked())};
     return answer;
 }
+
+// The meta-object code, compiled with what this file has already parsed.
+#include "moc_FindReplaceDialog.cpp"

@@ -135,3 +135,6 @@ void InserterToolbar::ShowHint(const QString& hint)
 {
     setWindowTitle(hint.isEmpty() ? caption_ : hint);
 }
+
+// The meta-object code, compiled with what this file has already parsed.
+#include "moc_InserterToolbar.cpp"

@@ -452,3 +452,6 @@ std::vector<LiveSpelling::Mark> LiveSpelling::Marks(const EditView& view)
     }
     return marks;
 }
+
+// The meta-object code, compiled with what this file has already parsed.
+#include "moc_LiveSpelling.cpp"

@@ -124,3 +124,6 @@ platform::DialogAnswer SpellCheckDialog::Answer() const
     answer.fieldTexts = {ReplacementEdit->text()};
     return answer;
 }
+
+// The meta-object code, compiled with what this file has already parsed.
+#include "moc_SpellCheckDialog.cpp"

@@ -231,3 +231,6 @@ void SpellCheckRun::ShowEndMessage()
     platform::RunDialog(platform::NoticeDescription(view_ ? view_->window() : nullptr, QStringLiteral("Spell Check"),
                                                     QString(), text, platform::MB_ICONINFORMATION));
 }
+
+// The meta-object code, compiled with what this file has already parsed.
+#include "moc_SpellCheckRun.cpp"

@@ -441,3 +441,6 @@ bool SpellChecker::HasDictionary() const
     state_->LoadDictionaries();
     return state_->dictionary != nullptr;
 }
+
+// The meta-object code, compiled with what this file has already parsed.
+#include "moc_SpellChecker.cpp"

@@ -144,3 +144,6 @@ platform::DialogAnswer SpellingOptionsDialog::Answer() const
     answer.fieldTexts.append(WordsEdit->toPlainText());
     return answer;
 }
+
+// The meta-object code, compiled with what this file has already parsed.
+#include "moc_SpellingOptionsDialog.cpp"

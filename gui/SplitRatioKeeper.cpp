@@ -51,3 +51,6 @@ bool SplitRatioKeeper::eventFilter(QObject* watched, QEvent* event)
         Apply();
     return QObject::eventFilter(watched, event);
 }
+
+// The meta-object code, compiled with what this file has already parsed.
+#include "moc_SplitRatioKeeper.cpp"

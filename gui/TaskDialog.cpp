@@ -346,3 +346,6 @@ void TaskDialog::showEvent(QShowEvent* event)
 }
 
 } // namespace platform
+
+// The meta-object code, compiled with what this file has already parsed.
+#include "moc_TaskDialog.cpp"

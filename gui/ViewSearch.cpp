@@ -251,3 +251,6 @@ int ViewSearch::confirm()
     const std::optional<platform::DialogAnswer> answer = platform::RunDialog(description);
     return answer ? answer->button : platform::IDCANCEL;
 }
+
+// The meta-object code, compiled with what this file has already parsed.
+#include "moc_ViewSearch.cpp"

@@ -73,3 +73,6 @@ void MessageListView::keyPressEvent(QKeyEvent* event)
     }
     QTreeView::keyPressEvent(event);
 }
+
+// The meta-object code, compiled with what this file has already parsed.
+#include "moc_MessageListView.cpp"

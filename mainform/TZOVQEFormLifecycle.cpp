@@ -429,3 +429,6 @@ QMenu* TZOVQEForm::createPopupMenu()
     menu->addActions(DockPopup->actions());
     return menu;
 }
+
+// The meta-object code, compiled with what this file has already parsed.
+#include "moc_TZOVQEForm.cpp"

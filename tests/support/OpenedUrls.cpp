@@ -21,3 +21,6 @@ OpenedUrls::~OpenedUrls()
 }
 
 void OpenedUrls::Open(const QUrl& url) { urls.push_back(url); }
+
+// The meta-object code, compiled with what this file has already parsed.
+#include "moc_OpenedUrls.cpp"
