@@ -2,8 +2,8 @@
 // EngineCalls or EngineRunner behind one barrier that no exception crosses,
 // and adds the test hooks around it: an exception thrown by ZOV_ENGINE_THROW,
 // a result forced by ZOV_ENGINE_FAIL, and a line in the ZOV_ENGINE_TRACE file.
-// Builds with ZOV_OMIT_EXPORT=<name> leave that one function out, to stand
-// for a library the editor must refuse.
+// A library that leaves one of them out of its exports (its version script)
+// stands for a library the editor must refuse.
 
 #include "engine/EngineCalls.h"
 #include "engine/EngineHooks.h"
@@ -212,286 +212,215 @@ extern "C" {
 
 // --- Handles ---------------------------------------------------------------------
 
-#ifndef ZOV_OMIT_EXPORT_ZOVGetNewHandle
 int ZOVGetNewHandle(int kind)
 {
     return Guarded<true>(ZOV_ID(ZOVGetNewHandle), ReloadHooksIf(kind == zovengine::kConfigurationHandle),
                          [&] { return EngineCalls::NewHandle(kind); }, kind);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVFreeHandle
 int ZOVFreeHandle(int handle, int flags)
 {
     return Call(ZOV_ID(ZOVFreeHandle), [&] { return EngineCalls::FreeHandle(handle); }, Handle{handle}, flags);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVHandle
 int ZOVHandle(int handle, int id)
 {
     return Call(ZOV_ID(ZOVHandle), [] { return -1; }, Handle{handle}, id);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVGetNumberOfHandles
 int ZOVGetNumberOfHandles(int kind)
 {
     return Call(ZOV_ID(ZOVGetNumberOfHandles), [&] { return EngineCalls::HandleCount(kind); }, kind);
 }
-#endif
 
 // --- Settings by id on a handle ----------------------------------------------------------
 
-#ifndef ZOV_OMIT_EXPORT_ZOVSetInteger
 int ZOVSetInteger(int handle, int id, int value)
 {
     return Call(ZOV_ID(ZOVSetInteger), [&] { return EngineCalls::SetInteger(handle, id, value); }, Handle{handle}, id,
                 value);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVSetStringW
 int ZOVSetStringW(int handle, int id, const char16_t* text)
 {
     return Call(ZOV_ID(ZOVSetStringW), [&] { return EngineCalls::SetString(handle, id, text); }, Handle{handle}, id,
                 Text{text});
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVSetFlag
 int ZOVSetFlag(int handle, int id, unsigned mask, int on)
 {
     return Call(ZOV_ID(ZOVSetFlag), [&] { return EngineCalls::SetFlag(handle, id, mask, on); }, Handle{handle}, id,
                 Mask{mask}, on);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVGetFlag
 int ZOVGetFlag(int handle, int id, unsigned mask)
 {
     return Call(ZOV_ID(ZOVGetFlag), [&] { return EngineCalls::GetFlag(handle, id, mask); }, Handle{handle}, id,
                 Mask{mask});
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVGetIntegerEZ
 int ZOVGetIntegerEZ(int handle, int id)
 {
     return Call(ZOV_ID(ZOVGetIntegerEZ), [&] { return EngineCalls::GetInteger(handle, id); }, Handle{handle}, id);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVGetInteger
 int ZOVGetInteger(int handle, int id, int* value)
 {
     return Call(ZOV_ID(ZOVGetInteger), [&] { return Through(EngineCalls::GetInteger(handle, id), value); },
                 Handle{handle}, id, Pointer{value});
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVGetStringW
 const char16_t* ZOVGetStringW(int handle, int id)
 {
     return Call(ZOV_ID(ZOVGetStringW), [&] { return EngineCalls::GetString(handle, id); }, Handle{handle}, id);
 }
-#endif
 
 // --- Items of a result or configuration ----------------------------------------------------
 
-#ifndef ZOV_OMIT_EXPORT_ZOVGetInteger2EZ
 int ZOVGetInteger2EZ(int handle, int id, int index)
 {
     return Call(ZOV_ID(ZOVGetInteger2EZ), [&] { return EngineCalls::GetItemInteger(handle, id, index); },
                 Handle{handle}, id, index);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVGetInteger2
 int ZOVGetInteger2(int handle, int id, int index, int* value)
 {
     return Call(ZOV_ID(ZOVGetInteger2),
                 [&] { return Through(EngineCalls::GetItemInteger(handle, id, index), value); }, Handle{handle}, id,
                 index, Pointer{value});
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVGetString2W
 const char16_t* ZOVGetString2W(int handle, int id, int index)
 {
     return Call(ZOV_ID(ZOVGetString2W), [&] { return EngineCalls::GetItemString(handle, id, index); },
                 Handle{handle}, id, index);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVSetInteger2
 int ZOVSetInteger2(int handle, int id, int index, int value)
 {
     return Call(ZOV_ID(ZOVSetInteger2), [&] { return EngineCalls::SetItemInteger(handle, id, index, value); },
                 Handle{handle}, id, index, value);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVGetInteger4EZW
 int ZOVGetInteger4EZW(int handle, int id, const char16_t* name)
 {
     return Call(ZOV_ID(ZOVGetInteger4EZW), [&] { return EngineCalls::GetNamedInteger(handle, id, name); },
                 Handle{handle}, id, Text{name});
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVGetInteger4W
 int ZOVGetInteger4W(int handle, int id, const char16_t* name, int* value)
 {
     return Call(ZOV_ID(ZOVGetInteger4W),
                 [&] { return Through(EngineCalls::GetNamedInteger(handle, id, name), value); }, Handle{handle}, id,
                 Text{name}, Pointer{value});
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVGetString4W
 const char16_t* ZOVGetString4W(int handle, int id, int index, int zero)
 {
     return Call(ZOV_ID(ZOVGetString4W), [] { return static_cast<const char16_t*>(nullptr); }, Handle{handle}, id,
                 index, zero);
 }
-#endif
 
 // --- Global values ---------------------------------------------------------------------------
 
-#ifndef ZOV_OMIT_EXPORT_ZOVGetInteger3EZ
 int ZOVGetInteger3EZ(int id)
 {
     return Guarded(ZOV_ID(ZOVGetInteger3EZ), ReloadHooksIf(id == zovengine::kVersion),
                    [&] { return EngineCalls::GetGlobalInteger(id); }, id);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVGetInteger3
 int ZOVGetInteger3(int id, int* value)
 {
     return Call(ZOV_ID(ZOVGetInteger3), [&] { return Through(EngineCalls::GetGlobalInteger(id), value); }, id,
                 Pointer{value});
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVSetInteger3
 int ZOVSetInteger3(int id, int value)
 {
     return Call(ZOV_ID(ZOVSetInteger3), [&] { return EngineCalls::SetGlobalInteger(id, value); }, id, value);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVGetString3W
 const char16_t* ZOVGetString3W(int id)
 {
     return Call(ZOV_ID(ZOVGetString3W), [&] { return EngineCalls::GetGlobalString(id); }, id);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVSetString3W
 int ZOVSetString3W(int id, const char16_t* text)
 {
     return Call(ZOV_ID(ZOVSetString3W), [&] { return EngineCalls::SetGlobalString(id, text); }, id, Text{text});
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVGetFlag2
 int ZOVGetFlag2(int id, unsigned mask)
 {
     return Call(ZOV_ID(ZOVGetFlag2), [&] { return EngineCalls::GetGlobalFlag(id, mask); }, id, Mask{mask});
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVSetFlag2
 int ZOVSetFlag2(int id, unsigned mask, int on)
 {
     return Call(ZOV_ID(ZOVSetFlag2), [&] { return EngineCalls::SetGlobalFlag(id, mask, on); }, id, Mask{mask}, on);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVGetString6W
 const char16_t* ZOVGetString6W(int id, int value)
 {
     return Call(ZOV_ID(ZOVGetString6W), [&] { return EngineCalls::DisplayName(id, value); }, id, value);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVSetPointer
 int ZOVSetPointer(int id, void* function)
 {
     return Call(ZOV_ID(ZOVSetPointer), [&] { return EngineCalls::SetPointer(id, function); }, id, Pointer{function});
 }
-#endif
 
 // --- Runs, persistence, dialogs and help ---------------------------------------------------------
 
-#ifndef ZOV_OMIT_EXPORT_ZOVRunJob
 int ZOVRunJob(ZOVWND owner, int configuration, int job, int flags)
 {
     return Call<true>(ZOV_ID(ZOVRunJob), [&] { return EngineRunner::Run(owner, configuration, job); },
                       Window{owner}, Handle{configuration}, Handle{job}, flags);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVReadFromRegistry
 int ZOVReadFromRegistry(int configuration, int flags)
 {
     return Call(ZOV_ID(ZOVReadFromRegistry), [&] { return EngineCalls::ReadOptions(configuration); },
                 Handle{configuration}, flags);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVWriteToRegistry
 int ZOVWriteToRegistry(ZOVWND owner, int configuration, int flags)
 {
     return Call(ZOV_ID(ZOVWriteToRegistry), [&] { return EngineCalls::WriteOptions(configuration); }, Window{owner},
                 Handle{configuration}, flags);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVHTMLConfiguration
 int ZOVHTMLConfiguration(ZOVWND owner, int configuration, int mode)
 {
     return Call(ZOV_ID(ZOVHTMLConfiguration),
                 [&] { return EngineCalls::LoadHtmlConfiguration(configuration, mode); }, Window{owner},
                 Handle{configuration}, mode);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVOpenValidatorOptions
 int ZOVOpenValidatorOptions(ZOVWND owner, int configuration, int page)
 {
     return Call(ZOV_ID(ZOVOpenValidatorOptions),
                 [&] { return EngineCalls::OpenOptionsDialog(owner, configuration, page); }, Window{owner},
                 Handle{configuration}, page);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVOpenConfigurationEditor
 int ZOVOpenConfigurationEditor(ZOVWND owner, int configuration, int flags)
 {
     return Call(ZOV_ID(ZOVOpenConfigurationEditor), [] { return -1; }, Window{owner}, Handle{configuration}, flags);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVDisplayMessage
 int ZOVDisplayMessage(ZOVWND owner, int id, int flag)
 {
     return Call(ZOV_ID(ZOVDisplayMessage), [&] { return EngineCalls::DisplayMessage(owner, id, flag); },
                 Window{owner}, id, flag);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVDisplayHelpW
 int ZOVDisplayHelpW(ZOVWND owner, int command, const char16_t* text, int flags)
 {
     return Call(ZOV_ID(ZOVDisplayHelpW), [&] { return EngineCalls::DisplayHelp(owner, command, text, flags); },
                 Window{owner}, command, Text{text}, flags);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVDisplayHelp
 int ZOVDisplayHelp(ZOVWND owner, int command, const char* utf8Text, int flags)
 {
     return Call(ZOV_ID(ZOVDisplayHelp),
@@ -503,137 +432,100 @@ int ZOVDisplayHelp(ZOVWND owner, int command, const char* utf8Text, int flags)
                 },
                 Window{owner}, command, Utf8Text{utf8Text}, flags);
 }
-#endif
 
 // --- Reserved ---------------------------------------------------------------------------------------
 
-#ifndef ZOV_OMIT_EXPORT_ZOVGetInteger5W
 int ZOVGetInteger5W(int handle, int id, const char16_t* name, int index, int* value)
 {
     return Call(ZOV_ID(ZOVGetInteger5W), [] { return -1; }, Handle{handle}, id, Text{name}, index, Pointer{value});
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVGetInteger5EZW
 int ZOVGetInteger5EZW(int handle, int id, const char16_t* name, int index)
 {
     return Call(ZOV_ID(ZOVGetInteger5EZW), [] { return -1; }, Handle{handle}, id, Text{name}, index);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVGetInteger6
 int ZOVGetInteger6(int handle, int id, int index, int subIndex, int* value)
 {
     return Call(ZOV_ID(ZOVGetInteger6), [] { return -1; }, Handle{handle}, id, index, subIndex, Pointer{value});
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVGetInteger6EZ
 int ZOVGetInteger6EZ(int handle, int id, int index, int subIndex)
 {
     return Call(ZOV_ID(ZOVGetInteger6EZ), [] { return -1; }, Handle{handle}, id, index, subIndex);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVGetInteger7
 int ZOVGetInteger7(int id, int index, int* value)
 {
     return Call(ZOV_ID(ZOVGetInteger7), [] { return -1; }, id, index, Pointer{value});
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVGetInteger7EZ
 int ZOVGetInteger7EZ(int id, int index)
 {
     return Call(ZOV_ID(ZOVGetInteger7EZ), [] { return -1; }, id, index);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVGetString5W
 const char16_t* ZOVGetString5W(int handle, int id, const char16_t* name)
 {
     return Call(ZOV_ID(ZOVGetString5W), [] { return static_cast<const char16_t*>(nullptr); }, Handle{handle}, id,
                 Text{name});
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVGetString8W
 const char16_t* ZOVGetString8W(int handle, int id, int index, int subIndex)
 {
     return Call(ZOV_ID(ZOVGetString8W), [] { return static_cast<const char16_t*>(nullptr); }, Handle{handle}, id,
                 index, subIndex);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVSetFlag6
 int ZOVSetFlag6(int handle, int id, int index, unsigned mask, int on)
 {
     return Call(ZOV_ID(ZOVSetFlag6), [] { return -1; }, Handle{handle}, id, index, Mask{mask}, on);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVSetInteger4W
 int ZOVSetInteger4W(int handle, int id, const char16_t* name, int value)
 {
     return Call(ZOV_ID(ZOVSetInteger4W), [] { return -1; }, Handle{handle}, id, Text{name}, value);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVSetInteger6
 int ZOVSetInteger6(int handle, int id, int index, int subIndex, int value)
 {
     return Call(ZOV_ID(ZOVSetInteger6), [] { return -1; }, Handle{handle}, id, index, subIndex, value);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVSetString2W
 int ZOVSetString2W(int handle, int id, int index, const char16_t* text)
 {
     return Call(ZOV_ID(ZOVSetString2W), [] { return -1; }, Handle{handle}, id, index, Text{text});
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVSetString7W
 int ZOVSetString7W(int id, int index, const char16_t* text)
 {
     return Call(ZOV_ID(ZOVSetString7W), [] { return -1; }, id, index, Text{text});
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVSetString8W
 int ZOVSetString8W(int handle, int id, int index, int subIndex, const char16_t* text)
 {
     return Call(ZOV_ID(ZOVSetString8W), [] { return -1; }, Handle{handle}, id, index, subIndex, Text{text});
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVSpellCheck
 int ZOVSpellCheck(ZOVWND owner, int configuration, const char* utf8Text, int flags)
 {
     return Call(ZOV_ID(ZOVSpellCheck), [] { return -1; }, Window{owner}, Handle{configuration}, Utf8Text{utf8Text},
                 flags);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVSpellCheck2
 int ZOVSpellCheck2(ZOVWND owner, int configuration, int job, int flags)
 {
     return Call(ZOV_ID(ZOVSpellCheck2), [] { return -1; }, Window{owner}, Handle{configuration}, Handle{job}, flags);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVSpellCheckW
 int ZOVSpellCheckW(ZOVWND owner, int configuration, const char16_t* text, int flags)
 {
     return Call(ZOV_ID(ZOVSpellCheckW), [] { return -1; }, Window{owner}, Handle{configuration}, Text{text}, flags);
 }
-#endif
 
-#ifndef ZOV_OMIT_EXPORT_ZOVSpellCheck2W
 int ZOVSpellCheck2W(ZOVWND owner, int configuration, const char16_t* text, int flags)
 {
     return Call(ZOV_ID(ZOVSpellCheck2W), [] { return -1; }, Window{owner}, Handle{configuration}, Text{text}, flags);
 }
-#endif
 
 } // extern "C"
