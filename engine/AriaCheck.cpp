@@ -213,14 +213,16 @@ const AriaData::RoleEntry* AriaCheck::CheckRole(const GumboNode& node, const std
     }
     if (name == "li" && std::string_view(role->name) != "listitem" && IsList(node.parent)) {
         sink_.Add(attribute, kError,
-                  "\"<li>\" in a list may take no role but \"listitem\"; " + QuotedExcerpt(role->name) + " is not allowed.");
+                  "\"<li>\" in a list may take no role but \"listitem\"; " + QuotedExcerpt(role->name) +
+                      " is not allowed.");
         return role;
     }
     if (!info)
         return role;
     if (info->implicitRole == std::string_view(role->name))
         sink_.Add(attribute, kWarning,
-                  "The role " + QuotedExcerpt(role->name) + " is unnecessary on \"<" + name + ">\", which has it already.");
+                  "The role " + QuotedExcerpt(role->name) + " is unnecessary on \"<" + name +
+                      ">\", which has it already.");
     else if (std::string_view(info->roles) != "*" && !ListHas(info->roles, role->name))
         sink_.Add(attribute, kError, bad + "this element may not take the role " + QuotedExcerpt(role->name) + ".");
     return role;
@@ -242,7 +244,8 @@ void AriaCheck::CheckStates(const GumboElement& element, const std::string& name
             continue;
         }
         if (entry->flags & AriaData::kDeprecated) {
-            sink_.Add(attribute, kWarning, "The attribute " + QuotedExcerpt(attributeName) + " is deprecated; remove it.");
+            sink_.Add(attribute, kWarning,
+                      "The attribute " + QuotedExcerpt(attributeName) + " is deprecated; remove it.");
             continue;
         }
         CheckValue(attribute, attributeName, name, *entry);
@@ -263,11 +266,12 @@ void AriaCheck::CheckStates(const GumboElement& element, const std::string& name
             continue;
         if (explicitRole || role)
             sink_.Add(attribute, kError,
-                      "The attribute " + QuotedExcerpt(attributeName) + " is not allowed on \"<" + name + ">\" with the role " +
-                          QuotedExcerpt(role->name) + ".");
+                      "The attribute " + QuotedExcerpt(attributeName) + " is not allowed on \"<" + name +
+                          ">\" with the role " + QuotedExcerpt(role->name) + ".");
         else
             sink_.Add(attribute, kError,
-                      "The attribute " + QuotedExcerpt(attributeName) + " on \"<" + name + ">\" needs a \"role\" that takes it.");
+                      "The attribute " + QuotedExcerpt(attributeName) + " on \"<" + name +
+                          ">\" needs a \"role\" that takes it.");
     }
 }
 
@@ -280,7 +284,8 @@ void AriaCheck::CheckValue(const GumboAttribute& attribute, const std::string& a
     const std::string fault = ValueFault(value, entry);
     if (!fault.empty())
         sink_.Add(attribute, kError,
-                  "Bad value " + QuotedExcerpt(value) + " for " + QuotedExcerpt(attributeName) + " on \"<" + name + ">\": " + fault);
+                  "Bad value " + QuotedExcerpt(value) + " for " + QuotedExcerpt(attributeName) + " on \"<" + name +
+                      ">\": " + fault);
     if (attributeName == "aria-owns")
         ForEachToken(value, [this](std::string_view id) {
             owned_.emplace(id);
@@ -327,8 +332,8 @@ void AriaCheck::CheckContext(const GumboNode& node, const std::string& name, con
     const GumboAttribute* id = Attribute(node.v.element, "id");
     const size_t before = findings_.size();
     sink_.Add(node.v.element, kError,
-              "\"<" + name + ">\" with the role " + QuotedExcerpt(role.name) + " must stand inside an element with the role " +
-                  parents + ", or be named in its \"aria-owns\".");
+              "\"<" + name + ">\" with the role " + QuotedExcerpt(role.name) +
+                  " must stand inside an element with the role " + parents + ", or be named in its \"aria-owns\".");
     // Whether an element owns it is known only at the end of the page.
     if (id) {
         unowned_.push_back({id->value, std::move(findings_[before])});

@@ -200,7 +200,8 @@ void SheetReader::Run(bool declarationsOnly)
             continue;
         }
         const TokenKind kind = tokens_[i].kind;
-        if (kind == TokenKind::kWhitespace || kind == TokenKind::kSemicolon || kind == TokenKind::kCdo || kind == TokenKind::kCdc) {
+        if (kind == TokenKind::kWhitespace || kind == TokenKind::kSemicolon || kind == TokenKind::kCdo ||
+            kind == TokenKind::kCdc) {
             ++i;
         } else if (kind == TokenKind::kAtKeyword) {
             i = AtRule(i, frame);

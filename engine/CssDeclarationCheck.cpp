@@ -43,7 +43,8 @@ bool IsVendorToken(std::string_view css, const CssToken& token)
 bool IsLegacyIeValue(std::string_view css, const CssToken& token)
 {
     const std::string name = MarkupScanner::Lower(CssTokenizer::Name(css, token));
-    return (token.kind == TokenKind::kIdent && name == "progid") || (token.kind == TokenKind::kFunction && name == "expression");
+    return (token.kind == TokenKind::kIdent && name == "progid") ||
+           (token.kind == TokenKind::kFunction && name == "expression");
 }
 
 bool IsBadToken(std::string_view, const CssToken& token)
@@ -95,7 +96,8 @@ bool CssDeclarationCheck::Split(uint32_t begin, uint32_t end, Pieces& pieces)
         if (tokens_[i].kind == TokenKind::kDelim && css_[tokens_[i].begin] == '!') {
             bool onlyNames = true;
             for (uint32_t j = i + 1; j < valueEnd; ++j)
-                onlyNames = onlyNames && (tokens_[j].kind == TokenKind::kIdent || tokens_[j].kind == TokenKind::kWhitespace);
+                onlyNames =
+                    onlyNames && (tokens_[j].kind == TokenKind::kIdent || tokens_[j].kind == TokenKind::kWhitespace);
             if (onlyNames) {
                 valueEnd = i;
                 while (valueEnd > valueBegin && tokens_[valueEnd - 1].kind == TokenKind::kWhitespace)

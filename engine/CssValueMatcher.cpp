@@ -650,7 +650,8 @@ void CssValueMatcher::Type(const CssSyntaxNode& node, uint32_t pos, Ends& out)
         // A type neither the data nor this checker defines: any one component rather than a false error
         // (not any run of them, which would make long lists quadratic).
         if (pos < Limit(pos)) {
-            const uint32_t after = OpensBlock(tokens_[pos].kind) ? std::min<uint32_t>(close_[pos] + 1, Limit(pos)) : pos + 1;
+            const uint32_t after =
+                OpensBlock(tokens_[pos].kind) ? std::min<uint32_t>(close_[pos] + 1, Limit(pos)) : pos + 1;
             Reached(after);
             out.push_back(after);
         }

@@ -109,7 +109,8 @@ void ForeignContentCheck::CheckSvgAttributes(const GumboElement& element, const 
             CheckNamespace(attribute, qualified, name, kXlinkNamespace);
         else if (!IsSvgGlobal(qualified) && !ListHas(own, qualified))
             sink_.Add(attribute, kError,
-                      "The attribute " + QuotedExcerpt(qualified) + " is not allowed on the SVG element \"<" + name + ">\".");
+                      "The attribute " + QuotedExcerpt(qualified) + " is not allowed on the SVG element \"<" + name +
+                          ">\".");
     }
 }
 
@@ -126,8 +127,8 @@ void ForeignContentCheck::CheckMathAttributes(const GumboElement& element, const
             if ((rule.element == "*" || rule.element == name) && rule.attribute == qualified &&
                 !ListHas(rule.values, attribute.value))
                 sink_.Add(attribute, kError,
-                          "Bad value " + QuotedExcerpt(attribute.value) + " for " + QuotedExcerpt(qualified) + " on \"<" + name +
-                              ">\": use one of " + CommaList(rule.values) + ".");
+                          "Bad value " + QuotedExcerpt(attribute.value) + " for " + QuotedExcerpt(qualified) +
+                              " on \"<" + name + ">\": use one of " + CommaList(rule.values) + ".");
         }
     }
 }
@@ -137,6 +138,6 @@ void ForeignContentCheck::CheckNamespace(const GumboAttribute& attribute, const 
 {
     if (attribute.value != wanted)
         sink_.Add(attribute, kError,
-                  "Bad value " + QuotedExcerpt(attribute.value) + " for " + QuotedExcerpt(qualified) + " on \"<" + name + ">\": only \"" +
-                      std::string(wanted) + "\" is allowed.");
+                  "Bad value " + QuotedExcerpt(attribute.value) + " for " + QuotedExcerpt(qualified) +
+                      " on \"<" + name + ">\": only \"" + std::string(wanted) + "\" is allowed.");
 }

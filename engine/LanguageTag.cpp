@@ -142,7 +142,8 @@ std::string LanguageTag::Check(std::string_view tag)
     if (!AllOf(language, IsAlpha) || language.size() == 1 || language.size() == 4)
         return "the tag must begin with a language subtag such as \"en\" or \"fr\", not " + Quoted(language) + ".";
     if (!TheRegistry().languages.Has(language))
-        return "the language subtag " + Quoted(language) + " is not in the IANA registry; write a language as in \"en\".";
+        return "the language subtag " + Quoted(language) +
+               " is not in the IANA registry; write a language as in \"en\".";
     return CheckAfterLanguage(parts, 1);
 }
 
