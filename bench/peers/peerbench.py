@@ -227,6 +227,21 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / TICKS
 
 
+def tree_cpu_seconds(pid):
+    """CPU time of the process, of its children alive now and of those it has waited for."""
+    with open("/proc/%d/stat" % pid) as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    total = (int(fields[11]) + int(fields[12]) + int(fields[13]) + int(fields[14])) / TICKS
+    for task in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/children" % (pid, task)) as children:
+                for child in children.read().split():
+                    total += cpu_seconds(int(child))
+        except (OSError, IndexError, ValueError):
+            pass  # a child that ended between the listing and the reading is in the waited-for time
+    return total
+
+
 class Outcome:
     def __init__(self, shown=None, settled=None):
         self.shown = shown      # seconds from the start to the window shown
@@ -241,7 +256,7 @@ def launch(argv, env, cores):
                             stderr=subprocess.DEVNULL, preexec_fn=pin)
 
 
-def settle(process, start, display, limit, quiet_for, poll=0.02):
+def settle(process, start, display, limit, quiet_for, poll=0.02, cpu=cpu_seconds):
     """Waits until the process shows a window and its CPU time has grown by
     at most one clock tick over quiet_for seconds."""
     outcome = Outcome()
@@ -249,7 +264,7 @@ def settle(process, start, display, limit, quiet_for, poll=0.02):
     while process.poll() is None:
         now = time.monotonic() - start
         try:
-            samples.append((now, cpu_seconds(process.pid)))
+            samples.append((now, cpu(process.pid)))
         except (OSError, IndexError, ValueError):
             break
         if outcome.shown is None and display.shows_window(process.pid):
@@ -417,6 +432,98 @@ def time_runs(program, source, files, runs, args, cores, display):
     return totals, windows
 
 
+# --- F6 ------------------------------------------------------------------------------------------
+
+def wrap_off(profile):
+    """Turns word wrap off in a profile the editor has written (bit 2 of the
+    interface's option word), as the Options menu does."""
+    registry = profile / "config" / "nortavel" / "registry" / "HKCU.reg"
+    lines = registry.read_text(encoding="utf-8").split("\n")
+    section = None
+    for number, line in enumerate(lines):
+        if line.startswith("["):
+            section = line
+        elif section and section.endswith("\\Editor\\Interface]") and line.startswith('"Flags40"=dword:'):
+            word = int(line.split(":", 1)[1], 16)
+            lines[number] = '"Flags40"=dword:%08x' % (word & ~0x2)
+    registry.write_text("\n".join(lines), encoding="utf-8")
+
+
+def focus_main_window(process, env):
+    """Closes the tip of the day, which shows at every start, and gives the
+    main window the keyboard; False when it shows no main window."""
+    def windows(title):
+        found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(process.pid),
+                                "--name", title], env=env, capture_output=True, text=True)
+        return found.stdout.split()
+    for tip in windows("^Tip "):
+        subprocess.run(["xdotool", "windowfocus", "--sync", tip, "key", "Return"], env=env)
+    main = windows("^Markvane")
+    if main:
+        subprocess.run(["xdotool", "windowfocus", "--sync", main[0]], env=env, check=True)
+    return bool(main)
+
+
+def time_f6(program, source, page, args, cores, display):
+    """Opens the page, waits for rest, presses F6 and times it to the results
+    shown and the CPU of the editor and its worker at rest."""
+    profile = args.work / "profiles" / program.name / "run"
+    shutil.rmtree(profile, ignore_errors=True)
+    shutil.copytree(source, profile, symlinks=True)
+    env = program.env(profile, args.display)
+    process = launch(program.argv([page]), env, cores)
+    try:
+        if settle(process, time.monotonic(), display, args.limit, args.quiet_for).settled is None:
+            return None
+        if not focus_main_window(process, env):
+            return None
+        settle(process, time.monotonic(), display, args.limit, args.quiet_for)
+        start = time.monotonic()
+        subprocess.run(["xdotool", "key", "F6"], env=env, check=True)
+        return settle(process, start, display, args.limit, args.quiet_for, cpu=tree_cpu_seconds).settled
+    finally:
+        stop(process)
+
+
+def f6_table(args, cores, display, pages):
+    """F6 on the 5 MB page, with the default options and with word wrap off,
+    against `tidy -q -e` on the same page and cores."""
+    if not shutil.which("xdotool"):
+        print("F6 is pressed with xdotool (package xdotool), which is not installed.", file=sys.stderr)
+        return 1
+    page = pages["page-5"]
+    ours = programs(args.editor.resolve())[0]
+    plain, _ = prepare_profiles(ours, args, cores, display, [])
+    no_wrap = plain.parent / "no-wrap"
+    shutil.rmtree(no_wrap, ignore_errors=True)
+    shutil.copytree(plain, no_wrap, symlinks=True)
+    wrap_off(no_wrap)
+    rows = []
+    for title, source in (("ours, default options", plain), ("ours, word wrap off", no_wrap)):
+        times = [time_f6(ours, source, page, args, cores, display) for _ in range(args.runs)]
+        print("%-24s %s" % (title, " ".join(seconds(t, args.limit) for t in times)), flush=True)
+        rows.append((title, median_or_none(times)))
+    if shutil.which("tidy"):
+        times = []
+        for _ in range(args.runs):
+            start = time.monotonic()
+            subprocess.run(["tidy", "-q", "-e", str(page)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           preexec_fn=lambda: os.sched_setaffinity(0, cores))
+            times.append(time.monotonic() - start)
+        print("%-24s %s" % ("tidy -q -e", " ".join(seconds(t, args.limit) for t in times)), flush=True)
+        rows.append(("tidy -q -e", statistics.median(times)))
+    print()
+    print("F6 on the 5 MB page, to the results shown and the CPU at rest, median of %d runs." % args.runs)
+    print()
+    print("| run | time | / tidy -q -e |")
+    print("|---|---|---|")
+    tidy = rows[-1][1] if rows[-1][0] == "tidy -q -e" else None
+    for title, value in rows:
+        ratio = "%.2fx" % (value / tidy) if tidy and value is not None else "-"
+        print("| %s | %s | %s |" % (title, seconds(value, args.limit), ratio))
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--editor", required=True, type=Path)
@@ -427,11 +534,14 @@ def main():
     parser.add_argument("--limit", type=float, default=60.0, help="seconds a run may take; past it, one run only")
     parser.add_argument("--quiet-for", type=float, default=0.5, help="seconds without CPU growth that count as rest")
     parser.add_argument("--only", help="comma-separated measures to run (%s)" % ",".join(k for k, _ in MEASURES))
+    parser.add_argument("--f6", action="store_true", help="time F6 in the editor against tidy -q -e instead")
     args = parser.parse_args()
 
     cores = os.sched_getaffinity(0)
     display = Display(args.display)
     pages, restore = make_pages(args.work / "pages")
+    if args.f6:
+        return f6_table(args, cores, display, pages)
     chosen = [k for k, _ in MEASURES if not args.only or k in args.only.split(",")]
     found = programs(args.editor.resolve())
     names = [p.name for p in found]
