@@ -22,7 +22,7 @@ constexpr size_t kUnknownElementScanLimit = 64 * 1024;
 
 bool IsNameEnd(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '>' || c == '/';
+    return AsciiText::IsSpace(c) || c == '>' || c == '/';
 }
 
 // Elements the end of the document may leave open without a parse error:

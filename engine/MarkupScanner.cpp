@@ -6,11 +6,6 @@
 
 namespace {
 
-bool IsAsciiLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 using AsciiText::IsSpace;
 
 // Elements whose content is not markup.
@@ -35,10 +30,7 @@ bool MarkupScanner::EqualsNoCase(std::string_view a, std::string_view b)
 
 std::string MarkupScanner::Lower(std::string_view text)
 {
-    std::string lower(text);
-    for (char& c : lower)
-        c = AsciiText::Lower(c);
-    return lower;
+    return AsciiText::LowerCase(text);
 }
 
 bool MarkupScanner::IsTagStart(size_t offset) const
@@ -46,9 +38,9 @@ bool MarkupScanner::IsTagStart(size_t offset) const
     if (offset + 1 >= text_.size() || text_[offset] != '<')
         return false;
     const char next = text_[offset + 1];
-    if (IsAsciiLetter(next) || next == '!' || next == '?' || next == '%')
+    if (AsciiText::IsAlpha(next) || next == '!' || next == '?' || next == '%')
         return true;
-    return next == '/' && offset + 2 < text_.size() && IsAsciiLetter(text_[offset + 2]);
+    return next == '/' && offset + 2 < text_.size() && AsciiText::IsAlpha(text_[offset + 2]);
 }
 
 void MarkupScanner::SkipSpace()

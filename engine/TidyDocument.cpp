@@ -1,5 +1,6 @@
 #include "engine/TidyDocument.h"
 
+#include "engine/AsciiText.h"
 #include "engine/HtmlParseArena.h"
 #include "engine/MarkupScanner.h"
 #include "engine/WorkerProtocol.h"
@@ -105,7 +106,7 @@ bool MayHoldCrowdedTag(std::string_view text)
         } else if (c == '>') {
             inTag = false;
         } else if (inTag) {
-            const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+            const bool space = AsciiText::IsSpace(c);
             if (!space && !inWord && ++words > TidyDocument::kAttributesChecked)
                 return true;
             inWord = !space;

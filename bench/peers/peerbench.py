@@ -220,17 +220,21 @@ class Display:
 TICKS = os.sysconf("SC_CLK_TCK")
 
 
+def stat_fields(pid):
+    """The fields of /proc/<pid>/stat after the program's name."""
+    with open("/proc/%d/stat" % pid) as stat:
+        return stat.read().rsplit(")", 1)[1].split()
+
+
 def cpu_seconds(pid):
     """User and system time of every thread of the process so far."""
-    with open("/proc/%d/stat" % pid) as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
+    fields = stat_fields(pid)
     return (int(fields[11]) + int(fields[12])) / TICKS
 
 
 def tree_cpu_seconds(pid):
     """CPU time of the process, of its children alive now and of those it has waited for."""
-    with open("/proc/%d/stat" % pid) as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
+    fields = stat_fields(pid)
     total = (int(fields[11]) + int(fields[12]) + int(fields[13]) + int(fields[14])) / TICKS
     for task in os.listdir("/proc/%d/task" % pid):
         try:
