@@ -55,46 +55,49 @@ constexpr std::array<std::string_view, 34> kPresentational{
     "topmargin", "valign", "vlink", "vspace", "width"};
 
 // Attributes with a fixed set of values (ASCII case does not matter); "*" for every element.
+// The values are one text, separated by "|" (a leading "|" allows the empty value): a
+// static table must not hold std::initializer_list members, whose arrays die with the
+// temporaries that built them.
 struct Enumerated {
     std::string_view element;
     std::string_view attribute;
-    std::initializer_list<std::string_view> values;
+    std::string_view values;
 };
 const std::array kEnumerated{
-    Enumerated{"input", "type", {"button", "checkbox", "color", "date", "datetime-local", "email", "file", "hidden",
-                                 "image", "month", "number", "password", "radio", "range", "reset", "search", "submit",
-                                 "tel", "text", "time", "url", "week"}},
-    Enumerated{"button", "type", {"submit", "reset", "button"}},
-    Enumerated{"*", "dir", {"ltr", "rtl", "auto"}},
-    Enumerated{"*", "translate", {"", "yes", "no"}},
-    Enumerated{"*", "draggable", {"true", "false"}},
-    Enumerated{"*", "spellcheck", {"", "true", "false"}},
-    Enumerated{"*", "contenteditable", {"", "true", "false", "plaintext-only"}},
-    Enumerated{"form", "method", {"get", "post", "dialog"}},
-    Enumerated{"input", "formmethod", {"get", "post", "dialog"}},
-    Enumerated{"button", "formmethod", {"get", "post", "dialog"}},
-    Enumerated{"form", "enctype", {"application/x-www-form-urlencoded", "multipart/form-data", "text/plain"}},
-    Enumerated{"input", "formenctype", {"application/x-www-form-urlencoded", "multipart/form-data", "text/plain"}},
-    Enumerated{"button", "formenctype", {"application/x-www-form-urlencoded", "multipart/form-data", "text/plain"}},
-    Enumerated{"form", "autocomplete", {"on", "off"}},
-    Enumerated{"*", "inputmode", {"none", "text", "tel", "url", "email", "numeric", "decimal", "search"}},
-    Enumerated{"*", "enterkeyhint", {"enter", "done", "go", "next", "previous", "search", "send"}},
-    Enumerated{"*", "autocapitalize", {"off", "none", "on", "sentences", "words", "characters"}},
-    Enumerated{"*", "popover", {"", "auto", "manual", "hint"}},
-    Enumerated{"button", "popovertargetaction", {"toggle", "show", "hide"}},
-    Enumerated{"input", "popovertargetaction", {"toggle", "show", "hide"}},
-    Enumerated{"textarea", "wrap", {"soft", "hard"}},
-    Enumerated{"ol", "type", {"1", "a", "A", "i", "I"}},
-    Enumerated{"*", "referrerpolicy", {"", "no-referrer", "no-referrer-when-downgrade", "same-origin", "origin",
-                                       "strict-origin", "origin-when-cross-origin", "strict-origin-when-cross-origin",
-                                       "unsafe-url"}},
-    Enumerated{"*", "fetchpriority", {"high", "low", "auto"}},
-    Enumerated{"th", "scope", {"row", "col", "rowgroup", "colgroup"}},
-    Enumerated{"*", "crossorigin", {"", "anonymous", "use-credentials"}},
-    Enumerated{"img", "loading", {"lazy", "eager"}},
-    Enumerated{"iframe", "loading", {"lazy", "eager"}},
-    Enumerated{"img", "decoding", {"sync", "async", "auto"}},
-    Enumerated{"track", "kind", {"subtitles", "captions", "descriptions", "chapters", "metadata"}},
+    Enumerated{"input", "type",
+               "button|checkbox|color|date|datetime-local|email|file|hidden|image|month|number|password|radio|"
+               "range|reset|search|submit|tel|text|time|url|week"},
+    Enumerated{"button", "type", "submit|reset|button"},
+    Enumerated{"*", "dir", "ltr|rtl|auto"},
+    Enumerated{"*", "translate", "|yes|no"},
+    Enumerated{"*", "draggable", "true|false"},
+    Enumerated{"*", "spellcheck", "|true|false"},
+    Enumerated{"*", "contenteditable", "|true|false|plaintext-only"},
+    Enumerated{"form", "method", "get|post|dialog"},
+    Enumerated{"input", "formmethod", "get|post|dialog"},
+    Enumerated{"button", "formmethod", "get|post|dialog"},
+    Enumerated{"form", "enctype", "application/x-www-form-urlencoded|multipart/form-data|text/plain"},
+    Enumerated{"input", "formenctype", "application/x-www-form-urlencoded|multipart/form-data|text/plain"},
+    Enumerated{"button", "formenctype", "application/x-www-form-urlencoded|multipart/form-data|text/plain"},
+    Enumerated{"form", "autocomplete", "on|off"},
+    Enumerated{"*", "inputmode", "none|text|tel|url|email|numeric|decimal|search"},
+    Enumerated{"*", "enterkeyhint", "enter|done|go|next|previous|search|send"},
+    Enumerated{"*", "autocapitalize", "off|none|on|sentences|words|characters"},
+    Enumerated{"*", "popover", "|auto|manual|hint"},
+    Enumerated{"button", "popovertargetaction", "toggle|show|hide"},
+    Enumerated{"input", "popovertargetaction", "toggle|show|hide"},
+    Enumerated{"textarea", "wrap", "soft|hard"},
+    Enumerated{"ol", "type", "1|a|A|i|I"},
+    Enumerated{"*", "referrerpolicy",
+               "|no-referrer|no-referrer-when-downgrade|same-origin|origin|strict-origin|origin-when-cross-origin|"
+               "strict-origin-when-cross-origin|unsafe-url"},
+    Enumerated{"*", "fetchpriority", "high|low|auto"},
+    Enumerated{"th", "scope", "row|col|rowgroup|colgroup"},
+    Enumerated{"*", "crossorigin", "|anonymous|use-credentials"},
+    Enumerated{"img", "loading", "lazy|eager"},
+    Enumerated{"iframe", "loading", "lazy|eager"},
+    Enumerated{"img", "decoding", "sync|async|auto"},
+    Enumerated{"track", "kind", "subtitles|captions|descriptions|chapters|metadata"},
 };
 
 // Elements that take phrasing content only, and those that take their parent's.
@@ -358,12 +361,17 @@ void HtmlConformance::CheckAttributeValue(const GumboElement& element, const std
     for (const Enumerated& rule : kEnumerated) {
         if ((rule.element == "*" || rule.element == name) && rule.attribute == attributeName) {
             const std::string lower = Lower(Trim(value));
-            if (std::find(rule.values.begin(), rule.values.end(), lower) == rule.values.end()) {
-                std::string allowed;
-                for (std::string_view each : rule.values)
-                    allowed += (allowed.empty() ? "" : ", ") + std::string(each.empty() ? "\"\"" : each);
-                return bad("use one of " + allowed + ".");
+            bool known = false;
+            std::string allowed;
+            for (size_t start = 0; start <= rule.values.size();) {
+                const size_t bar = std::min(rule.values.find('|', start), rule.values.size());
+                const std::string_view each = rule.values.substr(start, bar - start);
+                known = known || each == lower;
+                allowed += (allowed.empty() ? "" : ", ") + std::string(each.empty() ? "\"\"" : each);
+                start = bar + 1;
             }
+            if (!known)
+                return bad("use one of " + allowed + ".");
         }
     }
     values_.CheckAttribute(element, name, attribute, attributeName);

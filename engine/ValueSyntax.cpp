@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 
 namespace {
 
@@ -256,9 +255,11 @@ bool SpokenDuration(Cursor& c, Fault&)
 
 using Shape = bool (*)(Cursor&, Fault&);
 
+// The shapes are held by value (unused places stay null): a static table must not hold
+// std::initializer_list members, whose arrays die with the temporaries that built them.
 struct MomentRule {
     ValueSyntax::Moment kind;
-    std::initializer_list<Shape> shapes;
+    std::array<Shape, 11> shapes;
     const char* expected;
 };
 const std::array kMomentRules{
@@ -288,6 +289,8 @@ std::string ValueSyntax::CheckMoment(std::string_view value, Moment kind)
         if (rule.kind != kind)
             continue;
         for (Shape shape : rule.shapes) {
+            if (!shape)
+                break;
             Cursor cursor{value};
             Fault fault;
             if (shape(cursor, fault) && cursor.AtEnd())

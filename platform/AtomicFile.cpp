@@ -3,34 +3,48 @@
 #include <QString>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string_view>
 #include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-// A temporary's name: "." + the target's name + kMarker + pid "-" serial + kEnding.
+// A temporary's name: "." + the target's name + kMarker + pid "-" random number + kEnding.
+// The pid lets a later save tell a dead writer's temporary; the random number keeps
+// anyone who may write to the folder from taking the names beforehand.
 constexpr std::string_view kMarker = ".zov-";
 constexpr std::string_view kEnding = ".tmp";
-constexpr size_t kLongestNumbers = 10 + 1 + 20; // pid, "-", serial
+constexpr size_t kLongestNumbers = 10 + 1 + 20; // pid, "-", random number
 constexpr size_t kLongestSuffix = kMarker.size() + kLongestNumbers + kEnding.size();
 // Links followed before the target counts as a loop, as the kernel counts.
 constexpr int kMaxLinkDepth = 40;
-// Names tried when one of ours is taken (a writer of a reused pid left it).
+// Names tried when one is taken: with random names only a vanishing chance.
 constexpr int kNameAttempts = 100;
 
-std::atomic<uint64_t> nextSerial{0};
+uint64_t RandomNumber()
+{
+    uint64_t number = 0;
+    ssize_t got = -1;
+    do
+        got = ::getrandom(&number, sizeof number, 0);
+    while (got < 0 && errno == EINTR);
+    if (got == ssize_t(sizeof number))
+        return number;
+    static std::random_device fallback;
+    return (uint64_t(fallback()) << 32) ^ fallback();
+}
 
 std::u16string ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)).toStdU16String(); }
 
@@ -63,7 +77,7 @@ bool AllDigits(std::string_view text)
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// The writer's pid in what follows the prefix ("<pid>-<serial>.tmp"), or 0.
+// The writer's pid in what follows the prefix ("<pid>-<number>.tmp"), or 0.
 pid_t WriterOf(std::string_view rest)
 {
     if (rest.size() <= kEnding.size() || rest.substr(rest.size() - kEnding.size()) != kEnding)
@@ -162,7 +176,7 @@ void AtomicFile::OpenTemporary(mode_t mode, uint32_t flags)
             throw AtomicFileError(errno);
     }
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const std::string name = TemporaryPath(target_, ::getpid(), nextSerial++);
+        const std::string name = TemporaryPath(target_, ::getpid(), RandomNumber());
         fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd_ >= 0) {
             temporary_ = name;
@@ -232,7 +246,7 @@ void AtomicFile::NameTemporary()
 {
     const std::string self = "/proc/self/fd/" + std::to_string(fd_);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const std::string name = TemporaryPath(target_, ::getpid(), nextSerial++);
+        const std::string name = TemporaryPath(target_, ::getpid(), RandomNumber());
         int result = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
         if (result != 0 && errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0)
             result = ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
@@ -261,10 +275,10 @@ void AtomicFile::Fail(int error)
     throw AtomicFileError(error);
 }
 
-std::string AtomicFile::TemporaryPath(const std::string& target, pid_t writer, uint64_t serial)
+std::string AtomicFile::TemporaryPath(const std::string& target, pid_t writer, uint64_t number)
 {
     return FolderOf(target) + "/" + TemporaryPrefix(NameOf(target)) + std::to_string(writer) + "-"
-           + std::to_string(serial) + std::string(kEnding);
+           + std::to_string(number) + std::string(kEnding);
 }
 
 void AtomicFile::RemoveStaleTemporaries(const std::string& path)

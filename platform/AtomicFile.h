@@ -77,8 +77,9 @@ public:
     const struct stat& Written() const { return written_; }
 
     // The path a writer of process `writer` gives its temporary for `target`
-    // (a file of the folder, links followed) when it names it.
-    static std::string TemporaryPath(const std::string& target, pid_t writer, uint64_t serial);
+    // (a file of the folder, links followed) when it names it; a writer draws
+    // `number` at random for every name it tries.
+    static std::string TemporaryPath(const std::string& target, pid_t writer, uint64_t number);
     // Removes the temporaries of the file `path` names (links followed) whose writer no longer runs.
     static void RemoveStaleTemporaries(const std::string& path);
 

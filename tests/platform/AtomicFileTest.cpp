@@ -223,6 +223,22 @@ TEST_P(AtomicFileTest, AStrayTemporaryGoesWithTheNextSaveOnlyWhenItsWriterHasEnd
     EXPECT_TRUE(std::filesystem::exists(stray + ".kept"));
 }
 
+TEST_P(AtomicFileTest, NamesPlantedBeforehandInASharedFolderDoNotStopASave)
+{
+    // Another user of a shared folder knows our pid and may create any name
+    // there; those that a writer would try in turn must not be the ones we use.
+    const std::string target = File("page.html");
+    Write(target, "old");
+    for (uint64_t number = 0; number < 1000; ++number)
+        Write(AtomicFile::TemporaryPath(target, getpid(), number), "planted");
+    const size_t planted = FolderEntries(folder_).size();
+
+    for (int save = 0; save < 3; ++save)
+        ASSERT_EQ(Save(target, "new " + std::to_string(save)), 0);
+    EXPECT_EQ(Read(target), "new 2");
+    EXPECT_EQ(FolderEntries(folder_).size(), planted);
+}
+
 TEST_P(AtomicFileTest, ALongNameStillHasRoomForItsTemporary)
 {
     // The cut falls inside the two bytes of the accented letter.
