@@ -137,6 +137,28 @@ void AttachEditDocument(EditView* view, EditDocument* document)
         form->ResetDynamicHelp();
 }
 
+void AttachNewVersionText(EditView* view, EditDocument* document, bool keepPlace)
+{
+    if (!view || !document)
+        return;
+    const int32_t topLine = view->firstVisibleLine();
+    const int32_t caretLine = view->caretLine();
+    const int32_t caretColumn = view->caretColumn();
+    // One paint, of the new text where the user left the old.
+    const bool updates = view->updatesEnabled();
+    view->setUpdatesEnabled(false);
+    AttachEditDocument(view, document);
+    if (keepPlace && document->lineCount() > 0) {
+        const int32_t line = std::min(caretLine, document->lineCount() - 1);
+        view->setCaretOffset(document->lineStart(line) + std::min(caretColumn, document->lineLength(line)));
+        view->setFirstVisibleLine(topLine);
+    } else {
+        view->setCaretOffset(0);
+        view->setFirstVisibleLine(0);
+    }
+    view->setUpdatesEnabled(updates);
+}
+
 void ApplyEditViewGutterAndTabs(EditView* view, int what)
 {
     if (!view || !HasSettings())

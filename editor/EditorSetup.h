@@ -30,6 +30,11 @@ void SetupEditView(EditView* view, int mode);
 // Shows the document in the view, with precise scroll bars only for a
 // document of at most "EditorPreciseScrollbarsMaxSize" characters.
 void AttachEditDocument(EditView* view, EditDocument* document);
+// Shows a document's new version (a tool's output, or a version taken back)
+// in the view that showed the version before it. With keepPlace the caret
+// stays on its line and column and the view on its first line, as far as the
+// new text reaches; else both go to the start.
+void AttachNewVersionText(EditView* view, EditDocument* document, bool keepPlace);
 // What ApplyEditViewGutterAndTabs applies.
 enum : int {
     kGutterAndTabsAll = 0,

@@ -1,9 +1,13 @@
 #include "editor/MainFormServices.h"
 
+#include "editor/EditorSetup.h"
 #include "editor/MessageDialogs.h"
+#include "editor/fileinfoclass.h"
 #include "editor/prgclass.h"
 #include "editor/volatileclass.h"
 #include "foundation/PointerArrayManagerW.h"
+#include "gui/EditDocument.h"
+#include "gui/EditView.h"
 #include "platform/SystemMessageBox.h"
 
 #include <QApplication>
@@ -60,6 +64,13 @@ int MainFormServices::OpenDownloadedDocument(fileinfoextraclass* record)
     else
         DeleteFileInfoExtraItem(record);
     return -2;
+}
+
+void MainFormServices::ShowVersionInViews(fileinfoclass& oldVersion, fileinfoclass& newVersion, bool keepPlace)
+{
+    EditView* view = GetCurrentEditView();
+    if (view && oldVersion.EditDocument && view->editDocument() == oldVersion.EditDocument.get())
+        AttachNewVersionText(view, newVersion.EditDocument.get(), keepPlace);
 }
 
 void MainFormServices::UpdateForFileInfoChange(fileinfoclass* newVersion, fileinfoclass* oldVersion, uint32_t)

@@ -171,6 +171,10 @@ public:
     // tabinfoclass::UpdateForFileInfoChange names). The default replaces it in
     // the run-time state's document list only.
     virtual void UpdateForFileInfoChange(fileinfoclass* newVersion, fileinfoclass* oldVersion, uint32_t flags);
+    // Every editor view that shows the old version's text shows the new
+    // version's instead, where the user left it with keepPlace, else from the
+    // start (AttachNewVersionText). The default serves the current editor view.
+    virtual void ShowVersionInViews(fileinfoclass& oldVersion, fileinfoclass& newVersion, bool keepPlace);
     // Opens a file (or web address) in a new tab: the window builds its new-tab
     // parameters from the name and the flag word (AddNewFileTabParmClass's
     // Flags). 0 done, else the open routine's result.

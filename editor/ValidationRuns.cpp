@@ -13,11 +13,9 @@
 #include "editor/volatileclass.h"
 #include "foundation/StringFunctions.h"
 #include "gui/EditDocument.h"
-#include "gui/EditView.h"
 
 #include <QLabel>
 
-#include <algorithm>
 #include <memory>
 #include <new>
 #include <utility>
@@ -90,46 +88,11 @@ bool KeepsCaretPlace(int tool)
            || tool == zovengine::kToolTemplate || tool == zovengine::kToolQuoteAttributes;
 }
 
-// Where the current editor view stood, put back after its document was replaced.
-class ViewPlace {
-public:
-    ViewPlace(EditView* view, bool keep) : view_(keep ? view : nullptr)
-    {
-        if (!view_)
-            return;
-        topLine_ = view_->firstVisibleLine();
-        caretLine_ = view_->caretLine();
-        caretColumn_ = view_->caretColumn();
-        view_->setUpdatesEnabled(false);
-    }
-    ~ViewPlace()
-    {
-        if (!view_)
-            return;
-        if (const EditDocument* document = view_->editDocument(); document && document->lineCount() > 0) {
-            const int32_t line = std::min(caretLine_, document->lineCount() - 1);
-            view_->setCaretOffset(document->lineStart(line) + std::min(caretColumn_, document->lineLength(line)));
-            view_->setFirstVisibleLine(topLine_);
-        }
-        view_->setUpdatesEnabled(true);
-    }
-    ViewPlace(const ViewPlace&) = delete;
-    ViewPlace& operator=(const ViewPlace&) = delete;
-
-private:
-    EditView* view_;
-    int32_t topLine_ = 0;
-    int32_t caretLine_ = 0;
-    int32_t caretColumn_ = 0;
-};
-
 // The tool's output as a new version of the document, in its place in the
 // document list and the tabs; null when there was no memory for it.
 fileinfoclass* MakeNewVersion(MainFormServices& form, fileinfoclass& document, int result, int tool,
                               const StrStoreW& toolName)
 {
-    EditView* view = form.GetCurrentEditView();
-    const ViewPlace place(view, KeepsCaretPlace(tool) && view && view->editDocument() == document.EditDocument.get());
     std::unique_ptr<fileinfoclass> version(new (std::nothrow) fileinfoclass(nullptr));
     if (!version)
         return nullptr;
@@ -144,6 +107,9 @@ fileinfoclass* MakeNewVersion(MainFormServices& form, fileinfoclass& document, i
     const uint32_t replace = tabinfoclass::kReplaceInList | tabinfoclass::kRefreshNewTabs | tabinfoclass::kDontSelectNew;
     form.UpdateForFileInfoChange(newVersion, &document, replace);
     newVersion->AssignScheme();
+    // The views take the new text before the tab's selection looks for a view of it: else the strip
+    // would bring a view of its own to the front, at the top of the text.
+    form.ShowVersionInViews(document, *newVersion, KeepsCaretPlace(tool));
     form.SelectTab(nullptr, newVersion, nullptr, 0);
     return newVersion;
 }

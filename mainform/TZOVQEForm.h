@@ -142,6 +142,8 @@ public:
     QWidget* StatusLabel() override;
     EditView* GetCurrentEditView() override { return CurrentEditView; }
     void UpdateForFileInfoChange(fileinfoclass* newVersion, fileinfoclass* oldVersion, uint32_t flags) override;
+    // Both strips' views of the old version, shown or kept (TZOVQEFormViews.cpp).
+    void ShowVersionInViews(fileinfoclass& oldVersion, fileinfoclass& newVersion, bool keepPlace) override;
     void RepaintDocumentViews(EditDocument* document) override;
     EditView* ResultsMessageView() override { return LMDResultsMessageEdit; }
     bool MessagePageShown() override;

@@ -70,6 +70,8 @@ void TZOVQEForm::SwapMajorChange(bool undo)
                                                               other->DocumentList, kSwapInTabs);
     if (updated < 0)
         ShowFunctionError(updated, texts.functionName, u"tabinfoclass::UpdateForFileInfoChange() failed");
+    // Taking a change back or bringing it again leaves the user where they were, as the tool did.
+    ShowVersionInViews(*shown, *other, true);
     SelectTabWithIndex(GetCurrentTabControl(), -1, nullptr, 0);
     other->AssignScheme();
     other->RefreshResultsUi(fileinfoclass::kForceRefill);

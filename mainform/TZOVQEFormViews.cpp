@@ -7,6 +7,8 @@
 #include "mainform/TZOVQEForm.h"
 
 #include "editor/EditorSetup.h"
+#include "editor/FlashLineClass.h"
+#include "editor/fileinfoclass.h"
 #include "editor/tabinfoclass.h"
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
@@ -102,4 +104,25 @@ void TZOVQEForm::BringKeptViewToFront(KeptEditViews& kept, tabinfoclass& binding
     if (hadFocus)
         view->setFocus();
     ResetDynamicHelp();
+}
+
+void TZOVQEForm::ShowVersionInViews(fileinfoclass& oldVersion, fileinfoclass& newVersion, bool keepPlace)
+{
+    EditDocument* oldText = oldVersion.EditDocument.get();
+    if (!oldText || !newVersion.EditDocument)
+        return;
+    // The views that showed the old version go over to the new one: a strip
+    // then finds its view of the document as the user left it, and no view
+    // goes on showing (and editing) a version that left the tabs.
+    bool currentChanged = false;
+    for (EditView* view : EditorViews()) {
+        if (view->editDocument() != oldText)
+            continue;
+        RemoveFlashLinesForView(FlashLines.get(), view);
+        oldText->clearHighlight();
+        AttachNewVersionText(view, newVersion.EditDocument.get(), keepPlace);
+        currentChanged = currentChanged || view == CurrentEditView;
+    }
+    if (currentChanged)
+        RefreshChangedState();
 }

@@ -1,5 +1,6 @@
 // The Tools menu: the quick tools and the text file conversion as the engine
-// sees them, the notices, the enabling when the menu opens, and the two
+// sees them, the place every view of the document keeps through a tool's new
+// version, the notices, the enabling when the menu opens, and the two
 // outside programs: found through the machine's registry keys, started on the
 // document's file after the save question, reported when missing or failing.
 
@@ -12,12 +13,18 @@
 #include "editor/prgconfigclass.h"
 #include "editor/toolsclass.h"
 #include "foundation/OlmRegistryExW.h"
+#include "gui/EditDocument.h"
+#include "gui/EditView.h"
 #include "support/FileDialogRecorder.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QTabBar>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <utility>
 #include <sys/stat.h>
 
@@ -299,6 +306,73 @@ TEST_F(ToolsMenuTest, TheQuickToolsReachTheEngineWithTheirOwnToolAndMakeANewVers
         const size_t before = Traced(",5001," + std::to_string(tool) + ")").size();
         item->trigger();
         EXPECT_EQ(Traced(",5001," + std::to_string(tool) + ")").size(), before + 1) << tool;
+    }
+}
+
+TEST_F(ToolsMenuTest, EveryViewOfTheDocumentShowsItsNewVersionWhereTheUserLeftIt)
+{
+    TZOVQEForm& window = Started();
+    window.resize(900, 700);
+    window.show();
+    std::string page;
+    for (int line = 0; line < 300; ++line)
+        page += line == 149 ? "<td width=10 height=5 align=left>\r\n" : "<P>" + std::to_string(line) + "</P>\r\n";
+    fileinfoclass* document = OpenFile(Write("long.html", page));
+    window.ViewSplitView->trigger();
+    window.SelectTab(window.LMDTabControl2, document, nullptr, 0);
+    QApplication::processEvents();
+    ASSERT_EQ(window.LMDEdit2->editDocument(), document->EditDocument.get());
+
+    using Place = std::array<int32_t, 3>;   // the caret's line and column, the first line shown
+    const auto placeOf = [](const EditView* view) {
+        return Place{view->caretLine(), view->caretColumn(), view->firstVisibleLine()};
+    };
+    const auto put = [](EditView* view, const Place& place) {
+        view->setCaretOffset(view->editDocument()->lineStart(place[0]) + place[1]);
+        view->setFirstVisibleLine(place[2]);
+    };
+    const Place first{149, 5, 140};
+    const Place second{20, 2, 10};
+    put(window.LMDEdit1, first);
+    put(window.LMDEdit2, second);
+    window.LMDEdit1->setFocus();
+    QTest::keyClicks(window.LMDEdit1, QStringLiteral("Z"));   // a change, so that Undo and Redo ask
+    ASSERT_EQ(document->EditDocument->lineText(149), QStringLiteral("<td wZidth=10 height=5 align=left>"));
+    const Place typed{149, 6, 140};
+
+    DialogRecorder loseChanges(platform::IDYES);
+    const auto undo = [&] { window.EditUndoLastMajorChangeClick(nullptr); };
+    const auto redo = [&] { window.EditRedoLastMajorChangeClick(nullptr); };
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        bool keepsPlace;   // else both views start at the top
+    };
+    const Case cases[] = {
+        {"quote", [&] { window.ToolsQuote->trigger(); }, true},
+        {"lowercase", [&] { window.ToolsLowercase->trigger(); }, true},
+        {"undo", undo, true},
+        {"redo", redo, true},
+        {"uppercase", [&] { window.ToolsUppercase->trigger(); }, true},
+        {"remove tags", [&] { window.ToolsStrip->trigger(); }, false},
+    };
+    int32_t scrolled = 0;   // each case scrolls on, so that no view kept from an earlier one passes for it
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fileinfoclass* before = window.GetCurrentFileInfo();
+        const Place inFirst{typed[0], typed[1], typed[2] - ++scrolled};
+        const Place inSecond{second[0], second[1], second[2] + scrolled};
+        put(window.LMDEdit1, inFirst);
+        put(window.LMDEdit2, inSecond);
+        c.run();
+        const fileinfoclass* shown = window.GetCurrentFileInfo();
+        ASSERT_NE(shown, before);
+        for (EditView* view : {window.LMDEdit1, window.LMDEdit2})
+            EXPECT_EQ(view->editDocument(), shown->EditDocument.get()) << view->objectName().toStdString();
+        EXPECT_EQ(window.CurrentEditView, window.LMDEdit1);
+        const Place start{0, 0, 0};
+        EXPECT_EQ(placeOf(window.LMDEdit1), c.keepsPlace ? inFirst : start);
+        EXPECT_EQ(placeOf(window.LMDEdit2), c.keepsPlace ? inSecond : start);
     }
 }
 

@@ -22,10 +22,11 @@
 //   close-window         closes the main window as its close box does
 //   drop <path> <path>   drags the files (paths without spaces) from another program onto the main window
 //   minimise             minimises the main window
-//   record <label>       caption, status texts, tabs, caret, text, the focused control, marked lines, every
-//                        list view (rows, and whether it can be seen), the visible top-level windows (object
-//                        name, caption and whether they stay on top), which toolbars and panels can be seen,
-//                        and whether the window is full-screen or maximised
+//   record <label>       caption, status texts, tabs, caret, the first line the editor shows ("firstLine"),
+//                        text, the focused control, marked lines, every list view (rows, and whether it can
+//                        be seen), the visible top-level windows (object name, caption and whether they stay
+//                        on top), which toolbars and panels can be seen, and whether the window is full-screen
+//                        or maximised
 //   wait-window <name>   until a top-level window of that object name ("modal": the modal dialog on top) is shown
 //   wait-focus-in <name> until the focused control is in the top-level window of that object name
 //   click-button <name> <text>  clicks the button (or check box) captioned <text> in the shown
@@ -813,6 +814,9 @@ private:
             editor->getCursorPosition(&line, &index);
             observed["caretLine"] = line + 1;
             observed["caretColumn"] = index + 1;
+            const long firstShown = editor->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+            observed["firstLine"] =
+                int(editor->SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, firstShown)) + 1;
             // Only the recorded start is converted: a record must not take long enough to distort a timing.
             const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
             long end = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, 0L, long(kTextRecorded));
