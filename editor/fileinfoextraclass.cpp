@@ -65,6 +65,18 @@ QString SizeText(int64_t bytes)
 // How often a synchronous wait looks at its transfer besides being woken by its end.
 constexpr int kWaitCheckMs = 50;
 
+// How long a page may bring nothing, or next to nothing, once asked for,
+// before its transfer is stopped: a server that trickles a byte a second
+// would otherwise keep it "Opening..." for ever. ZOV_WEB_STALL_MS shortens it.
+constexpr int kWebStallLimitMs = 60 * 1000;
+
+int WebStallLimitMs()
+{
+    bool valid = false;
+    const int limit = qEnvironmentVariableIntValue("ZOV_WEB_STALL_MS", &valid);
+    return valid && limit > 0 ? limit : kWebStallLimitMs;
+}
+
 std::vector<fileinfoextraclass*>& RunningTransfers()
 {
     static std::vector<fileinfoextraclass*> running;
@@ -263,6 +275,7 @@ bool fileinfoextraclass::StartTransfer()
             link->record->OnRequestDone(errorCode, errorText);
     };
     client.maxBodyBytes = SizeLimit;
+    client.stallLimitMs = WebStallLimitMs();
     if (RequestFlags & kSendCredentials) {
         client.username = Username.toQString();
         client.password = Password.toQString();
@@ -469,13 +482,29 @@ QString fileinfoextraclass::FailureMessage(int errorCode, const QString& errorTe
         return QStringLiteral("Failed: the download could not be stored: %1.").arg(errorText);
     case HttpFailure::Malformed:
         return QStringLiteral("Failed: the server's answer is not a valid HTTP response (%1).").arg(errorText);
+    case HttpFailure::HeaderTooLarge:
+        return QStringLiteral("Failed: the server's answer has too large a header; the download was stopped.");
+    case HttpFailure::Stalled:
+        return QStringLiteral("Failed: no data was received for %1 seconds; the download was stopped.")
+            .arg(StallSeconds());
+    case HttpFailure::TooSlow:
+        return QStringLiteral("Failed: less than %1 bytes a second were received for %2 seconds; the download was "
+                              "stopped.")
+            .arg(platform::kHttpLowSpeedBytesPerSecond)
+            .arg(StallSeconds());
     case HttpFailure::RedirectRefused:
     case HttpFailure::TooManyRedirects:
+    case HttpFailure::Other:
         return QStringLiteral("Failed: ") + errorText;
     case HttpFailure::Network:
         break;
     }
     return QStringLiteral("Failed: ") + errorText + QString::fromUtf16(kNetworkHint);
+}
+
+double fileinfoextraclass::StallSeconds() const
+{
+    return (client_ ? client_->stallLimitMs : WebStallLimitMs()) / 1000.0;
 }
 
 void fileinfoextraclass::OnRequestDone(int errorCode, const QString& errorText)

@@ -134,6 +134,8 @@ private:
     bool StartTransfer();
     void FailStart();
     QString FailureMessage(int errorCode, const QString& errorText, int status, const QString& reason) const;
+    // The stall limit of the transfer, in seconds as the messages give it.
+    double StallSeconds() const;
     // False when the record was deleted while it waited.
     bool WaitUntilDone();
     void ReportFailure(const StrStoreW& message, int statusCode);

@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QStringList>
 #include <QObject>
+#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
@@ -97,6 +98,34 @@ bool isMalformedAnswer(int code)
     }
 }
 
+// What the network (or the proxy) failed at: no name, no connection, a
+// connection reset, cut short or timed out. Everything else libcurl reports
+// is a fault of its own or of the server's answer.
+bool isNetworkFailure(int code)
+{
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_INTERFACE_FAILED:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PROXY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// How often a stall watch looks: ten times within the limit, at most once a second.
+int stallTickMs(int stallLimitMs)
+{
+    return std::clamp(stallLimitMs / 10, 10, 1000);
+}
+
 enum class EventKind { Header, Location, Command, Cookie, Progress, Done };
 
 struct Event {
@@ -149,6 +178,8 @@ private:
     void deliver();
     bool headerLine(const QString& line);
     void expire();
+    void watchStall();
+    void stop(int code, const QString& text);
     bool acceptsBody(int64_t bytes) const;
 
     HttpClient& owner_;
@@ -157,6 +188,7 @@ private:
     std::unique_ptr<QObject> context_ = std::make_unique<QObject>();
     QTimer* timer_ = nullptr; // owned by context_
     QTimer* limit_ = nullptr; // the whole transfer's time limit; owned by context_
+    QTimer* stallWatch_ = nullptr; // owned by context_
     struct Watch {
         QSocketNotifier* read = nullptr; // owned by context_
         QSocketNotifier* write = nullptr;
@@ -178,6 +210,17 @@ private:
     bool writeFailed_ = false;
     bool diskFull_ = false;
     bool tooLarge_ = false;
+    int64_t headerBytes_ = 0;
+    bool headerTooLarge_ = false;
+    bool headerDone_ = false; // the final response's header has ended
+    // The stall watch of the leg: from the request sent, the bytes that
+    // arrived (header and body) sampled every tick, and when the socket last
+    // had something to read, all on one clock.
+    QElapsedTimer clock_;
+    bool watching_ = false;
+    int64_t arrived_ = 0;
+    qint64 lastReadMs_ = 0;
+    std::deque<std::pair<qint64, int64_t>> samples_;
     QString writeError_;
     int64_t reportedProgress_ = -1;
     std::deque<Event> events_;
@@ -226,6 +269,10 @@ bool HttpClient::Transfer::start()
         }
         limit_->start(owner_.timeLimitMs);
     }
+    if (owner_.stallLimitMs > 0 && !stallWatch_) {
+        stallWatch_ = new QTimer(context_.get());
+        QObject::connect(stallWatch_, &QTimer::timeout, context_.get(), [this] { watchStall(); });
+    }
     if (!ensureMulti()) {
         finish(kHttpErrorStart, QStringLiteral("The HTTP library could not be started."));
         return true;
@@ -250,6 +297,12 @@ bool HttpClient::Transfer::startLeg(const QUrl& address, const QByteArray& wireA
     writeFailed_ = false;
     diskFull_ = false;
     tooLarge_ = false;
+    headerBytes_ = 0;
+    headerTooLarge_ = false;
+    headerDone_ = false;
+    watching_ = false;
+    arrived_ = 0;
+    samples_.clear();
     writeError_.clear();
     errorBuffer_[0] = 0;
     easy_.reset(curl_easy_init());
@@ -325,6 +378,10 @@ bool HttpClient::Transfer::startLeg(const QUrl& address, const QByteArray& wireA
         finish(kHttpErrorStart, QStringLiteral("The HTTP library could not start the request."));
         return false;
     }
+    if (owner_.stallLimitMs > 0 && stallWatch_) {
+        clock_.start();
+        stallWatch_->start(stallTickMs(owner_.stallLimitMs));
+    }
     scheduleDelivery();
     return true;
 }
@@ -351,10 +408,54 @@ void HttpClient::Transfer::abort()
 
 void HttpClient::Transfer::expire()
 {
+    stop(kHttpErrorTimedOut, QStringLiteral("No whole answer came within %1 seconds.").arg(owner_.timeLimitMs / 1000.0));
+}
+
+void HttpClient::Transfer::stop(int code, const QString& text)
+{
     if (!busy_ || finished_)
         return;
     dropEasy();
-    finish(kHttpErrorTimedOut, QStringLiteral("No whole answer came within %1 seconds.").arg(owner_.timeLimitMs / 1000.0));
+    finish(code, text);
+}
+
+// A low-speed limit: less than kHttpLowSpeedBytesPerSecond over the last
+// stallLimitMs stops the leg, and a socket with nothing to read for that long
+// is told apart as silence. libcurl's own low-speed option keeps the same
+// kind of rule, but it counts body bytes only, over a few seconds' average,
+// and ends silence and slowness alike with one code: a header trickled a
+// byte at a time, or a silence right after the header, could not be named.
+// The connecting is not watched: libcurl's connect time-out ends that, as
+// the network's failure.
+void HttpClient::Transfer::watchStall()
+{
+    if (!easy_ || finished_)
+        return;
+    const qint64 now = clock_.elapsed();
+    if (!watching_) {
+        long sent = 0;
+        curl_easy_getinfo(easy_.get(), CURLINFO_REQUEST_SIZE, &sent);
+        if (sent <= 0)
+            return;
+        watching_ = true;
+        lastReadMs_ = now;
+        samples_.clear();
+    }
+    samples_.emplace_back(now, arrived_);
+    const int limit = owner_.stallLimitMs;
+    const double seconds = limit / 1000.0;
+    if (now - lastReadMs_ >= limit) {
+        stop(kHttpErrorStalled, QStringLiteral("No data was received for %1 seconds.").arg(seconds));
+        return;
+    }
+    // The oldest sample kept is the last one at or before the window's start.
+    while (samples_.size() > 1 && samples_[1].first <= now - limit)
+        samples_.pop_front();
+    const auto& [since, arrivedThen] = samples_.front();
+    if (since <= now - limit && (arrived_ - arrivedThen) * 1000 < int64_t(kHttpLowSpeedBytesPerSecond) * limit)
+        stop(kHttpErrorTooSlow, QStringLiteral("Less than %1 bytes a second were received over %2 seconds.")
+                                    .arg(kHttpLowSpeedBytesPerSecond)
+                                    .arg(seconds));
 }
 
 bool HttpClient::Transfer::acceptsBody(int64_t bytes) const
@@ -370,6 +471,8 @@ void HttpClient::Transfer::finish(int code, const QString& text)
         timer_->stop();
     if (limit_)
         limit_->stop();
+    if (stallWatch_)
+        stallWatch_->stop();
     events_.push_back({EventKind::Done, text, code});
     scheduleDelivery();
 }
@@ -424,6 +527,8 @@ void HttpClient::Transfer::drive(curl_socket_t socket, int selectFlags)
 {
     if (!multi_)
         return;
+    if (selectFlags & CURL_CSELECT_IN)
+        lastReadMs_ = clock_.isValid() ? clock_.elapsed() : 0;
     int running = 0;
     curl_multi_socket_action(multi_.get(), socket, selectFlags, &running);
     collectFinished();
@@ -457,6 +562,16 @@ void HttpClient::Transfer::legEnded(CURLcode code)
     if (code != CURLE_OK && tooLarge_) {
         finish(kHttpErrorTooLarge,
                QStringLiteral("The answer is larger than %1 bytes, the most that is taken.").arg(owner_.maxBodyBytes));
+        return;
+    }
+    // libcurl ends a header line longer than it takes as if out of memory.
+    if (code != CURLE_OK && (headerTooLarge_ || (code == CURLE_OUT_OF_MEMORY && !headerDone_))) {
+        finish(kHttpErrorHeaderTooLarge,
+               headerTooLarge_
+                   ? QStringLiteral("The answer's header lines come to more than %1 bytes, the most that is taken.")
+                         .arg(kHttpMaxHeaderBytes)
+                   : QStringLiteral("A header line of the answer is longer than %1 bytes, the most that is taken.")
+                         .arg(CURL_MAX_HTTP_HEADER));
         return;
     }
     if (code != CURLE_OK && writeFailed_) {
@@ -496,6 +611,7 @@ size_t HttpClient::Transfer::onWrite(char* data, size_t size, size_t count, void
 {
     auto* transfer = static_cast<Transfer*>(self);
     const size_t bytes = size * count;
+    transfer->arrived_ += static_cast<int64_t>(bytes);
     if (transfer->discardBody_)
         return bytes;
     // Returning less than was given makes libcurl end the transfer with a write error.
@@ -536,11 +652,20 @@ size_t HttpClient::Transfer::onWrite(char* data, size_t size, size_t count, void
 size_t HttpClient::Transfer::onHeader(char* data, size_t size, size_t count, void* self)
 {
     const size_t bytes = size * count;
+    auto* transfer = static_cast<Transfer*>(self);
+    transfer->arrived_ += static_cast<int64_t>(bytes);
+    // A header without end (lines, cookies or interim responses over and
+    // over) is stopped here, before libcurl's own limit, with its cause known.
+    transfer->headerBytes_ += static_cast<int64_t>(bytes);
+    if (transfer->headerBytes_ > kHttpMaxHeaderBytes) {
+        transfer->headerTooLarge_ = true;
+        return 0;
+    }
     QByteArray line(data, static_cast<qsizetype>(bytes));
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
     // A header that announces too large a body ends the transfer before it starts.
-    return static_cast<Transfer*>(self)->headerLine(QString::fromLatin1(line)) ? bytes : 0;
+    return transfer->headerLine(QString::fromLatin1(line)) ? bytes : 0;
 }
 
 bool HttpClient::Transfer::headerLine(const QString& line)
@@ -558,6 +683,7 @@ bool HttpClient::Transfer::headerLine(const QString& line)
         // The end of a response's header: a redirect's own body is never stored.
         discardBody_ = isFollowedRedirect(status) && legHasLocation_;
         if (status >= 200) {
+            headerDone_ = true;
             curl_off_t length = -1;
             curl_easy_getinfo(easy_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
             total = length;
@@ -648,7 +774,15 @@ HttpFailure HttpFailureOf(int errorCode)
     case kHttpErrorTooLarge: return HttpFailure::TooLarge;
     case kHttpErrorDiskFull: return HttpFailure::DiskFull;
     case kHttpErrorWriteFailed: return HttpFailure::WriteFailed;
-    default: return isMalformedAnswer(errorCode) ? HttpFailure::Malformed : HttpFailure::Network;
+    case kHttpErrorHeaderTooLarge: return HttpFailure::HeaderTooLarge;
+    case kHttpErrorStalled: return HttpFailure::Stalled;
+    case kHttpErrorTooSlow: return HttpFailure::TooSlow;
+    case kHttpErrorTimedOut:
+    case kHttpErrorBadProxyPort: return HttpFailure::Network;
+    default:
+        if (isMalformedAnswer(errorCode))
+            return HttpFailure::Malformed;
+        return isNetworkFailure(errorCode) ? HttpFailure::Network : HttpFailure::Other;
     }
 }
 

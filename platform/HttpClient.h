@@ -42,12 +42,25 @@ inline constexpr int kHttpErrorTooLarge = 1006;         // the body is, or is an
 inline constexpr int kHttpErrorDiskFull = 1007;         // the receive stream's device has no room left
 inline constexpr int kHttpErrorWriteFailed = 1008;      // the receive stream refused the data otherwise
 inline constexpr int kHttpErrorTimedOut = 1009;         // the transfer outlasted timeLimitMs
+inline constexpr int kHttpErrorHeaderTooLarge = 1010;   // header lines beyond kHttpMaxHeaderBytes, or one too long
+inline constexpr int kHttpErrorStalled = 1011;          // nothing came for stallLimitMs
+inline constexpr int kHttpErrorTooSlow = 1012;          // next to nothing came for stallLimitMs
 
 inline constexpr int kHttpMaxRedirects = 10;
+// The most header bytes one response (its interim ones included) may bring.
+// Real headers take a few KB. It stays below libcurl's own limit of 300 KB by
+// more than libcurl's longest line (CURL_MAX_HTTP_HEADER, 100 KB), so that it
+// is always this limit that stops a flood and the cause can be named.
+inline constexpr int64_t kHttpMaxHeaderBytes = 128 * 1024;
+// A transfer that brings less than this many bytes a second, averaged over
+// the last stallLimitMs, is stopped. Byte-a-second servers stay below it; no
+// link that still carries data does: even 110 baud is ten characters a second,
+// and a real link delivers whole packets of hundreds of bytes.
+inline constexpr int kHttpLowSpeedBytesPerSecond = 10;
 
 // What an end event's error code means to the person who asked for the
 // transfer: only Network is a failure of the network (or of the server's
-// connection); the others have a cause of their own to name.
+// connection or the proxy); the others have a cause of their own to name.
 enum class HttpFailure {
     None,
     Cancelled,
@@ -56,8 +69,12 @@ enum class HttpFailure {
     TooLarge,
     DiskFull,
     WriteFailed,
-    Malformed, // the server's answer is no valid HTTP response
-    Network,   // no connection, no name, a time-out, a reset or cut connection
+    Malformed,      // the server's answer is no valid HTTP response
+    HeaderTooLarge, // the server's header has no end in sight
+    Stalled,        // the server sent nothing for stallLimitMs
+    TooSlow,        // the server sent next to nothing for stallLimitMs
+    Network,        // no name, no connection, a reset, cut or timed-out connection, a failing proxy
+    Other,          // anything else (libcurl's own failures): not the network's
 };
 HttpFailure HttpFailureOf(int errorCode);
 
@@ -86,6 +103,10 @@ public:
     // The whole transfer, redirects included, ends with kHttpErrorTimedOut
     // after this long (0: no limit).
     int timeLimitMs = 0;
+    // Once its request has gone out, a leg ends with kHttpErrorStalled when
+    // nothing at all came for this long, and with kHttpErrorTooSlow when less
+    // than kHttpLowSpeedBytesPerSecond came over the last this long (0: never).
+    int stallLimitMs = 0;
 
     // The events. requestDone gets an error code (kHttpError*, or libcurl's) and
     // a readable text for it (empty with kHttpErrorNone).

@@ -12,6 +12,7 @@
 #include "forms/TUpdateCheckForm.h"
 #include "foundation/NetworkConfigClassW.h"
 #include "support/LocalHttpServer.h"
+#include "support/ScopedVariable.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -473,6 +474,122 @@ TEST_F(WebDownloadTest, HostileAnswersEndWithTheirCauseNamedAndLeaveNoFile)
         EXPECT_TRUE(message.footer.isEmpty());
         EXPECT_TRUE(QDir(folder.absoluteFilePath()).isEmpty()) << folder.absoluteFilePath().toStdString();
     }
+}
+
+// Only a failing network gets the hint about the network and proxy settings:
+// a server that floods its header, or sends a header line without end, is at
+// fault itself, and the message says so. Nothing of a failed transfer stays.
+TEST_F(WebDownloadTest, OnlyAFailingNetworkGetsTheNetworkHint)
+{
+    Started();
+    LocalHttpServer server;
+    const QByteArray status = "HTTP/1.1 200 OK\r\n";
+    server.route("/header-lines", RepeatingRoute(status, "X-Filler: 0123456789abcdef\r\n"));
+    server.route("/cookies", RepeatingRoute(status, "Set-Cookie: crumb=0123456789abcdef; Path=/\r\n"));
+    server.route("/continue", RepeatingRoute({}, "HTTP/1.1 100 Continue\r\n\r\n"));
+    LocalHttpRoute longLocation;
+    longLocation.raw = "HTTP/1.1 302 Found\r\nLocation: /" + QByteArray(4 << 20, 'a') + "\r\nContent-Length: 0\r\n\r\n";
+    server.route("/long-location", longLocation);
+    LocalHttpRoute reset;
+    reset.reset = true;
+    server.route("/reset", reset);
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        closedPort = probe.serverPort();
+    }
+    const QString refused = QStringLiteral("Failed: Failed to connect to 127.0.0.1 port %1").arg(closedPort);
+    const QString tooLargeHeader = "Failed: the server's answer has too large a header; the download was stopped.";
+    struct Case {
+        QString url;
+        bool closedProxy;    // through a proxy that is not there
+        QString instruction; // whole without the hint; what it begins with when the hint follows
+        bool networkHint;
+    };
+    const Case cases[] = {
+        {server.url("/header-lines"), false, tooLargeHeader, false},
+        {server.url("/cookies"), false, tooLargeHeader, false},
+        {server.url("/continue"), false, tooLargeHeader, false},
+        {server.url("/long-location"), false, tooLargeHeader, false},
+        {server.url("/reset"), false, "Failed: Recv failure: Connection reset by peer", true},
+        {QStringLiteral("http://127.0.0.1:%1/page.html").arg(closedPort), false, refused, true},
+        // Last: the proxy stays set.
+        {server.url("/page.html"), true, refused, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url.toStdString());
+        if (c.closedProxy)
+            UseProxy(closedPort);
+        const size_t messages = dialogs_.dialogs().size();
+        fileinfoextraclass* record = Start(c.url);
+        const QString folder = QFileInfo(record->TargetFile.toQString()).absolutePath();
+        WaitForTransfers();
+        EXPECT_EQ(WebDocumentCount(), 0u);
+        ASSERT_EQ(dialogs_.dialogs().size(), messages + 1);
+        const QString message = dialogs_.dialogs().back().instruction;
+        if (c.networkHint)
+            EXPECT_TRUE(message.startsWith(c.instruction) && message.endsWith(kNetworkHint)) << message.toStdString();
+        else
+            EXPECT_EQ(message.toStdString(), c.instruction.toStdString());
+        EXPECT_TRUE(QDir(folder).isEmpty()) << folder.toStdString();
+    }
+}
+
+// A server that falls silent, or trickles, is stopped once the stall limit
+// (shortened here) has passed with nothing, or next to nothing, come; a slow
+// but steady one is left to finish. Cancel stops a trickle at any time.
+TEST_F(WebDownloadTest, ASilentOrTricklingServerIsStoppedWithItsCauseNamed)
+{
+    Started();
+    LocalHttpServer server;
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 600\r\n\r\n";
+    server.route("/silent", StallingRoute(600, {}));
+    server.route("/trickle", RepeatingRoute(head, "x", 250));                     // 4 bytes a second
+    server.route("/steady", RepeatingRoute(head, QByteArray(20, 's'), 100, 600)); // 200 a second for 3 seconds
+    struct Case {
+        const char* path;
+        QString instruction; // empty: the page opens
+    };
+    const Case cases[] = {
+        {"/silent", "Failed: no data was received for 1.5 seconds; the download was stopped."},
+        {"/trickle", "Failed: less than 10 bytes a second were received for 1.5 seconds; the download was stopped."},
+        {"/steady", {}},
+    };
+    {
+        const ScopedVariable stall("ZOV_WEB_STALL_MS", "1500");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.path);
+            const size_t messages = dialogs_.dialogs().size();
+            QElapsedTimer clock;
+            clock.start();
+            fileinfoextraclass* record = Start(server.url(QString::fromLatin1(c.path)));
+            const QString folder = QFileInfo(record->TargetFile.toQString()).absolutePath();
+            WaitForTransfers();
+            if (c.instruction.isEmpty()) {
+                ASSERT_EQ(WebDocumentCount(), 1u);
+                EXPECT_EQ(LastDocument()->EditDocument->text(), QString(600, u's'));
+                EXPECT_EQ(dialogs_.dialogs().size(), messages);
+                continue;
+            }
+            EXPECT_GE(clock.elapsed(), 1500);
+            EXPECT_EQ(WebDocumentCount(), 0u);
+            ASSERT_EQ(dialogs_.dialogs().size(), messages + 1);
+            EXPECT_EQ(dialogs_.dialogs().back().instruction.toStdString(), c.instruction.toStdString());
+            EXPECT_TRUE(QDir(folder).isEmpty()) << folder.toStdString();
+        }
+    }
+    // With the product's own limit a trickle goes on until Cancel stops it.
+    fileinfoextraclass* record = Start(server.url("/trickle"));
+    const QString folder = QFileInfo(record->TargetFile.toQString()).absolutePath();
+    TUpdateCheckForm* window = WindowOf(record);
+    ASSERT_NE(window, nullptr);
+    QTest::qWait(2000);
+    EXPECT_EQ(fileinfoextraclass::RunningTransferCount(), 1u);
+    window->CancelBtn->click();
+    WaitForTransfers();
+    EXPECT_EQ(dialogs_.dialogs().back().instruction, "Failed: the download was cancelled.");
+    EXPECT_TRUE(QDir(folder).isEmpty()) << folder.toStdString();
 }
 
 // A full disk (a download file that is the system's always-full device) is

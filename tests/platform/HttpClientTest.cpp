@@ -190,6 +190,14 @@ TEST(HttpClient, FailuresEndTheTransferWithAReadableError)
     LocalHttpRoute garbage;
     garbage.raw = "GARBAGE\r\n\r\nnot http at all";
     server.route("/garbage", garbage);
+    server.route("/header-lines", RepeatingRoute("HTTP/1.1 200 OK\r\n", "Set-Cookie: a=b\r\n"));
+    server.route("/interim", RepeatingRoute({}, "HTTP/1.1 100 Continue\r\n\r\n"));
+    LocalHttpRoute longLine;
+    longLine.raw = "HTTP/1.1 200 OK\r\nX-Long: " + QByteArray(200 * 1024, 'a') + "\r\n\r\n";
+    server.route("/long-line", longLine);
+    LocalHttpRoute reset;
+    reset.reset = true;
+    server.route("/reset", reset);
     using platform::HttpFailure;
     struct Case {
         QString url;
@@ -206,6 +214,10 @@ TEST(HttpClient, FailuresEndTheTransferWithAReadableError)
         {server.url("/loop"), platform::kHttpErrorTooManyRedirects, HttpFailure::TooManyRedirects, 302},
         {server.url("/cut"), -1, HttpFailure::Network, 200},
         {server.url("/garbage"), -1, HttpFailure::Malformed, 0},
+        {server.url("/header-lines"), platform::kHttpErrorHeaderTooLarge, HttpFailure::HeaderTooLarge, 200},
+        {server.url("/interim"), platform::kHttpErrorHeaderTooLarge, HttpFailure::HeaderTooLarge, 100},
+        {server.url("/long-line"), platform::kHttpErrorHeaderTooLarge, HttpFailure::HeaderTooLarge, 200},
+        {server.url("/reset"), -1, HttpFailure::Network, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url.toStdString());
@@ -244,8 +256,9 @@ TEST(HttpClient, FailuresEndTheTransferWithAReadableError)
     EXPECT_EQ(loops, platform::kHttpMaxRedirects + 1);
 }
 
-// Answers that never end, or end in silence, stop at the body limit or the
-// time limit the client was given, in memory and into a stream alike.
+// Answers that never end, end in silence or trickle stop at the body limit,
+// the time limit or the stall limit the client was given, in memory and into
+// a stream alike.
 TEST(HttpClient, AnswersWithoutEndStopAtTheLimitsGiven)
 {
     LocalHttpServer server;
@@ -253,17 +266,27 @@ TEST(HttpClient, AnswersWithoutEndStopAtTheLimitsGiven)
     server.route("/chunked", EndlessRoute(true));
     server.route("/huge", StallingRoute(int64_t(10) << 30, "the rest never comes"));
     server.route("/stalls", StallingRoute(100, "ten bytes."));
+    server.redirect("/to-stalls", 302, "/stalls");
+    // Five bytes a second, half the least a link that carries data brings.
+    server.route("/trickles", RepeatingRoute("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n", "t", 200));
     constexpr int64_t kLimit = 256 * 1024;
+    using platform::HttpFailure;
     struct Case {
         const char* path;
         int timeLimitMs;
+        int stallLimitMs;
         int error;
+        HttpFailure failure;
     };
     const Case cases[] = {
-        {"/endless", 0, platform::kHttpErrorTooLarge},
-        {"/chunked", 0, platform::kHttpErrorTooLarge},
-        {"/huge", 0, platform::kHttpErrorTooLarge},
-        {"/stalls", 300, platform::kHttpErrorTimedOut},
+        {"/endless", 0, 0, platform::kHttpErrorTooLarge, HttpFailure::TooLarge},
+        {"/chunked", 0, 0, platform::kHttpErrorTooLarge, HttpFailure::TooLarge},
+        {"/huge", 0, 0, platform::kHttpErrorTooLarge, HttpFailure::TooLarge},
+        {"/stalls", 300, 0, platform::kHttpErrorTimedOut, HttpFailure::Network},
+        {"/stalls", 0, 300, platform::kHttpErrorStalled, HttpFailure::Stalled},
+        // The second leg may reuse the first one's connection.
+        {"/to-stalls", 0, 300, platform::kHttpErrorStalled, HttpFailure::Stalled},
+        {"/trickles", 0, 1000, platform::kHttpErrorTooSlow, HttpFailure::TooSlow},
     };
     for (const bool toStream : {false, true}) {
         for (const Case& c : cases) {
@@ -274,6 +297,7 @@ TEST(HttpClient, AnswersWithoutEndStopAtTheLimitsGiven)
             client.url = server.url(c.path);
             client.maxBodyBytes = kLimit;
             client.timeLimitMs = c.timeLimitMs;
+            client.stallLimitMs = c.stallLimitMs;
             if (toStream)
                 client.receiveStream = &stream;
             const HttpOutcome out = fetch(client);
@@ -281,9 +305,7 @@ TEST(HttpClient, AnswersWithoutEndStopAtTheLimitsGiven)
             EXPECT_FALSE(out.errorText.isEmpty());
             EXPECT_LE(client.body().size() + stream.data().size(), kLimit);
             EXPECT_LE(client.body().capacity(), 2 * kLimit); // room, rounded up at most
-            EXPECT_EQ(platform::HttpFailureOf(out.error),
-                      c.error == platform::kHttpErrorTimedOut ? platform::HttpFailure::Network
-                                                              : platform::HttpFailure::TooLarge);
+            EXPECT_EQ(platform::HttpFailureOf(out.error), c.failure);
         }
     }
     // Within the limits an answer arrives whole.
@@ -294,6 +316,14 @@ TEST(HttpClient, AnswersWithoutEndStopAtTheLimitsGiven)
     client.timeLimitMs = 60000;
     EXPECT_EQ(fetch(client).error, platform::kHttpErrorNone);
     EXPECT_EQ(client.body().size(), kLimit);
+    // A slow but steady answer outlasts the stall limit whole.
+    server.route("/steady", RepeatingRoute("HTTP/1.1 200 OK\r\nContent-Length: 300\r\n\r\n", QByteArray(20, 's'),
+                                           100, 300));
+    HttpClient steady;
+    steady.url = server.url("/steady");
+    steady.stallLimitMs = 500;
+    EXPECT_EQ(fetch(steady).error, platform::kHttpErrorNone);
+    EXPECT_EQ(steady.body(), QByteArray(300, 's'));
 }
 
 TEST(HttpClient, SendsExactlyTheHeadersAskedFor)

@@ -12,7 +12,10 @@
 // and a body with no end in sight, plain or chunked. That body does end after
 // streamBytes, and then the connection stays open without a word: far more
 // than any limit under test, yet a client without a limit cannot eat the
-// machine while the test waits for it in vain.
+// machine while the test waits for it in vain. The same goes for a piece sent
+// over and over after the raw bytes (header lines without end, say), at once
+// or one piece every so often, as a server that trickles does. And a reset in
+// place of an answer.
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -28,6 +31,8 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include <sys/socket.h>
 
 struct LocalHttpRoute {
     // Brace lists name the common fields in this order; the hostile ones are set by name.
@@ -47,7 +52,21 @@ struct LocalHttpRoute {
     QByteArray raw;            // sent as it stands instead of a response; then silence
     int64_t streamBytes = 0;   // an endless-looking body of this many bytes, no length announced; then silence
     bool chunked = false;      // that body in chunks
+    QByteArray piece;          // after raw: this over and over, streamBytes (else 64 MB) of it; then silence
+    int trickleMs = 0;         // one piece every trickleMs instead of as fast as it is taken
+    bool reset = false;        // no answer: the connection is reset once the request is read
 };
+
+// The bytes of raw, then piece over and over: at once, or one every trickleMs.
+inline LocalHttpRoute RepeatingRoute(QByteArray raw, QByteArray piece, int trickleMs = 0, int64_t bytes = 0)
+{
+    LocalHttpRoute route;
+    route.raw = std::move(raw);
+    route.piece = std::move(piece);
+    route.trickleMs = trickleMs;
+    route.streamBytes = bytes;
+    return route;
+}
 
 // A body with no end in sight (64 MB, then silence), plain or chunked.
 inline LocalHttpRoute EndlessRoute(bool chunked)
@@ -152,8 +171,17 @@ private:
         auto send = [guarded, r] {
             if (!guarded)
                 return;
-            if (!r.raw.isEmpty()) {
+            if (r.reset) {
+                // A zero linger time makes the close a reset.
+                const linger abrupt{1, 0};
+                setsockopt(int(guarded->socketDescriptor()), SOL_SOCKET, SO_LINGER, &abrupt, sizeof abrupt);
+                guarded->abort();
+                return;
+            }
+            if (!r.raw.isEmpty() || !r.piece.isEmpty()) {
                 guarded->write(r.raw);
+                if (!r.piece.isEmpty())
+                    repeat(guarded, r);
                 return;
             }
             if (r.streamBytes > 0) {
@@ -195,6 +223,33 @@ private:
                 const QByteArray piece(qsizetype(std::min(*left, kPiece)), 'x');
                 socket->write(chunked ? QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n" : piece);
                 *left -= piece.size();
+            }
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+        pump();
+    }
+
+    static void repeat(QTcpSocket* socket, const LocalHttpRoute& r)
+    {
+        auto left = std::make_shared<int64_t>(r.streamBytes > 0 ? r.streamBytes : int64_t(64) << 20);
+        if (r.trickleMs > 0) {
+            auto* timer = new QTimer(socket);
+            QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, left, piece = r.piece] {
+                if (*left <= 0)
+                    return timer->stop();
+                socket->write(piece.left(qsizetype(std::min<int64_t>(*left, piece.size()))));
+                *left -= piece.size();
+            });
+            timer->start(r.trickleMs);
+            return;
+        }
+        QByteArray block;
+        while (block.size() < 64 * 1024)
+            block += r.piece;
+        auto pump = [socket, left, block] {
+            while (*left > 0 && socket->bytesToWrite() < 4 * block.size()) {
+                socket->write(block.left(qsizetype(std::min<int64_t>(*left, block.size()))));
+                *left -= block.size();
             }
         };
         QObject::connect(socket, &QTcpSocket::bytesWritten, socket, pump);
