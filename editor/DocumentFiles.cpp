@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,8 @@ constexpr size_t kPieceBytes = size_t(1) << 20;
 constexpr size_t kSmallestPiece = 4096;
 // Bytes of UTF-8 written at a time.
 constexpr size_t kWritePieceBytes = size_t(1) << 20;
+// Bytes of the document's UTF-8 searched at a time for a character a page lacks.
+constexpr size_t kSearchPieceBytes = size_t(1) << 20;
 // What a decoder gives for a byte that is no character of its page.
 constexpr char16_t kReplacementCharacter = 0xFFFD;
 
@@ -174,19 +177,12 @@ bool SavesBackTheSame(const char* bytes, size_t size, const char16_t* units, siz
 struct DecodeWatch {
     int32_t codePage;
     bool valid = true;
-    bool multiByte = false;   // UTF-8: a character of more than one byte was seen
 
     void look(const char* bytes, size_t size, const char16_t* units, size_t count)
     {
-        if (codePage == CodePages::kUtf8) {
-            // The bytes tell at once, and tell apart ASCII from UTF-8 proper.
-            if (IsUtf8WithMultiByte(bytes, size))
-                multiByte = true;
-            else if (HasNonAsciiByte(bytes, size))
-                valid = false;
-            return;
-        }
-        valid = SavesBackTheSame(bytes, size, units, count, codePage);
+        // UTF-8: the bytes tell at once.
+        valid = codePage == CodePages::kUtf8 ? IsWellFormedUtf8(bytes, size)
+                                             : SavesBackTheSame(bytes, size, units, count, codePage);
     }
 };
 
@@ -311,6 +307,40 @@ bool CanReadDeclaration(int32_t codePage)
     }
 }
 
+// The pages of Unicode hold every character the document can hold (it holds
+// UTF-8, so no surrogate without its partner).
+bool HoldsEveryCharacter(int32_t codePage)
+{
+    switch (codePage) {
+    case CodePages::kUtf8:
+    case CodePages::kUtf16LE:
+    case CodePages::kUtf16BE:
+    case CodePages::kUtf32LE:
+    case CodePages::kUtf32BE:
+    case CodePages::kUtf7:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether the page has every ASCII character (nearly all do, not every one).
+bool HoldsAscii(int32_t codePage)
+{
+    char16_t ascii[0x80];
+    for (char16_t unit = 0; unit < 0x80; ++unit)
+        ascii[unit] = unit;
+    return CodePages::FindUnencodable(ascii, std::size(ascii), codePage) == std::size(ascii);
+}
+
+char32_t CharacterAt(const char16_t* units, size_t count, size_t index)
+{
+    const char16_t unit = units[index];
+    if (IsHighSurrogate(unit) && index + 1 < count && IsLowSurrogate(units[index + 1]))
+        return 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(units[index + 1]) - 0xDC00);
+    return unit;
+}
+
 // Writes UTF-8 text with each line break (CR LF, CR or LF, as the document
 // divides its lines) replaced by lineBreak, in large pieces.
 void WriteUtf8Lines(QByteArrayView text, const std::string& lineBreak, bool mark, platform::AtomicFile& target)
@@ -391,7 +421,7 @@ FileEncoding LoadDocumentText(EditDocument& document, const QString& path, int32
     if (choice.utf8IfValid) {
         DecodeWatch watch{CodePages::kUtf8};
         if (DecodeWatched(file.get(), document, size, watch))
-            return {watch.multiByte ? CodePages::kUtf8 : ansi, false};
+            return {CodePages::kUtf8, false};
         // The rare file that is not valid UTF-8 is read again as ANSI.
         choice = {CodePages::kAnsi, false, 0};
     }
@@ -405,6 +435,49 @@ FileEncoding LoadDocumentText(EditDocument& document, const QString& path, int32
     FileDecoder decoder(file.get(), loader);
     decoder.decode(codePage, size - int64_t(choice.markLength), nullptr);
     return {codePage, choice.markLength > 0, decoder.lossy()};
+}
+
+UnencodableCharacter FindUnencodableCharacter(const EditDocument& document, int32_t codePage)
+{
+    codePage = CodePages::Resolve(codePage);
+    if (HoldsEveryCharacter(codePage) || !CodePages::IsSupported(codePage))
+        return {};
+    const bool holdsAscii = HoldsAscii(codePage);
+    const QByteArrayView text = document.utf8Text();
+    const char* const bytes = text.data();
+    const size_t size = size_t(text.size());
+    std::vector<char16_t> units;
+    int64_t unitsBefore = 0;   // offset of the piece in the document
+    for (size_t at = 0; at < size;) {
+        size_t take = std::min(kSearchPieceBytes, size - at);
+        if (at + take < size)
+            take -= IncompleteTail(bytes + at, take, CodePages::kUtf8);
+        // ASCII, most of most documents, is one unit per byte and needs no decoding.
+        if (holdsAscii && !HasNonAsciiByte(bytes + at, take)) {
+            unitsBefore += int64_t(take);
+            at += take;
+            continue;
+        }
+        units.resize(CodePages::MaxDecodedUnits(take, CodePages::kUtf8));
+        const int64_t decoded = CodePages::Decode(bytes + at, take, CodePages::kUtf8, units.data());
+        const size_t count = size_t(std::max<int64_t>(decoded, 0));
+        const size_t found = CodePages::FindUnencodable(units.data(), count, codePage);
+        if (found < count) {
+            const int32_t line = document.lineFromOffset(int32_t(unitsBefore + int64_t(found)));
+            return {line, CharacterAt(units.data(), count, found)};
+        }
+        unitsBefore += int64_t(count);
+        at += take;
+    }
+    return {};
+}
+
+int32_t DeclaredCodePage(const EditDocument& document)
+{
+    const QByteArrayView text = document.utf8Text();
+    const std::string head(text.data(), std::min<size_t>(size_t(text.size()), kHeadBytes));
+    int32_t codePage = -1;
+    return DetectDeclaredCharset(head.c_str(), codePage) ? codePage : -1;
 }
 
 void SaveDocumentText(const EditDocument& document, const QString& path, int32_t codePage, bool mark,

@@ -217,10 +217,8 @@ int fileinfoclass::SaveFile(const StrStoreW& path, int32_t codePage, bool bom, i
     LastError.setString(u"");
     if (mode == kSaveCopy && path.isEmpty())
         return -3;
-    if (codePage < 0)
-        codePage = EditDocument->codePage() > 0 ? EditDocument->codePage() : CodePages::kUtf8;
     try {
-        SaveDocumentText(*EditDocument, path.toQString(), CodePages::Resolve(codePage), bom,
+        SaveDocumentText(*EditDocument, path.toQString(), CodePages::Resolve(CodePageForSaving(codePage)), bom,
                          QStringView(LineBreakForSaving()));
     } catch (const Exception& error) {
         if (mode == kSaveCopy) {
@@ -246,6 +244,13 @@ int fileinfoclass::SaveFile(const StrStoreW& path, int32_t codePage, bool bom, i
     // file just written is not taken for one changed on disk.
     SetFileTime(path);
     return 0;
+}
+
+int32_t fileinfoclass::CodePageForSaving(int32_t codePage) const
+{
+    if (codePage >= 0)
+        return codePage;
+    return EditDocument && EditDocument->codePage() > 0 ? EditDocument->codePage() : CodePages::kUtf8;
 }
 
 int fileinfoclass::SaveToOwnPath()

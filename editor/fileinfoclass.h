@@ -54,8 +54,11 @@ public:
     static int LoadDocument(const StrStoreW& path, ::EditDocument* document, int32_t defaultCodePage,
                             StrStoreW& errorText, bool* undecodable = nullptr);
     // 0; -1 the save failed; -2 no editor document; -3 a copy without a path.
-    // A negative code page writes in the editor document's own page (UTF-8 when it has none).
+    // The text is written in CodePageForSaving(codePage).
     int SaveFile(const StrStoreW& path, int32_t codePage, bool bom, int mode);
+    // The page a save in the code page writes: a negative one stands for the
+    // editor document's own page (UTF-8 when it has none).
+    int32_t CodePageForSaving(int32_t codePage) const;
     int SaveToOwnPath();
     void RecordSavedCodePage();
     // 1 reloaded from disk, 2 from the web, 0 nothing to reload, -1 / -2 the disk / web reload failed.

@@ -476,11 +476,18 @@ bool PassesUnicodeTest(const char* bytes, size_t size)
     return UnmarkedUtf16CodePage(bytes, size) >= 0;
 }
 
-bool IsUtf8WithMultiByte(const char* bytes, size_t size)
+namespace {
+
+struct Utf8Form {
+    bool wellFormed = true;
+    bool multiByte = false;
+};
+
+Utf8Form Utf8FormOf(const char* bytes, size_t size)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
     const auto* const end = p + size;
-    bool multiByte = false;
+    Utf8Form form;
     while (p < end) {
 #if defined(__SSE2__)
         // ASCII runs are passed sixteen bytes at a time, straight to their first other byte.
@@ -502,12 +509,22 @@ bool IsUtf8WithMultiByte(const char* bytes, size_t size)
         }
         const size_t length = WellFormedUtf8Sequence(p, end);
         if (length == 0)
-            return false;
-        multiByte = true;
+            return {false, form.multiByte};
+        form.multiByte = true;
         p += length;
     }
-    return multiByte;
+    return form;
 }
+
+} // namespace
+
+bool IsUtf8WithMultiByte(const char* bytes, size_t size)
+{
+    const Utf8Form form = Utf8FormOf(bytes, size);
+    return form.wellFormed && form.multiByte;
+}
+
+bool IsWellFormedUtf8(const char* bytes, size_t size) { return Utf8FormOf(bytes, size).wellFormed; }
 
 bool HasNonAsciiByte(const char* bytes, size_t size)
 {

@@ -63,6 +63,9 @@ int32_t UnmarkedUtf16CodePage(const char* bytes, size_t size);
 // Whether the bytes are well-formed UTF-8 holding at least one multi-byte sequence.
 bool IsUtf8WithMultiByte(const char* bytes, size_t size);
 
+// Whether the bytes are well-formed UTF-8 (plain ASCII is).
+bool IsWellFormedUtf8(const char* bytes, size_t size);
+
 // Whether any byte is above 0x7F.
 bool HasNonAsciiByte(const char* bytes, size_t size);
 

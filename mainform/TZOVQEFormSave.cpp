@@ -4,6 +4,7 @@
 
 #include "mainform/TZOVQEForm.h"
 
+#include "editor/DocumentFiles.h"
 #include "editor/MessageDialogs.h"
 #include "editor/OlmTDInfo.h"
 #include "editor/fileinfoclass.h"
@@ -15,6 +16,7 @@
 #include "foundation/PathProcessorW.h"
 #include "foundation/PointerArrayManagerW.h"
 #include "foundation/StringFunctions.h"
+#include "platform/CodePages.h"
 #include "mainform/ProgramState.h"
 #include "mainform/SecondaryWindows.h"
 #include "gui/EditDocument.h"
@@ -32,6 +34,10 @@ namespace {
 
 // The answer of the changed-on-disk question that goes on with the save.
 constexpr int kSaveAnyway = platform::kFirstCustomButton;
+// The answer of the unreadable-bytes question that leaves the file alone.
+constexpr int kDontSave = platform::kFirstCustomButton + 1;
+// The answer of the lost-characters question that writes UTF-8 instead.
+constexpr int kSaveAsUtf8 = platform::kFirstCustomButton;
 
 StrStoreW QuotedText(const StrStoreW& text)
 {
@@ -144,10 +150,67 @@ bool MayReplaceUndecodableBytes(QWidget* owner, const fileinfoclass& document)
                          u"their place: the file changes where you did not edit it.");
     OlmTDInfo info;
     info.displayFlags |= OlmTDInfo::kSaveButtons | OlmTDInfo::kNoCancelInSet;
+    // Enter leaves the file as it is.
+    info.defaultButton = kDontSave;
     info.SetFooterInfo(u"To keep the file as it is, choose Don't Save and save the document under another name.", 0);
     return MessageBoxTD(owner, content.getString(), u"Markvane: Replace Unreadable Bytes?",
                         platform::MB_SETFOREGROUND | platform::MB_ICONWARNING, u"Replace unreadable bytes?",
                         &info) == kSaveAnyway;
+}
+
+// The character in quotation marks, and its code point: some cannot be seen.
+StrStoreW QuotedCharacter(char32_t character)
+{
+    const QString text = QStringLiteral("\"") + QString::fromUcs4(&character, 1) + QStringLiteral("\" (U+") +
+                         QString::number(uint32_t(character), 16).toUpper().rightJustified(4, QLatin1Char('0')) +
+                         QLatin1Char(')');
+    return StrStoreW(text);
+}
+
+// What a save does about the characters its code page cannot hold.
+enum class LostCharacters { None, SaveAsUtf8, Cancel };
+
+// Asks before a save in the code page would write "?" for a character the
+// page cannot hold, naming the first one, and offers UTF-8, which holds
+// every character. copy: the page is the one copies are written in.
+LostCharacters AskAboutLostCharacters(QWidget* owner, const fileinfoclass& document, bool copy)
+{
+    if (!document.EditDocument)
+        return LostCharacters::None;
+    const int32_t codePage = document.CodePageForSaving(copy ? document.LoadedCodePage : document.CodePage);
+    const UnencodableCharacter first = FindUnencodableCharacter(*document.EditDocument, codePage);
+    if (first.line < 0)
+        return LostCharacters::None;
+    StrStoreW content;
+    document.GetQuotedName(content, fileinfoclass::kQuoteName);
+    content.appendString(u" holds characters that its encoding");
+    document.GetEncodingName(content, fileinfoclass::kEncodingInBrackets | fileinfoclass::kEncodingAppended |
+                                          (copy ? fileinfoclass::kEncodingOfLoadedPage : 0));
+    content.appendString(u" cannot hold, the first ");
+    content.appendString(QuotedCharacter(first.character));
+    content.appendString(u" on line ");
+    content.appendString(StrStoreW(QString::number(first.line + 1)));
+    content.appendString(u". Saved in that encoding, they would become question marks.");
+    OlmTDInfo info;
+    info.AddCustomButton(u"Save as &UTF-8");
+    info.displayFlags |= OlmTDInfo::kAddCancel | OlmTDInfo::kRemoveOk;
+    // Enter writes nothing.
+    info.defaultButton = platform::IDCANCEL;
+    info.SetFooterInfo(u"To keep the encoding, choose Cancel and replace those characters.", 0);
+    return MessageBoxTD(owner, content.getString(), u"Markvane: Save as UTF-8?",
+                        platform::MB_SETFOREGROUND | platform::MB_ICONWARNING, u"Save as UTF-8?",
+                        &info) == kSaveAsUtf8
+               ? LostCharacters::SaveAsUtf8
+               : LostCharacters::Cancel;
+}
+
+// Whether UTF-8 is written with a byte-order mark: only for a text that
+// declares another character set, which would otherwise have it read in that
+// set again; the mark goes before the declaration here and in browsers.
+uint8_t Utf8MarkFor(const fileinfoclass& document)
+{
+    const int32_t declared = document.EditDocument ? DeclaredCodePage(*document.EditDocument) : -1;
+    return declared >= 0 && declared != platform::CodePages::kUtf8 ? 1 : 0;
 }
 
 } // namespace
@@ -217,6 +280,16 @@ int TZOVQEForm::EndSave(QTabBar* tabs, fileinfoclass* document, int flags, int r
 
 int TZOVQEForm::WriteCopy(fileinfoclass& document)
 {
+    switch (AskAboutLostCharacters(this, document, true)) {
+    case LostCharacters::Cancel:
+        return kSaveCancelled;
+    case LostCharacters::SaveAsUtf8:
+        document.LoadedCodePage = platform::CodePages::kUtf8;
+        document.LoadedUsesBOM = Utf8MarkFor(document);
+        break;
+    case LostCharacters::None:
+        break;
+    }
     // A copy that cannot be written is reported by the writer, whose box says why.
     if (document.SaveFile(document.SaveCopyPath, document.LoadedCodePage, document.LoadedUsesBOM != 0,
                           fileinfoclass::kSaveCopy) != 0)
@@ -230,6 +303,13 @@ int TZOVQEForm::WriteCopy(fileinfoclass& document)
 
 int TZOVQEForm::WriteToOwnPath(QTabBar* tabs, fileinfoclass& document)
 {
+    const LostCharacters lost = AskAboutLostCharacters(this, document, false);
+    if (lost == LostCharacters::Cancel)
+        return kSaveCancelled;
+    if (lost == LostCharacters::SaveAsUtf8) {
+        document.CodePage = platform::CodePages::kUtf8;
+        document.UsesBOM = Utf8MarkFor(document);
+    }
     if (document.SaveToOwnPath() != 0) {
         SetFileChanged(&document);
         StrStoreW content(u"Error saving ");
@@ -254,6 +334,9 @@ int TZOVQEForm::WriteToOwnPath(QTabBar* tabs, fileinfoclass& document)
     document.GetEncodingName(status, fileinfoclass::kEncodingSuffix);
     ShowStatusMessage(status.getString(), kStatusGreen);
     UpdateCaption(tabs, &document);
+    // Reopened from the recent files, the file is read in the page it is now written in.
+    if (lost == LostCharacters::SaveAsUtf8)
+        AddToRecentLists(document.Path.getString(), document.CodePage);
     return kSaveDone;
 }
 
@@ -298,7 +381,7 @@ int TZOVQEForm::SaveAsDialog(QTabBar* tabs, fileinfoclass& document, int flags, 
         const int copyFlags = (flags & ~(kSaveAs | kSaveCopyBackup | kSaveWithEncoding)) | kSaveNoDiskQuestion |
                               kSaveCopyStep;
         const int result = SaveFileTab(tabs, &document, copyFlags, target);
-        if (result == kSaveFailed)
+        if (result != kSaveDone)
             before.RestoreTo(document);
         return result;
     }

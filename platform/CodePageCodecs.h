@@ -33,6 +33,9 @@ void EncodeUtf32(const char16_t* units, size_t count, bool bigEndian, std::strin
 size_t DecodeAscii(const uint8_t* bytes, size_t byteCount, char16_t* out);
 void EncodeAscii(const char16_t* units, size_t count, std::string& out);
 
+// The index of the first surrogate without its partner, or count.
+size_t FindLoneSurrogate(const char16_t* units, size_t count);
+
 // --- Single-byte pages --------------------------------------------------------
 // A decode table and its reverse. Every byte decodes to exactly one unit, and
 // every decoded unit encodes back to its byte (to the lowest one, should a
@@ -45,8 +48,11 @@ public:
 
     size_t decode(const uint8_t* bytes, size_t byteCount, char16_t* out) const;
     void encode(const char16_t* units, size_t count, std::string& out) const;
+    // The index of the first unit that has no byte of the page, or count.
+    size_t findUnencodable(const char16_t* units, size_t count) const;
 
 private:
+    bool holds(char16_t unit) const { return decode_[blocks_[blockOf_[unit >> 8]][unit & 0xFF]] == unit; }
     void buildReverse();
 
     std::array<char16_t, 256> decode_ {};
@@ -81,6 +87,8 @@ public:
     // so stateful encoders stay consistent); the output ends in the initial
     // shift state.
     void encode(const char16_t* units, size_t count, char16_t replacement, std::string& out);
+    // The index of the first character the page cannot hold, or count.
+    size_t findUnencodable(const char16_t* units, size_t count);
 
 private:
     bool open(const char* to, const char* from);

@@ -143,9 +143,8 @@ void SingleByteTable::encode(const char16_t* units, size_t count, std::string& o
     char* o = begin;
     for (size_t i = 0; i < count; ++i) {
         const char16_t unit = units[i];
-        const uint8_t byte = blocks_[blockOf_[unit >> 8]][unit & 0xFF];
-        if (decode_[byte] == unit) {
-            *o++ = char(byte);
+        if (holds(unit)) {
+            *o++ = char(blocks_[blockOf_[unit >> 8]][unit & 0xFF]);
             continue;
         }
         if (IsHighSurrogate(unit) && i + 1 < count && IsLowSurrogate(units[i + 1]))
@@ -153,6 +152,15 @@ void SingleByteTable::encode(const char16_t* units, size_t count, std::string& o
         *o++ = '?';
     }
     out.resize(start + size_t(o - begin));
+}
+
+size_t SingleByteTable::findUnencodable(const char16_t* units, size_t count) const
+{
+    // No page has a byte for a surrogate, so a pair stops here at its first unit.
+    size_t i = 0;
+    while (i < count && holds(units[i]))
+        ++i;
+    return i;
 }
 
 // --- IconvConverter ---------------------------------------------------------------
@@ -269,6 +277,25 @@ void IconvConverter::encode(const char16_t* units, size_t count, char16_t replac
     }
     convert(nullptr, nullptr); // back to the initial shift state
     out.resize(used);
+}
+
+size_t IconvConverter::findUnencodable(const char16_t* units, size_t count)
+{
+    const iconv_t cd = static_cast<iconv_t>(cd_);
+    reset();
+    char* in = const_cast<char*>(reinterpret_cast<const char*>(units));
+    size_t inLeft = count * 2;
+    // The bytes are not wanted: iconv stops at the first character it cannot
+    // convert (EILSEQ), or at a high surrogate that ends the text (EINVAL).
+    char scratch[4096];
+    while (inLeft > 0) {
+        char* o = scratch;
+        size_t outLeft = sizeof scratch;
+        if (iconv(cd, &in, &inLeft, &o, &outLeft) != kIconvError || errno != E2BIG)
+            break;
+    }
+    reset();
+    return count - inLeft / 2;
 }
 
 } // namespace platform::CodePages::detail

@@ -292,6 +292,18 @@ void EncodeAscii(const char16_t* units, size_t count, std::string& out)
     }
 }
 
+size_t FindLoneSurrogate(const char16_t* units, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        if (!IsSurrogate(units[i]))
+            continue;
+        if (!IsHighSurrogate(units[i]) || i + 1 == count || !IsLowSurrogate(units[i + 1]))
+            return i;
+        ++i;
+    }
+    return count;
+}
+
 } // namespace platform::CodePages::detail
 
 namespace platform::CodePages {

@@ -385,6 +385,36 @@ bool Encode(const char16_t* units, size_t count, int32_t codePage, std::string& 
     return false;
 }
 
+size_t FindUnencodable(const char16_t* units, size_t count, int32_t codePage)
+{
+    const PageDef* page = FindPage(Resolve(codePage));
+    if (page == nullptr)
+        return 0;
+    switch (page->kind) {
+    case Kind::Utf16LE:
+    case Kind::Utf16BE:
+        return count;
+    case Kind::Utf8:
+    case Kind::Utf32LE:
+    case Kind::Utf32BE:
+        return detail::FindLoneSurrogate(units, count);
+    case Kind::Ascii:
+        return size_t(std::find_if(units, units + count, [](char16_t unit) { return unit >= 0x80; }) - units);
+    case Kind::SingleByte: {
+        const SingleByteTable* table = TableOf(*page);
+        return table != nullptr ? table->findUnencodable(units, count) : 0;
+    }
+    case Kind::Iconv: {
+        PageState& state = StateOf(*page);
+        std::lock_guard lock(state.encoderMutex);
+        if (!state.encoder.openEncoder(page->encoderName))
+            return 0;
+        return state.encoder.findUnencodable(units, count);
+    }
+    }
+    return 0;
+}
+
 const std::vector<CodePageInfo>& List()
 {
     static const std::vector<CodePageInfo> list = [] {

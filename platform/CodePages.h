@@ -67,6 +67,12 @@ bool Decode(const char* bytes, size_t byteCount, int32_t codePage, std::u16strin
 // complete. False for an unsupported code page.
 bool Encode(const char16_t* units, size_t count, int32_t codePage, std::string& out);
 
+// The index of the first character of the units that the code page cannot
+// hold (for a surrogate pair, of its first unit), or count when it holds every
+// one: what Encode would write as "?" or U+FFFD. A lone surrogate is held by
+// UTF-16 alone. An unsupported page holds nothing (0).
+size_t FindUnencodable(const char16_t* units, size_t count, int32_t codePage);
+
 struct CodePageInfo {
     int32_t codePage;
     std::u16string description; // "Western European (Windows)", "Unicode (UTF-8)"

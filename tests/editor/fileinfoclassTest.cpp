@@ -62,15 +62,17 @@ TEST_F(Documents, EveryListedCodePageSavesBackTheBytesItWasLoadedFrom)
     std::set<int32_t> covered;
     for (const EncodingFixture& fixture : fixtures) {
         SCOPED_TRACE(fixture.file);
-        const int32_t found = fixture.foundCodePage;
+        const std::string original = Read(ZOV_ENCODING_DIR "/" + fixture.file);
+        // The text store keeps ANSI for an empty file; a document that reads as UTF-8 is UTF-8, without a mark.
+        const bool empty = original.empty();
+        const int32_t found = empty ? CodePages::kUtf8 : fixture.foundCodePage;
         covered.insert(found);
 
-        const std::string original = Read(ZOV_ENCODING_DIR "/" + fixture.file);
         auto document = Opened(fixture.file, original, fixture.givenCodePage);
         EXPECT_EQ(document->CodePage, CodePages::Resolve(found));
         EXPECT_EQ(document->LoadedCodePage, document->CodePage);
         if (found == CodePages::kUtf8 || found == CodePages::kUtf16LE || found == CodePages::kUtf16BE) {
-            EXPECT_EQ(document->UsesBOM, fixture.mark ? 1 : 0);
+            EXPECT_EQ(document->UsesBOM, fixture.mark && !empty ? 1 : 0);
         }
         if (fixture.secondLine != "-") {
             EXPECT_EQ(document->EditDocument->lineText(1).toStdString(), fixture.secondLine);
@@ -82,6 +84,8 @@ TEST_F(Documents, EveryListedCodePageSavesBackTheBytesItWasLoadedFrom)
         EXPECT_TRUE(covered.count(info.codePage)) << "no fixture for code page " << info.codePage;
 }
 
+// A mark decides first, then what the text declares, then whether all of it
+// reads as UTF-8 (plain ASCII included), and only then the ANSI page.
 TEST_F(Documents, DetectionFindsMarksUtf32AndUtf8AndFallsBackToAnsi)
 {
     struct Case {
@@ -100,6 +104,14 @@ TEST_F(Documents, DetectionFindsMarksUtf32AndUtf8AndFallsBackToAnsi)
         {"late.txt", std::string(3 << 20, 'a') + "\xE9", CodePages::Resolve(0), 0, nullptr},
         {"wide.txt", utf32le, CodePages::kUtf32LE, 0, "\xEF\xBB\xBF" "A"},
         {"declared.html", "<html><meta charset=iso-8859-2><p>\xB1", 28592, 0, nullptr},
+        {"ascii.css", "body { color: red; }\r\n", CodePages::kUtf8, 0, "body { color: red; }"},
+        {"ascii.html", "<!DOCTYPE html>\r\n<title>t</title>", CodePages::kUtf8, 0, nullptr},
+        {"empty.js", "", CodePages::kUtf8, 0, nullptr},
+        {"long-ascii.js", std::string(3 << 20, 'a') + "\r\n", CodePages::kUtf8, 0, nullptr},
+        {"declared-ansi.css", "@charset \"windows-1252\";\r\nbody {}", 1252, 0, nullptr},
+        {"declared-over-utf8.html", "<meta charset=iso-8859-1><p>caf\xC3\xA9", 28591, 0, nullptr},
+        {"mark-over-declared.css", "\xEF\xBB\xBF@charset \"windows-1252\";", CodePages::kUtf8, 1, nullptr},
+        {"utf16-mark.txt", std::string("\xFF\xFE" "a\0", 4), CodePages::kUtf16LE, 1, "a"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,6 +130,41 @@ TEST_F(Documents, DetectionFindsMarksUtf32AndUtf8AndFallsBackToAnsi)
     EXPECT_EQ(named->EditDocument->lineText(0), QStringLiteral("caf\u00C3\u00A9"));
     auto marked = Opened("marked.txt", std::string("\xFF\xFE" "A\0", 4), 1252);
     EXPECT_EQ(marked->CodePage, CodePages::kUtf16LE);
+}
+
+// What a save in a page would write as "?" is found at its first character,
+// wherever it stands, and the search ends there.
+TEST_F(Documents, TheFirstCharacterACodePageCannotHoldIsFoundWithItsLine)
+{
+    const std::u16string run(3 << 20, u'a');   // longer than a piece the search takes at a time
+    const std::u16string upToPieceEnd(size_t(1 << 20) - 3, u'a');
+    struct Case {
+        const char* name;
+        std::u16string text;
+        int32_t codePage;
+        int32_t line;
+        char32_t character;
+    };
+    const Case cases[] = {
+        {"held", u"caf\u00E9\r\n\u20AC \u0081", 1252, -1, 0},
+        {"arrow", u"a\r\nb \u2192 \u2713", 1252, 1, 0x2192},
+        {"pair", u"x\r\n\r\n\U0001F600", 1252, 2, 0x1F600},
+        {"ascii page", u"ok\r\ncaf\u00E9", 20127, 1, 0xE9},
+        {"iconv page", u"\u65E5\u672C\r\n\u0E01", 932, 1, 0x0E01},
+        {"utf-8", u"\u2192\U0001F600", CodePages::kUtf8, -1, 0},
+        {"utf-16", u"\u2192", CodePages::kUtf16BE, -1, 0},
+        {"far", run + u"\r\n" + run + u"\u2192", 1252, 1, 0x2192},
+        {"across pieces", u"\u00E9" + upToPieceEnd + u"\u2192\r\n\u2713", 1252, 0, 0x2192},
+        {"later piece", u"\u00E9" + run + u"\r\n\u2713", 1252, 1, 0x2713},
+    };
+    auto document = NewDocument();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        document->EditDocument->loadText(QStringView(c.text));
+        const UnencodableCharacter found = FindUnencodableCharacter(*document->EditDocument, c.codePage);
+        EXPECT_EQ(found.line, c.line);
+        EXPECT_EQ(found.character, c.character);
+    }
 }
 
 // A page's own declaration decides when every byte reads as a character of
@@ -143,7 +190,7 @@ TEST_F(Documents, ADeclaredCharsetStandsWhenTheBytesBearItOut)
         {"not-ascii.html", "<meta charset=us-ascii><p>caf\xC3\xA9", CodePages::kUtf8},
         {"sjis.html", "<meta charset=shift_jis><p>\x93\xFA\x96\x7B", 932},
         {"not-sjis.html", "<meta charset=shift_jis><p>\x81\x20\xE9", ansi},
-        {"wide.html", "<html><meta charset=utf-16><p>plain", ansi},
+        {"wide.html", "<html><meta charset=utf-16><p>plain", CodePages::kUtf8},
         {"marked.html", "\xEF\xBB\xBF<meta charset=iso-8859-1><p>caf\xC3\xA9", CodePages::kUtf8},
     };
     for (const Case& c : cases) {
@@ -174,7 +221,7 @@ TEST_F(Documents, TextWithoutAMarkIsUtf16OnlyWhenItReadsLikeUtf16Throughout)
         std::string bytes;
         int32_t codePage;
     } cases[] = {
-        {"nul-per-line.html", nulPerLine, CodePages::Resolve(0)},
+        {"nul-per-line.html", nulPerLine, CodePages::kUtf8},
         {"le.txt", std::string("a\0b\0\r\0\n\0c\0", 10), CodePages::kUtf16LE},
         {"be.txt", std::string("\0a\0b\0\r\0\n\0c", 10), CodePages::kUtf16BE},
         {"far-script.txt", std::string("\0N-N\r\0\n\0", 8), CodePages::kUtf16LE},

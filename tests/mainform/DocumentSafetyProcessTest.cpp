@@ -76,6 +76,52 @@ TEST_F(DocumentSafetyProcess, TypingShowsTheChangeAndSaveWritesTheDocumentsOwnEn
     EXPECT_TRUE(LoggedDialogs().empty());
 }
 
+// A style sheet of plain ASCII opens as UTF-8, so what is typed into it is saved as typed.
+TEST_F(DocumentSafetyProcess, TypedCharactersAreSavedIntoAnAsciiStyleSheetAsUtf8)
+{
+    Write("style.css", "body { color: red; }\n");
+    const std::vector<QJsonObject> observed = DriveInSite(
+        {QStringLiteral("style.css")},
+        {QStringLiteral("wait-tab style.css"), QStringLiteral("key Ctrl+End"),
+         QStringLiteral("type /* arrow \u2192 caf\u00e9 \u2713 */"), QStringLiteral("key Ctrl+S"),
+         QStringLiteral("wait-status Saved"), QStringLiteral("record saved"), QStringLiteral("quit")});
+    ASSERT_EQ(observed.size(), 1u);
+    EXPECT_EQ(Text(observed[0], "status").toStdString(), "Saved \"style.css\" [Unicode (UTF-8)].");
+    EXPECT_EQ(Bytes(Site() / "style.css"), "body { color: red; }\n/* arrow \xE2\x86\x92 caf\xC3\xA9 \xE2\x9C\x93 */");
+    EXPECT_TRUE(LoggedDialogs().empty());
+}
+
+// A file in the ANSI page gets a character typed that the page lacks: Ctrl+S
+// asks, Enter cancels and writes nothing, "Save as UTF-8" writes it all.
+TEST_F(DocumentSafetyProcess, SavingACharacterTheEncodingLacksAsksAndEnterWritesNothing)
+{
+    const std::string original = "p { content: \"caf\xE9\" }\n";   // not UTF-8
+    Write("old.css", original);
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("ZOV_ANSI_CODEPAGE"), QStringLiteral("1252"));
+    const std::vector<QJsonObject> observed = Drive(
+        {QStringLiteral("old.css")}, QString::fromStdString(Site().string()),
+        {QStringLiteral("wait-tab old.css"), QStringLiteral("key Ctrl+End"), QStringLiteral("type /* \u2192 */"),
+         QStringLiteral("key Ctrl+S"), QStringLiteral("wait-window modal"), QStringLiteral("key-here Return"),
+         QStringLiteral("wait-status Save cancelled"), QStringLiteral("run cp old.css after-enter.css"),
+         QStringLiteral("record cancelled"), QStringLiteral("key Ctrl+S"), QStringLiteral("wait-window modal"),
+         QStringLiteral("click-button modal Save as UTF-8"), QStringLiteral("wait-status Saved"),
+         QStringLiteral("record saved"), QStringLiteral("quit")},
+        QStringLiteral("caption~Save as UTF-8 => show\n"), environment);
+    ASSERT_EQ(observed.size(), 2u);
+    EXPECT_EQ(Bytes(Site() / "after-enter.css"), original);
+    EXPECT_TRUE(observed[0][QStringLiteral("tabs")].toArray().contains(QStringLiteral("old.css**")));
+    EXPECT_EQ(Text(observed[1], "status").toStdString(), "Saved \"old.css\" [Unicode (UTF-8)].");
+    EXPECT_EQ(Bytes(Site() / "old.css"), "p { content: \"caf\xC3\xA9\" }\n/* \xE2\x86\x92 */");
+    const std::vector<QJsonObject> questions = DialogsInstructed(QStringLiteral("Save as UTF-8?"));
+    ASSERT_EQ(questions.size(), 2u);
+    const QString question = questions[0][QStringLiteral("text")].toString();
+    EXPECT_TRUE(question.contains(QStringLiteral("\"\u2192\" (U+2192) on line 2"))) << question.toStdString();
+    // Enter answered the first question with its default, Cancel.
+    EXPECT_EQ(questions[0][QStringLiteral("answer")].toInt(), 2);
+    EXPECT_EQ(questions[0][QStringLiteral("default")].toInt(), 2);
+}
+
 TEST_F(DocumentSafetyProcess, SaveWithEncodingToUtf16AndToWindows1252RoundTrips)
 {
     Write("page.html", "<p>na\xC3\xAFve \xE2\x82\xAC</p>\n");

@@ -9,6 +9,7 @@
 #include "editor/interfaceclass.h"
 #include "editor/prgconfigclass.h"
 #include "foundation/StringArrayStoreW.h"
+#include "platform/CodePages.h"
 #include "gui/EditDocument.h"
 #include "support/FileDialogRecorder.h"
 
@@ -18,6 +19,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -60,10 +62,10 @@ protected:
     }
 
     // The file opened in a tab, its text then changed.
-    fileinfoclass* OpenEdited(const QString& path, const char16_t* text = u"caf\u00e9\r\nline")
+    fileinfoclass* OpenEdited(const QString& path, const char16_t* text = u"caf\u00e9\r\nline", int32_t codePage = -1)
     {
         fileinfoclass* document = nullptr;
-        Parameters parameters(StrStoreW(path).getString(), Parameters::kNoTypeQuestion);
+        Parameters parameters(StrStoreW(path).getString(), Parameters::kNoTypeQuestion, codePage);
         parameters.OutDocument = &document;
         window_->AddNewFileTab(&parameters);
         if (document && text)
@@ -339,6 +341,8 @@ TEST_F(SavingDocumentsTest, SavingOverBytesThatAreNoCharactersAsksFirst)
             << question.content.toStdString();
         EXPECT_TRUE(question.HasButton(platform::kFirstCustomButton));
         EXPECT_FALSE(question.HasButton(platform::IDCANCEL));
+        // Enter changes nothing on disk.
+        EXPECT_EQ(question.defaultButton, platform::kFirstCustomButton + 1);
         EXPECT_EQ(Bytes("wide.txt"), original);
         EXPECT_TRUE(document->EditDocument->isModified());
     }
@@ -349,6 +353,99 @@ TEST_F(SavingDocumentsTest, SavingOverBytesThatAreNoCharactersAsksFirst)
     document->EditDocument->insertText(0, u"y");
     EXPECT_EQ(Save(document, 0), TZOVQEForm::kSaveDone);
     EXPECT_EQ(dialogs.dialogs().size(), 1u);
+}
+
+// A character the encoding cannot hold is never written as "?": every way of
+// saving asks first, naming the first such character and its line, and
+// offers UTF-8; Cancel, the default, writes nothing.
+TEST_F(SavingDocumentsTest, ACharacterTheEncodingCannotHoldIsNeverWrittenWithoutAsking)
+{
+    TZOVQEForm& window = Started();
+    const std::string original = "/* old */\r\np { content: \"caf\xE9\" }\r\n";
+    fileinfoclass* document =
+        OpenEdited(File("style.css", original), u"/* old */\r\np {}\r\n/* arrow \u2192 caf\u00E9 \u2713 */", 1252);
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->CodePage, 1252);
+    const struct {
+        const char* way;
+        const char* name;   // the question names the file the save writes
+        std::function<void()> save;
+    } ways[] = {
+        {"Save", "style.css", [&] { EXPECT_EQ(Save(document, 0), TZOVQEForm::kSaveCancelled); }},
+        {"Save All", "style.css", [&] { EXPECT_EQ(window.SaveALLFiles(), 1); }},
+        {"Save As", "other.css",
+         [&] {
+             FileDialogRecorder fileDialogs(ChooseInTurn({Path("other.css")}));
+             EXPECT_EQ(Save(document, TZOVQEForm::kSaveAs), TZOVQEForm::kSaveCancelled);
+         }},
+        {"Save Copy", "style.css",
+         [&] {
+             FileDialogRecorder fileDialogs(ChooseInTurn({Path("copy.css")}));
+             EXPECT_EQ(Save(document, TZOVQEForm::kSaveCopyBackup), TZOVQEForm::kSaveCancelled);
+         }},
+        {"Close", "style.css",
+         [&] {
+             EXPECT_EQ(window.CloseFileTab(nullptr, document, TZOVQEForm::kCloseSaveWithoutAsking),
+                       TZOVQEForm::kCloseCancelled);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        DialogRecorder dialogs(Buttons({}));
+        way.save();
+        ASSERT_EQ(dialogs.dialogs().size(), 1u);
+        const platform::DialogDescription& question = dialogs.dialogs().front();
+        EXPECT_EQ(question.caption, QStringLiteral("Markvane: Save as UTF-8?"));
+        EXPECT_EQ(question.instruction, QStringLiteral("Save as UTF-8?"));
+        EXPECT_EQ(question.content, QLatin1Char('"') + QLatin1String(way.name) +
+                                        QStringLiteral("\" holds characters that its encoding [Western European "
+                                                       "(Windows)] cannot hold, the first \"\u2192\" (U+2192) on line "
+                                                       "3. Saved in that encoding, they would become question marks."));
+        EXPECT_TRUE(question.HasButton(platform::kFirstCustomButton));
+        EXPECT_EQ(question.defaultButton, platform::IDCANCEL);
+        EXPECT_EQ(Bytes("style.css"), original);
+        EXPECT_FALSE(std::filesystem::exists(files_ / "other.css"));
+        EXPECT_FALSE(std::filesystem::exists(files_ / "copy.css"));
+        EXPECT_TRUE(document->EditDocument->isModified());
+        EXPECT_EQ(document->CodePage, 1252);
+        EXPECT_EQ(document->LoadedCodePage, 1252);
+        EXPECT_EQ(document->Path.toQString(), Path("style.css"));
+        EXPECT_EQ(Status(), QStringLiteral("Save cancelled."));
+    }
+    // Save as UTF-8: the document takes the encoding, and the next save asks nothing.
+    DialogRecorder dialogs(Buttons({platform::kFirstCustomButton}));
+    EXPECT_EQ(Save(document, 0), TZOVQEForm::kSaveDone);
+    EXPECT_EQ(Bytes("style.css"), "/* old */\np {}\n/* arrow \xE2\x86\x92 caf\xC3\xA9 \xE2\x9C\x93 */");
+    EXPECT_EQ(document->CodePage, platform::CodePages::kUtf8);
+    EXPECT_EQ(document->UsesBOM, 0);
+    EXPECT_EQ(Status(), QStringLiteral("Saved \"style.css\" [Unicode (UTF-8)]."));
+    // Reopened from the recent files, it is read as it is now written.
+    ASSERT_GE(prg->Interface->Reopen.getCount(), 1u);
+    EXPECT_EQ(prg->Interface->Reopen.getEntry(0)->getText().toQString(), Path("style.css"));
+    EXPECT_EQ(prg->Interface->Reopen.getNumber(0, 0), platform::CodePages::kUtf8);
+    document->EditDocument->insertText(0, u"\u2190");
+    EXPECT_EQ(Save(document, 0), TZOVQEForm::kSaveDone);
+    EXPECT_EQ(dialogs.dialogs().size(), 1u);
+}
+
+// A text that names its own character set keeps being read in the set it is
+// written in: saved as UTF-8, it carries the byte-order mark, which goes before
+// the declaration for this editor and for browsers.
+TEST_F(SavingDocumentsTest, SavedAsUtf8ADocumentThatDeclaresAnotherSetGetsAMark)
+{
+    Started();
+    const std::string original = "@charset \"windows-1252\";\np { content: \"caf\xE9\" }";
+    fileinfoclass* document = OpenEdited(File("declared.css", original), nullptr);
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->CodePage, 1252);   // as declared
+    ASSERT_TRUE(document->EditDocument->insertText(document->EditDocument->length(), u"\u2192"));
+    DialogRecorder dialogs(Buttons({platform::kFirstCustomButton}));
+    EXPECT_EQ(Save(document, 0), TZOVQEForm::kSaveDone);
+    EXPECT_EQ(Bytes("declared.css"),
+              "\xEF\xBB\xBF@charset \"windows-1252\";\np { content: \"caf\xC3\xA9\" }\xE2\x86\x92");
+    fileinfoclass* again = OpenEdited(File("again.css", Bytes("declared.css")), nullptr);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->CodePage, platform::CodePages::kUtf8);
 }
 
 TEST_F(SavingDocumentsTest, SaveWithEncodingWritesTheChosenEncodingAndTheDocumentKeepsIt)

@@ -95,6 +95,37 @@ TEST(CodePages, UnmappableCharactersEncodeAsOneQuestionMark)
     }
 }
 
+// Where the first character stands that a save would write as "?" (or U+FFFD).
+TEST(CodePages, TheFirstCharacterAPageCannotHoldIsFound)
+{
+    struct Case { int32_t codePage; std::u16string text; size_t index; };
+    const Case cases[] = {
+        {1252, u"caf\u00E9 \u2192 \u2713", 5},
+        {1252, u"\u20AC\u0081x", 3},                 // a hole of the page is held
+        {1252, u"a\U0001F600b", 1},                   // a pair stops at its first unit
+        {20127, u"ab\u00E9", 2},
+        {1251, u"\u0416\u00E9", 1},
+        {932, u"\u65E5a\u0E01\u65E5", 2},
+        {50220, u"\u65E5\u0E01", 1},                  // a stateful page
+        {54936, u"\u0E01\U00020000", 3},
+        {936, {u'a', char16_t(0xD800)}, 1},           // a high surrogate that ends the text
+        {kUtf8, u"\u2192\U0001F600", 3},
+        {kUtf8, {u'a', char16_t(0xDC00), u'b'}, 1},
+        {kUtf32LE, {u'a', char16_t(0xD800)}, 1},
+        {kUtf16LE, {u'a', char16_t(0xD800)}, 2},
+        {kUtf7, {u'a', char16_t(0xDC00)}, 1},
+        {12345, u"a", 0},                             // not a page here
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.codePage << " " << c.index);
+        EXPECT_EQ(FindUnencodable(c.text.data(), c.text.size(), c.codePage), c.index);
+        if (c.index < c.text.size() && IsSupported(c.codePage)) {
+            // Exactly the text before it goes out unchanged.
+            EXPECT_EQ(Dec(c.codePage, Enc(c.codePage, c.text.substr(0, c.index))), c.text.substr(0, c.index));
+        }
+    }
+}
+
 TEST(CodePages, VietnameseToneMarksAreNotComposed)
 {
     // iconv composes "a" + combining acute into U+00E1; a file read and
