@@ -5,9 +5,8 @@
 #include "platform/AtomicFile.h"
 #include "platform/CodePages.h"
 #include "platform/Exception.h"
+#include "platform/FileNames.h"
 #include "gui/EditDocument.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -486,7 +485,7 @@ void SaveDocumentText(const EditDocument& document, const QString& path, int32_t
     if (!CodePages::IsSupported(codePage))
         throw Exception(u"The code page " + QString::number(codePage).toStdU16String() + u" cannot be written here.");
     try {
-        platform::AtomicFile target(QFile::encodeName(path).toStdString());
+        platform::AtomicFile target(platform::EncodeFileName(path).toStdString());
         WriteDocumentText(document, target, codePage, mark, lineBreak);
         target.Commit();
     } catch (const platform::AtomicFileError& error) {

@@ -1,5 +1,7 @@
 #include "editor/HandOverFrame.h"
 
+#include "platform/FileNames.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -10,6 +12,7 @@ constexpr char kMagic[4] = {'Z', 'O', 'V', '1'};
 constexpr qsizetype kWordBytes = 4;
 // Magic, message, param and the text's length.
 constexpr qsizetype kHeaderBytes = 4 * kWordBytes;
+constexpr char kArgumentEnd = '\0';
 
 void AppendWord(QByteArray& bytes, uint32_t value)
 {
@@ -20,11 +23,36 @@ void AppendWord(QByteArray& bytes, uint32_t value)
 
 uint32_t WordAt(QByteArrayView bytes, qsizetype offset) { return qFromLittleEndian<uint32_t>(bytes.data() + offset); }
 
-void AppendField(QByteArray& bytes, const QString& text)
+void AppendField(QByteArray& bytes, const QByteArray& field)
 {
-    const QByteArray utf8 = text.toUtf8();
-    AppendWord(bytes, uint32_t(utf8.size()));
-    bytes.append(utf8);
+    AppendWord(bytes, uint32_t(field.size()));
+    bytes.append(field);
+}
+
+QByteArray ArgumentBytes(const QStringList& arguments)
+{
+    QByteArray bytes;
+    for (const QString& argument : arguments) {
+        bytes += platform::EncodeFileName(argument);
+        bytes += kArgumentEnd;
+    }
+    return bytes;
+}
+
+// False when the last argument lacks its end or there are too many.
+bool SplitArguments(QByteArrayView bytes, QStringList& arguments)
+{
+    if (!bytes.isEmpty() && bytes.back() != kArgumentEnd)
+        return false;
+    if (std::count(bytes.begin(), bytes.end(), kArgumentEnd) > HandOverFrame::kMaxArguments)
+        return false;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype end = bytes.indexOf(kArgumentEnd, start);
+        arguments << platform::DecodeFileName(bytes.sliced(start, end - start));
+        start = end + 1;
+    }
+    return true;
 }
 
 } // namespace
@@ -34,8 +62,8 @@ QByteArray HandOverFrame::Encode() const
     QByteArray bytes(kMagic, sizeof kMagic);
     AppendWord(bytes, message);
     AppendWord(bytes, param);
-    AppendField(bytes, text);
-    AppendField(bytes, folder);
+    AppendField(bytes, message == kArgumentsMessage ? ArgumentBytes(arguments) : platform::EncodeFileName(commandLine));
+    AppendField(bytes, platform::EncodeFileName(folder));
     return bytes;
 }
 
@@ -61,8 +89,16 @@ HandOverFrame::Status HandOverFrame::Decode(QByteArrayView bytes, qsizetype& use
         return Status::Incomplete;
     message = WordAt(bytes, kWordBytes);
     param = WordAt(bytes, 2 * kWordBytes);
-    text = QString::fromUtf8(bytes.sliced(kHeaderBytes, textBytes));
-    folder = QString::fromUtf8(bytes.sliced(folderAt + kWordBytes, folderBytes));
+    const QByteArrayView text = bytes.sliced(kHeaderBytes, textBytes);
+    arguments.clear();
+    commandLine.clear();
+    if (message == kArgumentsMessage) {
+        if (!SplitArguments(text, arguments))
+            return Status::Bad;
+    } else {
+        commandLine = platform::DecodeFileName(text);
+    }
+    folder = platform::DecodeFileName(bytes.sliced(folderAt + kWordBytes, folderBytes));
     used = end;
     return Status::Complete;
 }

@@ -1,6 +1,7 @@
 // volatileclass: the pending-command queue. Work that must not run where it
 // is asked for (during start-up, inside an event handler, for a second start)
-// is queued as a command text and run later, in order, by the idle handler.
+// is queued as a command, its arguments as they were given, and run later, in
+// order, by the idle handler.
 
 #include "editor/volatileclass.h"
 
@@ -29,6 +30,7 @@
 #include <QRandomGenerator>
 #include <QWidget>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -60,15 +62,33 @@ bool IsWord(const StrStoreW& token, const char16_t* word)
     return platform::CompareNoCase(token.getString(), word) == 0;
 }
 
+bool IsWord(const QString& argument, const char16_t* word)
+{
+    return platform::CompareNoCase(reinterpret_cast<const char16_t*>(argument.utf16()), word) == 0;
+}
+
 // "-b" and "-b0" to "-b9": batch switches that the program entry leaves in the
 // line; they name no file.
-bool IsBatchSwitch(const StrStoreW& token)
+bool IsBatchSwitch(const QString& argument)
 {
-    const char16_t* text = token.getString();
-    const uint32_t length = token.getLength();
-    if (length < 2 || length > 3 || text[0] != u'-' || (text[1] != u'b' && text[1] != u'B'))
+    const qsizetype length = argument.size();
+    if (length < 2 || length > 3 || argument[0] != u'-' || (argument[1] != u'b' && argument[1] != u'B'))
         return false;
-    return length == 2 || (text[2] >= u'0' && text[2] <= u'9');
+    return length == 2 || (argument[2] >= u'0' && argument[2] <= u'9');
+}
+
+bool NeedsQuotes(const QString& argument)
+{
+    return argument.isEmpty() ||
+           std::any_of(argument.begin(), argument.end(), [](QChar c) { return platform::IsSpace(c.unicode()); });
+}
+
+QStringList ArgumentsOf(const StrStoreW& text)
+{
+    QStringList arguments;
+    for (const StrStoreW& token : TokensOf(text, kTakeToken))
+        arguments << token.toQString();
+    return arguments;
 }
 
 bool IsAbsolutePath(const StrStoreW& path)
@@ -233,33 +253,37 @@ const CommandWord kCommandWords[] = {
 
 } // namespace
 
-int volatileclass::AddCommand(const char16_t* text, uint32_t flags, const char16_t* workingFolder)
+int volatileclass::AddCommand(const QStringList& arguments, uint32_t flags, const char16_t* workingFolder)
 {
     uint32_t queueFlags = (flags & kCommandAtFront) ? StringArrayStoreW::AddAtFront : StringArrayStoreW::AddAtEnd;
     if (flags & kRemoveEqualCommands)
         queueFlags |= StringArrayStoreW::AddRemoveEqual;
-    if (!text)
-        text = u"";
+    const StrStoreW text(CommandText(arguments));
     int index = -1;
-    CommandQueue.addStringEx2(text, StringArrayStoreW::PtrWideText, &index, queueFlags);
-    if (index >= 0 && workingFolder && *workingFolder) {
-        CommandFolders[NextCommandFolder] = StrStoreW(workingFolder);
-        CommandQueue.setNumber(index, 0, NextCommandFolder++);
+    CommandQueue.addStringEx2(&text, StringArrayStoreW::PtrStrStore, &index, queueFlags);
+    if (index >= 0) {
+        QueuedCommands[NextQueuedCommand] = {arguments, StrStoreW(workingFolder ? workingFolder : u"")};
+        CommandQueue.setNumber(index, 0, NextQueuedCommand++);
     }
     MainFormServices* form = MainForm();
-    if (form && platform::CompareNoCase(text, u"-Quit") == 0)
+    if (form && platform::CompareNoCase(text.getString(), u"-Quit") == 0)
         return form->ShowStatusMessage(u"Quit signal received.", MainFormServices::kStatusNavy);
     return 0;
 }
 
-StrStoreW volatileclass::TakeCommandFolder(int32_t id)
+int volatileclass::AddCommand(const char16_t* text, uint32_t flags, const char16_t* workingFolder)
 {
-    StrStoreW folder;
-    if (const auto found = CommandFolders.find(id); found != CommandFolders.end()) {
-        folder = std::move(found->second);
-        CommandFolders.erase(found);
-    }
-    return folder;
+    return AddCommand(ArgumentsOf(StrStoreW(text ? text : u"")), flags, workingFolder);
+}
+
+volatileclass::QueuedCommand volatileclass::TakeQueuedCommand(int32_t id, const StrStoreW& text)
+{
+    const auto found = QueuedCommands.find(id);
+    if (found == QueuedCommands.end())
+        return {ArgumentsOf(text), StrStoreW()};
+    QueuedCommand command = std::move(found->second);
+    QueuedCommands.erase(found);
+    return command;
 }
 
 void volatileclass::ProcessCommands()
@@ -274,19 +298,18 @@ void volatileclass::ProcessCommands()
     // A command may run a nested message loop whose idle calls take entries too,
     // so the queue is looked at afresh for every entry.
     while (!stop && CommandQueue.getCount() > 0) {
-        StrStoreW rest(CommandQueue.getEntry(0)->getText());
-        const int32_t folderId = CommandQueue.getNumber(0, 0);
+        const StrStoreW text(CommandQueue.getEntry(0)->getText());
+        const int32_t id = CommandQueue.getNumber(0, 0);
         CommandQueue.removeAt(0, true);
-        const StrStoreW folder = TakeCommandFolder(folderId);
-        if (rest.isEmpty())
+        const QueuedCommand command = TakeQueuedCommand(id, text);
+        // An empty first argument ends the entry before it began.
+        if (command.arguments.isEmpty() || command.arguments.front().isEmpty())
             continue;
-        StrStoreW token;
-        token.takeFirstToken(rest, kTakeToken);
-        if (!RunCommandWord(token, foreground, stop) && !token.isEmpty())
-            OpenCommandFiles(std::move(token), rest, folder);
+        if (!RunCommandWord(StrStoreW(command.arguments.front()), foreground, stop))
+            OpenCommandFiles(command.arguments, command.folder);
     }
     if (CommandQueue.getCount() == 0)
-        CommandFolders.clear();
+        QueuedCommands.clear();
 }
 
 bool volatileclass::RunCommandWord(const StrStoreW& token, QWidget* foreground, bool& stop)
@@ -305,23 +328,25 @@ bool volatileclass::RunCommandWord(const StrStoreW& token, QWidget* foreground, 
     return false;
 }
 
-void volatileclass::OpenCommandFiles(StrStoreW token, StrStoreW& rest, const StrStoreW& folder)
+void volatileclass::OpenCommandFiles(const QStringList& arguments, const StrStoreW& folder)
 {
     ToFront();
-    std::vector<StrStoreW> names = TokensOf(rest, kTakeToken);
-    names.insert(names.begin(), std::move(token));
-    const OpeningManyScope many(qsizetype(names.size()));
+    const OpeningManyScope many(arguments.size());
     // The command lines of the program's own file associations name what to do
     // before the file: "-o" opens it, "-v" also validates it.
     bool validate = false;
-    for (StrStoreW& name : names) {
+    for (const QString& argument : arguments) {
+        // As in a command text, where an empty part ends the text.
+        if (argument.isEmpty())
+            break;
         // The batch switches stay in the line for the program entry; they are no files.
-        if (IsBatchSwitch(name) || IsWord(name, kOpenWord))
+        if (IsBatchSwitch(argument) || IsWord(argument, kOpenWord))
             continue;
-        if (IsWord(name, kValidateWord)) {
+        if (IsWord(argument, kValidateWord)) {
             validate = true;
             continue;
         }
+        StrStoreW name(argument);
         FileUrlToPath(name);
         // A web address is opened as it is (and downloaded).
         if (!HasScheme(name.getString())) {
@@ -343,17 +368,28 @@ void volatileclass::OpenCommandFiles(StrStoreW token, StrStoreW& rest, const Str
     }
 }
 
-int ProcessCommandLine(QWidget* owner, const StrStoreW& commandLine, const char16_t* workingFolder)
+int ProcessCommandLine(QWidget* owner, const QStringList& commandLine, const char16_t* workingFolder)
 {
     if (!prg || !prg->Volatile)
         return 1;
     volatileclass& state = *prg->Volatile;
     state.CommandLinePending = 1;
-    const char16_t* text = commandLine.getString();
-    if (commandLine.getLength() >= 2 && text[0] == u'-' && (text[1] == u'x' || text[1] == u'X')) {
+    const QString first = commandLine.value(0);
+    if (first.size() >= 2 && first[0] == u'-' && (first[1] == u'x' || first[1] == u'X')) {
         RemoveFileAssociations(owner, false);
         return 0;
     }
-    state.AddCommand(text, volatileclass::kCommandAtFront, workingFolder);
+    state.AddCommand(commandLine, volatileclass::kCommandAtFront, workingFolder);
     return 1;
+}
+
+QString CommandText(const QStringList& arguments)
+{
+    QString text;
+    for (const QString& argument : arguments) {
+        if (!text.isEmpty())
+            text += u' ';
+        text += NeedsQuotes(argument) ? u'"' + argument + u'"' : argument;
+    }
+    return text;
 }

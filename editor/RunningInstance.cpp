@@ -1,10 +1,10 @@
 #include "editor/RunningInstance.h"
 
 #include "editor/HandOverFrame.h"
+#include "platform/FileNames.h"
 #include "platform/LocalWindowName.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QLocalSocket>
 
 std::unique_ptr<QLocalSocket> FindLocalWindow(const QString& windowClass, int timeoutMs)
@@ -23,13 +23,13 @@ std::unique_ptr<QLocalSocket> FindLocalWindow(const QString& windowClass, int ti
     return socket;
 }
 
-bool PostToRunningInstance(QLocalSocket* window, const StrStoreW& commandLine)
+bool PostToRunningInstance(QLocalSocket* window, const QStringList& commandLine)
 {
     if (!window || window->state() != QLocalSocket::ConnectedState)
         return false;
     HandOverFrame frame;
-    frame.text = commandLine.isEmpty() ? QStringLiteral("-BringToFront") : commandLine.toQString();
-    frame.folder = QDir::currentPath();
+    frame.arguments = commandLine.isEmpty() ? QStringList{QStringLiteral("-BringToFront")} : commandLine;
+    frame.folder = platform::CurrentFolder();
     const QByteArray bytes = frame.Encode();
     if (window->write(bytes) != bytes.size())
         return false;

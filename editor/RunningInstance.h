@@ -3,9 +3,8 @@
 // such window listens on a local socket named after its class
 // (LocalWindowName), so "the window exists" means a connection is accepted.
 
-#include "foundation/StrStoreW.h"
-
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -22,8 +21,8 @@ inline constexpr int kHandOverWriteTimeoutMs = 2000;
 // A connection to the window of that class, or null when none answers.
 std::unique_ptr<QLocalSocket> FindLocalWindow(const QString& windowClass, int timeoutMs = kFindWindowTimeoutMs);
 
-// Hands the command line ("-BringToFront" when it is empty) and the current
-// folder to the running instance found as window. True only when the whole
-// message was written: a start that could not hand over must not end as if
-// it had.
-bool PostToRunningInstance(QLocalSocket* window, const StrStoreW& commandLine);
+// Hands the command line's arguments ("-BringToFront" when there are none)
+// and the current folder to the running instance found as window. True only
+// when the whole message was written: a start that could not hand over must
+// not end as if it had.
+bool PostToRunningInstance(QLocalSocket* window, const QStringList& commandLine);

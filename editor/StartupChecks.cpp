@@ -37,7 +37,7 @@ bool AskRunAnotherInstance()
 }
 
 // True when the command line went to the running instance and this start is over.
-bool HandOverToRunningInstance(const StrStoreW& commandLine)
+bool HandOverToRunningInstance(const QStringList& commandLine)
 {
     const std::unique_ptr<QLocalSocket> running = FindLocalWindow(kMessageWindowClass);
     if (!running)
@@ -70,7 +70,7 @@ bool EngineOptionsWindowOpen()
 
 } // namespace
 
-int StartupPreChecks(void*, void*, StrStoreW& commandLine, int, uint8_t& stop)
+int StartupPreChecks(void*, void*, QStringList& commandLine, int, uint8_t& stop)
 {
     stop = 1;
     if (HandOverToRunningInstance(commandLine))
@@ -101,9 +101,9 @@ int StartupPreChecks(void*, void*, StrStoreW& commandLine, int, uint8_t& stop)
     return kExitNormal;
 }
 
-void StartupPreCreateStep(void*, void*, StrStoreW&, int, uint8_t& stop) { stop = 0; }
+void StartupPreCreateStep(void*, void*, QStringList&, int, uint8_t& stop) { stop = 0; }
 
-void StartupPostCreate(void*, void*, StrStoreW&, int, uint8_t&)
+void StartupPostCreate(void*, void*, QStringList&, int, uint8_t&)
 {
     MainFormServices* form = MainForm();
     if (!form)

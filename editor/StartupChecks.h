@@ -4,7 +4,7 @@
 // engine's options window is open, the command line, the settings load, and
 // after the main window exists its message window and start-up services.
 
-#include "foundation/StrStoreW.h"
+#include <QStringList>
 
 #include <cstdint>
 
@@ -22,13 +22,14 @@ enum : int {
 // (kExitHandedOver); a bare start may ask whether to run a second instance
 // instead. Settings that cannot be read are reported
 // (ReportSettingsLoadFailure) and end start-up with kExitSettingsUnreadable.
-int StartupPreChecks(void* instance, void* previousInstance, StrStoreW& commandLine, int showCommand, uint8_t& stop);
+int StartupPreChecks(void* instance, void* previousInstance, QStringList& commandLine, int showCommand,
+                     uint8_t& stop);
 // Clears stop.
-void StartupPreCreateStep(void* instance, void* previousInstance, StrStoreW& commandLine, int showCommand,
+void StartupPreCreateStep(void* instance, void* previousInstance, QStringList& commandLine, int showCommand,
                           uint8_t& stop);
 // Leaves stop as it is. Needs the registered main window, which owns the
 // message window made here.
-void StartupPostCreate(void* instance, void* previousInstance, StrStoreW& commandLine, int showCommand,
+void StartupPostCreate(void* instance, void* previousInstance, QStringList& commandLine, int showCommand,
                        uint8_t& stop);
 // Flag of SetStatusText: on the status bar the text also becomes the window's caption.
 inline constexpr uint32_t kStatusTextInCaption = 0x1;

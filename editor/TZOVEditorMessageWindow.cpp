@@ -80,8 +80,7 @@ void TZOVEditorMessageWindow::ReadFrames(QLocalSocket& peer, QByteArray& pending
             return;
         case HandOverFrame::Status::Complete:
             start += used;
-            if (frame.message == HandOverFrame::kCommandLineMessage)
-                HandleCommandLineMessage(frame);
+            HandleCommandLineMessage(frame);
             break;
         }
     }
@@ -91,9 +90,13 @@ void TZOVEditorMessageWindow::HandleCommandLineMessage(const HandOverFrame& fram
 {
     if (!prg || !prg->Volatile || prg->Volatile->Closing)
         return;
-    const std::u16string text = frame.text.toStdU16String();
     const std::u16string folder = frame.folder.toStdU16String();
-    prg->Volatile->AddCommand(text.c_str(), 0, folder.c_str());
+    if (frame.message == HandOverFrame::kArgumentsMessage)
+        prg->Volatile->AddCommand(frame.arguments, 0, folder.c_str());
+    else if (frame.message == HandOverFrame::kCommandLineMessage)
+        prg->Volatile->AddCommand(frame.commandLine.toStdU16String().c_str(), 0, folder.c_str());
+    else
+        return;
     // The queue runs at the next idle call, which nothing else may bring soon.
     if (MainFormServices* form = MainForm())
         form->RequestIdle();

@@ -23,7 +23,7 @@ public:
 
     // A second start's command line: queued at the end of the command queue,
     // its relative names taken in the sender's folder, unless the program is
-    // closing.
+    // closing. Other messages are passed over.
     void HandleCommandLineMessage(const HandOverFrame& frame);
 
 private:

@@ -25,13 +25,13 @@
 #include "platform/CharClass.h"
 #include "platform/CodePages.h"
 #include "platform/Exception.h"
+#include "platform/FileNames.h"
 #include "platform/SystemMessageBox.h"
 #include "gui/ESchemeError.h"
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QVariant>
 
 #include <algorithm>
@@ -192,7 +192,7 @@ int fileinfoclass::LoadDocument(const StrStoreW& path, ::EditDocument* document,
     if (!document)
         return -2;
     const QString name = path.toQString();
-    if (name.isEmpty() || !QFileInfo::exists(name))
+    if (name.isEmpty() || !platform::FileExists(name))
         return -3;
     try {
         const FileEncoding encoding = LoadDocumentText(*document, name, defaultCodePage);
@@ -372,7 +372,7 @@ int fileinfoclass::ChangedOnDisk(uint32_t flags)
     GetFileLastWriteTime(time, Path.getString(), &size, &opened);
     if (opened)
         return platform::CompareFileTime(time, DiskTime) != 0 || size != DiskSize ? kDiskChanged : kDiskUnchanged;
-    if (QFileInfo::exists(Path.toQString()))
+    if (platform::FileExists(Path.toQString()))
         return kDiskUnreadable;
     if (flags & kMissingMarksModified) {
         if (!DiskTimeKnown)

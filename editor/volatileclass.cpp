@@ -213,7 +213,7 @@ void volatileclass::SavePrinterSettings(int clear)
 void volatileclass::FatalQuit()
 {
     CommandQueue.removeAll(0);
-    CommandFolders.clear();
+    QueuedCommands.clear();
     AddCommand(u"-Quit", 0);
     StateFlags |= StateFatalQuit;
 }

@@ -12,6 +12,8 @@
 #include "foundation/StringArrayStoreW.h"
 #include "platform/OsVersion.h"
 
+#include <QStringList>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -103,9 +105,13 @@ public:
     // Flags of AddCommand; without kCommandAtFront the command goes to the end.
     static constexpr uint32_t kCommandAtFront = 0x1;
     static constexpr uint32_t kRemoveEqualCommands = 0x2;   // queued entries equal to it, ignoring case, go first
-    // Queues a command text. A working folder (a second start's) is where the entry's relative file
-    // names are found; without one they are taken from the current folder.
-    // "-Quit" also tells the user on the status bar; 0 or that call's result.
+    // Queues a command: an entry holds its arguments, which ProcessCommands takes as they are. A
+    // working folder (a second start's) is where the entry's relative file names are found; without
+    // one they are taken from the current folder. The entry's text in CommandQueue is the arguments
+    // joined (CommandText). "-Quit" also tells the user on the status bar; 0 or that call's result.
+    int AddCommand(const QStringList& arguments, uint32_t flags, const char16_t* workingFolder = nullptr);
+    // The same for a command text, split into its arguments here: blanks part them, a part in double
+    // quotes may hold blanks and loses its quotes, and an empty one ends the text.
     int AddCommand(const char16_t* text, uint32_t flags, const char16_t* workingFolder = nullptr);
     // Runs the queued commands in order until the queue is empty or a command
     // stops it ("-Quit", "-PAUSE"); called by the idle handler. Returns at
@@ -164,19 +170,25 @@ private:
     // Makes the printer, with the stored settings unless useStored is false;
     // throws Exception when the stored settings cannot be read.
     void MakePrinter(bool useStored);
-    // The working folder queued with an entry (by its number), taken out of the table.
-    StrStoreW TakeCommandFolder(int32_t id);
+    // What a queued entry holds beside its text.
+    struct QueuedCommand {
+        QStringList arguments;
+        StrStoreW folder;   // empty: the current folder
+    };
+    // The arguments and working folder queued with an entry (by its number), taken out of the
+    // table; an entry put into CommandQueue without AddCommand is split from its text.
+    QueuedCommand TakeQueuedCommand(int32_t id, const StrStoreW& text);
     // Runs a command word; false when the token is no command word. stop: the queue waits.
     bool RunCommandWord(const StrStoreW& token, QWidget* foreground, bool& stop);
-    // Opens the token and the rest of its entry as files.
-    void OpenCommandFiles(StrStoreW token, StrStoreW& rest, const StrStoreW& folder);
+    // Opens the arguments of an entry as files.
+    void OpenCommandFiles(const QStringList& arguments, const StrStoreW& folder);
 
     std::unique_ptr<PrinterSettings> Printer;
     // Bound to Printer: it goes first.
     std::unique_ptr<PrintTask> PrintTaskObject;
-    // Working folders of queued entries, by the number the entry carries.
-    std::map<int32_t, StrStoreW> CommandFolders;
-    int32_t NextCommandFolder = 0;
+    // The arguments and working folders of queued entries, by the number the entry carries.
+    std::map<int32_t, QueuedCommand> QueuedCommands;
+    int32_t NextQueuedCommand = 0;
     std::unique_ptr<QTemporaryDir> Downloads;
 };
 
@@ -184,10 +196,15 @@ private:
 void HTMLConfigurationLoaded();
 
 // Hands the program's command line to the queue (at its front): 1. A line
-// that begins with "-x" (either case) is a request to remove the file
-// associations instead, done at once: 0. Relative file names of the line are
-// found in the working folder when one is given.
-int ProcessCommandLine(QWidget* owner, const StrStoreW& commandLine, const char16_t* workingFolder = nullptr);
+// whose first argument begins with "-x" (either case) is a request to remove
+// the file associations instead, done at once: 0. Relative file names of the
+// line are found in the working folder when one is given.
+int ProcessCommandLine(QWidget* owner, const QStringList& commandLine, const char16_t* workingFolder = nullptr);
+
+// The arguments as one text, for the queue's list and for people: joined by
+// single blanks, an argument that is empty or holds white space put in double
+// quotes. Nothing parses it back.
+QString CommandText(const QStringList& arguments);
 
 // Delete callbacks of the owning lists.
 bool DeleteFileInfoItem(void* item);

@@ -1,7 +1,8 @@
 #include "foundation/DateTimeFunctions.h"
 
+#include "platform/FileNames.h"
+
 #include <QDate>
-#include <QFile>
 #include <QLocale>
 #include <QString>
 #include <QStringView>
@@ -381,7 +382,7 @@ platform::FILETIME& GetFileLastWriteTime(platform::FILETIME& out, const char16_t
     bool isOpen = false;
     uint64_t fileSize = 0;
     if (path && *path) {
-        const QByteArray name = QFile::encodeName(QString::fromUtf16(path));
+        const QByteArray name = platform::EncodeFileName(QStringView(path));
         // Non-blocking, so that a named pipe cannot hold the caller.
         const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd >= 0) {

@@ -1,11 +1,11 @@
 #include "foundation/PathProcessorW.h"
 
 #include "platform/CharClass.h"
+#include "platform/FileNames.h"
 #include "platform/PathStyle.h"
 #include "platform/ShellOpen.h"
 #include "platform/SystemMessageBox.h"
 
-#include <QDir>
 #include <QString>
 #include <QStringList>
 
@@ -161,7 +161,7 @@ void GetFullPath(StrStoreW& path)
             return;
         QString absolute = given;
         if (!given.startsWith(QLatin1Char('/'))) {
-            const QString current = QDir::currentPath();
+            const QString current = platform::CurrentFolder();
             if (current.isEmpty())
                 return;
             absolute = current + QLatin1Char('/') + given;

@@ -453,9 +453,12 @@ bool StringArrayStoreW::writeEntries(OlmRegistryExW& store, int count, unsigned 
     const unsigned encodeFlags = (flags & StorePathPlaceholders) ? EncodePathPlaceholders : 0;
     for (int i = 0; i < count; ++i) {
         const QString name = StringValueName(i);
-        const bool written = encodeEntry(&store, encoded, i, encodeFlags)
-                                 ? store.WriteStringEx(name, encoded, 0)
-                                 : store.DeleteValueEx(name);
+        const bool hasEntry = encodeEntry(&store, encoded, i, encodeFlags);
+        bool written = hasEntry && store.WriteStringEx(name, encoded, 0);
+        // A text the store refuses (one line of an INI file cannot hold a line
+        // break) leaves its place empty, not holding an entry of an earlier save.
+        if (!written)
+            written = store.DeleteValueEx(name) && !hasEntry;
         result = written && result;
     }
     return result;

@@ -4,6 +4,7 @@
 #include "foundation/PathProcessorW.h"
 #include "platform/CharClass.h"
 #include "platform/Exception.h"
+#include "platform/FileNames.h"
 #include "platform/PathStyle.h"
 
 #include <QByteArray>
@@ -13,7 +14,6 @@
 #include <climits>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <utility>
 
 using platform::IsSpace;
@@ -214,9 +214,7 @@ const char16_t* FindExtensionDot(const char16_t* begin, const char16_t* end, uns
 
 bool FileExists(const StrStoreW& path)
 {
-    const QByteArray utf8 = path.toQString().toUtf8();
-    struct stat info;
-    return ::stat(utf8.constData(), &info) == 0;
+    return platform::FileExists(QStringView(path.getString(), path.getLength()));
 }
 
 // --- Tokens ----------------------------------------------------------------------

@@ -4,8 +4,8 @@
 #include "foundation/StringFunctions.h"
 #include "platform/CharClass.h"
 #include "platform/CodePages.h"
+#include "platform/FileNames.h"
 
-#include <QFile>
 #include <QString>
 
 #include <algorithm>
@@ -296,7 +296,7 @@ FILE* OpenTextFile(const char16_t* path, const char16_t* mode, int& error)
         error = ENOENT;
         return nullptr;
     }
-    const QByteArray name = QFile::encodeName(QString::fromUtf16(path));
+    const QByteArray name = platform::EncodeFileName(QStringView(path));
     const std::string narrowMode = NarrowMode(mode);
     if (narrowMode.empty() || narrowMode[0] != 'r' || narrowMode.find('+') != std::string::npos) {
         FILE* file = std::fopen(name.constData(), narrowMode.c_str());

@@ -7,7 +7,6 @@
 #include "editor/StartupWindows.h"
 #include "editor/prgclass.h"
 #include "editor/volatileclass.h"
-#include "foundation/StringFunctions.h"
 #include "mainform/ProgramShutdown.h"
 #include "mainform/SecondaryWindows.h"
 #include "mainform/TZOVQEForm.h"
@@ -15,6 +14,7 @@
 #include "mainform/ZovApplication.h"
 #include "platform/CharClass.h"
 #include "platform/Exception.h"
+#include "platform/FileNames.h"
 #include "gui/DesktopOpener.h"
 #include "gui/DialogService.h"
 
@@ -22,7 +22,7 @@
 #include <cstdio>
 #include <memory>
 
-StrStoreW CommandLine;
+QStringList CommandLine;
 StrStoreW ApplicationHelpFile;
 
 namespace {
@@ -30,10 +30,9 @@ namespace {
 constexpr const char16_t* kBatchWords[] = {u"-b",  u"-b0", u"-b1", u"-b2", u"-b3", u"-b4",
                                            u"-b5", u"-b6", u"-b7", u"-b8", u"-b9"};
 
-bool NeedsQuotes(const QString& argument)
+bool IsSwitch(const QString& argument, const char16_t* word)
 {
-    return argument.isEmpty() ||
-           std::any_of(argument.begin(), argument.end(), [](QChar c) { return platform::IsSpace(c.unicode()); });
+    return platform::CompareNoCase(reinterpret_cast<const char16_t*>(argument.utf16()), word) == 0;
 }
 
 // The main window sets ZOVQEForm as the first act of its construction; it
@@ -70,35 +69,33 @@ int StartUp(ZovApplication& application, std::unique_ptr<TZOVQEForm>& mainForm)
 
 } // namespace
 
-StrStoreW BuildCommandLine(const QStringList& arguments)
+QStringList CommandLineArguments(int argc, const char* const* argv)
 {
-    QString line;
-    for (const QString& argument : arguments) {
-        if (!line.isEmpty())
-            line += u' ';
-        line += NeedsQuotes(argument) ? u'"' + argument + u'"' : argument;
-    }
-    return StrStoreW(line);
+    QStringList arguments;
+    for (int index = 1; index < argc; ++index)
+        arguments << platform::DecodeFileName(QByteArrayView(argv[index]));
+    return arguments;
 }
 
-bool ApplyQuietStartSwitch(StrStoreW& commandLine, volatileclass& state)
+bool ApplyQuietStartSwitch(QStringList& commandLine, volatileclass& state)
 {
-    if (!ContainsWord(commandLine.getString(), u"-quietstart"))
+    const auto found = std::find_if(commandLine.begin(), commandLine.end(),
+                                    [](const QString& argument) { return IsSwitch(argument, u"-quietstart"); });
+    if (found == commandLine.end())
         return false;
-    commandLine.removeOptionWithValue(u"-quietstart");
+    commandLine.erase(found, std::min(found + 2, commandLine.end()));
     state.StateFlags |= volatileclass::StateQuietStart;
     return true;
 }
 
-void ApplyBatchSwitches(const StrStoreW& commandLine, volatileclass& state)
+void ApplyBatchSwitches(const QStringList& commandLine, volatileclass& state)
 {
     if (commandLine.isEmpty() || (state.StateFlags & volatileclass::StateQuietStart))
         return;
     state.CommandLinePending = 1;
-    if (commandLine.find(u"-b", StrStoreW::kFindIgnoreCase) < 0)
-        return;
     for (const char16_t* word : kBatchWords) {
-        if (ContainsWord(commandLine.getString(), word)) {
+        if (std::any_of(commandLine.begin(), commandLine.end(),
+                        [word](const QString& argument) { return IsSwitch(argument, word); })) {
             state.StateFlags |= volatileclass::StateQuietStart;
             return;
         }
@@ -118,9 +115,8 @@ int RunProgram(int argc, char** argv)
         if (ZOVQEForm)
             ZOVQEForm->PageNotOpened();
     });
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
-    CommandLine = BuildCommandLine(arguments);
+    // Not QCoreApplication::arguments(), whose decoding loses the bytes of a name that is not UTF-8.
+    CommandLine = CommandLineArguments(argc, argv);
 
     try {
         prg = new prgclass();

@@ -11,25 +11,26 @@
 class volatileclass;
 
 // The command line as the system passes it: the arguments without the
-// program, in the form every later reader (the checks, the hand-over to a
-// running instance, the command queue) parses.
-extern StrStoreW CommandLine;
+// program, one text each, as every later reader (the checks, the hand-over to
+// a running instance, the command queue) takes them, down to the open of each
+// file named.
+extern QStringList CommandLine;
 // The help file beside the program.
 extern StrStoreW ApplicationHelpFile;
 
-// The arguments joined by single blanks; an argument that is empty or holds
-// white space is put in double quotes. (An argument that itself holds a
-// double quote cannot be written so that the parsers get it back.)
-StrStoreW BuildCommandLine(const QStringList& arguments);
+// argv after the program's name (and after the options Qt took out), each
+// argument decoded as a file name is (platform::DecodeFileName), so that a
+// name that is not UTF-8 comes back as its own bytes when it is opened.
+QStringList CommandLineArguments(int argc, const char* const* argv);
 
-// "-quietstart" as a whole word, in any case: it and the word after it leave
+// An argument "-quietstart", in any case: it and the argument after it leave
 // the line, and the start is quiet (the rest of the line is not processed by
 // this instance). True when the switch was there.
-bool ApplyQuietStartSwitch(StrStoreW& commandLine, volatileclass& state);
+bool ApplyQuietStartSwitch(QStringList& commandLine, volatileclass& state);
 
 // Unless the start is already quiet: a line that is not empty is to be
-// processed, and "-b" or "-b0" to "-b9" as a whole word makes the start quiet
-// (the words stay in the line).
-void ApplyBatchSwitches(const StrStoreW& commandLine, volatileclass& state);
+// processed, and an argument "-b" or "-b0" to "-b9", in any case, makes the
+// start quiet (the arguments stay in the line).
+void ApplyBatchSwitches(const QStringList& commandLine, volatileclass& state);
 
 int RunProgram(int argc, char** argv);

@@ -19,6 +19,7 @@
 #include "platform/CodePages.h"
 #include "mainform/ProgramState.h"
 #include "mainform/SecondaryWindows.h"
+#include "platform/FileNames.h"
 #include "gui/EditDocument.h"
 #include "gui/FileDialogService.h"
 #include "gui/WindowControl.h"
@@ -420,7 +421,7 @@ int TZOVQEForm::AcceptSaveName(const fileinfoclass& document, const StrStoreW& p
                                           u"Can't save document.", kStopIcon | kReturnButton);
         return answer == platform::IDCANCEL ? kSaveCancelled : kSaveAgain;
     }
-    if (!QFileInfo::exists(path.toQString()) || SameFilePath(path, document.Path))
+    if (!platform::FileExists(path.toQString()) || SameFilePath(path, document.Path))
         return kSaveDone;
     StrStoreW content(u"Document ");
     content.appendString(QuotedText(path));

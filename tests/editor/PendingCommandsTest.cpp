@@ -4,8 +4,11 @@
 #include "editor/ValidationTestSupport.h"
 #include "support/StrStoreText.h"
 
+#include "editor/AddNewFileTabParmClass.h"
 #include "foundation/StringArrayStoreW.h"
+#include "platform/FileNames.h"
 
+#include <algorithm>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -33,7 +36,7 @@ TEST_F(PendingCommands, CommandWordsFromACommandLineRunInOrder)
     const std::string folder = FilePath("work");
     EXPECT_EQ(state.AddCommand(u"-checkforfiletimechange", 0), 0);
     EXPECT_EQ(state.AddCommand(u"-4 ignored.html", 0), 0);
-    EXPECT_EQ(ProcessCommandLine(nullptr, StrStoreW(u"-EditorOptionsOpenFileTypesPage"), nullptr), 1);
+    EXPECT_EQ(ProcessCommandLine(nullptr, {QStringLiteral("-EditorOptionsOpenFileTypesPage")}, nullptr), 1);
     EXPECT_EQ(state.CommandLinePending, 1);
     EXPECT_EQ(state.AddCommand(u"-CheckForUpdates3", 0), 0);
     EXPECT_EQ(state.AddCommand(u"-CheckForUpdates2", 0), 0);
@@ -61,6 +64,94 @@ TEST_F(PendingCommands, CommandWordsFromACommandLineRunInOrder)
                                 "open http://example.test/x.html 16",
                                 "open " + FilePath("up.html") + " 16",
                             }));
+}
+
+TEST_F(PendingCommands, EveryArgumentOfACommandLineOpensAsTheFileItNames)
+{
+    // The arguments as bytes, and the opens they give: the path as bytes and whether it is validated.
+    struct Open {
+        QByteArray path;
+        bool validated;
+    };
+    struct Case {
+        std::vector<QByteArray> arguments;
+        std::vector<Open> opened;
+    };
+    const QByteArray folder = "/work/caf\xE9";
+    const Case cases[] = {
+        {{"/site/blank and \"quote\".html", "/site/\"a\" \"b\""},
+         {{"/site/blank and \"quote\".html", false}, {"/site/\"a\" \"b\"", false}}},
+        {{"/site/line\nfeed.html", "/site/carriage\rreturn.html", "/site/ lead and trail \t"},
+         {{"/site/line\nfeed.html", false},
+          {"/site/carriage\rreturn.html", false},
+          {"/site/ lead and trail \t", false}}},
+        // Names that are no UTF-8, relative to a folder that is none either.
+        {{"caf\xE9.html", "sub/\xE2\x82.html", "/site/\xFF"},
+         {{folder + "/caf\xE9.html", false}, {folder + "/sub/\xE2\x82.html", false}, {"/site/\xFF", false}}},
+        {{"-o", "/site/open.html", "-v", "/site/check me.html", "-b3"},
+         {{"/site/open.html", false}, {"/site/check me.html", true}}},
+        // An empty argument ends the line, as an empty part ends a command text.
+        {{"/site/a.html", "", "/site/b.html"}, {{"/site/a.html", false}}},
+        // A command word runs, and the rest of its line is dropped.
+        {{"-bringtofront", "/site/dropped.html"}, {}},
+    };
+    // The opens as bytes; with "-v" the open itself does not validate, the validation follows it.
+    class NameRecorder : public ValidationForm {
+    public:
+        struct Opened {
+            QByteArray path;
+            bool withoutValidation;
+            bool validatedAfter = false;
+        };
+        int AddNewFileTab(const char16_t* fileName, uint32_t flags) override
+        {
+            opened.push_back({platform::EncodeFileName(QStringView(fileName)),
+                              (flags & AddNewFileTabParmClass::kNoValidation) != 0});
+            return kFileTabOpened;
+        }
+        void ValidateCurrentDocument() override
+        {
+            if (!opened.empty())
+                opened.back().validatedAfter = true;
+        }
+        std::vector<Opened> opened;
+    };
+    for (const Case& c : cases) {
+        NameRecorder form;
+        SetMainForm(&form);
+        QStringList arguments;
+        std::string name;
+        for (const QByteArray& argument : c.arguments) {
+            arguments << platform::DecodeFileName(argument);
+            name += '[' + argument.toStdString() + ']';
+        }
+        EXPECT_EQ(ProcessCommandLine(nullptr, arguments, platform::DecodeFileName(folder).toStdU16String().c_str()), 1);
+        State().ProcessCommands();
+        SetMainForm(form_.get());
+        EXPECT_EQ(form.opened.size(), c.opened.size()) << name;
+        for (size_t index = 0; index < std::min(c.opened.size(), form.opened.size()); ++index) {
+            EXPECT_EQ(form.opened[index].path, c.opened[index].path) << name;
+            EXPECT_EQ(form.opened[index].withoutValidation, c.opened[index].validated) << name;
+            EXPECT_EQ(form.opened[index].validatedAfter, c.opened[index].validated) << name;
+        }
+    }
+}
+
+TEST(CommandText, AQueuedCommandLineReadsAsTheArgumentsJoinedQuotingEmptyOnesAndOnesWithWhiteSpace)
+{
+    struct Case {
+        QStringList arguments;
+        QString line;
+    };
+    const Case cases[] = {
+        {{}, QString()},
+        {{QStringLiteral("a.htm")}, QStringLiteral("a.htm")},
+        {{QStringLiteral("-b3"), QStringLiteral("/tmp/my page.htm"), QString()},
+         QStringLiteral("-b3 \"/tmp/my page.htm\" \"\"")},
+        {{QStringLiteral("tab\there"), QStringLiteral("x")}, QStringLiteral("\"tab\there\" x")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CommandText(c.arguments), c.line) << c.line.toStdString();
 }
 
 TEST_F(PendingCommands, QuitAndPauseLeaveTheRestQueued)
@@ -96,7 +187,7 @@ TEST_F(PendingCommands, QueuingAtTheFrontWithoutDuplicatesAndTheQuitSignal)
     EXPECT_EQ(Queue(), std::vector<std::string>{"-Quit"});
 
     // A line beginning "-x" removes the file associations instead of being queued.
-    EXPECT_EQ(ProcessCommandLine(nullptr, StrStoreW(u"-Xtra.html"), nullptr), 0);
+    EXPECT_EQ(ProcessCommandLine(nullptr, {QStringLiteral("-Xtra.html"), QStringLiteral("b.html")}, nullptr), 0);
     EXPECT_EQ(Queue(), std::vector<std::string>{"-Quit"});
 }
 

@@ -9,6 +9,7 @@
 #include "editor/RunningInstance.h"
 #include "editor/TZOVEditorMessageWindow.h"
 #include "editor/volatileclass.h"
+#include "platform/FileNames.h"
 #include "platform/LocalWindowName.h"
 #include "support/ScopedVariable.h"
 
@@ -26,10 +27,10 @@
 
 namespace {
 
-QByteArray HandOverBytes(const QString& text, const QString& folder = QStringLiteral("/f"))
+QByteArray HandOverBytes(const QStringList& arguments, const QString& folder = QStringLiteral("/f"))
 {
     HandOverFrame frame;
-    frame.text = text;
+    frame.arguments = arguments;
     frame.folder = folder;
     return frame.Encode();
 }
@@ -107,27 +108,34 @@ protected:
 
 } // namespace
 
-TEST(HandOverFrameTest, MessagesComeBackAsSentWhateverTheirLength)
+TEST(HandOverFrameTest, MessagesComeBackAsSentWhateverTheirLengthAndBytes)
 {
     const QString longLine(20000, QLatin1Char('x'));
-    const std::pair<QString, QString> cases[] = {
-        {QString(), QString()},
-        {QStringLiteral("a.html \"b c.html\" -b3"), QStringLiteral("/home/Jürgen/web site")},
-        {longLine, QStringLiteral("/f")},
+    // What a name that is no UTF-8 decodes to.
+    const QString latin1Name = platform::DecodeFileName("caf\xE9 \xE2\x82.html");
+    const std::pair<QStringList, QString> cases[] = {
+        {{}, QString()},
+        {{QString()}, QStringLiteral("/")},
+        {{QStringLiteral("a.html"), QStringLiteral("b c.html"), QStringLiteral("-b3")},
+         QStringLiteral("/home/Jürgen/web site")},
+        {{QStringLiteral("\"quoted\""), QStringLiteral("line\nfeed"), QStringLiteral("carriage\rreturn"), latin1Name,
+          QString()},
+         platform::DecodeFileName("/home/\xFF")},
+        {{longLine}, QStringLiteral("/f")},
     };
-    for (const auto& [text, folder] : cases) {
-        const QByteArray bytes = HandOverBytes(text, folder);
+    for (const auto& [arguments, folder] : cases) {
+        const QByteArray bytes = HandOverBytes(arguments, folder);
         HandOverFrame frame;
         qsizetype used = 0;
-        ASSERT_EQ(frame.Decode(bytes + HandOverBytes(QStringLiteral("next")), used), HandOverFrame::Status::Complete);
+        ASSERT_EQ(frame.Decode(bytes + HandOverBytes({QStringLiteral("next")}), used), HandOverFrame::Status::Complete);
         EXPECT_EQ(used, bytes.size());
-        EXPECT_EQ(frame.message, HandOverFrame::kCommandLineMessage);
+        EXPECT_EQ(frame.message, HandOverFrame::kArgumentsMessage);
         EXPECT_EQ(frame.param, 0u);
-        EXPECT_EQ(frame.text, text);
+        EXPECT_EQ(frame.arguments, arguments);
         EXPECT_EQ(frame.folder, folder);
     }
     // However it is split on the way, a message is whole only at its last byte.
-    const QByteArray bytes = HandOverBytes(QStringLiteral("page.html"));
+    const QByteArray bytes = HandOverBytes({QStringLiteral("page.html")});
     for (qsizetype size = 0; size < bytes.size(); ++size) {
         HandOverFrame frame;
         qsizetype used = 0;
@@ -140,10 +148,16 @@ TEST(HandOverFrameTest, BrokenMessagesAreRefusedWithoutWaitingForTheLengthTheyCl
     const QByteArray header = QByteArray("ZOV1") + HandOverWord(HandOverFrame::kCommandLineMessage) + HandOverWord(0);
     const QByteArray cases[] = {
         QByteArray("GET"),                                      // another protocol: refused at once
-        QByteArray("ZOV2") + HandOverBytes(QStringLiteral("a")).sliced(4),
+        QByteArray("ZOV2") + HandOverBytes({QStringLiteral("a")}).sliced(4),
         header + HandOverWord(0xffffffffu),                     // a text of 4 GiB
         header + HandOverWord(HandOverFrame::kMaxFieldBytes + 1),
         header + HandOverWord(1) + "a" + HandOverWord(0x80000000u),   // a folder of 2 GiB
+        // Arguments whose last one lacks its end, and more arguments than a command line can hold.
+        QByteArray("ZOV1") + HandOverWord(HandOverFrame::kArgumentsMessage) + HandOverWord(0) + HandOverWord(3) +
+            QByteArray("a\0b", 3) + HandOverWord(0),
+        QByteArray("ZOV1") + HandOverWord(HandOverFrame::kArgumentsMessage) + HandOverWord(0) +
+            HandOverWord(HandOverFrame::kMaxArguments + 1) + QByteArray(HandOverFrame::kMaxArguments + 1, '\0') +
+            HandOverWord(0),
     };
     for (const QByteArray& bytes : cases) {
         HandOverFrame frame;
@@ -167,7 +181,7 @@ TEST(HandOverFrameTest, BrokenMessagesAreRefusedWithoutWaitingForTheLengthTheyCl
 TEST_F(RunningInstanceTest, ASecondStartsLineArrivesWholeAndItsNamesAreFoundInItsFolder)
 {
     EXPECT_EQ(FindLocalWindow(kMessageWindowClass), nullptr);
-    EXPECT_FALSE(PostToRunningInstance(nullptr, StrStoreW(u"a.html")));
+    EXPECT_FALSE(PostToRunningInstance(nullptr, {QStringLiteral("a.html")}));
     TZOVEditorMessageWindow receiver(nullptr);
     ASSERT_TRUE(receiver.Listening());
 
@@ -181,10 +195,10 @@ TEST_F(RunningInstanceTest, ASecondStartsLineArrivesWholeAndItsNamesAreFoundInIt
     std::filesystem::create_directories(sender);
     const QString ownFolder = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(sender.string())));
-    const bool posted = PostToRunningInstance(Connected().get(), StrStoreW(line));
+    const bool posted = PostToRunningInstance(Connected().get(), names);
     QDir::setCurrent(ownFolder);
     ASSERT_TRUE(posted);
-    EXPECT_TRUE(PostToRunningInstance(Connected().get(), StrStoreW()));
+    EXPECT_TRUE(PostToRunningInstance(Connected().get(), {}));
 
     ASSERT_TRUE(WaitForQueued(2));
     EXPECT_EQ(Queued(), (QStringList{line, QStringLiteral("-BringToFront")}));
@@ -195,7 +209,7 @@ TEST_F(RunningInstanceTest, ASecondStartsLineArrivesWholeAndItsNamesAreFoundInIt
 
     // Once the program closes, second starts are no longer taken in.
     State().Closing = 1;
-    EXPECT_TRUE(PostToRunningInstance(Connected().get(), StrStoreW(u"late.html")));
+    EXPECT_TRUE(PostToRunningInstance(Connected().get(), {QStringLiteral("late.html")}));
     QTest::qWait(100);
     EXPECT_EQ(State().CommandQueue.getCount(), 0u);
 }
@@ -203,7 +217,7 @@ TEST_F(RunningInstanceTest, ASecondStartsLineArrivesWholeAndItsNamesAreFoundInIt
 TEST_F(RunningInstanceTest, MessagesFromSeveralConnectionsAreEachCollectedUntilWhole)
 {
     TZOVEditorMessageWindow receiver(nullptr);
-    const QByteArray slow = HandOverBytes(QStringLiteral("slow.html"));
+    const QByteArray slow = HandOverBytes({QStringLiteral("slow.html")});
     std::unique_ptr<QLocalSocket> first = Connected();
     first->write(slow.first(10));
     first->flush();
@@ -213,16 +227,26 @@ TEST_F(RunningInstanceTest, MessagesFromSeveralConnectionsAreEachCollectedUntilW
     std::unique_ptr<QLocalSocket> huge = Connected();
     huge->write(QByteArray("ZOV1") + HandOverWord(HandOverFrame::kCommandLineMessage) + HandOverWord(0) +
                 HandOverWord(0xfffffff0u) + QByteArray(1000, 'x'));
+    // The last message as a start of an older build sends it: the command line as one text.
+    HandOverFrame older;
+    older.message = HandOverFrame::kCommandLineMessage;
+    older.commandLine = QStringLiteral("older.html \"with blank.html\"");
+    older.folder = QStringLiteral("/f");
     std::unique_ptr<QLocalSocket> quick = Connected();
-    quick->write(HandOverBytes(QStringLiteral("quick.html")) + HandOverBytes(QStringLiteral("-PAUSE")));
+    quick->write(HandOverBytes({QStringLiteral("quick.html")}) + HandOverBytes({QStringLiteral("-PAUSE")}) +
+                 older.Encode());
     for (QLocalSocket* socket : {garbage.get(), huge.get(), quick.get()})
         socket->flush();
-    ASSERT_TRUE(WaitForQueued(2));
+    ASSERT_TRUE(WaitForQueued(3));
     first->write(slow.sliced(10));
     first->flush();
-    ASSERT_TRUE(WaitForQueued(3));
+    ASSERT_TRUE(WaitForQueued(4));
     EXPECT_EQ(Queued(), (QStringList{QStringLiteral("quick.html"), QStringLiteral("-PAUSE"),
-                                     QStringLiteral("slow.html")}));
+                                     QStringLiteral("older.html \"with blank.html\""), QStringLiteral("slow.html")}));
+    State().ProcessCommands();
+    State().ProcessCommands();
+    EXPECT_EQ(form_.opened, (QStringList{QStringLiteral("/f/quick.html"), QStringLiteral("/f/older.html"),
+                                         QStringLiteral("/f/with blank.html"), QStringLiteral("/f/slow.html")}));
     for (QLocalSocket* dropped : {garbage.get(), huge.get()})
         EXPECT_TRUE(QTest::qWaitFor([&] { return dropped->state() == QLocalSocket::UnconnectedState; }, 5000));
 }
@@ -247,7 +271,7 @@ TEST_F(RunningInstanceTest, AStaleSocketIsReplacedAndALiveInstanceKeepsItsName)
     TZOVEditorMessageWindow another(nullptr);
     EXPECT_FALSE(another.Listening());
     EXPECT_TRUE(primary->Listening());
-    EXPECT_TRUE(PostToRunningInstance(Connected().get(), StrStoreW(u"a.html")));
+    EXPECT_TRUE(PostToRunningInstance(Connected().get(), {QStringLiteral("a.html")}));
     ASSERT_TRUE(WaitForQueued(1));
     QTest::qWait(50);
     EXPECT_EQ(Queued(), QStringList{QStringLiteral("a.html")});
@@ -255,5 +279,5 @@ TEST_F(RunningInstanceTest, AStaleSocketIsReplacedAndALiveInstanceKeepsItsName)
     // An instance that ends between the connection and the message: nothing was handed over.
     std::unique_ptr<QLocalSocket> late = Connected();
     primary.reset();
-    EXPECT_FALSE(PostToRunningInstance(late.get(), StrStoreW(QString(100000, QLatin1Char('x')))));
+    EXPECT_FALSE(PostToRunningInstance(late.get(), {QString(100000, QLatin1Char('x'))}));
 }

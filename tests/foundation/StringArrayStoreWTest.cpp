@@ -506,6 +506,37 @@ TEST_F(StringArrayStoreWRegistry, EntriesRoundTripExactly)
     EXPECT_EQ(loaded.getVersion(), 9);
 }
 
+TEST_F(StringArrayStoreWRegistry, FileNamesWithLineBreaksOrBytesThatAreNoUtf8ComeBackOrAreLeftOut)
+{
+    // As the lists of open and of recent documents store paths. A name that is no UTF-8 holds
+    // lone surrogates (one per such byte), and Linux allows line breaks in names.
+    const std::u16string noUtf8 = std::u16string(u"/site/caf") + char16_t(0xDCE9) + u".html";
+    const std::u16string lineBreaks = u"/site/line\nfeed\r.html";
+    const Texts before = {u"/site/first.html", u"/site/second.html", u"/site/third.html"};
+    const Texts paths = {u"/site/first.html", lineBreaks, noUtf8};
+    for (const bool ini : {false, true}) {
+        SCOPED_TRACE(ini ? "INI file" : "registry");
+        const StrStoreW iniFile(QString::fromStdString((root_ / "zovoptions.ini").string()));
+        ASSERT_TRUE(store.SetIniFile(ini, &iniFile));
+        for (const int count : {StringArrayStoreW::CountNumberOfStrings, 15}) {
+            for (const Texts& texts : {before, paths}) {
+                StringArrayStoreW list = ListOf(texts, -1);
+                list.setNumber(2, 0, 65001);
+                list.saveToRegistry(&store, HKEY_CURRENT_USER, kListKey, count,
+                                    StringArrayStoreW::StorePathPlaceholders);
+            }
+            Restart();
+            StringArrayStoreW loaded(-1);
+            EXPECT_TRUE(loaded.loadFromRegistry(&store, HKEY_CURRENT_USER, kListKey, count,
+                                                StringArrayStoreW::StorePathPlaceholders));
+            // One line of an INI file cannot hold a line break: that name is left out, not replaced
+            // by what its place held before.
+            EXPECT_EQ(TextsOf(loaded), ini ? (Texts{paths[0], paths[2]}) : paths);
+            EXPECT_EQ(loaded.getNumber(int(loaded.getCount()) - 1, 0), 65001);
+        }
+    }
+}
+
 TEST_F(StringArrayStoreWRegistry, SaveCanLeaveTheStoreOpen)
 {
     StringArrayStoreW list = ListOf({u"a"});

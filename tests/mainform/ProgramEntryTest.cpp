@@ -2,56 +2,61 @@
 
 #include "mainform/MainFormTestSupport.h"
 #include "platform/Exception.h"
+#include "platform/FileNames.h"
 
 #include <QEvent>
 
 #include <gtest/gtest.h>
 
-TEST(ProgramEntry, TheCommandLineQuotesEmptyArgumentsAndArgumentsWithWhiteSpace)
-{
-    struct Case {
-        QStringList arguments;
-        QString line;
-    };
-    const Case cases[] = {
-        {{}, QString()},
-        {{QStringLiteral("a.htm")}, QStringLiteral("a.htm")},
-        {{QStringLiteral("-b3"), QStringLiteral("/tmp/my page.htm"), QString()},
-         QStringLiteral("-b3 \"/tmp/my page.htm\" \"\"")},
-        {{QStringLiteral("tab\there"), QStringLiteral("x")}, QStringLiteral("\"tab\there\" x")},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(BuildCommandLine(c.arguments).toQString(), c.line) << c.line.toStdString();
-}
+#include <string>
+#include <vector>
 
 TEST(ProgramEntry, StartSwitchesMakeTheStartQuietAndDecideWhetherTheLineIsProcessed)
 {
+    // argv after the program, as bytes; the arguments left, as bytes again.
     struct Case {
-        const char16_t* line;
+        std::vector<QByteArray> argv;
         bool quiet;
         bool pending;
-        QString after;
+        std::vector<QByteArray> after;
     };
     const Case cases[] = {
-        {u"-QuietStart a.htm", true, false, QString()},
-        {u"-quietstartX a.htm", false, true, QStringLiteral("-quietstartX a.htm")},
-        {u"-b3 a.htm", true, true, QStringLiteral("-b3 a.htm")},
-        {u"a.htm -B", true, true, QStringLiteral("a.htm -B")},
-        {u"-quietstart -b", true, false, QString()},
-        {u"x-b a.htm", false, true, QStringLiteral("x-b a.htm")},
-        {u"-b10 a.htm", false, true, QStringLiteral("-b10 a.htm")},
-        {u"", false, false, QString()},
+        {{"-QuietStart", "a.htm"}, true, false, {}},
+        {{"-quietstart"}, true, false, {}},
+        {{"a.htm", "-quietstart", "x", "b.htm"}, true, false, {"a.htm", "b.htm"}},
+        {{"-quietstartX", "a.htm"}, false, true, {"-quietstartX", "a.htm"}},
+        {{"-b3", "a.htm"}, true, true, {"-b3", "a.htm"}},
+        {{"a.htm", "-B"}, true, true, {"a.htm", "-B"}},
+        {{"-quietstart", "-b"}, true, false, {}},
+        {{"x-b", "a.htm"}, false, true, {"x-b", "a.htm"}},
+        {{"-b10", "a.htm"}, false, true, {"-b10", "a.htm"}},
+        {{}, false, false, {}},
+        {{""}, false, true, {""}},
+        // The words inside a file name are no switches, and every name stays as its bytes.
+        {{"my -quietstart page.htm", "a -b3 b.htm"}, false, true, {"my -quietstart page.htm", "a -b3 b.htm"}},
+        {{"-v", "blank and \"quote\".html", "line\nfeed.html", "carriage\rreturn.html", "caf\xE9.html", "\xE2\x82"},
+         false,
+         true,
+         {"-v", "blank and \"quote\".html", "line\nfeed.html", "carriage\rreturn.html", "caf\xE9.html", "\xE2\x82"}},
     };
     DialogRecorder dialogs;
     for (const Case& c : cases) {
+        std::vector<const char*> argv{"zoveditor"};
+        std::string name;
+        for (const QByteArray& argument : c.argv) {
+            argv.push_back(argument.constData());
+            name += '[' + argument.toStdString() + ']';
+        }
         volatileclass state;
-        StrStoreW line(c.line);
+        QStringList line = CommandLineArguments(int(argv.size()), argv.data());
         ApplyQuietStartSwitch(line, state);
         ApplyBatchSwitches(line, state);
-        const QString name = QString::fromUtf16(c.line);
-        EXPECT_EQ((state.StateFlags & volatileclass::StateQuietStart) != 0, c.quiet) << name.toStdString();
-        EXPECT_EQ(state.CommandLinePending != 0, c.pending) << name.toStdString();
-        EXPECT_EQ(line.toQString(), c.after) << name.toStdString();
+        EXPECT_EQ((state.StateFlags & volatileclass::StateQuietStart) != 0, c.quiet) << name;
+        EXPECT_EQ(state.CommandLinePending != 0, c.pending) << name;
+        std::vector<QByteArray> after;
+        for (const QString& argument : line)
+            after.push_back(platform::EncodeFileName(argument));
+        EXPECT_EQ(after, c.after) << name;
     }
 }
 

@@ -169,6 +169,24 @@ TEST_F(SingleInstanceProcess, ASecondStartHandsItsFilesOverAndTheirNamesAreFound
     EXPECT_TRUE(LoggedDialogs().empty());
 }
 
+TEST_F(SingleInstanceProcess, AnyFileNameOfASecondStartOpensAndSavesUnderItsOwnBytes)
+{
+    // The names are relative to the second start's folder, which is no UTF-8 name either.
+    const std::filesystem::path sender = root_ / "sender \xE9";
+    const std::vector<std::string> names = WriteAwkwardlyNamedPages(sender);
+    const QString script = EditorScript(
+        "second-start", names,
+        QStringLiteral("cd ") + BashWord(sender.string()) + QStringLiteral(" && env -u QT_QPA_GENERIC_PLUGINS "),
+        QStringLiteral("; echo $? >> ") + BashWord(ExitCodes().string()));
+    const std::vector<QJsonObject> observed =
+        Drive({QStringLiteral("-quietstart")}, QString::fromStdString(Folder("first").string()),
+              QStringList{QStringLiteral("run /bin/bash ") + Quoted(script)} + SaveEachTabSteps(names.size()));
+    EXPECT_EQ(SecondExitCodes(), "7\n");
+    ASSERT_EQ(observed.size(), names.size());
+    ExpectEachPageSavedInPlace(sender, names, observed);
+    EXPECT_TRUE(LoggedDialogs().empty());
+}
+
 TEST_F(SingleInstanceProcess, AHandOverOfOverTwentyThousandCharactersArrivesWhole)
 {
     // Long relative paths (four folders of 240 characters each), so that few files make a long line.
@@ -352,7 +370,7 @@ TEST_F(SingleInstanceProcess, AHandOverFromAnotherUserIsRefused)
     // What the other user sends: a file for the running instance to open.
     WriteText(shared / "theirs.html", "<p>theirs</p>\n");
     HandOverFrame frame;
-    frame.text = QString::fromStdString((shared / "theirs.html").string());
+    frame.arguments = QStringList{QString::fromStdString((shared / "theirs.html").string())};
     frame.folder = QString::fromStdString(shared.string());
     WriteText(shared / "frame", frame.Encode().toStdString());
     // One line: the driver's steps are lines.

@@ -19,8 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 // The program's settings key, as a QString for building key paths.
@@ -140,7 +144,7 @@ protected:
             WriteText(script, dialogScript.toStdString());
             extra.insert(QStringLiteral("ZOV_DIALOG_SCRIPT"), QString::fromStdString(script.string()));
         }
-        const ProcessRun run = Start(QStringLiteral(ZOVEDITOR_PATH), arguments, false, extra, workingDirectory);
+        const ProcessRun run = Start(driveProgram_, arguments, false, extra, workingDirectory);
         EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
         std::vector<QJsonObject> observed;
         QFile file(QString::fromStdString(report.string()));
@@ -152,6 +156,38 @@ protected:
             ADD_FAILURE() << "the driver gave up waiting: "
                           << QJsonDocument(observed.back()).toJson(QJsonDocument::Compact).toStdString();
         return observed;
+    }
+
+    // The program Drive starts: the editor, or a script that starts it (EditorScript).
+    QString driveProgram_ = QStringLiteral(ZOVEDITOR_PATH);
+
+    // A bash script that runs the editor with these arguments, given as bytes: a QStringList
+    // cannot carry a file name that is not UTF-8. `before` and `after` are shell text around the
+    // editor's command. The script's path.
+    QString EditorScript(const char* name, const std::vector<std::string>& arguments, const QString& before = {},
+                         const QString& after = {}) const
+    {
+        QString script = QStringLiteral("#!/bin/bash\n") + before + BashWord(ZOVEDITOR_PATH);
+        for (const std::string& argument : arguments)
+            script += u' ' + BashWord(argument);
+        const std::filesystem::path path = root_ / name;
+        WriteText(path, (script + after + u'\n').toStdString());
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        return QString::fromStdString(path.string());
+    }
+
+    // A word of bash that gives exactly these bytes: $'...' with every byte but letters, digits and
+    // "./_-" escaped.
+    static QString BashWord(const std::string& bytes)
+    {
+        QString word = QStringLiteral("$'");
+        for (const char c : bytes) {
+            if (std::isalnum(static_cast<unsigned char>(c)) || (c != '\0' && std::strchr("./_-", c)))
+                word += QLatin1Char(c);
+            else
+                word += QStringLiteral("\\x%1").arg(static_cast<unsigned char>(c), 2, 16, QLatin1Char('0'));
+        }
+        return word + u'\'';
     }
 
     // A new profile shows the tips of the day at start, and their window takes
@@ -262,3 +298,51 @@ inline QJsonArray ResultRows(const QJsonObject& observed)
     return observed[QStringLiteral("lists")][QStringLiteral("ResultsListView")][QStringLiteral("rows")].toArray();
 }
 
+
+// Pages in folder whose names Linux allows but a command line joined into one
+// text cannot carry: blanks and double quotes, a line feed, a carriage return,
+// and bytes that are not UTF-8. Their names, as bytes; the last is plain.
+inline std::vector<std::string> WriteAwkwardlyNamedPages(const std::filesystem::path& folder)
+{
+    const std::vector<std::string> names = {"blank and \"quote\".html", "line\nfeed.html", "carriage\rreturn.html",
+                                            "latin1 caf\xE9.html", "cut \xE2\x82 short.html", "last page.html"};
+    std::filesystem::create_directories(folder);
+    for (size_t index = 0; index < names.size(); ++index)
+        RegistryFolders::WriteText(folder / names[index], "<p>page " + std::to_string(index) + "</p>\n");
+    return names;
+}
+
+// Once the last page is open: every tab in turn gets an "x" at its end, is saved with Ctrl+S and recorded.
+inline QStringList SaveEachTabSteps(size_t tabs)
+{
+    QStringList steps{QStringLiteral("wait-tab last page.html")};
+    for (size_t tab = 0; tab < tabs; ++tab)
+        steps << QStringLiteral("key Ctrl+End") << QStringLiteral("type x") << QStringLiteral("key Ctrl+S")
+              << QStringLiteral("record saved") << QStringLiteral("key Ctrl+Tab");
+    return steps << QStringLiteral("quit");
+}
+
+// After SaveEachTabSteps: each page showed its own text and went back into its own file, and the folder
+// holds no other file.
+inline void ExpectEachPageSavedInPlace(const std::filesystem::path& folder, const std::vector<std::string>& names,
+                                       const std::vector<QJsonObject>& observed)
+{
+    QStringList shown;
+    for (const QJsonObject& saved : observed)
+        shown << RecordedEditorText(saved);
+    shown.sort();
+    QStringList expected;
+    for (size_t index = 0; index < names.size(); ++index) {
+        const std::string text = "<p>page " + std::to_string(index) + "</p>\nx";
+        expected << QString::fromStdString(text);
+        EXPECT_EQ(RegistryFolders::ReadText(folder / names[index]), text) << names[index];
+    }
+    EXPECT_EQ(shown, expected);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> sortedNames = names;
+    std::sort(sortedNames.begin(), sortedNames.end());
+    EXPECT_EQ(files, sortedNames);
+}

@@ -3,6 +3,7 @@
 
 #include "ZovEditorProcess.h"
 
+#include "platform/FileNames.h"
 #include "platform/Registry.h"
 
 #include <QJsonArray>
@@ -126,6 +127,30 @@ TEST_F(ZovEditorProcess, CommandLineFilesOpenInOrderAndValidateAllEndsWithItsSum
     EXPECT_EQ(dialogs[0][QStringLiteral("text")].toString().toStdString(),
               "2 documents validated\n1 document can't be validated\n1 document with errors\n"
               "1 document with warnings\n1 total errors\n1 total warnings");
+}
+
+TEST_F(ZovEditorProcess, AnyFileNameOfTheCommandLineOpensAndSavesUnderItsOwnBytes)
+{
+    const std::filesystem::path folder = root_ / "names";
+    const std::vector<std::string> names = WriteAwkwardlyNamedPages(folder);
+    driveProgram_ = EditorScript("start-editor", names, QStringLiteral("exec "));
+    const std::vector<QJsonObject> observed =
+        Drive({}, QString::fromStdString(folder.string()), SaveEachTabSteps(names.size()));
+    ASSERT_EQ(observed.size(), names.size());
+    ExpectEachPageSavedInPlace(folder, names, observed);
+    EXPECT_TRUE(LoggedDialogs().empty());
+
+    // The next start opens them again from the stored list of open documents.
+    driveProgram_ = QStringLiteral(ZOVEDITOR_PATH);
+    const std::vector<QJsonObject> restored = Drive({}, QString::fromStdString(root_.string()),
+                                                    {QStringLiteral("wait-tab last page.html"),
+                                                     QStringLiteral("record restored"), QStringLiteral("quit")});
+    ASSERT_EQ(restored.size(), 1u);
+    QJsonArray tabs;
+    for (const std::string& name : names)
+        tabs.append(platform::DecodeFileName(QByteArray::fromStdString(name)));
+    EXPECT_EQ(restored[0][QStringLiteral("tabs")].toArray(), tabs);
+    EXPECT_TRUE(LoggedDialogs().empty());
 }
 
 TEST_F(ZovEditorProcess, AFileOfTheCommandLineThatCannotBeOpenedIsReportedAndTheProgramGoesOn)
