@@ -110,7 +110,6 @@ size_t Utf8SequenceLength(unsigned char lead)
     return 1;
 }
 
-inline bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 inline bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 inline bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
@@ -145,25 +144,14 @@ bool DecodesInPieces(int32_t codePage)
            || CodePages::IsSingleByte(codePage);
 }
 
-bool HasLoneSurrogate(const char16_t* units, size_t count)
-{
-    for (size_t i = 0; i < count; ++i) {
-        if (!IsSurrogate(units[i]))
-            continue;
-        if (!IsHighSurrogate(units[i]) || i + 1 == count || !IsLowSurrogate(units[i + 1]))
-            return true;
-        ++i;
-    }
-    return false;
-}
-
 // Whether the text decoded from the bytes, saved in the same code page, gives
 // the bytes back. A byte that is no character decodes to U+FFFD (the text may
 // hold one of its own), and a surrogate without its partner, which the editor
 // cannot hold, becomes one there.
 bool SavesBackTheSame(const char* bytes, size_t size, const char16_t* units, size_t count, int32_t codePage)
 {
-    if (HasLoneSurrogate(units, count))
+    // UTF-8 holds every character but a surrogate without its partner.
+    if (CodePages::FindUnencodable(units, count, CodePages::kUtf8) != count)
         return false;
     if (std::find(units, units + count, kReplacementCharacter) == units + count)
         return true;
@@ -306,23 +294,6 @@ bool CanReadDeclaration(int32_t codePage)
     }
 }
 
-// The pages of Unicode hold every character the document can hold (it holds
-// UTF-8, so no surrogate without its partner).
-bool HoldsEveryCharacter(int32_t codePage)
-{
-    switch (codePage) {
-    case CodePages::kUtf8:
-    case CodePages::kUtf16LE:
-    case CodePages::kUtf16BE:
-    case CodePages::kUtf32LE:
-    case CodePages::kUtf32BE:
-    case CodePages::kUtf7:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Whether the page has every ASCII character (nearly all do, not every one).
 bool HoldsAscii(int32_t codePage)
 {
@@ -439,7 +410,9 @@ FileEncoding LoadDocumentText(EditDocument& document, const QString& path, int32
 UnencodableCharacter FindUnencodableCharacter(const EditDocument& document, int32_t codePage)
 {
     codePage = CodePages::Resolve(codePage);
-    if (HoldsEveryCharacter(codePage) || !CodePages::IsSupported(codePage))
+    // The pages of Unicode hold every character the document holds (it is
+    // UTF-8 inside, so no surrogate without its partner).
+    if (CodePages::IsUnicode(codePage) || !CodePages::IsSupported(codePage))
         return {};
     const bool holdsAscii = HoldsAscii(codePage);
     const QByteArrayView text = document.utf8Text();

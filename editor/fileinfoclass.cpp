@@ -305,19 +305,7 @@ void fileinfoclass::SetDefaultCodePage(int32_t codePage)
 
 bool fileinfoclass::IsUnicodeCodePage() const
 {
-    if (!EditDocument)
-        return false;
-    switch (EditDocument->codePage()) {
-    case CodePages::kUtf16LE:
-    case CodePages::kUtf16BE:
-    case CodePages::kUtf32LE:
-    case CodePages::kUtf32BE:
-    case CodePages::kUtf7:
-    case CodePages::kUtf8:
-        return true;
-    default:
-        return false;
-    }
+    return EditDocument && CodePages::IsUnicode(EditDocument->codePage());
 }
 
 StrStoreW& fileinfoclass::GetEncodingName(StrStoreW& out, uint32_t flags) const

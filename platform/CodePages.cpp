@@ -178,12 +178,6 @@ bool Available(const PageDef& page)
     }
 }
 
-bool IsUnicodePage(int32_t codePage)
-{
-    return codePage == kUtf16LE || codePage == kUtf16BE || codePage == kUtf32LE || codePage == kUtf32BE ||
-           codePage == kUtf7 || codePage == kUtf8;
-}
-
 // --- ANSI code page from the locale ----------------------------------------------
 
 constexpr int32_t kDefaultAnsi = 1252;
@@ -244,11 +238,17 @@ int32_t ParseOverride(const char* text)
 
 } // namespace
 
+bool IsUnicode(int32_t codePage)
+{
+    return codePage == kUtf16LE || codePage == kUtf16BE || codePage == kUtf32LE || codePage == kUtf32BE ||
+           codePage == kUtf7 || codePage == kUtf8;
+}
+
 int32_t ChooseAnsiCodePage(const char* override, const char* lcAll, const char* lcCtype, const char* lang)
 {
     if (IsSet(override)) {
         const int32_t codePage = ParseOverride(override);
-        if (codePage > 0 && !IsUnicodePage(codePage) && IsSupported(codePage))
+        if (codePage > 0 && !IsUnicode(codePage) && IsSupported(codePage))
             return codePage;
     }
     for (const char* locale : {lcAll, lcCtype, lang}) {

@@ -40,6 +40,9 @@ int32_t Resolve(int32_t codePage);
 // Whether the code page can be converted here (0 always can).
 bool IsSupported(int32_t codePage);
 
+// Whether the code page is one of Unicode's (UTF-8, -7, -16, -32), which hold every character.
+bool IsUnicode(int32_t codePage);
+
 // Whether every byte of the code page decodes to exactly one unit on its own
 // (the table pages and US-ASCII), so that its text can be decoded in pieces cut anywhere.
 bool IsSingleByte(int32_t codePage);
