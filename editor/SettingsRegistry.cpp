@@ -17,6 +17,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QScopedValueRollback>
 
 #include <cstdio>
 #include <functional>
@@ -336,6 +337,9 @@ bool SaveSettingsToRegistry()
 
     bool ok = store.OpenKeyEx(Q(kEditorKey), true);
     ok = store.WriteIntegerEx(Q(kProgramRunsValue), prg->Volatile->ProgramRuns) && ok;
+    // An inserter whose file failed to load is hidden for this run only.
+    uint32_t& inserters = prg->Interface->TextInserterFlags;
+    const QScopedValueRollback<uint32_t> shown(inserters, inserters | prg->Volatile->InsertersNotLoaded);
     // The open-from-the-web dialog's choice of using credentials (interface
     // bit kInterfaceFlags40UseWebCredentials) is taken here once that dialog exists.
     ok = WriteKey(store, kInterfaceKey, InterfaceValues()) && ok;

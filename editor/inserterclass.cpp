@@ -97,12 +97,27 @@ bool inserterclass::BitSet() const
 
 void inserterclass::Update2(uint32_t flags)
 {
+    // A reload of a shown toolbar reads the file before the toolbar goes: one
+    // that fails to load leaves the user the menus they had.
+    if ((flags & kUpdateDestroy) && (flags & kUpdateShow) && toolbar && BitSet()) {
+        Reload(flags);
+        return;
+    }
     if (flags & kUpdateDestroy)
         DestroyToolbar();
     if (flags & kUpdateShow)
         Show(flags);
     if ((flags & kUpdateHide) && toolbar)
         toolbar->hide();
+}
+
+int inserterclass::ReadConfiguration(std::unique_ptr<PointerArrayManagerW>& into, ErrorStoreW& errors) const
+{
+    // The hourglass alone: reading lets no events in, whose handlers
+    // would find the window changed under the caller's feet.
+    WindowControl busy(WindowControl::kScreenCursor, MainFormWindow());
+    busy.setScreenCursor(platform::crHourGlass);
+    return ticlass::LoadInserterConfiguration(into, configPath.getString(), errors, 0);
 }
 
 void inserterclass::Show(uint32_t flags)
@@ -117,25 +132,40 @@ void inserterclass::Show(uint32_t flags)
     if (!toolbar) {
         const QScopedValueRollback<bool> building(building_, true);
         ErrorStoreW errors;
-        int result;
-        {
-            // The hourglass alone: reading lets no events in, whose handlers
-            // would find the window changed under the caller's feet.
-            WindowControl busy(WindowControl::kScreenCursor, MainFormWindow());
-            busy.setScreenCursor(platform::crHourGlass);
-            result = ticlass::LoadInserterConfiguration(items, configPath.getString(), errors, 0);
-        }
-        if (result != ticlass::kLoaded) {
+        if (ReadConfiguration(items, errors) != ticlass::kLoaded) {
             // Before the engine's configuration is in, start-up shows no boxes; the
             // inserter is tried again at the next show.
-            if (prg->Volatile && prg->Volatile->ConfigHandle >= 0 && BitSet())
-                ReportLoadFailure(errors);
+            if (!prg->Volatile || prg->Volatile->ConfigHandle < 0 || !BitSet())
+                return;
+            // Cleared before the box, whose events may ask for the inserter again.
+            prg->Interface->TextInserterFlags &= ~uint32_t(type);
+            prg->Volatile->InsertersNotLoaded |= uint32_t(type);
+            ReportLoadFailure(errors);
+            if (InserterHost* host = GetInserterHost())
+                host->UpdateToolbarChecks();
             return;
         }
         if (!BuildToolbar(flags))
             return;
     }
     toolbar->show();
+}
+
+void inserterclass::Reload(uint32_t flags)
+{
+    if (building_)
+        return;
+    const QScopedValueRollback<bool> building(building_, true);
+    std::unique_ptr<PointerArrayManagerW> read;
+    ErrorStoreW errors;
+    if (ReadConfiguration(read, errors) != ticlass::kLoaded) {
+        ReportLoadFailure(errors);
+        return;
+    }
+    DestroyToolbar();
+    items = std::move(read);
+    if (BuildToolbar(flags))
+        toolbar->show();
 }
 
 bool inserterclass::BuildToolbar(uint32_t flags)
@@ -171,13 +201,14 @@ void inserterclass::DestroyToolbar()
     const uint32_t shown = prg->Interface->TextInserterFlags;
     if (InserterHost* host = GetInserterHost())
         host->SaveToolbarLayout();
-    delete toolbar.data();
+    // A reload comes from the toolbar's own menu as often as not.
+    toolbar->Retire();
+    toolbar = nullptr;
     prg->Interface->TextInserterFlags = shown;
 }
 
-void inserterclass::ReportLoadFailure(const ErrorStoreW& errors)
+void inserterclass::ReportLoadFailure(const ErrorStoreW& errors) const
 {
-    prg->Interface->TextInserterFlags &= ~uint32_t(type);
     StrStoreW text(u"Failed to load inserter configuration file \"");
     text.appendString(configPath);
     text.appendString(u"\".\n\nMake sure that the file exists and that it is in the correct format.");
@@ -189,8 +220,6 @@ void inserterclass::ReportLoadFailure(const ErrorStoreW& errors)
     MessageBoxTD(MainFormWindow(), text.getString(),
                  u"Markvane: Failed to Load Inserter Configuration", platform::MB_ICONERROR | platform::MB_SETFOREGROUND,
                  u"Error loading inserter configuration file.", nullptr);
-    if (InserterHost* host = GetInserterHost())
-        host->UpdateToolbarChecks();
 }
 
 bool DeleteInserterItem(void* item)

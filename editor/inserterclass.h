@@ -27,7 +27,8 @@ public:
     // Flags of Update2.
     enum : uint32_t {
         kUpdateShow = 0x01,          // shown (built on first show) when its bit is set, else hidden
-        kUpdateDestroy = 0x04,       // the toolbar goes (the layout is saved first)
+        kUpdateDestroy = 0x04,       // the toolbar goes (the layout is saved first); with kUpdateShow a
+                                     // shown toolbar goes only once its file has loaded again
         kUpdateHide = 0x10,
         kUpdateKeepLayout = 0x20,    // a toolbar built now does not load the saved layout again
     };
@@ -64,9 +65,11 @@ public:
 
 private:
     bool BitSet() const;
+    int ReadConfiguration(std::unique_ptr<PointerArrayManagerW>& into, ErrorStoreW& errors) const;
     void Show(uint32_t flags);
+    void Reload(uint32_t flags);
     void DestroyToolbar();
-    void ReportLoadFailure(const ErrorStoreW& errors);
+    void ReportLoadFailure(const ErrorStoreW& errors) const;
     bool BuildToolbar(uint32_t flags);
 
     // While the configuration is read and the toolbar built: a failure box

@@ -7,6 +7,8 @@
 #include "gui/InserterToolbar.h"
 #include "platform/Exception.h"
 
+#include <QFileInfo>
+
 #include <limits>
 
 namespace {
@@ -171,6 +173,15 @@ int ticlass::LoadInserterConfiguration(std::unique_ptr<PointerArrayManagerW>& it
                                        ErrorStoreW& errors, uint32_t)
 {
     errors = ErrorStoreW(errors.getOptions());
+    const QFileInfo file(QString::fromUtf16(path ? path : u""));
+    if (file.isFile() && file.size() > kMaxConfigurationBytes) {
+        const QString text =
+            QStringLiteral("the file has %1 bytes, more than the %2 an inserter configuration may have")
+                .arg(file.size())
+                .arg(kMaxConfigurationBytes);
+        errors.setError(kTooLargeErrorCode, text.toStdU16String().c_str());
+        return kUnreadable;
+    }
     OlmNodeClassW tree;
     if (tree.loadNodeTreeFromFile(path, OlmNodeClassW::LoadFirst | OlmNodeClassW::LoadAsChildren) < 0) {
         if (const ErrorStoreW* error = tree.getError())

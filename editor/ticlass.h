@@ -65,6 +65,11 @@ public:
         kNoRootElement = -3,
     };
     static constexpr int32_t kNoRootErrorCode = 2004120701;
+    static constexpr int32_t kTooLargeErrorCode = 2026121601;
+    // A configuration file larger than this is refused before it is read: reading
+    // takes about twenty times its size in memory, and the program waits for it.
+    // The largest shipped file is a few hundred KB.
+    static constexpr int64_t kMaxConfigurationBytes = 8 * 1024 * 1024;
     static constexpr const char16_t* kRootElement = u"zovtaginserterconfiguration";
     static constexpr const char16_t* kPathSeparator = u"->";
     static constexpr const char16_t* kLongPathSeparator = u"-->>";
@@ -75,7 +80,8 @@ public:
     ticlass& operator=(const ticlass&) = delete;
 
     // Reads the configuration into items (created when missing, emptied
-    // first); errors receives the reader's chain of errors.
+    // first); errors receives the reader's chain of errors. A file over
+    // kMaxConfigurationBytes is kUnreadable, with kTooLargeErrorCode.
     static int LoadInserterConfiguration(std::unique_ptr<PointerArrayManagerW>& items, const char16_t* path,
                                          ErrorStoreW& errors, uint32_t flags);
     // The escapes of an insert text: \\, \b, \r and \t; any other backslash stays.

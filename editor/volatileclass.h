@@ -153,6 +153,9 @@ public:
     fileinfoextraclass* PendingWebInfo = nullptr;
     QWidget* DialogOwner = nullptr;
     std::unique_ptr<PointerArrayManagerW> Inserters;
+    // The type bits of TextInserterFlags that a file failing to load took away in this run. The settings
+    // keep them: the user never hid those inserters, and a mended file shows at the next start.
+    uint32_t InsertersNotLoaded = 0;
     uint32_t StateFlags = StateConstructing;
     std::unique_ptr<PointerArrayManagerW> FileTypes;
     StrStoreW EngineLibraryName;

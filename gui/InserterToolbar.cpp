@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QToolButton>
 
@@ -124,6 +125,18 @@ void InserterToolbar::AddChildren(QMenu* menu, const InserterMenuTree::Node& nod
         connect(action, &QAction::hovered, this, [this, hint] { ShowHint(hint); });
         connect(action, &QAction::triggered, this, [this, tag] { emit itemClicked(tag); });
     }
+}
+
+void InserterToolbar::Retire()
+{
+    hide();
+    blockSignals(true);
+    if (auto* window = qobject_cast<QMainWindow*>(parentWidget()))
+        window->removeToolBar(this);
+    // A toolbar built in its place takes its name and its saved place; the
+    // window's layout must not find this one under that name meanwhile.
+    setObjectName(QString());
+    deleteLater();
 }
 
 void InserterToolbar::RestoreCaption()

@@ -31,6 +31,10 @@ public:
     const QString& Caption() const { return caption_; }
     // The caption instead of a hint.
     void RestoreCaption();
+    // Leaves the window at once, silent, and is deleted once the event loop
+    // that runs now gets control back: the caller may be a handler of one of
+    // its own menus, whose code goes on after the handler returns.
+    void Retire();
     // What a hovered item shows in the caption (its own caption for an empty hint).
     void ShowHint(const QString& hint);
 

@@ -51,6 +51,13 @@ uint32_t& ShownInserters()
     return prg->Interface->TextInserterFlags;
 }
 
+// The user shows or hides these inserters: what they chose is what the settings keep.
+uint32_t& ChosenInserters(uint32_t types)
+{
+    prg->Volatile->InsertersNotLoaded &= ~types;
+    return ShownInserters();
+}
+
 PointerArrayManagerW* Inserters()
 {
     return prg->Volatile->Inserters.get();
@@ -128,21 +135,21 @@ void TZOVQEForm::WireInserterCommands()
 
 void TZOVQEForm::ViewInserterClick(uint32_t type)
 {
-    ShownInserters() ^= type;
+    ChosenInserters(type) ^= type;
     inserterclass::SetPathsAndUpdateAll(Inserters(), inserterclass::kShowOrHideToolbars);
     activateWindow();
 }
 
 void TZOVQEForm::ViewInsertersAllClick()
 {
-    ShownInserters() |= kAllInserters;
+    ChosenInserters(kAllInserters) |= kAllInserters;
     inserterclass::SetPathsAndUpdateAll(Inserters(), inserterclass::kShowOrHideToolbars);
     activateWindow();
 }
 
 void TZOVQEForm::ViewInsertersNoneClick()
 {
-    ShownInserters() &= ~kAllInserters;
+    ChosenInserters(kAllInserters) &= ~kAllInserters;
     inserterclass::SetPathsAndUpdateAll(Inserters(), inserterclass::kShowOrHideToolbars);
     activateWindow();
 }
@@ -165,12 +172,10 @@ void TZOVQEForm::InserterCommand(int32_t type, uint32_t flags)
         return;
     if (flags & kInserterEditConfiguration)
         AddNewFileTab(inserter->configPath.getString(), 0);
-    if (flags & kInserterReloadConfiguration) {
-        inserter->Update2(inserterclass::kUpdateDestroy);
-        inserter->Update2(inserterclass::kUpdateShow);
-    }
+    if (flags & kInserterReloadConfiguration)
+        inserter->Update2(inserterclass::kUpdateDestroy | inserterclass::kUpdateShow);
     if (flags & kInserterHide) {
-        ShownInserters() &= ~uint32_t(type);
+        ChosenInserters(uint32_t(type)) &= ~uint32_t(type);
         inserter->Update2(inserterclass::kUpdateHide);
         UpdateToolbarChecks();
         activateWindow();

@@ -165,6 +165,8 @@ TEST(ShippedInserterFiles, MenuTreesMatchTheirDumps)
         SCOPED_TRACE(fileName);
         const std::u16string path =
             QString::fromStdString((fs::path(ZOV_INSERTER_DIR) / fileName).string()).toStdU16String();
+        EXPECT_LT(fs::file_size(fs::path(ZOV_INSERTER_DIR) / fileName), uintmax_t(ticlass::kMaxConfigurationBytes / 8))
+            << "a shipped file stays far below what the inserter refuses to read";
         std::unique_ptr<PointerArrayManagerW> items;
         ErrorStoreW errors;
         ASSERT_EQ(ticlass::LoadInserterConfiguration(items, path.c_str(), errors, 0), 0);

@@ -131,6 +131,18 @@ TEST(Ticlass, AFileThatCannotServeReportsWhy)
         std::ofstream(folder / name, std::ios::binary) << text;
         return (folder / name).u16string();
     };
+    // Valid, but larger than any configuration may be: refused by its size, before it is read.
+    const std::filesystem::path huge = folder / "huge.txt";
+    {
+        const std::string head = "<zovtaginserterconfiguration><tag caption=\"a\"/>";
+        const std::string tail = "</zovtaginserterconfiguration>\n";
+        std::ofstream(huge, std::ios::binary)
+            << head << std::string(size_t(ticlass::kMaxConfigurationBytes) + 1 - head.size() - tail.size(), ' ')
+            << tail;
+    }
+    const std::string hugeText = "the file has " + std::to_string(ticlass::kMaxConfigurationBytes + 1) +
+                                 " bytes, more than the " + std::to_string(ticlass::kMaxConfigurationBytes) +
+                                 " an inserter configuration may have";
     constexpr int32_t kNone = 0;
     constexpr int32_t kAny = -1;
     const struct {
@@ -145,6 +157,7 @@ TEST(Ticlass, AFileThatCannotServeReportsWhy)
          ticlass::kNoRootErrorCode, "can't find \"zovtaginserterconfiguration\" tag"},
         {write("broken.txt", "<zovtaginserterconfiguration><tag caption=\"a\"></zovtaginserterconfiguration>"),
          ticlass::kUnreadable, kAny, ""},
+        {huge.u16string(), ticlass::kUnreadable, ticlass::kTooLargeErrorCode, hugeText},
     };
     for (const auto& c : cases) {
         auto items = std::make_unique<PointerArrayManagerW>(DeleteTiItem);

@@ -17,18 +17,33 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 const std::filesystem::path kInserterConfiguration =
     std::filesystem::path(ZOV_TEST_DATA) / "inserters" / "taginsertercfg.txt";
 
-// The user data folder below a data home, with the HTML inserter's configuration in it.
-void PlaceHtmlInserterConfiguration(const std::filesystem::path& dataHome)
+// The user data folder below a data home, with the HTML inserter's configuration in it; the configuration.
+std::filesystem::path PlaceHtmlInserterConfiguration(const std::filesystem::path& dataHome)
 {
     const std::filesystem::path folder = dataHome / "Nortavel" / "Markvane Zaru" / "11.0";
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(kInserterConfiguration, folder / "taginsertercfg.txt",
                                std::filesystem::copy_options::overwrite_existing);
+    return folder / "taginsertercfg.txt";
+}
+
+// A configuration as a user breaks it while editing: a valid opening, then no markup.
+constexpr char kBrokenConfiguration[] = "<zovtaginserterconfiguration>\n<tag name=\"broken\" <<<< not xml\n";
+const QString kLoadFailureCaption = QStringLiteral("Markvane: Failed to Load Inserter Configuration");
+
+// The inserter failure boxes the program put up.
+size_t InserterFailureBoxes(const std::vector<QJsonObject>& dialogs)
+{
+    return size_t(std::count_if(dialogs.begin(), dialogs.end(), [](const QJsonObject& dialog) {
+        return dialog[QStringLiteral("caption")].toString() == kLoadFailureCaption;
+    }));
 }
 
 constexpr uint32_t kFiveInserters = 0x7003;
@@ -128,9 +143,13 @@ TEST_F(InserterWindow, ItemsWrapTheSelectionAndOpenOrReloadTheirConfiguration)
 
     QPointer<InserterToolbar> before = HtmlToolbar();
     Item(QStringLiteral("Reload configuration"))->trigger();
-    EXPECT_FALSE(before) << "a reload builds the toolbar anew";
     ASSERT_TRUE(HtmlToolbar());
+    EXPECT_NE(HtmlToolbar(), before) << "a reload builds the toolbar anew";
     EXPECT_FALSE(HtmlToolbar()->isHidden());
+    ASSERT_TRUE(before) << "the old one, whose menu may still run, goes once the event loop has control";
+    EXPECT_TRUE(before->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(before);
 
     Item(QStringLiteral("Edit configuration"))->trigger();
     fileinfoclass* document = window.GetCurrentFileInfo();
@@ -158,4 +177,57 @@ TEST_F(InsertersProcess, AnElementOfTheHtmlInserterWrapsTheSelection)
               QStringLiteral("top"));
     EXPECT_GT(std::filesystem::exists(picture) ? std::filesystem::file_size(picture) : 0, 0u)
         << "the Text menu opened in the running program";
+}
+
+// The user breaks the configuration and reloads it from the inserter's own
+// menu, whose event loop runs on under the box: the box says so once, and
+// the program goes on taking keys and clicks with the menus it had.
+TEST_F(InsertersProcess, AReloadFromTheInsertersOwnMenuThatFailsKeepsItsMenusAndTheProgramRunning)
+{
+    const std::filesystem::path configuration = PlaceHtmlInserterConfiguration(root_ / "data");
+    const std::filesystem::path broken = root_ / "broken.txt";
+    WriteText(broken, kBrokenConfiguration);
+    const QString site = SiteWith(root_, "page.html", "word\n");
+    const std::vector<QJsonObject> observed = Drive(
+        {QStringLiteral("page.html")}, site,
+        {QStringLiteral("wait-tab page.html"),
+         // Broken once the program runs, as the user's edit breaks it.
+         QStringLiteral("run cp '%1' '%2'")
+             .arg(QString::fromStdString(broken.string()), QString::fromStdString(configuration.string())),
+         QStringLiteral("open-menu TagInserterMenuSPX Setup"), QStringLiteral("menu-item Reload configuration"),
+         QStringLiteral("wait-focus-in TaskDialog"), QStringLiteral("key-here Return"), QStringLiteral("type !"),
+         QStringLiteral("open-menu TagInserterMenuSPX Text"), QStringLiteral("menu-item Line break"),
+         QStringLiteral("record after"), QStringLiteral("quit")},
+        QStringLiteral("caption~%1 => show\n").arg(kLoadFailureCaption));
+    ASSERT_EQ(observed.size(), 1u);
+    EXPECT_EQ(RecordedEditorText(observed[0]), QStringLiteral("!<br>word\n"))
+        << "the keys and the menus of the inserter it had still work";
+    EXPECT_EQ(InserterFailureBoxes(LoggedDialogs()), 1u) << "one load, one box";
+}
+
+// A file that fails to load hides its inserter for the run; once mended, the
+// inserter is back at the next start: the user never hid it.
+TEST_F(InsertersProcess, AnInserterWhoseFileFailedComesBackWithItsFileAtTheNextStart)
+{
+    const std::filesystem::path configuration = PlaceHtmlInserterConfiguration(root_ / "data");
+    WriteText(configuration, kBrokenConfiguration);
+    const QString site = SiteWith(root_, "page.html", "word\n");
+    // The box comes once start-up is far enough to show boxes.
+    const std::vector<QJsonObject> broken =
+        Drive({QStringLiteral("page.html")}, site,
+              {QStringLiteral("wait-tab page.html"), QStringLiteral("wait-window TaskDialog"),
+               QStringLiteral("click-button TaskDialog OK"), QStringLiteral("record failed"), QStringLiteral("quit")},
+              QStringLiteral("caption~%1 => show\n").arg(kLoadFailureCaption));
+    ASSERT_EQ(broken.size(), 1u);
+    EXPECT_FALSE(broken[0][QStringLiteral("toolbars")].toObject().contains(QStringLiteral("TagInserterMenuSPX")));
+    EXPECT_EQ(InserterFailureBoxes(LoggedDialogs()), 1u);
+
+    PlaceHtmlInserterConfiguration(root_ / "data");
+    const std::vector<QJsonObject> mended =
+        Drive({QStringLiteral("page.html")}, site,
+              {QStringLiteral("wait-tab page.html"), QStringLiteral("record mended"), QStringLiteral("quit")});
+    ASSERT_EQ(mended.size(), 1u);
+    EXPECT_EQ(mended[0][QStringLiteral("toolbars")][QStringLiteral("TagInserterMenuSPX")].toString(),
+              QStringLiteral("top"));
+    EXPECT_EQ(InserterFailureBoxes(LoggedDialogs()), 1u);
 }

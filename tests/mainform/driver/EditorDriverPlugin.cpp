@@ -67,6 +67,11 @@
 //   items <label> <name>...  for each name: a menu is opened as the user opens it and its items
 //                        reported (caption, checked) before it closes; a command reports its own
 //   wait-item <text>     until a command's caption contains <text>
+//   open-menu <toolbar> <caption>  clicks the drop-down button of that caption ('&' marks ignored) of the
+//                        toolbar of that object name as the user does, through the window system; the
+//                        menu stays open, and the next steps run inside it
+//   menu-item <text>     clicks the first enabled item whose caption contains <text> in the open drop-down
+//                        menu, through the window system
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -303,6 +308,16 @@ private:
         }
         else if (verb == QLatin1String("grab-menu"))
             GrabMenu(window, argument);
+        else if (verb == QLatin1String("open-menu")) {
+            // Outside the step: the menu's own event loop runs until it closes, and the steps go on in it.
+            QTimer::singleShot(0, window, [window, argument] { OpenMenu(window, argument); });
+        }
+        else if (verb == QLatin1String("menu-item")) {
+            if (QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+                if (QAction* item = MenuItem(menu, argument))
+                    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                      menu->actionGeometry(item).center());
+        }
         else if (verb == QLatin1String("toolbar-area")) {
             auto* toolbar = window->findChild<QToolBar*>(argument.section(QLatin1Char(' '), 0, 0));
             const int area = kToolbarAreaNames.indexOf(argument.section(QLatin1Char(' '), 1));
@@ -523,7 +538,45 @@ private:
             const auto* widget = window->findChild<QWidget*>(argument);
             return widget && widget->isVisible();
         }
+        if (verb == QLatin1String("open-menu"))
+            return MenuButton(window, argument) != nullptr;
+        if (verb == QLatin1String("menu-item")) {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu && MenuItem(menu, argument);
+        }
         return true;
+    }
+
+    // "<toolbar> <caption>": the shown drop-down button of that caption.
+    static QToolButton* MenuButton(QMainWindow* window, const QString& argument)
+    {
+        const auto* toolbar = window->findChild<QToolBar*>(argument.section(QLatin1Char(' '), 0, 0));
+        const QString caption = argument.section(QLatin1Char(' '), 1);
+        for (QToolButton* button : toolbar ? toolbar->findChildren<QToolButton*>() : QList<QToolButton*>())
+            if (button->menu() && button->isVisible() && button->text().remove(QLatin1Char('&')) == caption)
+                return button;
+        return nullptr;
+    }
+
+    // The press opens the menu and returns once it has closed; the release then goes
+    // wherever the window system sends it, as the user's would.
+    static void OpenMenu(QMainWindow* window, const QString& argument)
+    {
+        QToolButton* button = MenuButton(window, argument);
+        QWindow* handle = window->windowHandle();
+        if (!button || !handle)
+            return;
+        const QPoint at = handle->mapFromGlobal(button->mapToGlobal(button->rect().center()));
+        QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    static QAction* MenuItem(QMenu* menu, const QString& text)
+    {
+        for (QAction* item : menu->actions())
+            if (item->isEnabled() && item->isVisible() && !item->isSeparator() && item->text().contains(text))
+                return item;
+        return nullptr;
     }
 
     // "<toolbar> <file> <caption>": the menu drawn over the window where it opened, as one picture.
