@@ -27,3 +27,33 @@ TEST_F(ZovEditorProcess, RemovingTheAssociationsTakesAwayAListOnlyTheyFilledAndK
             EXPECT_EQ(ReadText(list), *c.before);
     }
 }
+
+TEST_F(ZovEditorProcess, CtrlShiftSIsSaveAsAndTheEncodingDialogTakesANameTypedOverTheOneOffered)
+{
+    const QString site = CopySite(root_);
+    const std::filesystem::path folder = root_ / "site";
+    const std::string page = ReadText(folder / "index.html");
+    // The encoding dialog shows at the screen; a plain Save As dialog chooses copy.html.
+    const std::vector<QJsonObject> observed = Drive(
+        {QStringLiteral("index.html")}, site,
+        {QStringLiteral("wait-tab index.html"), QStringLiteral("key Ctrl+Shift+S"), QStringLiteral("wait-status Save"),
+         QStringLiteral("record save as"), QStringLiteral("trigger FileSaveWithEncoding"),
+         QStringLiteral("wait-focus-in FileEncodingDlg"), QStringLiteral("key-here a"), QStringLiteral("key-here ."),
+         QStringLiteral("key-here t"), QStringLiteral("key-here x"), QStringLiteral("key-here t"),
+         QStringLiteral("click-button FileEncodingDlg OK"), QStringLiteral("wait-tab a.txt"),
+         QStringLiteral("record typed over"), QStringLiteral("quit")},
+        QStringLiteral("file~Save As => 1 files=copy.html\nfile~Save File with Encoding => show\n"));
+    ASSERT_EQ(observed.size(), 2u);
+    EXPECT_TRUE(observed[0][QStringLiteral("status")].toString().startsWith(QStringLiteral("Saved \"copy.html\"")))
+        << observed[0][QStringLiteral("status")].toString().toStdString();
+    EXPECT_EQ(ReadText(folder / "copy.html"), page);
+    std::vector<std::string> captions;
+    for (const QJsonObject& dialog : LoggedDialogs())
+        if (dialog[QStringLiteral("kind")].toString() == QStringLiteral("save file"))
+            captions.push_back(dialog[QStringLiteral("caption")].toString().toStdString());
+    EXPECT_EQ(captions, (std::vector<std::string>{"Save As", "Save File with Encoding"}));
+    // The name typed went into the folder of the document.
+    EXPECT_EQ(QJsonDocument(observed[1][QStringLiteral("tabs")].toArray()).toJson(QJsonDocument::Compact).toStdString(),
+              "[\"a.txt\"]");
+    EXPECT_EQ(ReadText(folder / "a.txt"), page);
+}
