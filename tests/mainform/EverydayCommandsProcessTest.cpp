@@ -28,6 +28,69 @@ TEST_F(ZovEditorProcess, RemovingTheAssociationsTakesAwayAListOnlyTheyFilledAndK
     }
 }
 
+namespace {
+
+// What the texts of a window or box may not name: the other system's parts, or a store that holds nothing.
+const QStringList kForeignWords = {QStringLiteral("Windows"), QStringLiteral("WINDOWS"),
+                                   QStringLiteral("TAdvTaskDialog"), QStringLiteral("Addict"),
+                                   QStringLiteral("instance of ZOV"), QStringLiteral("not stored securely")};
+
+std::string ForeignWordIn(const QString& text)
+{
+    for (const QString& word : kForeignWords)
+        if (text.contains(word))
+            return word.toStdString();
+    return {};
+}
+
+QString Joined(const QJsonValue& texts)
+{
+    QStringList all;
+    for (const QJsonValue& text : texts.toArray())
+        all << text.toString();
+    return all.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+TEST_F(ZovEditorProcess, ProgramInfoOptionsAndTheWebDialogNameWhatThisProgramUsesHere)
+{
+    const QString site = CopySite(root_);
+    const std::vector<QJsonObject> observed = Drive(
+        {QStringLiteral("index.html")}, site,
+        {QStringLiteral("wait-tab index.html"), QStringLiteral("trigger CopyProgramInfoToClipboard"),
+         QStringLiteral("record program info"), QStringLiteral("trigger OptionsEditorOptions"),
+         QStringLiteral("pick EditorOptionsForm Startup"), QStringLiteral("texts EditorOptionsForm startup page"),
+         QStringLiteral("click-button EditorOptionsForm Cancel"), QStringLiteral("trigger FileOpenFromTheWeb"),
+         QStringLiteral("texts OpenFromWebForm web dialog"), QStringLiteral("click-button OpenFromWebForm Cancel"),
+         QStringLiteral("quit")},
+        QStringLiteral("caption~Editor Options => show\ncaption~Open From the Web => show\n"));
+    ASSERT_EQ(observed.size(), 3u);
+    const QString info = observed[0][QStringLiteral("clipboard")].toString();
+    for (const QString& line : {QStringLiteral("\nQt: v") + QString::fromLatin1(qVersion()) + u'\n',
+                                QStringLiteral("\nHunspell: v"), QStringLiteral("\nTEMP FOLDER: /")})
+        EXPECT_TRUE(info.contains(line)) << line.toStdString() << " in\n" << info.toStdString();
+    EXPECT_EQ(ForeignWordIn(info), "") << info.toStdString();
+    const std::vector<QJsonObject> boxes = LoggedDialogs();
+    const auto copied = std::find_if(boxes.begin(), boxes.end(), [](const QJsonObject& box) {
+        return box[QStringLiteral("caption")].toString() == QStringLiteral("Markvane: Information Copied");
+    });
+    ASSERT_NE(copied, boxes.end());
+    const QString said = QJsonDocument(*copied).toJson(QJsonDocument::Compact);
+    EXPECT_TRUE(said.contains(QStringLiteral("has been copied to the clipboard."))) << said.toStdString();
+    EXPECT_EQ(ForeignWordIn(said), "") << said.toStdString();
+
+    const QString startup = Joined(observed[1][QStringLiteral("texts")]);
+    EXPECT_TRUE(startup.contains(QStringLiteral("&If Markvane is already running then ask to run a separate instance")))
+        << startup.toStdString();
+    const QString web = Joined(observed[2][QStringLiteral("texts")]);
+    // Password security is on in a new profile: a password typed is kept nowhere.
+    EXPECT_TRUE(web.contains(QStringLiteral("NOTE: Passwords are not stored (password security is on).")))
+        << web.toStdString();
+    for (const QString& texts : {startup, web})
+        EXPECT_EQ(ForeignWordIn(texts), "") << texts.toStdString();
+}
+
 TEST_F(ZovEditorProcess, CtrlShiftSIsSaveAsAndTheEncodingDialogTakesANameTypedOverTheOneOffered)
 {
     const QString site = CopySite(root_);
