@@ -269,8 +269,19 @@ bool RemoveDesktopAssociations(const QStringList& mimeTypes, QString& error)
     if (!ReadWhole(listPath, text, error))
         return false;
     const QString changed = WithoutAssociations(text, mimeTypes, QString::fromLatin1(kDesktopEntryName));
-    if (changed != text && !WriteWhole(listPath, changed, error))
-        return false;
+    if (changed != text) {
+        // Left with nothing at all, the list held only what the program put there (the sections and
+        // comments of anyone else stay): it goes, as it came, instead of lying there empty.
+        if (changed.trimmed().isEmpty()) {
+            QFile emptied(listPath);
+            if (!emptied.remove()) {
+                error = listPath + QStringLiteral(": ") + emptied.errorString();
+                return false;
+            }
+        } else if (!WriteWhole(listPath, changed, error)) {
+            return false;
+        }
+    }
     QFile entry(EntryPath());
     if (entry.exists() && !entry.remove()) {
         error = EntryPath() + QStringLiteral(": ") + entry.errorString();

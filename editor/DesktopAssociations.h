@@ -38,7 +38,8 @@ QString MimeAppsListPath();
 // with the reason in error, when a file cannot be written; the files are
 // written atomically, so a failure leaves each whole.
 bool InstallDesktopAssociations(const QString& programPath, const QStringList& mimeTypes, QString& error);
-// Takes the program out of mimeTypes' lists and removes its desktop entry.
+// Takes the program out of mimeTypes' lists and removes its desktop entry; a
+// list left with nothing in it is removed.
 bool RemoveDesktopAssociations(const QStringList& mimeTypes, QString& error);
 
 } // namespace desktop

@@ -70,14 +70,14 @@ QString ProgramInfoText(const ProgramInfo& info)
         {"TIME: ", info.time},
         {"EUREKALOG: ", QStringLiteral("NO")},
         {"PORTABLE MODE: ", info.portable ? QStringLiteral("true") : QStringLiteral("false")},
-        {"TAdvTaskDialog: v", info.messageBoxVersion},
-        {"Addict: v", info.spellCheckerVersion},
+        {"Qt: v", info.messageBoxVersion},
+        {"Hunspell: v", info.spellCheckerVersion},
         {"", QString()},
         {"--- ADVANCED ---", QString()},
         {"APP DATA FOLDER: ", info.dataFolder},
         {"DOC FOLDER: ", info.documentationFolder},
         {"INSTALL FOLDER: ", info.installFolder},
-        {"WINDOWS TEMP FOLDER: ", info.tempFolder},
+        {"TEMP FOLDER: ", info.tempFolder},
     };
     QString text;
     for (const auto& [label, value] : lines)

@@ -159,7 +159,7 @@ void ShowAddSuccess(QWidget* owner, int errors)
         text.appendString(u" occurred so not all associations may have been added successfully.");
     }
     ShellBox(owner, text.getString(), u"Markvane: Success", kInformation, u"Success!",
-             u"You may need to restart Internet Explorer to see the new edit command in Internet Explorer.");
+             u"The file manager now lists Markvane Zaru under 'Open With' for these documents.");
 }
 
 bool AskToAdd(QWidget* owner, bool laterHint)
@@ -172,8 +172,8 @@ bool AskToAdd(QWidget* owner, bool laterHint)
     text.appendString(u"Answering 'Yes' is recommended.");
     return ShellBox(owner, text.getString(), u"Markvane: Add Associations To The Registry?", kQuestionYesNo,
                     u"Add file associations?",
-                    u"This will also let you edit or validate the document from the edit button of Internet "
-                    u"Explorer v5.0 and above.") != platform::IDNO;
+                    u"This will also list Markvane Zaru under 'Open With' in the file manager, with actions that "
+                    u"edit or validate the document.") != platform::IDNO;
 }
 
 bool AddRowVerbs(const AssociationRow& row, const char16_t* executable)

@@ -103,7 +103,7 @@ const OptionCheckBoxRow kCheckBoxes[] = {
     {P::Startup, "NewVersionCheckBox", u"&Periodically ask to check for a new version", W::Editor,
      C::kEditorFlags40AskToCheckForUpdates},
     {P::Startup, "NewInstanceQueryCheckBox",
-     u"&If an instance of ZOV is already running then ask to run a separate instance", W::Flags2V45,
+     u"&If Markvane is already running then ask to run a separate instance", W::Flags2V45,
      I::kFlags2V45AskBeforeSecondInstance},
     {P::Startup, "SplashScreenCheckBox",
      u"Show &splash/status window (disabling may slightly decrease startup time)", W::Flags5, I::kFlags5SplashWindow},

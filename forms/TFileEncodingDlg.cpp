@@ -230,6 +230,9 @@ void TFileEncodingDlg::PrepareRun(const platform::FileDialogDescription& descrip
     // Code page 0 is the ANSI page, which the list names.
     PrepareForSave(&runDialog_, description.codePage == Pages::kAnsi ? Pages::AnsiCodePage() : description.codePage,
                    description.signature);
+    // A name typed at once replaces the one offered, as in a save dialog.
+    edPath->setFocus();
+    edPath->selectAll();
 }
 
 platform::FileDialogAnswer TFileEncodingDlg::RunAnswer(const platform::FileDialogDescription& description) const

@@ -55,6 +55,10 @@ constexpr char16_t kPasswordSecurityNotice[] =
     u"obtaining the usernames and passwords. If password security is disabled, then usernames and passwords will be "
     u"stored insecurely in the registry.";
 
+// What becomes of a password typed here, which the password security option decides.
+constexpr char16_t kPasswordsNotStoredNote[] = u"NOTE: Passwords are not stored (password security is on).";
+constexpr char16_t kPasswordsStoredNote[] = u"NOTE: Passwords are stored unencrypted in the settings file.";
+
 constexpr char16_t kDeleteQuestion[] =
     u"Usernames and passwords are stored insecurely in the registry unless the enhanced password security option is "
     u"used.\n\nDo you want to delete these entries (if they exist) from the registry? If deleted, then the usernames "
@@ -225,7 +229,7 @@ void TOpenFromWebForm::BuildControls()
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(4, 1);
 
-    NoteLabel = new QLabel(QStringLiteral("NOTE: Stored passwords are not stored securely."), this);
+    NoteLabel = new QLabel(this);
     NoteLabel->setObjectName(QStringLiteral("NoteLabel"));
     OKBtn = new QPushButton(QStringLiteral("&OK"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
@@ -330,6 +334,7 @@ void TOpenFromWebForm::FormShow()
     PasswordCombo->setHidden(PasswordSecurity());
     PasswordEdit->setHidden(!PasswordSecurity());
     PasswordLabel->setBuddy(PasswordSecurity() ? static_cast<QWidget*>(PasswordEdit) : PasswordCombo);
+    NoteLabel->setText(Q(PasswordSecurity() ? kPasswordsNotStoredNote : kPasswordsStoredNote));
 
     if (ui.OpenFromWeb.getCount() == 0) {
         // Not saved: a first OK stores whatever address the user settles on.

@@ -99,7 +99,7 @@ const char16_t* const TipsOfTheDay[kTipsOfTheDayCount + 1] = {
     u"\n\nThe results should be very similar to those of the W3C's validator.\n\nNOTE: The DTD based "
     u"validator belongs to the other editions of Markvane; this lite edition does not have it.",
     // 23
-    u"Files and documents can be opened by dragging them onto the editor from Windows Explorer.",
+    u"Files and documents can be opened by dragging them onto the editor from the file manager.",
     // 24
     u"You can use the 'Import/Export' functions in the Validator Engine Options to easily import and "
     u"export the validator engine options.\n\nUse this to have multiple sets of options when working with "

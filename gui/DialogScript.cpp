@@ -43,9 +43,11 @@ namespace {
 //
 //     file~<pattern> => 1 [encoding=<code page>] [signature=0|1] [filter=<n>] files=<name>[|<name>...]
 //     file~<pattern> => 2
+//     file~<pattern> => show
 //
 // 1 chooses the files (names separated by "|", the list taking the rest of
-// the line; a relative name is taken in the dialog's folder), 2 cancels.
+// the line; a relative name is taken in the dialog's folder), 2 cancels,
+// show shows the dialog as in an ordinary run.
 // encoding= is the chosen code page (-1 detects), signature= the byte-order
 // mark of a save with encoding, filter= the filter entry from 1. A file
 // dialog that no rule matches is cancelled.
@@ -139,10 +141,14 @@ QString ParseFileAnswer(QString rest, DialogScript::Rule& rule)
         rest.truncate(filesAt);
     }
     const QStringList words = rest.split(u' ', Qt::SkipEmptyParts);
+    if (words.size() == 1 && words.front() == u"show" && rule.files.isEmpty()) {
+        rule.answer = DialogScript::kShowToUser;
+        return {};
+    }
     bool isNumber = false;
     rule.answer = words.isEmpty() ? 0 : words.front().toInt(&isNumber);
     if (!isNumber || (rule.answer != IDOK && rule.answer != IDCANCEL))
-        return QStringLiteral("the answer of a file dialog is 1 or 2");
+        return QStringLiteral("the answer of a file dialog is 1, 2 or show");
     if (rule.answer == IDOK && rule.files.isEmpty())
         return QStringLiteral("the answer 1 needs files=");
     for (qsizetype i = 1; i < words.size(); ++i) {
@@ -267,6 +273,14 @@ std::optional<FileDialogAnswer> DialogScript::AnswerFile(const FileDialogDescrip
         return answer;
     }
     return std::nullopt;
+}
+
+bool DialogScript::ShowsFile(const FileDialogDescription& description) const
+{
+    for (const Rule& rule : rules_)
+        if (rule.field == Field::File && Contains(description.caption, rule.pattern))
+            return rule.answer == kShowToUser;
+    return false;
 }
 
 } // namespace platform

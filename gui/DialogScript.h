@@ -47,6 +47,8 @@ public:
     // the caption. Relative names are taken in the dialog's folder; a dialog
     // of one file takes the first.
     std::optional<FileDialogAnswer> AnswerFile(const FileDialogDescription& description) const;
+    // Whether that rule answers "show".
+    bool ShowsFile(const FileDialogDescription& description) const;
 
     const std::vector<Rule>& Rules() const { return rules_; }
 

@@ -76,9 +76,18 @@ FileDialogAnswer RunFileDialog(const FileDialogDescription& description)
 
 FileDialogAnswer RunFileDialog(const FileDialogDescription& description, const std::function<FileDialogAnswer()>& show)
 {
-    const DialogOutcome<FileDialogAnswer> outcome = AnswerDialog<FileDialogDescription, FileDialogAnswer>(
-        description, FileResponder(), [&description](const DialogScript& script) { return script.AnswerFile(description); },
+    bool showToUser = false;
+    DialogOutcome<FileDialogAnswer> outcome = AnswerDialog<FileDialogDescription, FileDialogAnswer>(
+        description, FileResponder(),
+        [&description, &showToUser](const DialogScript& script) {
+            showToUser = script.ShowsFile(description);
+            return script.AnswerFile(description);
+        },
         [&description] { return CancelledFileAnswer(description); }, show);
+    if (showToUser) {
+        outcome.answer = show();
+        outcome.source = QStringLiteral("user");
+    }
     if (!DialogEnvironment().logFile.isEmpty())
         AppendToDialogLog(FileDialogLogLine(description, outcome.answer, outcome.source, outcome.matched));
     return outcome.answer;

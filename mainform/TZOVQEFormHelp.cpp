@@ -172,7 +172,7 @@ void TZOVQEForm::GiveFeedbackClick()
 void TZOVQEForm::CopyProgramInfoToClipboardClick()
 {
     PutTextOnClipboard(ProgramInfoText(GatherProgramInfo()));
-    ShowMessageBox(u"Program information that may be helpful with troubleshooting has been copied to the Windows "
+    ShowMessageBox(u"Program information that may be helpful with troubleshooting has been copied to the "
                    u"clipboard.\n\nYou can now paste this information into emails or messages that you send to "
                    u"Nortavel LLC.",
                    u"Markvane: Information Copied", nullptr, u"Program information has been copied.",

@@ -293,7 +293,7 @@ void TZOVQEForm::ViewExternalBtnClick(QObject* sender)
         return;
     }
     if (document->OnDisk && !document->Path.isEmpty() && !HasFileExtension(document))
-        ShowMessageBox(u"This file must have a file extension before Windows knows how to view it with an external "
+        ShowMessageBox(u"This file must have a file extension before the desktop knows how to view it with an external "
                        u"viewer.",
                        u"Markvane: File Extension Required", nullptr, u"A file extension is required.",
                        kInformationIcon);

@@ -27,6 +27,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeySequence>
+#include <QScopedValueRollback>
+#include <QShortcutEvent>
 #include <QTabBar>
 
 #include <string>
@@ -56,6 +59,31 @@ StrStoreW ShortName(const fileinfoclass& document)
 
 // What a Save As changes in the document before its write: put back when the
 // write fails, so that the document keeps the name and file it had.
+// Shift held asks for the encoding dialog when the user clicks a save command;
+// keys that hold Shift themselves (Ctrl+Shift+S is Save As) ask for no more than
+// their command. Watches the save commands for their keys and tells, while such
+// keys run one, that the Shift held is theirs.
+class ShiftOfCommandKeys : public QObject {
+public:
+    using QObject::QObject;
+    static bool Running() { return running_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut || running_)
+            return QObject::eventFilter(watched, event);
+        const QKeySequence keys = static_cast<QShortcutEvent*>(event)->key();
+        if (keys.isEmpty() || !(keys[0].keyboardModifiers() & Qt::ShiftModifier))
+            return QObject::eventFilter(watched, event);
+        const QScopedValueRollback running(running_, true);
+        return watched->event(event);
+    }
+
+private:
+    static inline bool running_ = false;
+};
+
 struct SavedIdentity {
     explicit SavedIdentity(const fileinfoclass& document)
         : path(document.Path), onDisk(document.OnDisk), diskTime(document.DiskTime),
@@ -234,7 +262,8 @@ int TZOVQEForm::SaveFileTab(QTabBar* tabs, fileinfoclass* document, int flags, c
     // The copy step writes what the first step chose; it asks nothing.
     const bool withEncoding = !(flags & kSaveCopyStep) &&
                               ((flags & kSaveWithEncoding) ||
-                               (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier));
+                               ((QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) &&
+                                !ShiftOfCommandKeys::Running()));
     if (withEncoding)
         flags |= kSaveWithEncoding | kSaveAs;
     if (flags & kSaveCopyBackup)
@@ -525,6 +554,10 @@ void TZOVQEForm::WireSaveCommands()
     WireItem(FileSaveCopy, [this] { FileSaveCopyClick(FileSaveCopy); });
     WireItem(FileSaveAll, [this] { FileSaveAllClick(FileSaveAll); });
     WireItem(FileSaveAllBtn, [this] { FileSaveAllClick(FileSaveAllBtn); });
+    auto* keys = new ShiftOfCommandKeys(this);
+    for (QAction* item : {FileSave, FileSaveWithEncoding, FileSaveAs, FileSaveCopy, FileSaveAll})
+        if (item)
+            item->installEventFilter(keys);
 }
 
 void TZOVQEForm::FileSaveClick(QObject* sender)

@@ -27,14 +27,14 @@ TEST(ProgramInfoText, OneLabelledLinePerItemAndAnEmptyValueKeepsItsLine)
               "TIME: 22:06:27\n"
               "EUREKALOG: NO\n"
               "PORTABLE MODE: true\n"
-              "TAdvTaskDialog: v6.4.2\n"
-              "Addict: v1.7.1\n"
+              "Qt: v6.4.2\n"
+              "Hunspell: v1.7.1\n"
               "\n"
               "--- ADVANCED ---\n"
               "APP DATA FOLDER: /home/u/.local/share/Nortavel\n"
               "DOC FOLDER: /opt/zov/Documentation\n"
               "INSTALL FOLDER: /opt/zov\n"
-              "WINDOWS TEMP FOLDER: /tmp\n");
+              "TEMP FOLDER: /tmp\n");
     info.portable = false;
     EXPECT_NE(ProgramInfoText(info).indexOf(QStringLiteral("\nPORTABLE MODE: false\n")), -1);
 }

@@ -163,11 +163,11 @@ TEST_F(HelpCommandsTest, ProgramInfoGoesToTheClipboardAndABoxSaysSo)
     EXPECT_TRUE(text.startsWith(QStringLiteral("PROGRAM NAME: Markvane Zaru\n"))) << text.toStdString();
     const QString engineVersion = QString::fromUtf16(EngineFunctions.ZOVGetString3W(zovengine::kVersionText));
     for (const QString& line :
-         {QStringLiteral("DLLVERSIONSTRING: ") + engineVersion, QStringLiteral("TAdvTaskDialog: v") + qVersion(),
+         {QStringLiteral("DLLVERSIONSTRING: ") + engineVersion, QStringLiteral("Qt: v") + qVersion(),
           QStringLiteral("INSTALL FOLDER: ") + prg->ProgramFolder.toQString(),
-          QStringLiteral("WINDOWS TEMP FOLDER: ") + State().TempFolder.toQString()})
+          QStringLiteral("TEMP FOLDER: ") + State().TempFolder.toQString()})
         EXPECT_TRUE(text.contains(QLatin1Char('\n') + line + QLatin1Char('\n'))) << line.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("\nAddict: v\n"))) << "the spelling library's version is known";
+    EXPECT_FALSE(text.contains(QStringLiteral("\nHunspell: v\n"))) << "the spelling library's version is known";
     ASSERT_EQ(dialogs_.dialogs().size(), 1u);
     EXPECT_EQ(dialogs_.dialogs()[0].caption, QStringLiteral("Markvane: Information Copied"));
     EXPECT_EQ(dialogs_.dialogs()[0].instruction, QStringLiteral("Program information has been copied."));

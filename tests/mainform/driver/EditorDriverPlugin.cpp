@@ -60,6 +60,8 @@
 //                        beginning with '[') and the status texts beside them while the drop ran
 //   pick <name> <text>   selects the tree node of that text in the shown top-level window of that object name
 //   fill <name> <field> <text>  replaces the text of the edit field of that object name in that window
+//   texts <name> <label>  the texts of the shown labels, buttons and check boxes of the shown top-level
+//                        window of that object name, reported as "texts" under the label
 //   choose-font <size> <family>  picks that family and size in the lists of the font dialog on top, as a
 //                        user clicks them, and closes it with OK
 //   font-dialog <label>  the font the font dialog on top shows, reported as "font", "size" and "italic"
@@ -335,6 +337,10 @@ private:
             if (QTreeWidgetItem* node = TreeNodeIn(argument))
                 node->treeWidget()->setCurrentItem(node);
         }
+        else if (verb == QLatin1String("texts")) {
+            if (QWidget* shown = ShownWindow(argument.section(QLatin1Char(' '), 0, 0)))
+                Report(QJsonObject{{"label", argument.section(QLatin1Char(' '), 1)}, {"texts", ShownTexts(shown)}});
+        }
         else if (verb == QLatin1String("fill")) {
             if (QLineEdit* field = FieldIn(argument)) {
                 field->setFocus(Qt::MouseFocusReason);
@@ -517,7 +523,7 @@ private:
         if (verb == QLatin1String("click-item") || verb == QLatin1String("wait-item"))
             return CommandCaptioned(window, argument) != nullptr;
         if (verb == QLatin1String("wait-window") || verb == QLatin1String("grab-window") ||
-            verb == QLatin1String("drop-on"))
+            verb == QLatin1String("drop-on") || verb == QLatin1String("texts"))
             return ShownWindow(argument.section(QLatin1Char(' '), 0, 0)) != nullptr;
         if (verb == QLatin1String("click-button"))
             return ButtonIn(argument) != nullptr;
@@ -635,6 +641,18 @@ private:
             if (widget->isVisible() && widget->objectName() == name)
                 return widget;
         return nullptr;
+    }
+
+    static QJsonArray ShownTexts(QWidget* window)
+    {
+        QJsonArray texts;
+        for (QLabel* label : window->findChildren<QLabel*>())
+            if (label->isVisibleTo(window) && !label->text().isEmpty())
+                texts.append(label->text());
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+            if (button->isVisibleTo(window) && !button->text().isEmpty())
+                texts.append(button->text());
+        return texts;
     }
 
     // "<window name> <caption>": an enabled button of that window.
