@@ -396,7 +396,7 @@ void EditView::applyDocumentSettings()
         long value;
     };
     const Setting settings[] = {{SCI_GETTABWIDTH, SCI_SETTABWIDTH, tabWidth_},
-                                {SCI_GETINDENT, SCI_SETINDENT, indentWidth_},
+                                {SCI_GETINDENT, SCI_SETINDENT, indentStep()},
                                 {SCI_GETUSETABS, SCI_SETUSETABS, useTabs_ ? 1 : 0}};
     for (const Setting& setting : settings) {
         if (send(setting.get) != setting.value)
@@ -1028,7 +1028,7 @@ bool EditView::setTabAndIndentWidths(int tabWidth, int indentWidth)
     tabWidth_ = tabWidth;
     indentWidth_ = indentWidth;
     send(SCI_SETTABWIDTH, tabWidth_);
-    send(SCI_SETINDENT, indentWidth_);
+    send(SCI_SETINDENT, indentStep());
     updateLayoutCache();
     return true;
 }
@@ -1037,6 +1037,17 @@ void EditView::setUseTabs(bool useTabs)
 {
     useTabs_ = useTabs;
     send(SCI_SETUSETABS, useTabs ? 1 : 0);
+    send(SCI_SETINDENT, indentStep());
+}
+
+int EditView::indentStep() const
+{
+    // With tabs in use, a step narrower than a tab would split tabs into
+    // spaces (indent width 1 would make every step one space): one step is
+    // then one tab. Wider steps are the user's own choice and stay as set.
+    if (indentWidth_ == 0 || (useTabs_ && indentWidth_ < tabWidth_))
+        return tabWidth_;
+    return indentWidth_;
 }
 
 void EditView::setBackspaceUnindents(bool unindents)

@@ -127,6 +127,9 @@ public:
     bool setTabAndIndentWidths(int tabWidth, int indentWidth);
     int tabWidthSetting() const { return tabWidth_; }
     int indentWidthSetting() const { return indentWidth_; }
+    // The columns one indentation step (Tab in the indentation, the block
+    // commands, BackSpace that unindents) moves.
+    int indentStep() const;
     void setUseTabs(bool useTabs);
     // Enter gives the new line the indentation characters of the line it ended.
     void setAutoIndent(bool autoIndent) override;

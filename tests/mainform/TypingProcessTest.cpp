@@ -91,6 +91,23 @@ TEST_F(TypingProcess, TabTypesATabAndEnterCopiesTheIndentationAsItIs)
     EXPECT_EQ(RecordedEditorText(observed[0]), QStringLiteral("\t\tx\n\t\ty\n    four\n    z\n"));
 }
 
+TEST_F(TypingProcess, IndentingWithTabsMovesWholeTabsAndBackSpaceTakesOneBack)
+{
+    // The shipped options: tabs in use, tab width 4, indent width 1, BackSpace unindents.
+    Write("tabs.html", "a\nb\n\t\tx");
+    const std::vector<QJsonObject> observed = Drive(
+        {QStringLiteral("tabs.html")}, SiteFolder(),
+        {QStringLiteral("wait-tab tabs.html"), QStringLiteral("key Ctrl+Home"), QStringLiteral("key Shift+Down"),
+         QStringLiteral("key Shift+Down"), QStringLiteral("key Tab"), QStringLiteral("record tab"),
+         QStringLiteral("trigger IndentBtn"), QStringLiteral("record button"), QStringLiteral("key Ctrl+End"),
+         QStringLiteral("key Return"), QStringLiteral("key Backspace"), QStringLiteral("type y"),
+         QStringLiteral("record backspace"), QStringLiteral("quit")});
+    ASSERT_EQ(observed.size(), 3u) << Dump(observed).toStdString();
+    EXPECT_EQ(RecordedEditorText(observed[0]), QStringLiteral("\ta\n\tb\n\t\tx"));
+    EXPECT_EQ(RecordedEditorText(observed[1]), QStringLiteral("\t\ta\n\t\tb\n\t\tx"));
+    EXPECT_EQ(RecordedEditorText(observed[2]), QStringLiteral("\t\ta\n\t\tb\n\t\tx\n\ty"));
+}
+
 TEST_F(TypingProcess, EnterDropsTrailingBlanksOnlyWhenTheyAreNotToBeKept)
 {
     for (const bool keep : {true, false}) {
