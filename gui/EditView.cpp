@@ -860,11 +860,34 @@ bool EditView::overtypeCompletion(const QKeyEvent& event)
         reportAfterCommand(EditCommand::Char, typed);   // the user typed it, though nothing changed
         return true;
     case CompletionOvertype::Answer::ReplaceRest:
+        // The completion gives way as if it had never come: taken out of the
+        // undo history, so that undo never brings back a text the user typed
+        // over; what the user had typed of it is typed again, and the key follows.
+        if (undoCompletion(run)) {
+            if (!run.typedPart().isEmpty())
+                replaceSelection(run.typedPart());
+            return false;
+        }
         send(SCI_SETSEL, run.restStart(), run.end());   // the key replaces the rest as one typed change
         return false;
     case CompletionOvertype::Answer::Type:
         break;
     }
+    return false;
+}
+
+bool EditView::undoCompletion(const CompletionOvertype& run)
+{
+    const long length = send(SCI_GETLENGTH);
+    if (!send(SCI_CANUNDO))
+        return false;
+    send(SCI_UNDO);
+    // Only when the last step was the completion and nothing else.
+    if (send(SCI_GETLENGTH) == length - (run.end() - run.start()) && send(SCI_GETCURRENTPOS) == run.start() &&
+        !hasSelection())
+        return true;
+    send(SCI_REDO);
+    send(SCI_SETEMPTYSELECTION, run.end());
     return false;
 }
 

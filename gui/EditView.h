@@ -184,6 +184,8 @@ private:
     bool typeTab();
     // Whether the key ran over the completion; it may have selected the completed rest for the key to replace.
     bool overtypeCompletion(const QKeyEvent& event);
+    // Takes the completion back out of the document and the undo history, when the last undo step is it.
+    bool undoCompletion(const CompletionOvertype& run);
     QByteArray textBytes(long start, long end) const;
     void onUpdateUi(int updated);
     void applyStyles();
