@@ -123,29 +123,47 @@ TagMatchOutcome FindEndTag(const TextLineSource& document, OlmFindTagClass& star
 }
 
 // End tags met on the way back that no start tag has closed yet; the most
-// recent last, duplicates kept.
+// recent last, duplicates kept. Each remembers how many unclosed start tags
+// had been met when it was: an end tag closes every element opened inside it,
+// so the start tags met after it are closed once it finds its own start tag.
 class UnmatchedEndTags {
 public:
     void Add(const StrStoreW& name)
     {
         if (!name.isEmpty())
-            names_.push_back(name.toQString());
+            entries_.push_back({name.toQString(), openInside_.size()});
     }
     // Removes the most recent entry of that name: whether there was one.
     bool Close(const StrStoreW& name)
     {
-        for (auto entry = names_.rbegin(); entry != names_.rend(); ++entry) {
-            if (SameName(name, *entry)) {
-                names_.erase(std::next(entry).base());
+        for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
+            if (SameName(name, entry->name)) {
+                openInside_.resize(std::min(openInside_.size(), entry->openBefore));
+                entries_.erase(std::next(entry).base());
                 return true;
             }
         }
         return false;
     }
+    bool empty() const { return entries_.empty(); }
+    // A start tag that none of the end tags met so far closes, but that one of
+    // them may yet close (when its own start tag comes up further back).
+    void AddOpenInside(QString name) { openInside_.push_back(std::move(name)); }
+    // The innermost start tag still unclosed, empty when none is.
+    QString InnermostOpen() const { return openInside_.empty() ? QString() : openInside_.front(); }
 
 private:
-    std::vector<QString> names_;
+    struct Entry {
+        QString name;
+        size_t openBefore;
+    };
+    std::vector<Entry> entries_;
+    std::vector<QString> openInside_;
 };
+
+// How many tags further back a stray end tag may keep an open element in doubt
+// before the element is taken as open: the scan runs on each typed "</".
+constexpr int kDoubtfulTagsScanned = 4096;
 
 bool IsNameCharacter(QChar c)
 {
@@ -182,8 +200,14 @@ AutoEndTagOutcome ComputeAutoEndTag(const TextLineSource& document, int32_t care
         flags |= kAutoEndTagAfterSlash;
         finder.ScanPos = finder.TagColumn - 1;
     }
+    const auto endTag = [flags](const QString& name) {
+        return AutoEndTagOutcome{(flags & kAutoEndTagAfterSlash ? QString() : QStringLiteral("</")) + name + u'>', {}, 0};
+    };
     UnmatchedEndTags unmatched;
+    int doubtfulTags = 0;
     while (finder.FindPreviousTag()) {
+        if (!unmatched.InnermostOpen().isEmpty() && ++doubtfulTags > kDoubtfulTagsScanned)
+            break;
         if (IsEndTag(finder)) {
             unmatched.Add(finder.TagName);
             continue;
@@ -193,8 +217,13 @@ AutoEndTagOutcome ComputeAutoEndTag(const TextLineSource& document, int32_t care
         const QString name = NameOf(finder);
         if (!needsEndTag(name))
             continue;
-        return {(flags & kAutoEndTagAfterSlash ? QString() : QStringLiteral("</")) + name + u'>', {}, 0};
+        if (unmatched.empty())
+            return endTag(name);
+        unmatched.AddOpenInside(name);
     }
+    // Only end tags that never found their start tags are left.
+    if (const QString open = unmatched.InnermostOpen(); !open.isEmpty())
+        return endTag(open);
     return {{}, QStringLiteral("Unable to auto-insert end tag. Can a valid end tag be here?"), kFailureFlags};
 }
 

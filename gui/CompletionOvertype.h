@@ -29,6 +29,9 @@ public:
     // The whole completion has been typed over: the run is over.
     bool finished() const { return typed_ >= text_.size(); }
     long restStart() const;
+    long start() const { return start_; }
+    // What the user has typed of the completion so far.
+    QStringView typedPart() const { return QStringView(text_).left(typed_); }
     long end() const { return end_; }
 
 private:

@@ -396,7 +396,7 @@ void EditView::applyDocumentSettings()
         long value;
     };
     const Setting settings[] = {{SCI_GETTABWIDTH, SCI_SETTABWIDTH, tabWidth_},
-                                {SCI_GETINDENT, SCI_SETINDENT, indentWidth_},
+                                {SCI_GETINDENT, SCI_SETINDENT, indentStep()},
                                 {SCI_GETUSETABS, SCI_SETUSETABS, useTabs_ ? 1 : 0}};
     for (const Setting& setting : settings) {
         if (send(setting.get) != setting.value)
@@ -860,11 +860,34 @@ bool EditView::overtypeCompletion(const QKeyEvent& event)
         reportAfterCommand(EditCommand::Char, typed);   // the user typed it, though nothing changed
         return true;
     case CompletionOvertype::Answer::ReplaceRest:
+        // The completion gives way as if it had never come: taken out of the
+        // undo history, so that undo never brings back a text the user typed
+        // over; what the user had typed of it is typed again, and the key follows.
+        if (undoCompletion(run)) {
+            if (!run.typedPart().isEmpty())
+                replaceSelection(run.typedPart());
+            return false;
+        }
         send(SCI_SETSEL, run.restStart(), run.end());   // the key replaces the rest as one typed change
         return false;
     case CompletionOvertype::Answer::Type:
         break;
     }
+    return false;
+}
+
+bool EditView::undoCompletion(const CompletionOvertype& run)
+{
+    const long length = send(SCI_GETLENGTH);
+    if (!send(SCI_CANUNDO))
+        return false;
+    send(SCI_UNDO);
+    // Only when the last step was the completion and nothing else.
+    if (send(SCI_GETLENGTH) == length - (run.end() - run.start()) && send(SCI_GETCURRENTPOS) == run.start() &&
+        !hasSelection())
+        return true;
+    send(SCI_REDO);
+    send(SCI_SETEMPTYSELECTION, run.end());
     return false;
 }
 
@@ -1028,7 +1051,7 @@ bool EditView::setTabAndIndentWidths(int tabWidth, int indentWidth)
     tabWidth_ = tabWidth;
     indentWidth_ = indentWidth;
     send(SCI_SETTABWIDTH, tabWidth_);
-    send(SCI_SETINDENT, indentWidth_);
+    send(SCI_SETINDENT, indentStep());
     updateLayoutCache();
     return true;
 }
@@ -1037,6 +1060,17 @@ void EditView::setUseTabs(bool useTabs)
 {
     useTabs_ = useTabs;
     send(SCI_SETUSETABS, useTabs ? 1 : 0);
+    send(SCI_SETINDENT, indentStep());
+}
+
+int EditView::indentStep() const
+{
+    // With tabs in use, a step narrower than a tab would split tabs into
+    // spaces (indent width 1 would make every step one space): one step is
+    // then one tab. Wider steps are the user's own choice and stay as set.
+    if (indentWidth_ == 0 || (useTabs_ && indentWidth_ < tabWidth_))
+        return tabWidth_;
+    return indentWidth_;
 }
 
 void EditView::setBackspaceUnindents(bool unindents)

@@ -127,6 +127,9 @@ public:
     bool setTabAndIndentWidths(int tabWidth, int indentWidth);
     int tabWidthSetting() const { return tabWidth_; }
     int indentWidthSetting() const { return indentWidth_; }
+    // The columns one indentation step (Tab in the indentation, the block
+    // commands, BackSpace that unindents) moves.
+    int indentStep() const;
     void setUseTabs(bool useTabs);
     // Enter gives the new line the indentation characters of the line it ended.
     void setAutoIndent(bool autoIndent) override;
@@ -181,6 +184,8 @@ private:
     bool typeTab();
     // Whether the key ran over the completion; it may have selected the completed rest for the key to replace.
     bool overtypeCompletion(const QKeyEvent& event);
+    // Takes the completion back out of the document and the undo history, when the last undo step is it.
+    bool undoCompletion(const CompletionOvertype& run);
     QByteArray textBytes(long start, long end) const;
     void onUpdateUi(int updated);
     void applyStyles();

@@ -109,6 +109,12 @@ TEST(TagMatching, AutoEndTagClosesTheInnermostOpenElement)
         {{"<div><span>x</span></"}, 0, -1, kAutoEndTagAfterSlash, "div>", {}},
         {{"<div><span>x</span></"}, 0, -1, 0, "div>", {}},
         {{"<div>", "</"}, 1, 2, 0, "div>", {}},
+        // An end tag closes every element opened inside it, misspelt or left open.
+        {{"<div><p><imgg src=x></p></"}, 0, -1, 0, "div>", {}},
+        {{"<div>", "<ul><li>one", "</ul>", "</"}, 3, 2, 0, "div>", {}},
+        {{"<p><imgg></p>"}, 0, -1, 0, {}, unable},
+        // An end tag that never finds its start tag closes nothing.
+        {{"<div><b>x</q>y</"}, 0, -1, 0, "b>", {}},
     };
     for (const Case& c : cases) {
         const TagMatchLines document(c.lines);

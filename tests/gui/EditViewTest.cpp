@@ -90,6 +90,7 @@ TEST(EditViewCommands, TheBeforeHookMaySwapACommandAndTheAfterHookHearsWhatRan)
     ViewOn on(u"one\ntwo\nthree");
     EditView& view = on.view;
     view.setTabAndIndentWidths(4, 2);
+    view.setUseTabs(false);
     std::vector<EditCommand> heard;
     view.setBeforeCommandHook([](EditView& target, EditCommand& command) {
         if (command == EditCommand::Tab && target.hasSelection())

@@ -78,6 +78,37 @@ TEST_F(TypingProcess, EndTagsTypedInFullComeOutAsTypedWhileTheCompletionStillSer
     EXPECT_EQ(RecordedEditorText(observed[1]), typed + QStringLiteral("</")) << "undo takes back the completion alone";
 }
 
+TEST_F(TypingProcess, UndoAfterAnEndTagTypedOverTheCompletionGoesBackThroughWhatWasTyped)
+{
+    Write("undo.html", "");
+    const std::vector<QJsonObject> observed =
+        Drive({QStringLiteral("undo.html")}, SiteFolder(),
+              {QStringLiteral("wait-tab undo.html"), QStringLiteral("type <div><span>x</div>"),
+               QStringLiteral("record typed"), QStringLiteral("key Ctrl+Z"), QStringLiteral("record once"),
+               QStringLiteral("key Ctrl+Z"), QStringLiteral("record twice"), QStringLiteral("quit")});
+    ASSERT_EQ(observed.size(), 3u) << Dump(observed).toStdString();
+    const QString typed = QStringLiteral("<div><span>x</div>");
+    EXPECT_EQ(RecordedEditorText(observed[0]), typed);
+    // Each step back is a text the user had on the way: never the completion typed over.
+    EXPECT_NE(RecordedEditorText(observed[1]), typed) << "undo took something back";
+    for (const size_t step : {1u, 2u}) {
+        const QString undone = RecordedEditorText(observed[step]);
+        EXPECT_TRUE(typed.startsWith(undone)) << undone.toStdString();
+    }
+}
+
+TEST_F(TypingProcess, TheCompletedEndTagIsOneOfAnElementStillOpen)
+{
+    // The misspelt element ended with the paragraph that holds it.
+    Write("open.html", "<div>\n<p><imgg src=x.png></p>\n");
+    const std::vector<QJsonObject> observed =
+        Drive({QStringLiteral("open.html")}, SiteFolder(),
+              {QStringLiteral("wait-tab open.html"), QStringLiteral("key Ctrl+End"), QStringLiteral("type </"),
+               QStringLiteral("record typed"), QStringLiteral("quit")});
+    ASSERT_EQ(observed.size(), 1u) << Dump(observed).toStdString();
+    EXPECT_EQ(RecordedEditorText(observed[0]), QStringLiteral("<div>\n<p><imgg src=x.png></p>\n</div>"));
+}
+
 TEST_F(TypingProcess, TabTypesATabAndEnterCopiesTheIndentationAsItIs)
 {
     Write("indent.html", "x\n    four\n");
@@ -89,6 +120,23 @@ TEST_F(TypingProcess, TabTypesATabAndEnterCopiesTheIndentationAsItIs)
          QStringLiteral("record typed"), QStringLiteral("quit")});
     ASSERT_EQ(observed.size(), 1u) << Dump(observed).toStdString();
     EXPECT_EQ(RecordedEditorText(observed[0]), QStringLiteral("\t\tx\n\t\ty\n    four\n    z\n"));
+}
+
+TEST_F(TypingProcess, IndentingWithTabsMovesWholeTabsAndBackSpaceTakesOneBack)
+{
+    // The shipped options: tabs in use, tab width 4, indent width 1, BackSpace unindents.
+    Write("tabs.html", "a\nb\n\t\tx");
+    const std::vector<QJsonObject> observed = Drive(
+        {QStringLiteral("tabs.html")}, SiteFolder(),
+        {QStringLiteral("wait-tab tabs.html"), QStringLiteral("key Ctrl+Home"), QStringLiteral("key Shift+Down"),
+         QStringLiteral("key Shift+Down"), QStringLiteral("key Tab"), QStringLiteral("record tab"),
+         QStringLiteral("trigger IndentBtn"), QStringLiteral("record button"), QStringLiteral("key Ctrl+End"),
+         QStringLiteral("key Return"), QStringLiteral("key Backspace"), QStringLiteral("type y"),
+         QStringLiteral("record backspace"), QStringLiteral("quit")});
+    ASSERT_EQ(observed.size(), 3u) << Dump(observed).toStdString();
+    EXPECT_EQ(RecordedEditorText(observed[0]), QStringLiteral("\ta\n\tb\n\t\tx"));
+    EXPECT_EQ(RecordedEditorText(observed[1]), QStringLiteral("\t\ta\n\t\tb\n\t\tx"));
+    EXPECT_EQ(RecordedEditorText(observed[2]), QStringLiteral("\t\ta\n\t\tb\n\t\tx\n\ty"));
 }
 
 TEST_F(TypingProcess, EnterDropsTrailingBlanksOnlyWhenTheyAreNotToBeKept)
