@@ -44,7 +44,11 @@ void PrintTask::Prepare(const EditView& view)
     auto print = std::make_unique<EditView>();
     print->setAttribute(Qt::WA_DontShowOnScreen);
     print->setEditorFont(view.editorFont());
-    print->setEditColors(view.editColors());
+    // Paper is white whatever the screen's background: the scheme's own
+    // colours are printed, not the ones lightened to read on a dark screen.
+    EditColors colors = view.editColors();
+    colors.background = Qt::white;
+    print->setEditColors(colors);
     // Scintilla keeps these with the text, and the hidden view sets them when
     // it attaches: it must set what the user's view has.
     print->setTabAndIndentWidths(view.tabWidthSetting(), view.indentWidthSetting());

@@ -35,3 +35,19 @@ QColor ReadableTextColor(const QColor& wanted, const QColor& background)
     const QColor white(Qt::white);
     return ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
 }
+
+QColor ReadableShadeOf(const QColor& wanted, const QColor& background)
+{
+    if (!wanted.isValid() || !background.isValid() || ContrastRatio(wanted, background) >= kReadableContrast)
+        return wanted;
+    const QColor from = wanted.toRgb();
+    const QColor to = ReadableTextColor(QColor(), background);
+    constexpr int kSteps = 16;
+    for (int step = 1; step < kSteps; ++step) {
+        const auto mix = [step](int a, int b) { return a + (b - a) * step / kSteps; };
+        const QColor shade(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()));
+        if (ContrastRatio(shade, background) >= kShadedContrast)
+            return shade;
+    }
+    return to;
+}

@@ -18,3 +18,13 @@ double ContrastRatio(const QColor& first, const QColor& second);
 // The wanted colour when it reads well on the background; otherwise (also
 // when none is wanted) black or white, whichever contrasts more with it.
 QColor ReadableTextColor(const QColor& wanted, const QColor& background);
+
+// The contrast a colour that did not read well is moved to: clear of the
+// least, since thin strokes of small letters never show their full colour.
+inline constexpr double kShadedContrast = 4.5;
+
+// The wanted colour when it reads well on the background; otherwise the
+// wanted colour moved towards black or white, whichever contrasts more with
+// the background, until it has kShadedContrast: the colours of a scheme stay
+// told apart.
+QColor ReadableShadeOf(const QColor& wanted, const QColor& background);

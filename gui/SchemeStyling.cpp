@@ -1,6 +1,7 @@
 #include "gui/SchemeStyling.h"
 
 #include "gui/ColorScheme.h"
+#include "gui/ReadableColors.h"
 #include "gui/SyntaxScheme.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -16,6 +17,13 @@ void SetStyleFont(QsciScintillaBase& view, unsigned long style, const QFont& fon
     view.SendScintilla(Sci::SCI_STYLESETSIZEFRACTIONAL, style, long(points * int(Sci::SC_FONT_SIZE_MULTIPLIER)));
     view.SendScintilla(Sci::SCI_STYLESETBOLD, style, long(font.bold()));
     view.SendScintilla(Sci::SCI_STYLESETITALIC, style, long(font.italic()));
+}
+
+// Schemes are made for light backgrounds: on a dark one the user chose, their
+// dark colours (navy tags, purple attributes) would vanish.
+bool IsDarkBackground(const QColor& background)
+{
+    return ContrastRatio(Qt::white, background) > ContrastRatio(Qt::black, background);
 }
 
 } // namespace
@@ -48,14 +56,17 @@ void ApplyStyles(QsciScintillaBase& view, const SyntaxScheme* syntax, const Colo
     view.SendScintilla(Sci::SCI_STYLESETFORE, Sci::STYLE_LINENUMBER, editColors.lineNumbers);
     if (!syntax)
         return;
+    const bool dark = IsDarkBackground(editColors.background);
     for (unsigned long style = 0; style < syntax->styleClasses.size(); ++style) {
         const std::optional<StyleClass> styleClass = syntax->styleClasses[style];
         if (!styleClass)
             continue;
         const ClassStyle plain;
         const ClassStyle& look = colors ? colors->style(*styleClass) : plain;
-        view.SendScintilla(Sci::SCI_STYLESETFORE, style, look.fore.value_or(editColors.text));
-        view.SendScintilla(Sci::SCI_STYLESETBACK, style, look.back.value_or(editColors.background));
+        const QColor back = look.back.value_or(editColors.background);
+        const QColor fore = look.fore.value_or(editColors.text);
+        view.SendScintilla(Sci::SCI_STYLESETFORE, style, dark ? ReadableShadeOf(fore, back) : fore);
+        view.SendScintilla(Sci::SCI_STYLESETBACK, style, back);
         view.SendScintilla(Sci::SCI_STYLESETBOLD, style, long(font.bold() || look.bold));
         view.SendScintilla(Sci::SCI_STYLESETITALIC, style, long(font.italic() || look.italic));
         view.SendScintilla(Sci::SCI_STYLESETUNDERLINE, style, long(look.underline));

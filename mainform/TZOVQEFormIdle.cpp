@@ -25,6 +25,7 @@
 #include "foundation/StringFunctions.h"
 #include "mainform/IdleDriver.h"
 #include "mainform/MainFormInventory.h"
+#include "mainform/MenuBarCornerButton.h"
 #include "mainform/ProgramState.h"
 #include "platform/SystemMessageBox.h"
 #include "gui/EditDocument.h"
@@ -38,7 +39,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolButton>
 
 namespace {
 
@@ -285,7 +285,7 @@ void TZOVQEForm::AddDynamicHelpItem()
     SetIdleHint(item, QStringLiteral("Go to online help page."));
     WireItem(item, [this] { DynamicHelpClick(); });
     addAction(item);
-    auto* button = new QToolButton(EditorMainMenuBar);
+    auto* button = new MenuBarCornerButton(EditorMainMenuBar);
     button->setObjectName(QStringLiteral("DynamicHelpButton"));
     button->setDefaultAction(item);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 
 #include <filesystem>
@@ -191,6 +192,49 @@ TEST_F(HelpCommandsTest, F1WithDynamicHelpOffSaysHowToTurnItOn)
     State().DynamicHelpItem->trigger();
     EXPECT_EQ(StatusText(),
               QStringLiteral("Move cursor near a recognized tag or CSS property before using dynamic help."));
+}
+
+// The item at the end of the menu bar shows the whole name while the menus
+// leave room for it, and never pushes a menu off the bar.
+TEST_F(HelpCommandsTest, TheItemIsAsWideAsTheNameNeedsWhileThereIsRoom)
+{
+    TZOVQEForm& window = OpenShowing(QStringLiteral("p { border-bottom-right-radius: 0; font-family: serif }"));
+    SetDynamicHelpOption(true);
+    QAction* item = State().DynamicHelpItem;
+    ASSERT_NE(item, nullptr);
+    QMenuBar& bar = *window.EditorMainMenuBar;
+    const auto button = qobject_cast<QToolButton*>(DynamicHelpButton());
+    ASSERT_NE(button, nullptr);
+    int menusEnd = 0;
+    for (QAction* menu : bar.actions())
+        if (menu->isVisible() && !menu->isSeparator())
+            menusEnd = std::max(menusEnd, bar.actionGeometry(menu).right() + 1);
+    const struct {
+        int windowWidth;
+        int caret;
+        QString caption;
+    } cases[] = {
+        {1200, 8, QStringLiteral("border-bottom-right-radius (F1)")},
+        {1200, 38, QStringLiteral("font-family (F1)")},
+        {menusEnd + 200, 8, QStringLiteral("border-bottom-right-radius (F1)")},
+    };
+    for (const auto& c : cases) {
+        window.resize(c.windowWidth, window.height());
+        QCoreApplication::processEvents();
+        window.LMDEdit1->setCaretOffset(c.caret);
+        window.DynamicHelpTimerTimer();
+        ASSERT_EQ(item->text(), c.caption);
+        QCoreApplication::processEvents();
+        QToolButton natural;
+        natural.setToolButtonStyle(button->toolButtonStyle());
+        natural.setAutoRaise(true);
+        natural.setIcon(item->icon());
+        natural.setText(c.caption);
+        const int needed = natural.sizeHint().width();
+        const int room = bar.width() - menusEnd;
+        EXPECT_GE(button->width(), std::min(needed, room - 20)) << c.caption.toStdString() << " in " << c.windowWidth;
+        EXPECT_GE(button->geometry().left(), menusEnd) << c.caption.toStdString() << " in " << c.windowWidth;
+    }
 }
 
 TEST_F(HelpCommandsTest, TheCaretBesideAPropertyNamesTheItemAndOpensItsHelpPage)

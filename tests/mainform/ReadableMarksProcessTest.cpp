@@ -23,10 +23,10 @@ constexpr char kMarkedPage[] = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<ti
 // (the middle of the line, clear of underlines and frames at its edges) and
 // the colour most of that band has, its background: text that can be read
 // stands out from it.
-double TextContrast(const QImage& line)
+QRect LetterBand(const QImage& line) { return {4, line.height() * 3 / 10, line.width() - 8, line.height() * 4 / 10}; }
+
+QRgb MostCommonColor(const QImage& line, const QRect& band, QHash<QRgb, int>& counts)
 {
-    const QRect band(4, line.height() * 3 / 10, line.width() - 8, line.height() * 4 / 10);
-    QHash<QRgb, int> counts;
     for (int y = band.top(); y <= band.bottom(); ++y)
         for (int x = band.left(); x <= band.right(); ++x)
             ++counts[line.pixel(x, y)];
@@ -37,6 +37,13 @@ double TextContrast(const QImage& line)
             most = it.value();
             background = it.key();
         }
+    return background;
+}
+
+double TextContrast(const QImage& line)
+{
+    QHash<QRgb, int> counts;
+    const QRgb background = MostCommonColor(line, LetterBand(line), counts);
     double strongest = 1.0;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         strongest = std::max(strongest, ContrastRatio(QColor(it.key()), QColor(background)));
@@ -82,7 +89,55 @@ std::vector<double> WordContrastsOnPaper(const QString& pdf, const QString& part
     return contrasts;
 }
 
+// For each letter of the line (each run of columns with ink in the band of
+// the letters, the runs being split by columns of background only), the
+// strongest contrast of its pixels with the background: the weakest letter
+// tells whether all can be read.
+double WeakestLetterContrast(const QImage& line)
+{
+    const QRect band = LetterBand(line);
+    QHash<QRgb, int> counts;
+    const QColor background(MostCommonColor(line, band, counts));
+    double weakest = 21.0;
+    double letter = 0.0;
+    for (int x = band.left(); x <= band.right() + 1; ++x) {
+        double column = 1.0;
+        for (int y = band.top(); x <= band.right() && y <= band.bottom(); ++y)
+            column = std::max(column, ContrastRatio(QColor(line.pixel(x, y)), background));
+        if (column > 1.0) {
+            letter = std::max(letter, column);
+        } else if (letter > 0.0) {
+            weakest = std::min(weakest, letter);
+            letter = 0.0;
+        }
+    }
+    return weakest;
+}
+
 } // namespace
+
+TEST_F(ReadableMarksProcess, TagsAndAttributesCanBeReadOnADarkBackground)
+{
+    const std::filesystem::path page = root_ / "dark.html";
+    WriteText(page, "<p class>\n");
+    const QString picture = QString::fromStdString((root_ / "dark-line.png").string());
+    const std::vector<QJsonObject> observed = Drive(
+        {QString::fromStdString(page.string())}, {},
+        {QStringLiteral("wait-tab dark.html"), QStringLiteral("trigger OptionsEditorOptions"),
+         QStringLiteral("pick EditorOptionsForm Fonts and Colors"),
+         QStringLiteral("click-button EditorOptionsForm Font Color..."), QStringLiteral("choose-color #e0e0e0"),
+         QStringLiteral("click-button OlmTipForm OK"),
+         QStringLiteral("click-button EditorOptionsForm Background Color..."),
+         QStringLiteral("choose-color #1e1e1e"), QStringLiteral("click-button EditorOptionsForm OK"),
+         QStringLiteral("record dark"), QStringLiteral("grab-line ") + picture, QStringLiteral("quit")},
+        QStringLiteral("caption~Editor Options => show\ncaption~Color => show\n"));
+    ASSERT_EQ(observed.size(), 1u);
+    ASSERT_EQ(observed[0][QStringLiteral("editor")].toObject()[QStringLiteral("background")].toString(),
+              QStringLiteral("#1e1e1e"));
+    const QImage line(picture);
+    ASSERT_FALSE(line.isNull());
+    EXPECT_GE(WeakestLetterContrast(line), kReadableContrast);
+}
 
 TEST_F(ReadableMarksProcess, TheLineJumpedToAfterValidatingCanBeRead)
 {
