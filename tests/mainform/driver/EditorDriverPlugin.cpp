@@ -23,6 +23,7 @@
 //   drop <path> <path>   drags the files (paths without spaces) from another program onto the main window
 //   minimise             minimises the main window
 //   record <label>       caption, status texts, tabs, caret, the first line the editor shows ("firstLine"),
+//                        where the caret's line stands on screen ("caretLineView": top row, rows, screenRows),
 //                        text, the focused control, marked lines, every list view (rows, and whether it can
 //                        be seen), the visible top-level windows (object name, caption and whether they stay
 //                        on top), which toolbars and panels can be seen, and whether the window is full-screen
@@ -817,6 +818,12 @@ private:
             const long firstShown = editor->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
             observed["firstLine"] =
                 int(editor->SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, firstShown)) + 1;
+            // Where the caret's line stands on screen: its first row counted from the top row, the rows
+            // it takes, and the whole rows the view shows.
+            observed["caretLineView"] = QJsonObject{
+                {"top", int(editor->SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, line) - firstShown)},
+                {"rows", int(editor->SendScintilla(QsciScintillaBase::SCI_WRAPCOUNT, line))},
+                {"screenRows", int(editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN))}};
             // Only the recorded start is converted: a record must not take long enough to distort a timing.
             const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
             long end = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, 0L, long(kTextRecorded));
