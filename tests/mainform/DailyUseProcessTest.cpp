@@ -112,3 +112,22 @@ TEST_F(ZovEditorProcess, AJumpToALineWellInViewDoesNotScroll)
     EXPECT_EQ(observed[1][QStringLiteral("caretLine")].toInt(), 84);
     EXPECT_EQ(observed[1][QStringLiteral("firstLine")].toInt(), observed[0][QStringLiteral("firstLine")].toInt());
 }
+
+TEST_F(ZovEditorProcess, StatusTextsGoWhenTheirTimeIsOverAndHintsWhenTheMouseLeaves)
+{
+    // Started without a file, nothing but the start-up has spoken on the status bar.
+    const std::vector<QJsonObject> observed =
+        Drive({}, QString::fromStdString(root_.string()),
+              {QStringLiteral("sleep 1000"), QStringLiteral("type <p>typed</p>"), QStringLiteral("record typed"),
+               QStringLiteral("key F6"), QStringLiteral("record validated"),
+               // Past the time a coloured message holds against plain texts such as hints.
+               QStringLiteral("sleep 2200"), QStringLiteral("hover-item MainFileSubmenu FilePrintPreview"),
+               QStringLiteral("record menu closed"), QStringLiteral("quit")});
+    ASSERT_EQ(observed.size(), 4u);
+    const auto status = [&](size_t step) { return observed[step][QStringLiteral("status")].toString().toStdString(); };
+    EXPECT_EQ(RecordedEditorText(observed[0]), QStringLiteral("<p>typed</p>"));
+    EXPECT_EQ(status(0), "") << "the start-up is long over";
+    EXPECT_NE(status(1), "");
+    EXPECT_EQ(status(2), "Preview the printed document.");
+    EXPECT_EQ(status(3), status(1)) << "the message the hint covered comes back";
+}

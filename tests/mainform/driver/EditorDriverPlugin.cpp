@@ -68,6 +68,10 @@
 //   items <label> <name>...  for each name: a menu is opened as the user opens it and its items
 //                        reported (caption, checked) before it closes; a command reports its own
 //   wait-item <text>     until a command's caption contains <text>
+//   wait-command <name>  until the command of that object name exists (the end of start-up makes some)
+//   hover-item <menu> <item>  opens the menu of that object name by a click on its title in the menu bar,
+//                        moves the mouse onto the item of that object name, reports the status text then
+//                        as "hovered" and closes the menu by a click beside it, on the status bar
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -94,6 +98,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
@@ -317,6 +323,8 @@ private:
             DropOnWindow(window, argument);
         else if (verb == QLatin1String("items"))
             Report(Items(window, argument));
+        else if (verb == QLatin1String("hover-item"))
+            Report(HoverItem(window, argument));
         else if (verb == QLatin1String("pick")) {
             if (QTreeWidgetItem* node = TreeNodeIn(argument))
                 node->treeWidget()->setCurrentItem(node);
@@ -500,6 +508,8 @@ private:
             const QAction* command = Command(window, argument);
             return command && command->isEnabled();
         }
+        if (verb == QLatin1String("wait-command"))
+            return Command(window, argument) != nullptr;
         if (verb == QLatin1String("click-item") || verb == QLatin1String("wait-item"))
             return CommandCaptioned(window, argument) != nullptr;
         if (verb == QLatin1String("wait-window") || verb == QLatin1String("grab-window") ||
@@ -572,6 +582,32 @@ private:
             }
         }
         return QJsonObject{{"label", argument.section(QLatin1Char(' '), 0, 0)}, {"items", items}};
+    }
+
+    static QJsonObject HoverItem(QMainWindow* window, const QString& argument)
+    {
+        QJsonObject report{{"label", "hovered"}};
+        auto* menu = window->findChild<QMenu*>(argument.section(QLatin1Char(' '), 0, 0));
+        auto* item = window->findChild<QAction*>(argument.section(QLatin1Char(' '), 1, 1));
+        QMenuBar* bar = nullptr;
+        for (QMenuBar* candidate : window->findChildren<QMenuBar*>())
+            if (menu && candidate->actions().contains(menu->menuAction()))
+                bar = candidate;
+        if (!bar || !item)
+            return report;
+        Activate(window);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000))
+            return report;
+        QTest::mouseMove(menu, menu->actionGeometry(item).center());
+        QTest::qWait(100);
+        report[QStringLiteral("status")] = StatusText(window);
+        // An open menu takes every click; one beside it closes it.
+        const QPoint beside = menu->mapFromGlobal(window->findChild<QStatusBar*>()->mapToGlobal(QPoint(5, 5)));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, beside);
+        QTest::qWaitFor([menu] { return !menu->isVisible(); }, 5000);
+        QTest::qWait(100);
+        return report;
     }
 
     // "modal" names the modal dialog on top, whatever its own name.
