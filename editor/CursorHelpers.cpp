@@ -79,7 +79,7 @@ void GoToLineChar(EditView* view, int32_t line, int32_t character, uint32_t flag
     const int32_t target = document->lineStart(line) + std::clamp(character, 0, document->lineLength(line));
     SetCursorAndFlash(view, target, flags & kFlashLine);
     if (!(flags & kNoScrollToCaret))
-        view->ensureCaretVisible();
+        view->revealCaretLine();
     if (!(flags & kDontFocusView))
         SafeSetFocus(view);
 }

@@ -476,7 +476,7 @@ int fileinfoclass::GoToMessage(msginfoclass* message, uint32_t flags)
     if (offset < 0)
         return 0;
     SetCursorAndFlash(view, offset, kFlashLine);
-    view->ensureCaretVisible();
+    view->revealCaretLine();
     view->setFocus();
     if (message->CharPos <= 0 || message->Span <= 0)
         return 0;

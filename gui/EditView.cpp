@@ -34,6 +34,8 @@ constexpr long kIndentSearchLines = 500;
 // How many repaints may scroll the caret back into view after a jump, while
 // the lines coming on screen are being wrapped.
 constexpr int kCaretCorrections = 4;
+// Rows a jump's target keeps between itself and the edges of the view.
+constexpr long kJumpContextRows = 3;
 // Up to this many lines a view may keep the layout of every line it has shown.
 constexpr long kMostLinesForDocumentCache = 10000;
 // Scintilla keeps the measured widths of short runs of text (a tag, a name,
@@ -537,6 +539,56 @@ void EditView::ensureCaretVisible()
     if (wrapMode() == WrapNone || !send(SCI_GETLINEVISIBLE, line))
         send(SCI_ENSUREVISIBLEENFORCEPOLICY, line);
     scrollCaretIntoView();
+}
+
+void EditView::revealCaretLine()
+{
+    const long line = send(SCI_LINEFROMPOSITION, send(SCI_GETCURRENTPOS));
+    if (!send(SCI_GETLINEVISIBLE, line))
+        send(SCI_ENSUREVISIBLE, line);
+    const long screenRows = send(SCI_LINESONSCREEN);
+    const long rows = lineRows(line);
+    const long context = std::clamp((screenRows - rows) / 2, 0L, kJumpContextRows);
+    if (rows > screenRows || !lineWellInView(line, rows, context)) {
+        // Centred on the line; the rows above counted line by line, since lines not
+        // yet on screen may not be wrapped yet. A line that only partly fits above
+        // is left out, so the top of the view is always the start of a line.
+        long above = std::max((screenRows - rows) / 2, 0L);
+        long top = line;
+        for (long visible = send(SCI_VISIBLEFROMDOCLINE, line); above > 0 && visible > 0;) {
+            const long previous = send(SCI_DOCLINEFROMVISIBLE, visible - 1);
+            const long previousRows = lineRows(previous);
+            if (previousRows > above)
+                break;
+            above -= previousRows;
+            top = previous;
+            visible = send(SCI_VISIBLEFROMDOCLINE, previous);
+        }
+        send(SCI_SETFIRSTVISIBLELINE, send(SCI_VISIBLEFROMDOCLINE, top));
+    }
+    // Sideways, and down to the caret's row of a line taller than the view.
+    scrollCaretIntoView();
+}
+
+long EditView::lineRows(long line) const
+{
+    // Without wrapping every line is one row; a wrapped line is laid out to count them.
+    return wrapMode() == WrapNone ? 1 : std::max(send(SCI_WRAPCOUNT, line), 1L);
+}
+
+bool EditView::lineWellInView(long line, long rows, long context) const
+{
+    const long rowHeight = std::max(send(SCI_TEXTHEIGHT, line), 1L);
+    const long first = send(SCI_GETFIRSTVISIBLELINE);
+    const long screenRows = send(SCI_LINESONSCREEN);
+    const long top = send(SCI_POINTYFROMPOSITION, 0, send(SCI_POSITIONFROMLINE, line)) / rowHeight;
+    const long bottom = top + rows;
+    // At the start of the text there is nothing more to show above; at its end nothing below.
+    const bool roomAbove = top >= context || (first == 0 && top >= 0);
+    const long lastRow = send(SCI_VISIBLEFROMDOCLINE, send(SCI_GETLINECOUNT) - 1) +
+                         lineRows(send(SCI_GETLINECOUNT) - 1);
+    const bool roomBelow = bottom + context <= screenRows || (first + screenRows >= lastRow && bottom <= screenRows);
+    return roomAbove && roomBelow;
 }
 
 void EditView::scrollCaretIntoView()

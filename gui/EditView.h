@@ -79,6 +79,11 @@ public:
     void startCompletionOvertype(int32_t start, CompletionOvertype::OwnTextKey writesOwnText);
     // Scrolls the caret into view, opening folds that hide it.
     void ensureCaretVisible();
+    // For a jump (to a message, bookmark, search hit or line): the caret's line,
+    // all its rows where they fit, comes into view with lines of context around
+    // it, centred when the view has to scroll; a line already well inside the
+    // view stays where it is.
+    void revealCaretLine();
     int32_t firstVisibleLine() const;
     void setFirstVisibleLine(int32_t line);
     int32_t documentLineFromVisible(int32_t visibleLine) const;
@@ -209,6 +214,10 @@ private:
     // Whether the document's widest line fits the text area as it stands.
     bool allLinesFit() const;
     void scrollCaretIntoView();
+    // The rows the line takes on screen (1 unless it wraps).
+    long lineRows(long line) const;
+    // Whether the line shows with context rows above and below it, or as close to that as the text allows.
+    bool lineWellInView(long line, long rows, long context) const;
     // Ctrl+End (extend: with Shift) without wrapping the whole text first;
     // false when Scintilla's own jump costs nothing (no wrapping).
     bool jumpToDocumentEnd(bool extend);

@@ -94,7 +94,7 @@ int ViewSearch::find(bool fromTextEnd, bool stepOverEmpty)
         view_.setSelection(match->end(), match->offset);
     else
         view_.setSelection(match->offset, match->end());
-    view_.ensureCaretVisible();
+    view_.revealCaretLine();
     return kDone;
 }
 
@@ -199,7 +199,7 @@ ViewSearch::Replacements ViewSearch::confirmEach(EditDocument& document, int32_t
             break;
         done.result = kDone;
         view_.setSelection(match->offset, match->end());
-        view_.ensureCaretVisible();
+        view_.revealCaretLine();
         const int answer = confirm();
         if (answer == platform::IDCANCEL)
             break;

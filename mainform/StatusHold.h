@@ -27,6 +27,8 @@ public:
     // The flags of the last message that reached the status item (a clear
     // does not count).
     void SetLastFlags(uint32_t flags) { lastFlags_ = flags; }
+    // The held message went from the status bar: nothing is held any more.
+    void Release() { replaceable_ = true; }
 
     bool Replaceable() const { return replaceable_; }
     uint32_t LastFlags() const { return lastFlags_; }

@@ -58,6 +58,7 @@
 #include <QStringView>
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -978,6 +979,12 @@ private:
     // Connects the editor views' status changes to the status bar.
     uint32_t Ticks() const;
     void SetStatusColour(int flags);
+    // A hint covers the status message only while its item is under the mouse:
+    // the empty hint that follows brings back the message it covered.
+    void ShowHint(const QString& hint);
+    bool HintMenuEventFilter(QObject* watched, QEvent* event);
+    // A text for work that is over leaves the status bar, unless another message took its place.
+    void EndStatusText(const char16_t* text);
     void SetModifiedText(int32_t bit, const char16_t* text);
     void ShowDocumentState(int unchanged, int readOnly);
     // Marks the document (the current one for null) modified or not; missingText is thrown without any.
@@ -987,6 +994,14 @@ private:
     std::function<uint32_t()> tickSource_;
     StrStoreW captionBuffer_;
     StrStoreW hintBuffer_;
+    struct CoveredStatus {
+        QString text;
+        int flags = 0;
+    };
+    std::optional<CoveredStatus> coveredByHint_;
+    QString shownHint_;
+    // The open menus whose items showed a hint.
+    QList<QPointer<QObject>> hintPopups_;
     IdleSchedule idleSchedule_;
     std::unique_ptr<IdleDriver> idleDriver_;
     bool clipboardHasText_ = false;

@@ -87,5 +87,5 @@ void TZOVQEForm::GotoBookmark(QAction* sender)
     if (offset < 0)
         return;
     view->setCaretOffset(offset);
-    view->ensureCaretVisible();
+    view->revealCaretLine();
 }

@@ -238,10 +238,13 @@ void TZOVQEForm::FileCloseCompleteClick(QObject*)
         if (result == kCloseDone || result == kCloseSavedAll)
             ++closed;
     }
+    // The closes ran as a batch, which leaves the results window alone: the
+    // document in front now, whichever it is, brings its own messages back.
+    const int selectFlags = closed > 0 ? kSelectAsNew : 0;
     if (remembered && documents.contains(remembered))
-        SelectTab(LMDTabControl1, remembered, nullptr, 0);
+        SelectTab(LMDTabControl1, remembered, nullptr, selectFlags);
     else
-        SelectTabWithIndex(LMDTabControl1, 0, nullptr, 0);
+        SelectTabWithIndex(LMDTabControl1, 0, nullptr, selectFlags);
 
     StrStoreW status(closed);
     status.appendString(Pluralize(u" document", closed));

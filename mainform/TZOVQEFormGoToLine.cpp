@@ -116,7 +116,7 @@ void TZOVQEForm::EditGoToLineClick(QObject*)
                    answer->fieldTexts.value(kCharField));
     if (target.offset >= 0) {
         SetCursorAndFlash(view, target.offset, kFlashLine);
-        view->ensureCaretVisible();
+        view->revealCaretLine();
         SafeSetFocus(view);
     }
     if (target.lineInvalid) {

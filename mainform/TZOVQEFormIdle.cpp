@@ -43,6 +43,9 @@
 namespace {
 
 constexpr int kDynamicHelpMinimumWidth = 175;
+// Status texts of steps of start-up; each goes when its step is done.
+constexpr char16_t kFinishingUpText[] = u"Finishing up...";
+constexpr char16_t kLoadingConfigurationText[] = u"Loading configuration...";
 
 // Buttons and items that take the hint of a menu item.
 struct CopiedHint {
@@ -251,7 +254,7 @@ void TZOVQEForm::FinishStartup()
     volatileclass& state = *prg->Volatile;
     state.StartupFinished = 1;
     ShowDragDropWindow();
-    SetStatusText(u"Finishing up...", 0);
+    SetStatusText(kFinishingUpText, 0);
     if (!state.DynamicHelpItem)
         AddDynamicHelpItem();
     if (prg->Config->EditorFlags40 & prgconfigclass::kEditorFlags40ReopenLastFiles)
@@ -268,6 +271,7 @@ void TZOVQEForm::FinishStartup()
     UpdateCaption(nullptr, nullptr);
     FiveMinuteTimer->start();
     DestroySplashForm();
+    EndStatusText(kFinishingUpText);
     emit startupFinished();
 }
 
@@ -341,8 +345,9 @@ void TZOVQEForm::LoadConfigurationStep()
 {
     volatileclass& state = *prg->Volatile;
     if (state.ConfigHandle < 0) {
-        ShowStatusMessage(u"Loading configuration...", 0);
+        ShowStatusMessage(kLoadingConfigurationText, 0);
         state.LoadDLLConfig();
+        EndStatusText(kLoadingConfigurationText);
     }
     LoadNetworkConfig(&state.ProxySettings, kUpdateCheckUserAgent);
     prg->UpdateCheck->NetworkSettings = &state.ProxySettings;

@@ -415,8 +415,7 @@ bool TZOVQEForm::event(QEvent* event)
     if (event->type() == QEvent::StatusTip) {
         // The hint goes to the status message by the status rules; the base
         // class would put it over the status bar's items.
-        hintBuffer_ = StrStoreW(static_cast<QStatusTipEvent*>(event)->tip());
-        ApplicationHint(this);
+        ShowHint(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
     return QMainWindow::event(event);

@@ -138,7 +138,8 @@ void TZOVQEForm::ConnectResultsWindow()
 
 bool TZOVQEForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (TabStripEventFilter(watched, event) || DropEventFilter(watched, event))
+    if (TabStripEventFilter(watched, event) || DropEventFilter(watched, event) ||
+        HintMenuEventFilter(watched, event))
         return true;
     if (watched == MessagesPanel && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {

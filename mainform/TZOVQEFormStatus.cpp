@@ -25,6 +25,8 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 
+#include <utility>
+
 namespace {
 
 constexpr char16_t kProductCaption[] = u"Markvane Zaru v11.02";
@@ -328,6 +330,63 @@ void TZOVQEForm::ApplicationHint(QObject*)
     if (ShuttingDown())
         return;
     ShowStatusMessage(hintBuffer_.getString(), 0);
+}
+
+void TZOVQEForm::ShowHint(const QString& hint)
+{
+    hintBuffer_ = StrStoreW(hint);
+    if (ShuttingDown())
+        return;
+    const QString before = StatusTextStatusBarLabel->text();
+    const int beforeFlags = statusColoured_ ? int(statusHold_.LastFlags() & StatusHold::kColours) : 0;
+    if (!hint.isEmpty()) {
+        ApplicationHint(this);
+        // A menu that closes sends no empty hint of its own: its closing ends the hint.
+        if (QWidget* popup = QApplication::activePopupWidget(); popup && !hintPopups_.contains(popup)) {
+            hintPopups_.append(popup);
+            popup->installEventFilter(this);
+        }
+        const QString now = StatusTextStatusBarLabel->text();
+        // From one item to the next the message under the hints stays the one the first covered.
+        if (coveredByHint_ && before == shownHint_) {
+            shownHint_ = now;
+        } else if (now != before) {
+            coveredByHint_ = CoveredStatus{before, beforeFlags};
+            shownHint_ = now;
+        }
+        return;
+    }
+    if (!coveredByHint_)
+        return;
+    const CoveredStatus covered = *std::exchange(coveredByHint_, std::nullopt);
+    // A message that arrived while the hint showed is newer than the one covered.
+    if (before != shownHint_)
+        return;
+    StatusTextStatusBarLabel->setText(covered.text);
+    SetStatusColour(covered.flags);
+    statusHold_.SetLastFlags(uint32_t(covered.flags));
+}
+
+bool TZOVQEForm::HintMenuEventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Hide || !watched->isWidgetType() || !hintPopups_.contains(watched))
+        return false;
+    hintPopups_.removeAll(watched);
+    watched->removeEventFilter(this);
+    // Back from a submenu the menu it came from is still open, and its item under the mouse speaks for itself.
+    const QWidget* open = QApplication::activePopupWidget();
+    if (coveredByHint_ && (!open || open == watched))
+        ShowHint(QString());
+    return false;
+}
+
+void TZOVQEForm::EndStatusText(const char16_t* text)
+{
+    if (StatusTextStatusBarLabel->text() != QString::fromUtf16(text))
+        return;
+    SetStatusItemCaption(u"");
+    SetStatusColour(0);
+    statusHold_.Release();
 }
 
 // --- The document part of the status bar while editing ----------------------------------------------------------

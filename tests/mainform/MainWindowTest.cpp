@@ -99,10 +99,9 @@ TEST_F(MainWindowTest, AfterStartUpTheWindowShowsTheProductCaptionOneResultsPage
         EXPECT_EQ(binding->DocumentList, State().Documents.get());
     }
 
-    // The last start-up text reaches the status bar: start-up had finished by then.
+    // The start-up's texts have left the status bar with the start-up.
     EXPECT_EQ(StatusItemTexts(window),
-              (QStringList{QStringLiteral("1: 1"), QStringLiteral("INS"), QStringLiteral("UNCHANGED"),
-                           QStringLiteral("Finishing up...")}));
+              (QStringList{QStringLiteral("1: 1"), QStringLiteral("INS"), QStringLiteral("UNCHANGED"), QString()}));
     EXPECT_TRUE(window.Timer1->isActive());
     EXPECT_EQ(window.Timer1->interval(), 2000);
     EXPECT_EQ(window.FiveMinuteTimer->interval(), 300000);

@@ -26,7 +26,7 @@ TEST_F(ZovEditorProcess, TheMenusReachTheEngineAndDroppedFilesAreValidatedOneByO
 
     const std::vector<QJsonObject> observed =
         Drive({}, {},
-              {QStringLiteral("wait-status Finishing up..."), QStringLiteral("trigger OptionsEnablePHP"),
+              {QStringLiteral("wait-command DynamicHelpItem"), QStringLiteral("trigger OptionsEnablePHP"),
                QStringLiteral("trigger OptionsLoggingEnable"), QStringLiteral("trigger DragDropViewDragDropWindow"),
                QStringLiteral("drop-on TDragDropForm ") + paths.join(QLatin1Char(' ')),
                QStringLiteral("trigger OptionsLoggingView"), QStringLiteral("wait-tab ValidatorLog.txt"),

@@ -33,7 +33,8 @@ TEST_F(ZovEditorProcess, TheTipsShowAtStartUntilTheUserTurnsThemOff)
 
     // The tips would have been shown by the idle call that finished the start-up.
     const std::vector<QJsonObject> second = Drive(
-        {}, {}, {QStringLiteral("wait-status Finishing up..."), QStringLiteral("record started"), QStringLiteral("quit")});
+        {}, {},
+        {QStringLiteral("wait-command DynamicHelpItem"), QStringLiteral("record started"), QStringLiteral("quit")});
     ASSERT_EQ(second.size(), 1u);
     EXPECT_FALSE(TipWindowShown(second[0]));
     EXPECT_EQ(Integer(interfaceKey, QStringLiteral("TipFlags")).value_or(0) & 0x2, 0);

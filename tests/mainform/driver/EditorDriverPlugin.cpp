@@ -23,6 +23,7 @@
 //   drop <path> <path>   drags the files (paths without spaces) from another program onto the main window
 //   minimise             minimises the main window
 //   record <label>       caption, status texts, tabs, caret, the first line the editor shows ("firstLine"),
+//                        where the caret's line stands on screen ("caretLineView": top row, rows, screenRows),
 //                        text, the focused control, marked lines, every list view (rows, and whether it can
 //                        be seen), the visible top-level windows (object name, caption and whether they stay
 //                        on top), which toolbars and panels can be seen, and whether the window is full-screen
@@ -74,6 +75,10 @@
 //                        menu stays open, and the next steps run inside it
 //   menu-item <text>     clicks the first enabled item whose caption contains <text> in the open drop-down
 //                        menu, through the window system
+//   wait-command <name>  until the command of that object name exists (the end of start-up makes some)
+//   hover-item <menu> <item>  opens the menu of that object name by a click on its title in the menu bar,
+//                        moves the mouse onto the item of that object name, reports the status text then
+//                        as "hovered" and closes the menu by a click beside it, on the status bar
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -100,6 +105,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
@@ -333,6 +340,8 @@ private:
             DropOnWindow(window, argument);
         else if (verb == QLatin1String("items"))
             Report(Items(window, argument));
+        else if (verb == QLatin1String("hover-item"))
+            Report(HoverItem(window, argument));
         else if (verb == QLatin1String("pick")) {
             if (QTreeWidgetItem* node = TreeNodeIn(argument))
                 node->treeWidget()->setCurrentItem(node);
@@ -520,6 +529,8 @@ private:
             const QAction* command = Command(window, argument);
             return command && command->isEnabled();
         }
+        if (verb == QLatin1String("wait-command"))
+            return Command(window, argument) != nullptr;
         if (verb == QLatin1String("click-item") || verb == QLatin1String("wait-item"))
             return CommandCaptioned(window, argument) != nullptr;
         if (verb == QLatin1String("wait-window") || verb == QLatin1String("grab-window") ||
@@ -630,6 +641,32 @@ private:
             }
         }
         return QJsonObject{{"label", argument.section(QLatin1Char(' '), 0, 0)}, {"items", items}};
+    }
+
+    static QJsonObject HoverItem(QMainWindow* window, const QString& argument)
+    {
+        QJsonObject report{{"label", "hovered"}};
+        auto* menu = window->findChild<QMenu*>(argument.section(QLatin1Char(' '), 0, 0));
+        auto* item = window->findChild<QAction*>(argument.section(QLatin1Char(' '), 1, 1));
+        QMenuBar* bar = nullptr;
+        for (QMenuBar* candidate : window->findChildren<QMenuBar*>())
+            if (menu && candidate->actions().contains(menu->menuAction()))
+                bar = candidate;
+        if (!bar || !item)
+            return report;
+        Activate(window);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000))
+            return report;
+        QTest::mouseMove(menu, menu->actionGeometry(item).center());
+        QTest::qWait(100);
+        report[QStringLiteral("status")] = StatusText(window);
+        // An open menu takes every click; one beside it closes it.
+        const QPoint beside = menu->mapFromGlobal(window->findChild<QStatusBar*>()->mapToGlobal(QPoint(5, 5)));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, beside);
+        QTest::qWaitFor([menu] { return !menu->isVisible(); }, 5000);
+        QTest::qWait(100);
+        return report;
     }
 
     // "modal" names the modal dialog on top, whatever its own name.
@@ -888,6 +925,12 @@ private:
             const long firstShown = editor->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
             observed["firstLine"] =
                 int(editor->SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, firstShown)) + 1;
+            // Where the caret's line stands on screen: its first row counted from the top row, the rows
+            // it takes, and the whole rows the view shows.
+            observed["caretLineView"] = QJsonObject{
+                {"top", int(editor->SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, line) - firstShown)},
+                {"rows", int(editor->SendScintilla(QsciScintillaBase::SCI_WRAPCOUNT, line))},
+                {"screenRows", int(editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN))}};
             // Only the recorded start is converted: a record must not take long enough to distort a timing.
             const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
             long end = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, 0L, long(kTextRecorded));
