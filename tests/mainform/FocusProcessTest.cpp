@@ -153,3 +153,18 @@ TEST_F(FocusProcess, ANoticeThatComesByItselfLeavesTheKeysToTheTextAndComesOnceA
     EXPECT_TRUE(RecordedEditorText(observed[1]).startsWith(QStringLiteral("x<p>")));
     EXPECT_FALSE(Window(observed[2], QStringLiteral("OlmTipForm")));
 }
+
+// One Esc closes a menu opened from the menu bar, and the next keys reach
+// the document again, as in other editors of the desktop.
+TEST_F(FocusProcess, OneEscClosesAMenuOfTheMenuBarAndTheKeysGoBackToTheText)
+{
+    const QString site = SiteWith(root_, "page.html", "abcdef\n");
+    const std::vector<QJsonObject> observed = Drive(
+        {QStringLiteral("page.html")}, site,
+        {QStringLiteral("wait-tab page.html"), QStringLiteral("key Home"), QStringLiteral("click-menu Edit"),
+         QStringLiteral("sleep 300"), QStringLiteral("key-here Escape"), QStringLiteral("sleep 300"),
+         QStringLiteral("key-here X"), QStringLiteral("record typed"), QStringLiteral("quit")});
+    ASSERT_EQ(observed.size(), 1u);
+    EXPECT_EQ(FocusedControl(observed[0]), QStringLiteral("LMDEdit1"));
+    EXPECT_EQ(RecordedEditorText(observed[0]), QStringLiteral("xabcdef\n"));
+}
