@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
+#include <utility>
 
 class fileinfoextraclass;
 class PrinterSettings;
@@ -145,6 +147,9 @@ public:
     StringArrayStoreW CommandQueue{-1};
     NetworkConfigClassW ProxySettings;
     uint8_t StartupFinished = 0;
+    // Show-once notices the user closed this run, as flags word and bit: seen once, a notice stays
+    // away until the next start even with its box left unticked.
+    std::set<std::pair<const uint32_t*, uint32_t>> NoticesClosed;
     void* EngineModule = nullptr;
     int32_t EngineVersion = 0;
     std::unique_ptr<PointerArrayManagerW> Documents;

@@ -90,6 +90,11 @@ bool MakeRoom()
     return true;
 }
 
+bool ClosedThisRun(const uint32_t* flagsWord, uint32_t bit)
+{
+    return prg && prg->Volatile && prg->Volatile->NoticesClosed.count({flagsWord, bit}) != 0;
+}
+
 bool QuietStart() { return prg && prg->Volatile && (prg->Volatile->StateFlags & volatileclass::StateQuietStart); }
 
 QPushButton* Button(const QString& caption, const char* name, QWidget* parent)
@@ -263,13 +268,43 @@ int TOlmTipForm::RunModal()
 void TOlmTipForm::done(int result)
 {
     SaveState();
+    RememberClosedNotice();
     QDialog::done(result);
+}
+
+void TOlmTipForm::EndForShutdown()
+{
+    endedByProgram_ = true;
+    done(QDialog::Accepted);
 }
 
 void TOlmTipForm::closeEvent(QCloseEvent* event)
 {
     SaveState();
+    RememberClosedNotice();
     QDialog::closeEvent(event);
+}
+
+void TOlmTipForm::RememberClosedNotice() const
+{
+    if (NoticeWord && !endedByProgram_ && prg && prg->Volatile)
+        prg->Volatile->NoticesClosed.emplace(NoticeWord, NoticeBit);
+}
+
+bool TOlmTipForm::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::WindowActivate: awaitingKeys_ = false; break;
+    // A box's own focus hand-back, when it goes, may miss a window that the
+    // window system had not yet given the keys; the tips take them back.
+    case QEvent::WindowBlocked: keysBeforeBox_ = isVisible() && (isActiveWindow() || awaitingKeys_); break;
+    case QEvent::WindowUnblocked:
+        if (std::exchange(keysBeforeBox_, false) && isVisible())
+            QTimer::singleShot(0, this, &TOlmTipForm::ShowTakingFocus);
+        break;
+    default: break;
+    }
+    return QDialog::event(event);
 }
 
 void TOlmTipForm::showEvent(QShowEvent* event)
@@ -280,6 +315,8 @@ void TOlmTipForm::showEvent(QShowEvent* event)
 
 void TOlmTipForm::hideEvent(QHideEvent* event)
 {
+    awaitingKeys_ = false;
+    keysBeforeBox_ = false;
     QDialog::hideEvent(event);
     focusBefore_.giveBack(parentWidget());
 }
@@ -292,10 +329,24 @@ void TOlmTipForm::ShowTakingFocus()
     }
     if (!isVisible())
         focusBefore_ = FocusReturn();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
     show();
     raise();
+    if (!isActiveWindow())
+        awaitingKeys_ = true;
     activateWindow();
     OKBtn->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TOlmTipForm::ShowLeavingKeys()
+{
+    if (QWidget* box = QApplication::activeModalWidget(); box && box != this) {
+        QTimer::singleShot(kBoxWaitMs, this, &TOlmTipForm::ShowLeavingKeys);
+        return;
+    }
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    show();
+    raise();
 }
 
 void ShowTipFormOnce(QWidget* owner, const char16_t* text, uint32_t* flagsWord, uint32_t flags, uint32_t bit)
@@ -303,7 +354,9 @@ void ShowTipFormOnce(QWidget* owner, const char16_t* text, uint32_t* flagsWord, 
     if (!flagsWord)
         return;
     // Asked for before start-up has finished, a notice is dropped, not kept: its bit stays set.
-    const bool due = (flags & kTipShowAlways) || ((*flagsWord & bit) && StartupFinished());
+    // Once closed by the user, a notice stays away for the rest of the run, even with its box unticked.
+    const bool due = (flags & kTipShowAlways) ||
+                     ((*flagsWord & bit) && StartupFinished() && !ClosedThisRun(flagsWord, bit));
     if (!due || !MakeRoom())
         return;
     // A notice over a form is modal.
@@ -316,7 +369,7 @@ void ShowTipFormOnce(QWidget* owner, const char16_t* text, uint32_t* flagsWord, 
     window->OwnerForm = owner;
     window->PrepareDisplay();
     if (!(flags & kTipModal)) {
-        window->ShowTakingFocus();
+        window->ShowLeavingKeys();
         return;
     }
     const QPointer<TOlmTipForm> shown(window);
@@ -359,7 +412,7 @@ void DestroyTipForm()
     }
     // Deleting a window inside its own modal loop pulls the loop from under the
     // code that runs it: the loop is ended, and the window goes once it has returned.
-    window->done(QDialog::Accepted);
+    window->EndForShutdown();
     endedWindows.append(window);
     window->deleteLater();
 }

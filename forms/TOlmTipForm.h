@@ -53,6 +53,11 @@ public:
     // program is up it waits for the box to go, so that it never stands over
     // a box whose buttons the user must reach.
     void ShowTakingFocus();
+    // The same for a notice that comes by itself, while the user may be typing:
+    // it shows without taking the keys, which go on reaching the text.
+    void ShowLeavingKeys();
+    // The program ends the window: not the user's close.
+    void EndForShutdown();
 
     QLabel* TipImage = nullptr;
     RaisedVerticalLabel* RzLabel1 = nullptr;
@@ -77,9 +82,18 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    // The user closed the notice: it stays away for the rest of the run.
+    void RememberClosedNotice() const;
+
     bool runningModal_ = false;
+    bool endedByProgram_ = false;
+    // Shown to take the keys, and not yet given them by the window system.
+    bool awaitingKeys_ = false;
+    // Had the keys (or was about to) when a box of the program came: takes them back when it goes.
+    bool keysBeforeBox_ = false;
     // A window never shown has no place of its own worth keeping.
     bool shown_ = false;
     // Where the keys went before the window took them; they go back there when it closes.

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -221,6 +222,17 @@ QLabel* NewStatusLabel(const char* name, const QString& caption, int minimumWidt
     return label;
 }
 
+// Qt's menu bar keeps the keys after Esc closes one of its menus, until a
+// second Esc; one Esc gives them back to where the user was typing, as other
+// programs of the desktop do. The second Esc is what the bar is handed.
+void LeaveMenuBarAfterItsMenu(QMenuBar* bar)
+{
+    if (!bar->hasFocus() || QApplication::activePopupWidget())
+        return;
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &escape);
+}
+
 } // namespace
 
 void TZOVQEForm::BuildComponents()
@@ -253,6 +265,12 @@ void TZOVQEForm::BuildMenus()
     InventoryBuilder builder(*this, *EditorMainMenuBar);
     for (const inventory::Entry& entry : inventory::MainFormEntries())
         builder.Build(entry);
+    // Later, not at once: the bar takes the keys only after it has hidden its menu.
+    for (QAction* title : EditorMainMenuBar->actions())
+        if (QMenu* menu = title->menu())
+            connect(menu, &QMenu::aboutToHide, EditorMainMenuBar, [bar = EditorMainMenuBar] {
+                QTimer::singleShot(0, bar, [bar] { LeaveMenuBarAfterItsMenu(bar); });
+            });
 }
 
 QWidget* TZOVQEForm::BuildEditorPanel(const char* panelName, EditView*& view, KeptEditViews& kept,

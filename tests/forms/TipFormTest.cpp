@@ -108,6 +108,8 @@ TEST_F(TipWindowTest, TheNoticeBoxDecidesTheBitOnClose)
         {0, kTipShowAlways, false, kNoticeBit},
     };
     for (const auto& test : cases) {
+        // Each case a run of its own: a notice closed by the user stays away for the rest of its run.
+        State().NoticesClosed.clear();
         uint32_t word = test.word;
         ShowTipOnce(nullptr, u"Logging notice", &word, test.flags, kNoticeBit);
         ASSERT_TRUE(OlmTipForm);

@@ -108,3 +108,87 @@ TEST_F(FocusProcess, TheTipWindowNeverCoversABoxOfTheProgram)
     EXPECT_FALSE((*tips)[QStringLiteral("onTop")].toBool());
     EXPECT_EQ(FocusedWindow(observed[1]), QStringLiteral("OlmTipForm"));
 }
+
+// A box at start (a damaged inserter file) comes with the tips: once it is
+// answered with Esc, the tips take the keys, not the document behind them.
+TEST_F(FocusProcess, TheTipsTakeTheKeysAfterABoxAtStart)
+{
+    tipsAtStart_ = true;
+    const std::filesystem::path data = root_ / "data" / "Nortavel" / "Markvane Zaru" / "11.0";
+    std::filesystem::create_directories(data);
+    RegistryFolders::WriteText(data / "taginsertercfg.txt", "not an inserter configuration\n");
+    const QString site = SiteWith(root_, "page.html", "abcdef\n");
+    const std::vector<QJsonObject> observed = Drive(
+        {QStringLiteral("page.html")}, site,
+        {QStringLiteral("wait-tab page.html"), QStringLiteral("wait-window modal"), QStringLiteral("sleep 300"),
+         QStringLiteral("key-here Escape"), QStringLiteral("wait-window OlmTipForm"), QStringLiteral("sleep 1000"),
+         QStringLiteral("key-here X"), QStringLiteral("record typed"), QStringLiteral("quit")},
+        QStringLiteral("caption~Failed to Load Inserter => show\n"));
+    ASSERT_EQ(observed.size(), 1u);
+    EXPECT_EQ(FocusedWindow(observed[0]), QStringLiteral("OlmTipForm"));
+    EXPECT_EQ(RecordedEditorText(observed[0]), QStringLiteral("abcdef\n"));
+}
+
+// A notice that comes by itself (a page with long lines, on its first
+// showing) leaves the keys to the text; once closed it stays away for the
+// rest of the run, on any other such page too.
+TEST_F(FocusProcess, ANoticeThatComesByItselfLeavesTheKeysToTheTextAndComesOnceARun)
+{
+    const std::string longLine = "<p>" + std::string(2100, 'a') + "</p>\n";
+    SiteWith(root_, "long1.html", longLine);
+    SiteWith(root_, "long2.html", longLine);
+    const QString site = SiteWith(root_, "short.html", "abcdef\n");
+    const std::vector<QJsonObject> observed = Drive(
+        {QStringLiteral("long1.html"), QStringLiteral("long2.html"), QStringLiteral("short.html")}, site,
+        {QStringLiteral("wait-caption short.html"), QStringLiteral("sleep 500"), QStringLiteral("record start"),
+         QStringLiteral("trigger ViewFirstDocument"), QStringLiteral("wait-window OlmTipForm"),
+         QStringLiteral("sleep 1000"), QStringLiteral("key-here X"), QStringLiteral("record notice"),
+         QStringLiteral("click-button OlmTipForm OK"), QStringLiteral("trigger ViewNextDocument"),
+         QStringLiteral("wait-caption long2.html"), QStringLiteral("sleep 1500"), QStringLiteral("record again"),
+         QStringLiteral("quit")});
+    ASSERT_EQ(observed.size(), 3u);
+    EXPECT_FALSE(Window(observed[0], QStringLiteral("OlmTipForm")));
+    EXPECT_TRUE(Window(observed[1], QStringLiteral("OlmTipForm")));
+    EXPECT_EQ(FocusedControl(observed[1]), QStringLiteral("LMDEdit1"));
+    EXPECT_TRUE(RecordedEditorText(observed[1]).startsWith(QStringLiteral("x<p>")));
+    EXPECT_FALSE(Window(observed[2], QStringLiteral("OlmTipForm")));
+}
+
+// One Esc closes a menu opened from the menu bar, and the next keys reach
+// the document again, as in other editors of the desktop.
+TEST_F(FocusProcess, OneEscClosesAMenuOfTheMenuBarAndTheKeysGoBackToTheText)
+{
+    const QString site = SiteWith(root_, "page.html", "abcdef\n");
+    const std::vector<QJsonObject> observed = Drive(
+        {QStringLiteral("page.html")}, site,
+        {QStringLiteral("wait-tab page.html"), QStringLiteral("key Home"), QStringLiteral("click-menu Edit"),
+         QStringLiteral("sleep 300"), QStringLiteral("key-here Escape"), QStringLiteral("sleep 300"),
+         QStringLiteral("key-here X"), QStringLiteral("record typed"), QStringLiteral("quit")});
+    ASSERT_EQ(observed.size(), 1u);
+    EXPECT_EQ(FocusedControl(observed[0]), QStringLiteral("LMDEdit1"));
+    EXPECT_EQ(RecordedEditorText(observed[0]), QStringLiteral("xabcdef\n"));
+}
+
+// A question the program asks by itself (the getting-started page, due here
+// after a second) waits for a pause in the typing, and keys typed just as it
+// comes never answer it.
+TEST_F(FocusProcess, AQuestionNobodyAskedForWaitsForAPauseInTheTypingAndTakesNoKeyAtFirst)
+{
+    const QString site = SiteWith(root_, "page.html", "abcdef\n");
+    QStringList steps = {QStringLiteral("wait-tab page.html"), QStringLiteral("key End")};
+    constexpr int kTypedLines = 10;
+    for (int line = 0; line < kTypedLines; ++line)
+        steps << QStringLiteral("key-here X") << QStringLiteral("key-here Return") << QStringLiteral("sleep 300");
+    steps << QStringLiteral("record typed") << QStringLiteral("wait-window modal") << QStringLiteral("key-here Return")
+          << QStringLiteral("key-here Space") << QStringLiteral("record asked") << QStringLiteral("click-button modal No")
+          << QStringLiteral("quit");
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("ZOV_GETTING_STARTED_DELAY_MS"), QStringLiteral("1000"));
+    const std::vector<QJsonObject> observed = Drive({QStringLiteral("page.html")}, site, steps,
+                                                    QStringLiteral("caption~View Getting Started => show\n"), environment);
+    ASSERT_EQ(observed.size(), 2u);
+    EXPECT_FALSE(Window(observed[0], QStringLiteral("Markvane: View Getting Started Page?")));
+    EXPECT_EQ(RecordedEditorText(observed[0]).count(QLatin1Char('x')), kTypedLines);
+    EXPECT_TRUE(Window(observed[1], QStringLiteral("Markvane: View Getting Started Page?")));
+    EXPECT_EQ(OpenedDocuments(), std::string());
+}

@@ -13,7 +13,9 @@
 //   wait-location <text> until the status bar's caret position reads <text> (it follows the next paint)
 //   sleep <ms>           lets the program run on its own for a while
 //   key <sequence>       a key press (QKeySequence syntax, e.g. F6, Ctrl+F6)
-//   key-here <sequence>  the same, to whatever has the focus, without clicking into the main window first
+//   key-here <sequence>  the same, to whatever takes the keys (an open menu, else the focused control), without
+//                        clicking into the main window first
+//   click-menu <caption> clicks that title of the menu bar ('&' marks ignored), which opens its menu
 //   type <text>          types the text into the focused editor view, key by key
 //   trigger <name>       clicks the command of that object name once it is enabled
 //   click-item <text>    clicks the first enabled command whose caption contains <text>
@@ -327,6 +329,8 @@ private:
                     QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                                       menu->actionGeometry(item).center());
         }
+        else if (verb == QLatin1String("click-menu"))
+            ClickMenuTitle(window, argument);
         else if (verb == QLatin1String("toolbar-area")) {
             auto* toolbar = window->findChild<QToolBar*>(argument.section(QLatin1Char(' '), 0, 0));
             const int area = kToolbarAreaNames.indexOf(argument.section(QLatin1Char(' '), 1));
@@ -886,8 +890,25 @@ private:
         const QKeySequence keys(sequence);
         if (keys.isEmpty())
             return;
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        // As the window system hands keys out: a grab first, then an open menu, then the focused control.
+        QWidget* target = QWidget::keyboardGrabber();
+        if (!target)
+            if (QWidget* popup = QApplication::activePopupWidget())
+                target = popup->focusWidget() ? popup->focusWidget() : popup;
+        if (!target)
+            target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
         QTest::keyClick(target, keys[0].key(), keys[0].keyboardModifiers());
+    }
+
+    static void ClickMenuTitle(QMainWindow* window, const QString& caption)
+    {
+        Activate(window);
+        for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+            for (QAction* title : bar->actions())
+                if (bar->isVisible() && title->text().remove(QLatin1Char('&')) == caption) {
+                    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+                    return;
+                }
     }
 
     static QsciScintilla* CurrentEditor(QMainWindow* window)
