@@ -181,8 +181,9 @@ TEST_F(InsertersProcess, AnElementOfTheHtmlInserterWrapsTheSelection)
 
 // The user breaks the configuration and reloads it from the inserter's own
 // menu, whose event loop runs on under the box: the box says so once, and
-// the program goes on taking keys and clicks with the menus it had.
-TEST_F(InsertersProcess, AReloadFromTheInsertersOwnMenuThatFailsKeepsItsMenusAndTheProgramRunning)
+// the program goes on taking keys and clicks with the menus it had. Mended,
+// the file reloads from the same menu into new menus.
+TEST_F(InsertersProcess, AFailedReloadFromTheInsertersOwnMenuKeepsItsMenusAndAMendedOneBuildsThemAnew)
 {
     const std::filesystem::path configuration = PlaceHtmlInserterConfiguration(root_ / "data");
     const std::filesystem::path broken = root_ / "broken.txt";
@@ -197,11 +198,18 @@ TEST_F(InsertersProcess, AReloadFromTheInsertersOwnMenuThatFailsKeepsItsMenusAnd
          QStringLiteral("open-menu TagInserterMenuSPX Setup"), QStringLiteral("menu-item Reload configuration"),
          QStringLiteral("wait-focus-in TaskDialog"), QStringLiteral("key-here Return"), QStringLiteral("type !"),
          QStringLiteral("open-menu TagInserterMenuSPX Text"), QStringLiteral("menu-item Line break"),
-         QStringLiteral("record after"), QStringLiteral("quit")},
+         QStringLiteral("record failed"),
+         QStringLiteral("run cp '%1' '%2'")
+             .arg(QString::fromStdString(kInserterConfiguration.string()),
+                  QString::fromStdString(configuration.string())),
+         QStringLiteral("open-menu TagInserterMenuSPX Setup"), QStringLiteral("menu-item Reload configuration"),
+         QStringLiteral("open-menu TagInserterMenuSPX Text"), QStringLiteral("menu-item Strong element"),
+         QStringLiteral("record mended"), QStringLiteral("quit")},
         QStringLiteral("caption~%1 => show\n").arg(kLoadFailureCaption));
-    ASSERT_EQ(observed.size(), 1u);
+    ASSERT_EQ(observed.size(), 2u);
     EXPECT_EQ(RecordedEditorText(observed[0]), QStringLiteral("!<br>word\n"))
         << "the keys and the menus of the inserter it had still work";
+    EXPECT_EQ(RecordedEditorText(observed[1]), QStringLiteral("!<br><strong></strong>word\n"));
     EXPECT_EQ(InserterFailureBoxes(LoggedDialogs()), 1u) << "one load, one box";
 }
 

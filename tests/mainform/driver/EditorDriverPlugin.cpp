@@ -568,14 +568,17 @@ private:
         return true;
     }
 
-    // "<toolbar> <caption>": the shown drop-down button of that caption.
+    // "<toolbar> <caption>": the drop-down button of that caption, once a click at its
+    // middle lands on it (a toolbar built just now may not have been laid out yet).
     static QToolButton* MenuButton(QMainWindow* window, const QString& argument)
     {
         const auto* toolbar = window->findChild<QToolBar*>(argument.section(QLatin1Char(' '), 0, 0));
         const QString caption = argument.section(QLatin1Char(' '), 1);
         for (QToolButton* button : toolbar ? toolbar->findChildren<QToolButton*>() : QList<QToolButton*>())
             if (button->menu() && button->isVisible() && button->text().remove(QLatin1Char('&')) == caption)
-                return button;
+                return window->childAt(window->mapFromGlobal(button->mapToGlobal(button->rect().center()))) == button
+                           ? button
+                           : nullptr;
         return nullptr;
     }
 
