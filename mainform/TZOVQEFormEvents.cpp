@@ -16,6 +16,7 @@
 #include "gui/DocumentTabBar.h"
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
+#include "gui/KeyboardQuiet.h"
 #include "gui/WindowControl.h"
 #include "mainform/MessageListView.h"
 #include "mainform/ProgramState.h"
@@ -46,6 +47,15 @@ using Parameters = AddNewFileTabParmClass;
 
 // The interval after which the first run after installation offers the Getting Started page.
 constexpr int kGettingStartedDelayMs = 180000;
+
+// ZOV_GETTING_STARTED_DELAY_MS shortens the wait for tests.
+int GettingStartedDelayMs()
+{
+    bool valid = false;
+    const int delay = qEnvironmentVariableIntValue("ZOV_GETTING_STARTED_DELAY_MS", &valid);
+    return valid && delay > 0 ? delay : kGettingStartedDelayMs;
+}
+
 // The status label keeps its text through a drop: the counters go when it is done.
 constexpr uint32_t kDropStatusScope = WindowControl::kControlText;
 
@@ -411,9 +421,10 @@ void TZOVQEForm::StartGettingStartedTimer()
     if (GettingStartedTimer || !prg || !prg->Volatile ||
         !(prg->Volatile->StateFlags & volatileclass::StateFirstRunAfterInstall))
         return;
+    KeyboardQuiet::Watch();
     GettingStartedTimer = new QTimer(this);
     GettingStartedTimer->setObjectName(QStringLiteral("GettingStartedTimer"));
-    GettingStartedTimer->setInterval(kGettingStartedDelayMs);
+    GettingStartedTimer->setInterval(GettingStartedDelayMs());
     connect(GettingStartedTimer, &QTimer::timeout, this, [this] { GettingStartedPromptTimer(GettingStartedTimer); });
     GettingStartedTimer->start();
 }

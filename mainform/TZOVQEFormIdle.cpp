@@ -30,6 +30,7 @@
 #include "platform/SystemMessageBox.h"
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
+#include "gui/KeyboardQuiet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -389,12 +390,19 @@ void TZOVQEForm::GettingStartedPromptTimer(QTimer* sender)
         sender->start();
         return;
     }
+    // Not asked for, the question waits for a pause in the typing.
+    if (const int wait = KeyboardQuiet::MsUntilQuiet(); wait > 0) {
+        sender->setInterval(wait);
+        sender->start();
+        return;
+    }
     // Asked once: the timer stops before the question, whose own event loop keeps timers running.
     sender->stop();
     OlmTDInfo info;
     info.SetFooterInfo(u"The 'Getting Started' documentation page can be viewed at any time from the "
                        u"'Help->Getting Started' menu option. This question is asked only once.",
                        0);
+    const KeyboardQuiet::UnaskedQuestion keysTypedForTheText;
     const int answer = MessageBoxTD(this, u"", u"Markvane: View Getting Started Page?",
                                     platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_SETFOREGROUND,
                                     u"Would you like to view the 'Getting Started' documentation page (recommended)?",

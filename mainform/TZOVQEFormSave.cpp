@@ -139,6 +139,10 @@ platform::FileDialogDescription SaveDialogFor(QWidget* owner, const fileinfoclas
         description.fileName = own.fileName();
     } else {
         description.folder = settings.LastSaveFileFolder.toQString();
+        // Never the program's working folder, which the user does not see: a
+        // bare name typed in the encoding dialog is saved where it says.
+        if (description.folder.isEmpty())
+            description.folder = QDir::homePath();
     }
     // The encoding dialog shows one path field: the whole path, or the folder alone.
     if (withEncoding)

@@ -17,6 +17,7 @@
 #include "platform/SystemMessageBox.h"
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
+#include "gui/KeyboardQuiet.h"
 #include "gui/WinColor.h"
 
 #include <QApplication>
@@ -106,10 +107,13 @@ int TZOVQEForm::ShowStatusMessage(const char16_t* text, int flags)
     SetStatusMessageText(shown.getString(), flags);
     if ((flags & kStatusRememberNotification) && prg && prg->Interface) {
         StrStoreW& remembered = prg->Interface->QuickUpdateCheckLastMessage_liteV110;
-        if (remembered.toQString() != QString::fromUtf16(text) && (flags & kStatusShowNotification))
+        if (remembered.toQString() != QString::fromUtf16(text) && (flags & kStatusShowNotification)) {
+            // It comes with the server's answer, maybe while the user types.
+            const KeyboardQuiet::UnaskedQuestion keysTypedForTheText;
             MessageBoxTDStr(this, shown, u"Markvane: New Update Notification",
                             platform::MB_ICONINFORMATION | platform::MB_SETFOREGROUND,
                             u"A new update notification is available:", nullptr);
+        }
         remembered.setString(text);
     }
     SetStatusColour(flags);

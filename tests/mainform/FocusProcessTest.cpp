@@ -168,3 +168,30 @@ TEST_F(FocusProcess, OneEscClosesAMenuOfTheMenuBarAndTheKeysGoBackToTheText)
     EXPECT_EQ(FocusedControl(observed[0]), QStringLiteral("LMDEdit1"));
     EXPECT_EQ(RecordedEditorText(observed[0]), QStringLiteral("xabcdef\n"));
 }
+
+// A question the program asks by itself (the getting-started page, due here
+// after half a second) waits for a pause in the typing, and keys typed just as
+// it comes never answer it. The pause asked for is long (twelve seconds, of
+// which the question is deaf for four), so that a loaded machine's slow steps
+// cannot open a pause in the typing or close the deaf moment early.
+TEST_F(FocusProcess, AQuestionNobodyAskedForWaitsForAPauseInTheTypingAndTakesNoKeyAtFirst)
+{
+    const QString site = SiteWith(root_, "page.html", "abcdef\n");
+    QStringList steps = {QStringLiteral("wait-tab page.html"), QStringLiteral("key End")};
+    constexpr int kTypedLines = 10;
+    for (int line = 0; line < kTypedLines; ++line)
+        steps << QStringLiteral("key-here X") << QStringLiteral("key-here Return") << QStringLiteral("sleep 300");
+    steps << QStringLiteral("record typed") << QStringLiteral("wait-window modal") << QStringLiteral("key-here Return")
+          << QStringLiteral("key-here Space") << QStringLiteral("record asked") << QStringLiteral("click-button modal No")
+          << QStringLiteral("quit");
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("ZOV_GETTING_STARTED_DELAY_MS"), QStringLiteral("500"));
+    environment.insert(QStringLiteral("ZOV_KEYBOARD_QUIET_MS"), QStringLiteral("12000"));
+    const std::vector<QJsonObject> observed = Drive({QStringLiteral("page.html")}, site, steps,
+                                                    QStringLiteral("caption~View Getting Started => show\n"), environment);
+    ASSERT_EQ(observed.size(), 2u);
+    EXPECT_FALSE(Window(observed[0], QStringLiteral("Markvane: View Getting Started Page?")));
+    EXPECT_EQ(RecordedEditorText(observed[0]).count(QLatin1Char('x')), kTypedLines);
+    EXPECT_TRUE(Window(observed[1], QStringLiteral("Markvane: View Getting Started Page?")));
+    EXPECT_EQ(OpenedDocuments(), std::string());
+}

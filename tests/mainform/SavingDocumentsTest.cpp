@@ -267,6 +267,26 @@ TEST_F(SavingDocumentsTest, AnExistingFileIsOverwrittenOnlyAfterTheQuestionUnles
     EXPECT_EQ(Bytes("Other.html"), "capital");
 }
 
+// Without a remembered folder, the encoding dialog of an untitled document
+// shows the home folder, and a bare name typed there is saved in it.
+TEST_F(SavingDocumentsTest, AnUntitledDocumentWithoutARememberedFolderIsOfferedTheHomeFolder)
+{
+    TZOVQEForm& window = Started();
+    prg->Interface->LastSaveFileFolder = StrStoreW(u"");
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", Path("").chopped(1).toLocal8Bit());
+    fileinfoclass* document = window.GetCurrentFileInfo();
+    document->EditDocument->setText(u"draft");
+    FileDialogRecorder fileDialogs(ChooseInTurn({Path("note.txt")}));
+    DialogRecorder dialogs;
+    EXPECT_EQ(Save(document, TZOVQEForm::kSaveWithEncoding), TZOVQEForm::kSaveDone);
+    qputenv("HOME", home);
+    ASSERT_EQ(fileDialogs.dialogs().size(), 1u);
+    EXPECT_EQ(fileDialogs.dialogs().front().folder, Path("").chopped(1));
+    EXPECT_EQ(fileDialogs.dialogs().front().fileName, Path("").chopped(1));
+    EXPECT_EQ(Bytes("note.txt"), "draft");
+}
+
 TEST_F(SavingDocumentsTest, SaveAllSkipsUnmodifiedFilesAndAsksANameForEveryUntitledDocument)
 {
     TZOVQEForm& window = Started();
