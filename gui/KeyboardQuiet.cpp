@@ -33,6 +33,8 @@ KeyboardQuiet* KeyboardQuiet::Instance()
 {
     if (!watcher && QCoreApplication::instance()) {
         watcher = new KeyboardQuiet(QCoreApplication::instance());   // owned by the application
+        // Keys pressed before the watch began are not known: the quiet is counted from now.
+        watcher->lastKeyMs_ = NowMs();
         QCoreApplication::instance()->installEventFilter(watcher);
     }
     return watcher;
@@ -53,7 +55,7 @@ int KeyboardQuiet::QuietMs()
 int KeyboardQuiet::MsUntilQuiet()
 {
     const KeyboardQuiet* self = Instance();
-    if (!self || self->lastKeyMs_ < 0)
+    if (!self)
         return 0;
     return int(std::max<int64_t>(0, QuietMs() - (NowMs() - self->lastKeyMs_)));
 }

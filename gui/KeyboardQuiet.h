@@ -24,8 +24,8 @@ public:
     // Starts watching the keys of the whole program; later calls do nothing.
     static void Watch();
     static int QuietMs();
-    // Milliseconds until the keyboard will have been quiet for QuietMs(); 0 when
-    // it has been already (also when no key was pressed since watching began).
+    // Milliseconds until the keyboard will have been quiet for QuietMs(), counted
+    // from the last key or from the start of the watch; 0 when it has been already.
     static int MsUntilQuiet();
 
     // While one lives, each modal window that comes up lets no key in during

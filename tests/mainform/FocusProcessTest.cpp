@@ -172,8 +172,9 @@ TEST_F(FocusProcess, OneEscClosesAMenuOfTheMenuBarAndTheKeysGoBackToTheText)
 // A question the program asks by itself (the getting-started page, due here
 // after half a second) waits for a pause in the typing, and keys typed just as
 // it comes never answer it. The pause asked for is long (twelve seconds, of
-// which the question is deaf for four), so that a loaded machine's slow steps
-// cannot open a pause in the typing or close the deaf moment early.
+// which the question is deaf for four; counted from the start before any key),
+// so that a loaded machine's slow start or steps cannot open a pause in the
+// typing or close the deaf moment early.
 TEST_F(FocusProcess, AQuestionNobodyAskedForWaitsForAPauseInTheTypingAndTakesNoKeyAtFirst)
 {
     const QString site = SiteWith(root_, "page.html", "abcdef\n");
