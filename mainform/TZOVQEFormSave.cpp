@@ -57,8 +57,6 @@ StrStoreW ShortName(const fileinfoclass& document)
     return document.GetFileName(name, fileinfoclass::kNameFile);
 }
 
-// What a Save As changes in the document before its write: put back when the
-// write fails, so that the document keeps the name and file it had.
 // Shift held asks for the encoding dialog when the user clicks a save command;
 // keys that hold Shift themselves (Ctrl+Shift+S is Save As) ask for no more than
 // their command. Watches the save commands for their keys and tells, while such
@@ -84,6 +82,8 @@ private:
     static inline bool running_ = false;
 };
 
+// What a Save As changes in the document before its write: put back when the
+// write fails, so that the document keeps the name and file it had.
 struct SavedIdentity {
     explicit SavedIdentity(const fileinfoclass& document)
         : path(document.Path), onDisk(document.OnDisk), diskTime(document.DiskTime),
