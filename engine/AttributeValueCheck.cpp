@@ -2,6 +2,7 @@
 
 #include "engine/AsciiText.h"
 #include "engine/GumboText.h"
+#include "engine/KeywordSyntax.h"
 #include "engine/LanguageTag.h"
 #include "engine/SrcsetSyntax.h"
 #include "engine/UrlSyntax.h"
@@ -60,6 +61,36 @@ constexpr std::array kFloats{
     FloatAttribute{"progress", "value"}, FloatAttribute{"progress", "max"},
 };
 
+std::string CheckTarget(std::string_view value)
+{
+    return KeywordSyntax::CheckBrowsingContext(value, true);
+}
+std::string CheckFrameName(std::string_view value)
+{
+    return KeywordSyntax::CheckBrowsingContext(value, false);
+}
+
+// Attributes whose values are keywords or names; "*" for any element.
+struct KeywordAttribute {
+    std::string_view element;
+    std::string_view attribute;
+    std::string (*check)(std::string_view value);
+};
+constexpr std::array kKeywordAttributes{
+    KeywordAttribute{"iframe", "sandbox", KeywordSyntax::CheckSandbox},
+    KeywordAttribute{"a", "target", CheckTarget},
+    KeywordAttribute{"area", "target", CheckTarget},
+    KeywordAttribute{"base", "target", CheckTarget},
+    KeywordAttribute{"form", "target", CheckTarget},
+    KeywordAttribute{"button", "formtarget", CheckTarget},
+    KeywordAttribute{"input", "formtarget", CheckTarget},
+    KeywordAttribute{"iframe", "name", CheckFrameName},
+    KeywordAttribute{"object", "name", CheckFrameName},
+    KeywordAttribute{"meta", "http-equiv", KeywordSyntax::CheckHttpEquiv},
+    KeywordAttribute{"*", "is", KeywordSyntax::CheckCustomElementName},
+    KeywordAttribute{"input", "accept", KeywordSyntax::CheckAccept},
+};
+
 bool IsSized(std::string_view element)
 {
     for (std::string_view sized : {"img", "iframe", "video", "canvas", "embed", "object", "source", "input"}) {
@@ -110,6 +141,10 @@ std::string AttributeValueCheck::Why(std::string_view name, std::string_view att
              !IsSized(name)))
             continue;
         return ValueSyntax::CheckInteger(value, rule.kind);
+    }
+    for (const KeywordAttribute& rule : kKeywordAttributes) {
+        if (rule.attribute == attributeName && (rule.element == "*" || rule.element == name))
+            return rule.check(value);
     }
     if (ValueSyntax::IsBooleanAttribute(attributeName))
         return ValueSyntax::CheckBoolean(attributeName, value);
@@ -190,4 +225,9 @@ void AttributeValueCheck::CheckElement(const GumboElement& element, const std::s
                   "Bad value \"" + std::string(std::string_view(content->value).substr(0, 80)) +
                       "\" for \"content\" on \"<meta>\": an encoding declaration reads "
                       "\"text/html; charset=utf-8\".");
+    if (httpEquiv && content)
+        if (std::string why = KeywordSyntax::CheckPragmaContent(httpEquiv->value, content->value); !why.empty())
+            sink_.Add(*content, kError,
+                      "Bad value \"" + std::string(std::string_view(content->value).substr(0, 80)) +
+                          "\" for \"content\" on \"<meta>\": " + why);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The values of attributes with a syntax of their own: dates and times,
-// numbers, language tags, URLs, boolean attributes, srcset and sizes, and
-// the legacy declaration of the character encoding. One lives for one page.
+// numbers, language tags, URLs, boolean attributes, srcset and sizes,
+// keywords and names, and the legacy declaration of the character encoding.
+// One lives for one page.
 
 #include "engine/FindingSink.h"
 
