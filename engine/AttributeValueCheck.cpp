@@ -89,6 +89,8 @@ constexpr std::array kKeywordAttributes{
     KeywordAttribute{"meta", "http-equiv", KeywordSyntax::CheckHttpEquiv},
     KeywordAttribute{"*", "is", KeywordSyntax::CheckCustomElementName},
     KeywordAttribute{"input", "accept", KeywordSyntax::CheckAccept},
+    KeywordAttribute{"map", "name", KeywordSyntax::CheckMapName},
+    KeywordAttribute{"img", "usemap", KeywordSyntax::CheckHashName},
 };
 
 bool IsSized(std::string_view element)
@@ -185,7 +187,11 @@ void AttributeValueCheck::CheckAttribute(const GumboElement& element, const std:
         why = SrcsetSyntax::CheckSizes(value, loading && LowerCase(Trimmed(loading->value)) == "lazy");
     }
     if (!why.empty())
-        bad(kError, why);
+        return bad(kError, why);
+    if (attributeName == "usemap")
+        usemaps_.push_back({&attribute, name});
+    else if (attributeName == "list" && name == "input")
+        lists_.push_back({&attribute, name});
 }
 
 void AttributeValueCheck::CheckElement(const GumboElement& element, const std::string& name)
@@ -209,6 +215,11 @@ void AttributeValueCheck::CheckElement(const GumboElement& element, const std::s
                       "Without \"datetime\", the text of \"<time>\" must itself be a date or time: " + why +
                           " Give the machine-readable form in \"datetime\".");
     }
+    if (name == "map")
+        CheckMap(element);
+    if (name == "datalist")
+        if (const GumboAttribute* id = gumbo_get_attribute(&element.attributes, "id"))
+            datalists_.emplace(id->value);
     if (name != "meta")
         return;
     const GumboAttribute* httpEquiv = gumbo_get_attribute(&element.attributes, "http-equiv");
@@ -230,4 +241,33 @@ void AttributeValueCheck::CheckElement(const GumboElement& element, const std::s
             sink_.Add(*content, kError,
                       "Bad value \"" + std::string(std::string_view(content->value).substr(0, 80)) +
                           "\" for \"content\" on \"<meta>\": " + why);
+}
+
+void AttributeValueCheck::CheckMap(const GumboElement& element)
+{
+    const GumboAttribute* name = gumbo_get_attribute(&element.attributes, "name");
+    if (!name)
+        return sink_.Add(element, kError, "\"<map>\" needs the attribute \"name\".");
+    mapNames_.emplace(name->value);
+    const GumboAttribute* id = gumbo_get_attribute(&element.attributes, "id");
+    if (id && std::string_view(id->value) != name->value)
+        sink_.Add(element, kError, "The \"id\" of \"<map>\" must equal its \"name\".");
+}
+
+void AttributeValueCheck::Finish()
+{
+    for (const Reference& usemap : usemaps_) {
+        const std::string_view map = std::string_view(usemap.attribute->value).substr(1);
+        if (!mapNames_.contains(std::string(map)))
+            sink_.Add(*usemap.attribute, kError,
+                      "\"usemap\" on \"<" + usemap.element + ">\" names \"" + std::string(map.substr(0, 80)) +
+                          "\", which is the name of no \"<map>\" on the page.");
+    }
+    for (const Reference& list : lists_) {
+        const std::string_view id = list.attribute->value;
+        if (!datalists_.contains(std::string(id)))
+            sink_.Add(*list.attribute, kError,
+                      "\"list\" on \"<" + list.element + ">\" names \"" + std::string(id.substr(0, 80)) +
+                          "\", which is the id of no \"<datalist>\" on the page.");
+    }
 }

@@ -179,6 +179,7 @@ void HtmlConformance::Run()
         CheckDoctype();
     Walk();
     CheckLabels();
+    values_.Finish();
     aria_.Finish(ids_);
 }
 

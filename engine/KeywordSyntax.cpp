@@ -182,3 +182,21 @@ std::string KeywordSyntax::CheckAccept(std::string_view value)
     }
     return std::string();
 }
+
+std::string KeywordSyntax::CheckMapName(std::string_view value)
+{
+    if (value.empty())
+        return "a map name may not be empty.";
+    if (std::any_of(value.begin(), value.end(), IsSpace))
+        return "a map name may not hold white space.";
+    return std::string();
+}
+
+std::string KeywordSyntax::CheckHashName(std::string_view value)
+{
+    if (!value.starts_with('#'))
+        return "a map is named by \"#\" and its name, such as #map.";
+    if (value.size() == 1)
+        return "give the map's name after \"#\".";
+    return std::string();
+}

@@ -1,9 +1,9 @@
 #pragma once
 // The attribute values made of keywords and names: the flags of a sandbox,
 // browsing-context names and their "_" keywords, the pragmas of
-// http-equiv, custom element names and the file types of accept. Each check
-// returns why a value is wrong, in a sentence for the end of a "Bad value"
-// message, or nothing when the value is right.
+// http-equiv, custom element names, the file types of accept and the names
+// of image maps. Each check returns why a value is wrong, in a sentence for
+// the end of a "Bad value" message, or nothing when the value is right.
 
 #include <string>
 #include <string_view>
@@ -23,4 +23,7 @@ public:
     static std::string CheckCustomElementName(std::string_view value);
     // MIME types and file name extensions, separated by commas.
     static std::string CheckAccept(std::string_view value);
+    // The name of a <map>, and a reference to one: "#" and the name.
+    static std::string CheckMapName(std::string_view value);
+    static std::string CheckHashName(std::string_view value);
 };

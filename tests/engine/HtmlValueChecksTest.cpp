@@ -431,6 +431,13 @@ TEST(HtmlValueChecksTest, TheWalkReportsEachFaultOnItsLine)
          "extra comma"},
         {PageWith(utf8, "<form action=\"/x\"><input type=\"file\" name=\"f\" accept=\"*/*\"></form>"),
          "type before \"/\""},
+        {PageWith(utf8, "<p><img src=\"a.png\" alt=\"a\" usemap=\"m\"></p>\n<map name=\"m\"></map>"),
+         "\"#\""},
+        {PageWith(utf8, "<p><img src=\"a.png\" alt=\"a\" usemap=\"#M\"></p>\n<map name=\"m\"></map>"),
+         "name of no \"<map>\""},
+        {PageWith(utf8, "<map name=\"m\" id=\"n\"></map>"), "must equal its \"name\""},
+        {PageWith(utf8, "<form action=\"/x\"><input name=\"a\" list=\"l\"><div id=\"l\"></div></form>"),
+         "no \"<datalist>\""},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.page);
@@ -466,10 +473,11 @@ TEST(HtmlValueChecksTest, RightValuesGiveNoError)
         "<iframe src=\"a.html\" name=\"frame\" sandbox=\"ALLOW-FORMS  allow-scripts allow-popups\"></iframe>\n"
         "<iframe src=\"a.html\" sandbox=\"\"></iframe>\n"
         "<p><a href=\"/\" target=\"_Blank\">a</a> <a href=\"/\" target=\"frame\">b</a> <a href=\"/\" "
-        "target=\" _x\">c</a></p>\n"
+        "target=\" _x\">c</a> <img src=\"a.png\" alt=\"a\" usemap=\"#later\"></p>\n"
+        "<map name=\"later\" id=\"later\"><area href=\"/\" alt=\"a\" target=\"_top\"></map>\n"
         "<form action=\"/x\" target=\"_self\"><input type=\"file\" name=\"f\" "
         "accept=\"image/*, .jpg,.tar.gz , application/vnd.ms-excel,text/*\">\n"
-        "</form>\n"
+        "<input name=\"l\" list=\"choices\"><datalist id=\"choices\"><option value=\"x\"></datalist></form>\n"
         "<button is=\"my-button\">b</button><p is=\"x-p.1_z\">p</p><my-element></my-element>\n"
         "<div><template shadowrootmode=\"Closed\"><p>x</p></template></div>");
     const auto errors = ErrorsOf(page);
