@@ -6,6 +6,7 @@
 #include "engine/HtmlConformance.h"
 #include "engine/KeywordSyntax.h"
 #include "engine/LanguageTag.h"
+#include "engine/PathDataSyntax.h"
 #include "engine/SrcsetSyntax.h"
 #include "engine/UrlSyntax.h"
 #include "engine/ValueSyntax.h"
@@ -245,6 +246,32 @@ TEST(KeywordSyntaxTest, FileTypesTargetsAndCustomElementNames)
                                {"x-y/", "\"/\""},          {"annotation-xml", "kept"}, {"color-profile", "kept"}};
     for (const ValueCase& test : names)
         ExpectVerdict(KeywordSyntax::CheckCustomElementName(test.value), test);
+}
+
+TEST(PathDataSyntaxTest, LenientSeparatorsAndNumbersButWholeGroups)
+{
+    const ValueCase cases[] = {
+        {"", ""},
+        {"Z", ""},
+        {"L10 10", ""},
+        {"M0 0e5", ""},
+        {"M.5.5.5.5", ""},
+        {"M+5-5", ""},
+        {"M0 0 h1 2 3", ""},
+        {"M0 0a1 1 0 0,0,2 2", ""},
+        {"m0 0 v-1e-3", ""},
+        {"M 0,0 Q 1,1 2,2 T 3,3 4,4", ""},
+        {"M 1.2.3.4", "2 at a time, but the value ends"},
+        {"M0 0L1e1.5 2", "2 at a time"},
+        {"M0 0 H", "1 at a time"},
+        {"M0 0 a1 1 0 1 1", "7 at a time"},
+        {"M0 0a1 1 0 1 +1 2 2", "flags"},
+        {"M0 0 z,M1 1", "\",\" stands there"},
+        {"M0 0 L1 1 L", "the value ends"},
+        {"M10 10 L20 20 ;", "\";\" stands there"},
+    };
+    for (const ValueCase& test : cases)
+        ExpectVerdict(PathDataSyntax::Check(test.value), test);
 }
 
 TEST(SrcsetSyntaxTest, CandidatesAndSizes)
