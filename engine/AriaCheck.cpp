@@ -3,6 +3,7 @@
 #include "engine/MessageQuotes.h"
 #include "engine/ZovEngineApi.h"
 
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -134,12 +135,35 @@ std::string ValueFault(std::string_view value, const AriaData::AttributeEntry& e
         return std::string();
     case AttributeType::kNumber:
         return IsNumber(value, false) ? std::string() : "a number is required.";
-    case AttributeType::kString:
     case AttributeType::kIdReference:
+        return Trim(value).empty() ? "name the id of an element." : std::string();
     case AttributeType::kIdReferences:
+        return Trim(value).empty() ? "name the ids of one or more elements." : std::string();
+    case AttributeType::kString:
         break;
     }
     return std::string();
+}
+
+// States a native control keeps itself, which the ARIA one would contradict.
+struct NativeState {
+    std::string_view element;
+    std::string_view condition; // as in the element table
+    std::string_view attribute;
+    std::string_view shown;     // the element as a message names it
+};
+constexpr std::array kNativeStates{
+    NativeState{"input", "type=checkbox", "aria-checked", "<input type=checkbox>"},
+    NativeState{"input", "type=radio", "aria-checked", "<input type=radio>"},
+};
+
+const NativeState* NativeStateOf(const GumboElement& element, const std::string& name, const std::string& attribute)
+{
+    for (const NativeState& state : kNativeStates) {
+        if (state.element == name && state.attribute == attribute && Holds(element, state.condition))
+            return &state;
+    }
+    return nullptr;
 }
 
 bool IsList(const GumboNode* node)
@@ -249,6 +273,12 @@ void AriaCheck::CheckStates(const GumboElement& element, const std::string& name
             continue;
         }
         CheckValue(attribute, attributeName, name, *entry);
+        if (const NativeState* native = NativeStateOf(element, name, attributeName)) {
+            sink_.Add(attribute, kError,
+                      "The attribute " + QuotedExcerpt(attributeName) + " may not stand on \"" +
+                          std::string(native->shown) + "\", whose own state says it already; remove it.");
+            continue;
+        }
         const bool naming = attributeName == "aria-label" || attributeName == "aria-labelledby" ||
                             attributeName == "aria-braillelabel";
         if (entry->flags & AriaData::kGlobal) {
@@ -279,7 +309,8 @@ void AriaCheck::CheckValue(const GumboAttribute& attribute, const std::string& a
                            const AriaData::AttributeEntry& entry)
 {
     const std::string_view value = attribute.value;
-    if (entry.type == AttributeType::kIdReference && attributeName == "aria-activedescendant")
+    if (entry.type == AttributeType::kIdReference && attributeName == "aria-activedescendant" &&
+        !Trim(value).empty())
         references_.push_back({&attribute, name});
     const std::string fault = ValueFault(value, entry);
     if (!fault.empty())

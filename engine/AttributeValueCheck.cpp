@@ -2,6 +2,7 @@
 
 #include "engine/AsciiText.h"
 #include "engine/GumboText.h"
+#include "engine/KeywordSyntax.h"
 #include "engine/LanguageTag.h"
 #include "engine/SrcsetSyntax.h"
 #include "engine/UrlSyntax.h"
@@ -60,6 +61,38 @@ constexpr std::array kFloats{
     FloatAttribute{"progress", "value"}, FloatAttribute{"progress", "max"},
 };
 
+std::string CheckTarget(std::string_view value)
+{
+    return KeywordSyntax::CheckBrowsingContext(value, true);
+}
+std::string CheckFrameName(std::string_view value)
+{
+    return KeywordSyntax::CheckBrowsingContext(value, false);
+}
+
+// Attributes whose values are keywords or names; "*" for any element.
+struct KeywordAttribute {
+    std::string_view element;
+    std::string_view attribute;
+    std::string (*check)(std::string_view value);
+};
+constexpr std::array kKeywordAttributes{
+    KeywordAttribute{"iframe", "sandbox", KeywordSyntax::CheckSandbox},
+    KeywordAttribute{"a", "target", CheckTarget},
+    KeywordAttribute{"area", "target", CheckTarget},
+    KeywordAttribute{"base", "target", CheckTarget},
+    KeywordAttribute{"form", "target", CheckTarget},
+    KeywordAttribute{"button", "formtarget", CheckTarget},
+    KeywordAttribute{"input", "formtarget", CheckTarget},
+    KeywordAttribute{"iframe", "name", CheckFrameName},
+    KeywordAttribute{"object", "name", CheckFrameName},
+    KeywordAttribute{"meta", "http-equiv", KeywordSyntax::CheckHttpEquiv},
+    KeywordAttribute{"*", "is", KeywordSyntax::CheckCustomElementName},
+    KeywordAttribute{"input", "accept", KeywordSyntax::CheckAccept},
+    KeywordAttribute{"map", "name", KeywordSyntax::CheckMapName},
+    KeywordAttribute{"img", "usemap", KeywordSyntax::CheckHashName},
+};
+
 bool IsSized(std::string_view element)
 {
     for (std::string_view sized : {"img", "iframe", "video", "canvas", "embed", "object", "source", "input"}) {
@@ -111,6 +144,10 @@ std::string AttributeValueCheck::Why(std::string_view name, std::string_view att
             continue;
         return ValueSyntax::CheckInteger(value, rule.kind);
     }
+    for (const KeywordAttribute& rule : kKeywordAttributes) {
+        if (rule.attribute == attributeName && (rule.element == "*" || rule.element == name))
+            return rule.check(value);
+    }
     if (ValueSyntax::IsBooleanAttribute(attributeName))
         return ValueSyntax::CheckBoolean(attributeName, value);
     const UrlSyntax::Holds url = UrlSyntax::WhatHolds(name, attributeName);
@@ -150,7 +187,11 @@ void AttributeValueCheck::CheckAttribute(const GumboElement& element, const std:
         why = SrcsetSyntax::CheckSizes(value, loading && LowerCase(Trimmed(loading->value)) == "lazy");
     }
     if (!why.empty())
-        bad(kError, why);
+        return bad(kError, why);
+    if (attributeName == "usemap")
+        usemaps_.push_back({&attribute, name});
+    else if (attributeName == "list" && name == "input")
+        lists_.push_back({&attribute, name});
 }
 
 void AttributeValueCheck::CheckElement(const GumboElement& element, const std::string& name)
@@ -174,6 +215,11 @@ void AttributeValueCheck::CheckElement(const GumboElement& element, const std::s
                       "Without \"datetime\", the text of \"<time>\" must itself be a date or time: " + why +
                           " Give the machine-readable form in \"datetime\".");
     }
+    if (name == "map")
+        CheckMap(element);
+    if (name == "datalist")
+        if (const GumboAttribute* id = gumbo_get_attribute(&element.attributes, "id"))
+            datalists_.emplace(id->value);
     if (name != "meta")
         return;
     const GumboAttribute* httpEquiv = gumbo_get_attribute(&element.attributes, "http-equiv");
@@ -190,4 +236,38 @@ void AttributeValueCheck::CheckElement(const GumboElement& element, const std::s
                   "Bad value \"" + std::string(std::string_view(content->value).substr(0, 80)) +
                       "\" for \"content\" on \"<meta>\": an encoding declaration reads "
                       "\"text/html; charset=utf-8\".");
+    if (httpEquiv && content)
+        if (std::string why = KeywordSyntax::CheckPragmaContent(httpEquiv->value, content->value); !why.empty())
+            sink_.Add(*content, kError,
+                      "Bad value \"" + std::string(std::string_view(content->value).substr(0, 80)) +
+                          "\" for \"content\" on \"<meta>\": " + why);
+}
+
+void AttributeValueCheck::CheckMap(const GumboElement& element)
+{
+    const GumboAttribute* name = gumbo_get_attribute(&element.attributes, "name");
+    if (!name)
+        return sink_.Add(element, kError, "\"<map>\" needs the attribute \"name\".");
+    mapNames_.emplace(name->value);
+    const GumboAttribute* id = gumbo_get_attribute(&element.attributes, "id");
+    if (id && std::string_view(id->value) != name->value)
+        sink_.Add(element, kError, "The \"id\" of \"<map>\" must equal its \"name\".");
+}
+
+void AttributeValueCheck::Finish()
+{
+    for (const Reference& usemap : usemaps_) {
+        const std::string_view map = std::string_view(usemap.attribute->value).substr(1);
+        if (!mapNames_.contains(std::string(map)))
+            sink_.Add(*usemap.attribute, kError,
+                      "\"usemap\" on \"<" + usemap.element + ">\" names \"" + std::string(map.substr(0, 80)) +
+                          "\", which is the name of no \"<map>\" on the page.");
+    }
+    for (const Reference& list : lists_) {
+        const std::string_view id = list.attribute->value;
+        if (!datalists_.contains(std::string(id)))
+            sink_.Add(*list.attribute, kError,
+                      "\"list\" on \"<" + list.element + ">\" names \"" + std::string(id.substr(0, 80)) +
+                          "\", which is the id of no \"<datalist>\" on the page.");
+    }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The values of attributes with a syntax of their own: dates and times,
-// numbers, language tags, URLs, boolean attributes, srcset and sizes, and
-// the legacy declaration of the character encoding. One lives for one page.
+// numbers, language tags, URLs, boolean attributes, srcset and sizes,
+// keywords and names, the legacy declaration of the character encoding, and
+// the image maps and data lists other elements name. One lives for one page.
 
 #include "engine/FindingSink.h"
 
@@ -10,7 +11,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 class AttributeValueCheck {
 public:
@@ -21,6 +24,9 @@ public:
                         const std::string& attributeName);
     // The rules between the attributes of one element, and between elements.
     void CheckElement(const GumboElement& element, const std::string& name);
+    // The references that need the whole page: the maps of "usemap" and the
+    // lists of "list".
+    void Finish();
 
     // Why `value` is wrong for the attribute on that element, or nothing;
     // `inputType` is the type of an input element in lower case.
@@ -28,9 +34,21 @@ public:
                            std::string_view inputType);
 
 private:
+    // An attribute that names an element found elsewhere on the page.
+    struct Reference {
+        const GumboAttribute* attribute;
+        std::string element;
+    };
+
+    void CheckMap(const GumboElement& element);
+
     FindingSink& sink_;
     bool sawCharset_ = false;     // <meta charset>
     bool sawContentType_ = false; // <meta http-equiv="content-type">
     // Language tags met so far: the error, or else the advice, each may give.
     std::unordered_map<std::string, std::pair<std::string, std::string>> languages_;
+    std::unordered_set<std::string> mapNames_;
+    std::unordered_set<std::string> datalists_; // their ids
+    std::vector<Reference> usemaps_;
+    std::vector<Reference> lists_;
 };

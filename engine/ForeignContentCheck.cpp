@@ -2,6 +2,7 @@
 
 #include "engine/ForeignVocabularyData.h"
 #include "engine/MessageQuotes.h"
+#include "engine/PathDataSyntax.h"
 #include "engine/ZovEngineApi.h"
 
 #include <array>
@@ -111,6 +112,10 @@ void ForeignContentCheck::CheckSvgAttributes(const GumboElement& element, const 
             sink_.Add(attribute, kError,
                       "The attribute " + QuotedExcerpt(qualified) + " is not allowed on the SVG element \"<" + name +
                           ">\".");
+        else if (qualified == "d" && name == "path")
+            if (const std::string why = PathDataSyntax::Check(attribute.value); !why.empty())
+                sink_.Add(attribute, kError,
+                          "Bad value " + QuotedExcerpt(attribute.value) + " for \"d\" on \"<path>\": " + why);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // SVG and MathML inside HTML: the elements each vocabulary has, the
-// attributes SVG elements take, the namespace declarations and the values
-// of the MathML attributes browsers act on.
+// attributes SVG elements take, the namespace declarations, the path data of
+// SVG paths and the values of the MathML attributes browsers act on.
 
 #include "engine/HtmlNodeTools.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/ForeignContentCheck.h"
 #include "engine/HtmlVocabulary.h"
+#include "engine/KeywordSyntax.h"
 #include "engine/TableModelCheck.h"
 #include "engine/ZovEngineApi.h"
 
@@ -98,6 +99,7 @@ const std::array kEnumerated{
     Enumerated{"iframe", "loading", "lazy|eager"},
     Enumerated{"img", "decoding", "sync|async|auto"},
     Enumerated{"track", "kind", "subtitles|captions|descriptions|chapters|metadata"},
+    Enumerated{"template", "shadowrootmode", "open|closed"},
 };
 
 // Elements that take phrasing content only, and those that take their parent's.
@@ -177,6 +179,7 @@ void HtmlConformance::Run()
         CheckDoctype();
     Walk();
     CheckLabels();
+    values_.Finish();
     aria_.Finish(ids_);
 }
 
@@ -246,8 +249,12 @@ void HtmlConformance::CheckElement(const GumboNode& node, const std::string& nam
     const GumboElement& element = node.v.element;
     const bool written = element.original_tag.length > 0;
     const Status status = HtmlVocabulary::ElementStatus(name);
-    if (written && status == Status::Unknown && !HtmlVocabulary::IsCustomElementName(name)) {
+    const bool custom = status == Status::Unknown && HtmlVocabulary::IsCustomElementName(name);
+    if (written && status == Status::Unknown && !custom) {
         Add(element, kError, "Unknown element \"<" + name + ">\".");
+    } else if (const std::string why = custom ? KeywordSyntax::CheckCustomElementName(name) : std::string();
+               written && !why.empty()) {
+        Add(element, kError, "Bad element name \"<" + name + ">\": " + why);
     } else if (written && status == Status::Obsolete) {
         std::string_view instead = "use CSS instead";
         for (const Replacement& replacement : kObsoleteElements) {

@@ -72,7 +72,8 @@ std::string CheckRest(std::string_view rest, bool opaque)
             return "\"\\\" is not a path separator in a URL; write \"/\".";
         } else if (c == '\t' || c == '\n' || c == '\r') {
             return "a URL may not hold tabs or line breaks.";
-        } else if (c == ' ' || c == '\f' || kRefused.find(c) != std::string_view::npos) {
+        } else if (c == ' ' || c == '\f' || c == '#' || kRefused.find(c) != std::string_view::npos) {
+            // Only a "#" after the fragment's own comes here.
             return std::string("the ") + part + " of a URL may not hold " +
                    (c == ' ' ? std::string("spaces; write each") : "\"" + std::string(1, c) + "\"; write it") +
                    " as \"" + Escape(c) + "\".";

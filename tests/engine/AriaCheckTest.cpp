@@ -41,6 +41,12 @@ TEST(AriaCheckTest, EachMisuseIsAnErrorOnItsLine)
         {"<div aria-label=\"x\">x</div>", "may not name"},
         {"<div role=\"presentation\" aria-label=\"x\">x</div>", "may not take \"aria-label\""},
         {"<div role=\"combobox\" aria-expanded=\"false\" aria-activedescendant=\"gone\">x</div>", "\"gone\""},
+        {"<p aria-describedby=\"\">x</p>", "name the ids"},
+        {"<div role=\"tablist\" aria-owns=\" \">x</div>", "name the ids"},
+        {"<p aria-details=\"\">x</p>", "name the id"},
+        {"<input type=\"checkbox\" aria-checked=\"true\">", "may not stand on \"<input type=checkbox>\""},
+        {"<input type=\"Radio\" aria-checked=\"false\">", "may not stand on \"<input type=radio>\""},
+        {"<input type=\"checkbox\" role=\"switch\" aria-checked=\"true\">", "may not stand on"},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(tree::ErrorOnLastLine(c.body, c.word));
@@ -63,6 +69,8 @@ TEST(AriaCheckTest, CorrectUsesGiveNothing)
         "<span role=\"img\" aria-label=\"x\">y</span><img src=\"a.png\" alt=\"x\" role=\"link\"><div role=\"doc-chapter\">x</div>",
         "<input type=\"text\" role=\"combobox\" aria-expanded=\"false\">",
         "<template><div role=\"foo\" aria-live=\"loud\">x</div></template>",
+        "<p id=\"n\">n</p><input type=\"checkbox\" aria-describedby=\"n\" aria-invalid=\"true\" aria-required=\"true\">",
+        "<div role=\"checkbox\" aria-checked=\"mixed\" tabindex=\"0\">x</div><input type=\"text\" aria-labelledby=\"n\">",
     };
     for (const char* body : bodies) {
         const std::vector<Found> found = tree::Check(tree::PageWithBody(body));

@@ -27,6 +27,16 @@ TEST(ForeignContentCheckTest, EachFaultIsAnErrorOnItsLine)
         {"<math><mi\nmathvariant=\"Bold\">x</mi></math>", "\"Bold\" for \"mathvariant\""},
         {"<math\ndisplay=\"center\"><mi>x</mi></math>", "use one of block, inline"},
         {"<math\nxmlns=\"http://www.w3.org/2000/svg\"><mi>x</mi></math>", "only \"http://www.w3.org/1998/Math/MathML\""},
+        {"<svg>\n<path d=\"M10\"/></svg>", "\"M\" command takes its numbers 2 at a time, but the value ends"},
+        {"<svg>\n<path d=\"10 10\"/></svg>", "path command such as M"},
+        {"<svg>\n<path d=\"M10 10 X20\"/></svg>", "\"X\" stands there"},
+        {"<svg>\n<path d=\"M0 0L1 1,\"/></svg>", "comma must stand between two numbers"},
+        {"<svg>\n<path d=\"M0 0,L1 1\"/></svg>", "not before \"L\""},
+        {"<svg>\n<path d=\"M10,,10\"/></svg>", "\",\" stands"},
+        {"<svg>\n<path d=\"M0 0a5 5 0 2 1 9 9\"/></svg>", "flags of the \"a\" command"},
+        {"<svg>\n<path d=\"M0 0z5\"/></svg>", "\"5\" stands there"},
+        {"<svg>\n<path d=\"M1e 2\"/></svg>", "\" \" stands"},
+        {"<svg>\n<path d=\"M0 0 C1 1 2 2\"/></svg>", "6 at a time"},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(tree::ErrorOnLastLine(c.body, c.word));
@@ -43,6 +53,11 @@ TEST(ForeignContentCheckTest, DrawingsAndFormulasInUseGiveNothing)
         "width=\"10\" height=\"10\" rx=\"2\"/><path d=\"M0 0L10 10\" stroke-width=\"2\" stroke-linecap=\"round\"/></g>"
         "<use href=\"#g\" xlink:href=\"#g\"/><text x=\"1\" y=\"9\" font-size=\"4\"><tspan dy=\"1\">A</tspan></text>"
         "<foreignObject width=\"10\" height=\"10\"><div>html</div></foreignObject></svg>",
+        "<svg viewBox=\"0 0 24 24\"><path d=\"M12 2C6.48 2 2 6.48 2 12s4.48 10 10 10 10-4.48 10-10S17.52 2 12 2zm0 "
+        "18c-4.41 0-8-3.59-8-8s3.59-8 8-8 8 3.59 8 8-3.59 8-8 8z\"/><path d=\"M0 0h24v24H0z\" fill=\"none\"/>"
+        "<path d=\"M.5.5l1.5-.5M1e2 1E-2l.5e+1-3\"/><path d=\"\"/><path d=\"  M10,10 20 20 L 30 30 Z  \"/>"
+        "<path d=\"M10 10a5 5 0 1120 20a5,5,0,0,1,2,2A1 1 0 01,2 2\"/><path d=\"M1. 2.v-1e-3 zz L1 1\"/>"
+        "<path d=\"M10 10H20V30Q1 2 3 4T5 6C1 2 3 4 5 6S1 2 3 4Z\"/><path d=\"M0 0a-1 1 0 1 1 2 2\n\tz\"/></svg>",
         "<svg><filter id=\"f\"><feGaussianBlur stdDeviation=\"2\" in=\"SourceGraphic\"/><feDropShadow dx=\"1\"/></filter>"
         "<animate attributeName=\"x\" dur=\"1s\" repeatCount=\"indefinite\"/></svg>",
         "<math xmlns=\"http://www.w3.org/1998/Math/MathML\" display=\"block\"><mrow><mi mathvariant=\"bold\">x</mi>"

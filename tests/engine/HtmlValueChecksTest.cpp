@@ -4,7 +4,9 @@
 
 #include "engine/FormCheck.h"
 #include "engine/HtmlConformance.h"
+#include "engine/KeywordSyntax.h"
 #include "engine/LanguageTag.h"
+#include "engine/PathDataSyntax.h"
 #include "engine/SrcsetSyntax.h"
 #include "engine/UrlSyntax.h"
 #include "engine/ValueSyntax.h"
@@ -186,6 +188,10 @@ TEST(UrlSyntaxTest, CharactersHostsAndPorts)
         {"/p#a b", "fragment"},
         {"/p#a|b", "fragment of a URL may not hold \"|\""},
         {"/p#it's", ""},
+        {"/p#a%23b", ""},
+        {"/p#a#b", "fragment of a URL may not hold \"#\"; write it as \"%23\""},
+        {"##", "fragment of a URL may not hold \"#\""},
+        {"mailto:a@example.com#x#y", "\"#\""},
         {"/a\tb", "tabs"},
         {"/100%", "two hexadecimal digits"},
         {"/a\\b", "path separator"},
@@ -196,6 +202,76 @@ TEST(UrlSyntaxTest, CharactersHostsAndPorts)
     };
     for (const ValueCase& test : cases)
         ExpectVerdict(UrlSyntax::Check(test.value), test);
+}
+
+TEST(KeywordSyntaxTest, FileTypesTargetsAndCustomElementNames)
+{
+    const ValueCase accepts[] = {
+        {"image/*", ""},
+        {".jpg, .png,image/png , application/pdf", ""},
+        {"audio/*,video/*", ""},
+        {"foo/*", ""},
+        {"IMAGE/PNG", ""},
+        {"image/svg+xml, application/vnd.ms-excel", ""},
+        {".tar.gz", ""},
+        {"..jpg", ""},
+        {"image/*, image/*", ""},
+        {"", "at least one"},
+        {"  ", "at least one"},
+        {"image/", "subtype"},
+        {"image/*;q=1", "subtype"},
+        {"image/*x", "subtype"},
+        {"image/png/x", "subtype"},
+        {"*", "no MIME type"},
+        {".", "extension"},
+        {".jp\xc3\xa9", "extension"},
+        {"image/png image/gif", "commas, not spaces"},
+        {". jpg", "commas, not spaces"},
+        {",image/png", "extra comma"},
+        {"image/png,,image/gif", "extra comma"},
+    };
+    for (const ValueCase& test : accepts)
+        ExpectVerdict(KeywordSyntax::CheckAccept(test.value), test);
+
+    const ValueCase targets[] = {{"_blank", ""},     {"_Self", ""},      {"_PARENT", ""},  {"_top", ""},
+                                 {"frame", ""},      {" _x", ""},        {"_", "\"_\""},   {"__blank", "\"_\""},
+                                 {"_search", "\"_\""}, {"_unfencedTop", "\"_\""}, {"", "empty"}};
+    for (const ValueCase& test : targets)
+        ExpectVerdict(KeywordSyntax::CheckBrowsingContext(test.value, true), test);
+    EXPECT_NE(KeywordSyntax::CheckBrowsingContext("_blank", false), "");
+
+    const ValueCase names[] = {{"my-button", ""},         {"a-", ""},         {"x-p.1_z", ""},
+                               {"x-\xc3\xbc", ""},        {"", "empty"},      {"-x", "lower-case"},
+                               {"1-x", "lower-case"},     {"x-Y", "upper-case"}, {"a-b c", "white space"},
+                               {"x-y/", "\"/\""},          {"annotation-xml", "kept"}, {"color-profile", "kept"}};
+    for (const ValueCase& test : names)
+        ExpectVerdict(KeywordSyntax::CheckCustomElementName(test.value), test);
+}
+
+TEST(PathDataSyntaxTest, LenientSeparatorsAndNumbersButWholeGroups)
+{
+    const ValueCase cases[] = {
+        {"", ""},
+        {"Z", ""},
+        {"L10 10", ""},
+        {"M0 0e5", ""},
+        {"M.5.5.5.5", ""},
+        {"M+5-5", ""},
+        {"M0 0 h1 2 3", ""},
+        {"M0 0a1 1 0 0,0,2 2", ""},
+        {"m0 0 v-1e-3", ""},
+        {"M 0,0 Q 1,1 2,2 T 3,3 4,4", ""},
+        {"M 1.2.3.4", "2 at a time, but the value ends"},
+        {"M0 0L1e1.5 2", "2 at a time"},
+        {"M0 0 H", "1 at a time"},
+        {"M0 0 a1 1 0 1 1", "7 at a time"},
+        {"M0 0a1 1 0 1 +1 2 2", "flags"},
+        {"M0 0 z,M1 1", "\",\" stands there"},
+        {"M0 0 L1 1 L", "the value ends"},
+        {"M10 10 L20 20 ;", "\";\" stands there"},
+    };
+    for (const ValueCase& test : cases)
+        ExpectVerdict(PathDataSyntax::Check(test.value), test);
 }
 
 TEST(SrcsetSyntaxTest, CandidatesAndSizes)
@@ -354,6 +430,41 @@ TEST(HtmlValueChecksTest, TheWalkReportsEachFaultOnItsLine)
          "not both"},
         {PageWith("\n<meta http-equiv=\"content-type\" content=\"text/html\">\n", "<p>x</p>"),
          "\"text/html; charset=utf-8\""},
+        {PageWith(utf8, "<iframe src=\"a.html\" sandbox=\"allow-forms allow-foo\"></iframe>"),
+         "\"allow-foo\" is not a sandbox flag"},
+        {PageWith(utf8, "<iframe src=\"a.html\" sandbox=\"allow-popups ALLOW-POPUPS\"></iframe>"), "twice"},
+        {PageWith(utf8, "<iframe src=\"a.html\" sandbox=\"allow-scripts,allow-forms\"></iframe>"), "sandbox flag"},
+        {PageWith(utf8, "<iframe src=\"a.html\" sandbox=\"allow-top-navigation "
+                        "allow-top-navigation-by-user-activation\"></iframe>"),
+         "may not stand together"},
+        {PageWith(utf8, "<p><a href=\"/\" target=\"_new\">x</a></p>"), "begin with \"_\""},
+        {PageWith(utf8, "<p><a href=\"/\" target=\"_BLANK \">x</a></p>"), "begin with \"_\""},
+        {PageWith(utf8, "<p><a href=\"/\" target=\"\">x</a></p>"), "may not be empty"},
+        {PageWith(utf8, "<form action=\"/x\"><button formtarget=\"_foo\">b</button></form>"), "begin with \"_\""},
+        {PageWith(utf8, "<iframe src=\"a.html\" name=\"_x\"></iframe>"), "begin with \"_\""},
+        {PageWith(utf8 + "\n<meta http-equiv=\"expires\" content=\"0\">\n", "<p>x</p>"), "\"http-equiv\""},
+        {PageWith(utf8 + "\n<meta http-equiv=\"content-language\" content=\"en\">\n", "<p>x</p>"),
+         "\"lang\" on \"<html>\""},
+        {PageWith(utf8 + "\n<meta http-equiv=\"X-UA-Compatible\" content=\"IE=edge,chrome=1\">\n", "<p>x</p>"),
+         "must be \"IE=edge\""},
+        {PageWith(utf8, "<button is=\"mybutton\">x</button>"), "hyphen"},
+        {PageWith(utf8, "<button is=\"My-Button\">x</button>"), "lower-case ASCII letter"},
+        {PageWith(utf8, "<button is=\"font-face\">x</button>"), "kept for SVG and MathML"},
+        {PageWith(utf8, "<missing-glyph></missing-glyph>"), "kept for SVG and MathML"},
+        {PageWith(utf8, "<div><template shadowrootmode=\"none\"><p>x</p></template></div>"), "open, closed"},
+        {PageWith(utf8, "<form action=\"/x\"><input type=\"file\" name=\"f\" accept=\"jpg\"></form>"),
+         "no MIME type"},
+        {PageWith(utf8, "<form action=\"/x\"><input type=\"file\" name=\"f\" accept=\"image/png,\"></form>"),
+         "extra comma"},
+        {PageWith(utf8, "<form action=\"/x\"><input type=\"file\" name=\"f\" accept=\"*/*\"></form>"),
+         "type before \"/\""},
+        {PageWith(utf8, "<p><img src=\"a.png\" alt=\"a\" usemap=\"m\"></p>\n<map name=\"m\"></map>"),
+         "\"#\""},
+        {PageWith(utf8, "<p><img src=\"a.png\" alt=\"a\" usemap=\"#M\"></p>\n<map name=\"m\"></map>"),
+         "name of no \"<map>\""},
+        {PageWith(utf8, "<map name=\"m\" id=\"n\"></map>"), "must equal its \"name\""},
+        {PageWith(utf8, "<form action=\"/x\"><input name=\"a\" list=\"l\"><div id=\"l\"></div></form>"),
+         "no \"<datalist>\""},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.page);
@@ -367,7 +478,9 @@ TEST(HtmlValueChecksTest, TheWalkReportsEachFaultOnItsLine)
 TEST(HtmlValueChecksTest, RightValuesGiveNoError)
 {
     const std::string page = PageWith(
-        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">",
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"
+        "<meta http-equiv=\"x-ua-compatible\" content=\"ie=edge\"><meta http-equiv=\"refresh\" content=\"5\">"
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src *\">",
         "<form action=\"/x\" method=\"POST\" enctype=\"multipart/form-data\" autocomplete=\"off\">\n"
         "<input type=\"email\" name=\"m\" autocomplete=\"billing work email\" multiple maxlength=\"80\">\n"
         "<input type=\"number\" name=\"n\" min=\"-1.5\" max=\"1e3\" step=\"any\" value=\".5\" placeholder=\"1\">\n"
@@ -383,7 +496,17 @@ TEST(HtmlValueChecksTest, RightValuesGiveNoError)
         "<a href=\"https://example.com:8080/a?b=c#d\" hreflang=\"de-CH\">z</a> <a href=\"\">self</a>\n"
         "<q cite=\"\">q</q></p>\n"
         "<p hidden=\"until-found\" tabindex=\"-1\"><img src=\"a.png\" alt=\"\" srcset=\"a.png 100w, b.png 200w\" "
-        "sizes=\"(max-width: 30em) 100vw, 50vw\"></p>");
+        "sizes=\"(max-width: 30em) 100vw, 50vw\"></p>\n"
+        "<iframe src=\"a.html\" name=\"frame\" sandbox=\"ALLOW-FORMS  allow-scripts allow-popups\"></iframe>\n"
+        "<iframe src=\"a.html\" sandbox=\"\"></iframe>\n"
+        "<p><a href=\"/\" target=\"_Blank\">a</a> <a href=\"/\" target=\"frame\">b</a> <a href=\"/\" "
+        "target=\" _x\">c</a> <img src=\"a.png\" alt=\"a\" usemap=\"#later\"></p>\n"
+        "<map name=\"later\" id=\"later\"><area href=\"/\" alt=\"a\" target=\"_top\"></map>\n"
+        "<form action=\"/x\" target=\"_self\"><input type=\"file\" name=\"f\" "
+        "accept=\"image/*, .jpg,.tar.gz , application/vnd.ms-excel,text/*\">\n"
+        "<input name=\"l\" list=\"choices\"><datalist id=\"choices\"><option value=\"x\"></datalist></form>\n"
+        "<button is=\"my-button\">b</button><p is=\"x-p.1_z\">p</p><my-element></my-element>\n"
+        "<div><template shadowrootmode=\"Closed\"><p>x</p></template></div>");
     const auto errors = ErrorsOf(page);
     EXPECT_TRUE(errors.empty()) << errors.front().first << ": " << errors.front().second;
 }
