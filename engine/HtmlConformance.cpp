@@ -211,12 +211,14 @@ void HtmlConformance::Walk()
     {
         Context self = walk_.back();
         CheckElement(*output_.root, "html", {nullptr, false, -1}, self);
+        models_.Enter(*output_.root, "html");
     }
     while (!frames.empty()) {
         Frame& frame = frames.back();
         const GumboVector& children = frame.node->v.element.children;
         if (frame.next == children.length) {
             CheckChildren(*frame.node, NameOf(frame.node->v.element));
+            models_.Leave(*frame.node);
             frames.pop_back();
             walk_.pop_back();
             continue;
@@ -226,15 +228,23 @@ void HtmlConformance::Walk()
             continue;
         const GumboElement& element = child->v.element;
         Context self{child, walk_.back().phrasingOnly, walk_.back().interactive};
+        // Only the roots of foreign content need a name: what stands below them is not HTML's to judge.
+        std::string name;
         if (element.tag_namespace == GUMBO_NAMESPACE_HTML) {
-            CheckElement(*child, NameOf(element), walk_.back(), self);
+            name = NameOf(element);
+            CheckElement(*child, name, walk_.back(), self);
         } else {
+            if (element.tag == GUMBO_TAG_SVG || element.tag == GUMBO_TAG_MATH)
+                name = NameOf(element);
             ForeignContentCheck(text_, findings_).CheckElement(element);
             if (const GumboAttribute* id = Attribute(element, "id"))
                 CheckId(*id);
         }
-        if (child->type == GUMBO_NODE_TEMPLATE)
+        models_.Enter(*child, name);
+        if (child->type == GUMBO_NODE_TEMPLATE) {
+            models_.Leave(*child);
             continue; // its content is a fragment for script to use, checked where it is used
+        }
         walk_.push_back(self);
         frames.push_back({child, 0});
     }

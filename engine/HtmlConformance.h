@@ -5,6 +5,7 @@
 
 #include "engine/AriaCheck.h"
 #include "engine/AttributeValueCheck.h"
+#include "engine/ContentModelCheck.h"
 #include "engine/FindingSink.h"
 #include "engine/FormCheck.h"
 #include "engine/HtmlFinding.h"
@@ -66,6 +67,7 @@ private:
     FindingSink sink_{text_, findings_};
     FormCheck forms_{sink_};
     AttributeValueCheck values_{sink_};
+    ContentModelCheck models_{sink_};
     std::vector<Context> walk_;
     std::unordered_map<std::string, std::string> ids_; // id -> element name
     std::vector<Label> labels_;
