@@ -36,6 +36,7 @@ TEST(ContentModelCheckTest, EachFaultIsOneErrorOnItsLine)
         {tree::PageWithBody("<footer><main>x</main></footer>"), "\"<main>\" may not stand inside \"<footer>\""},
         {tree::PageWithBody("<article><main>x</main></article>"), "inside \"<article>\""},
         {tree::PageWithBody("<label>a<label>b</label></label>"), "\"<label>\" may not stand inside \"<label>\""},
+        {tree::PageWithBody("<a href=\"x\"><label>b</label></a>"), "interactive elements cannot be nested"},
         {tree::PageWithBody("<a href=\"x\"><span tabindex=\"0\">b</span></a>"), "\"tabindex\""},
         {tree::PageWithBody("<dl><dt><section>x</section></dt><dd>y</dd></dl>"), "inside \"<dt>\""},
         {tree::PageWithBody("<address><h2>x</h2></address>"), "inside \"<address>\""},
@@ -56,6 +57,7 @@ TEST(ContentModelCheckTest, EachFaultIsOneErrorOnItsLine)
         {tree::PageWithBody("<hgroup><p>x</p></hgroup>"), "needs a heading"},
         {tree::PageWithBody("<video controls><track src=\"a.vtt\"><source src=\"a.mp4\"></video>"), "may not follow"},
         {tree::PageWithBody("<ruby><div>x</div><rt>y</rt></ruby>"), "\"<div>\" is not allowed as a child of \"<ruby>\""},
+        {tree::PageWithBody("<ul><my-item>x</my-item></ul>"), "wrap it in \"<li>\""},
         {PageWithHead("<title>t</title>\n<title>u</title>"), "\"<title>\" may appear only once"},
         {PageWithHead("<title>t</title><link rel=\"stylesheet\" href=\"a.css\">\n<base href=\"/x/\">"),
          "\"<base>\" must come before"},
@@ -77,7 +79,10 @@ TEST(ContentModelCheckTest, EachFaultIsOneErrorOnItsLine)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.page);
         const std::vector<Found> errors = tree::OfType(tree::Check(test.page), kError);
-        ASSERT_EQ(errors.size(), 1u) << tree::Listed(errors);
+        if (errors.size() != 1) {
+            ADD_FAILURE() << "one error expected:\n" << tree::Listed(errors);
+            continue;
+        }
         EXPECT_EQ(errors[0].line, 3);
         EXPECT_NE(errors[0].text.find(test.word), std::string::npos) << errors[0].text;
     }
