@@ -37,7 +37,7 @@ const Row kRows[] = {
     {"datalist", kFlow | kPhrasing, kNever, "*", "", "", "", ""},
     {"dd", 0, kNever, "@flow", "", "", "", "dl>dd dl>div>dd template>dd template>div>dd"},
     {"del", kFlow | kPhrasing | kTransparent, kNever, "", "", "", "", ""},
-    {"details", kFlow, kAlways, "summary @flow", "summary @flow", "summary", "", ""},
+    {"details", kFlow, kAlways, "summary? @flow", "summary @flow", "summary", "", ""},
     {"dfn", kFlow | kPhrasing, kNever, "@phrasing", "", "", "dfn", ""},
     {"dialog", kFlow, kNever, "@flow", "", "", "", ""},
     {"div", kFlow, kNever, "@flow dt dd", "", "", "", ""},

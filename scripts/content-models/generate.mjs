@@ -40,6 +40,8 @@ const content = {
   // The table model and the parser look after tables.
   table: '*', thead: '*', tbody: '*', tfoot: '*', tr: '*', colgroup: '*',
   html: '*', head: 'base? title? @meta',
+  // One summary, not several.
+  details: 'summary? @flow',
 };
 // Corrections to order: a param is obsolete and reported as such; the parser
 // puts the parts of a page, of a table and of a select in their order.

@@ -45,6 +45,7 @@ TEST(ContentModelCheckTest, EachFaultIsOneErrorOnItsLine)
         // Children and their order.
         {tree::PageWithBody("<details><p>x</p><summary>s</summary></details>"), "\"<summary>\" may not follow"},
         {tree::PageWithBody("<details><p>x</p></details>"), "needs a \"<summary>\""},
+        {tree::PageWithBody("<details><summary>a</summary><summary>b</summary></details>"), "only once"},
         {tree::PageWithBody("<picture><img src=\"a.png\" alt=\"\"><source srcset=\"b.png\"></picture>"),
          "\"<source>\" may not follow \"<img>\""},
         {tree::PageWithBody("<picture><source srcset=\"b.png\"></picture>"), "needs an \"<img>\""},
