@@ -19,12 +19,12 @@ constexpr unsigned kPlacedByParser = GUMBO_INSERTION_BY_PARSER | GUMBO_INSERTION
                                      GUMBO_INSERTION_ADOPTION_AGENCY_CLONED | GUMBO_INSERTION_ADOPTION_AGENCY_MOVED |
                                      GUMBO_INSERTION_FOSTER_PARENTED;
 
-std::string Tag(std::string_view name)
+std::string QuotedTag(std::string_view name)
 {
     return "\"<" + std::string(name) + ">\"";
 }
 
-bool Has(const GumboElement& element, const char* attribute)
+bool HasAttribute(const GumboElement& element, const char* attribute)
 {
     return Attribute(element, attribute) != nullptr;
 }
@@ -38,9 +38,9 @@ uint16_t CategoriesOf(const GumboElement& element, int row)
     switch (data.interactive) {
     case kNever: break;
     case kAlways: interactive = true; break;
-    case kWithHref: interactive = Has(element, "href"); break;
-    case kWithControls: interactive = Has(element, "controls"); break;
-    case kWithUsemap: interactive = Has(element, "usemap"); break;
+    case kWithHref: interactive = HasAttribute(element, "href"); break;
+    case kWithControls: interactive = HasAttribute(element, "controls"); break;
+    case kWithUsemap: interactive = HasAttribute(element, "usemap"); break;
     case kUnlessHidden: {
         const GumboAttribute* type = Attribute(element, "type");
         interactive = !type || Lower(Trim(type->value)) != "hidden";
@@ -105,7 +105,7 @@ std::string AncestorNames(const Model& model)
     }
     std::string text;
     for (size_t i = 0; i < names.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + Tag(names[i]);
+        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + QuotedTag(names[i]);
     return text;
 }
 
@@ -209,14 +209,14 @@ bool ContentModelCheck::CheckExcluded(const GumboElement& element, const std::st
         outer = excludedRow_[size_t(row)].back();
     if (outer) {
         sink_.Add(element, kError,
-                  Tag(name) + " may not stand inside " + Tag(NameOf(outer->v.element)) +
+                  QuotedTag(name) + " may not stand inside " + QuotedTag(NameOf(outer->v.element)) +
                       (interactive ? ": interactive elements cannot be nested." : "."));
         return true;
     }
-    if (!excludedTabindex_.empty() && Has(element, "tabindex")) {
+    if (!excludedTabindex_.empty() && HasAttribute(element, "tabindex")) {
         sink_.Add(element, kError,
                   "An element with \"tabindex\" may not stand inside " +
-                      Tag(NameOf(excludedTabindex_.back()->v.element)) + ".");
+                      QuotedTag(NameOf(excludedTabindex_.back()->v.element)) + ".");
         return true;
     }
     return false;
@@ -240,8 +240,8 @@ bool ContentModelCheck::CheckAncestors(const GumboElement& element, const std::s
     const bool chain = model.ancestors.front().chain;
     const GumboNode* up = open_.back().node;
     sink_.Add(element, kError,
-              Tag(name) + " must be inside " + AncestorNames(model) +
-                  (chain ? ", not " + Tag(NameOf(up->v.element)) + "." : "."));
+              QuotedTag(name) + " must be inside " + AncestorNames(model) +
+                  (chain ? ", not " + QuotedTag(NameOf(up->v.element)) + "." : "."));
     return true;
 }
 
@@ -256,21 +256,21 @@ void ContentModelCheck::CheckContent(const GumboElement& element, const std::str
                            open_[open_.size() - 2].row == dlRow_;
     if (listGroup && !(categories & kScriptSupporting) && name != "dt" && name != "dd")
         return sink_.Add(element, kError,
-                         Tag(name) + " is not allowed inside a \"<div>\" of \"<dl>\", which groups \"<dt>\" and "
+                         QuotedTag(name) + " is not allowed inside a \"<div>\" of \"<dl>\", which groups \"<dt>\" and "
                                      "\"<dd>\" only.");
     if (parent.model < 0 || ModelAt(parent.model).content.Matches(row, categories))
         return;
     const Model& model = ModelAt(parent.model);
     const std::string holder = RowAt(parent.model).name;
-    std::string text = Tag(name) + " is not allowed ";
+    std::string text = QuotedTag(name) + " is not allowed ";
     if (holder == "ul" || holder == "ol" || holder == "menu")
-        text += "directly inside " + Tag(holder) + "; wrap it in \"<li>\".";
+        text += "directly inside " + QuotedTag(holder) + "; wrap it in \"<li>\".";
     else if (holder == "dl")
         text += "directly inside \"<dl>\"; use \"<dt>\" and \"<dd>\".";
     else if (model.content.categories == kPhrasing && model.content.rows.none())
-        text += "inside " + Tag(holder) + ", which may hold only text and inline elements.";
+        text += "inside " + QuotedTag(holder) + ", which may hold only text and inline elements.";
     else
-        text += "as a child of " + Tag(holder) + ".";
+        text += "as a child of " + QuotedTag(holder) + ".";
     sink_.Add(element, kError, std::move(text));
 }
 
@@ -278,21 +278,21 @@ void ContentModelCheck::CheckOwnRules(const GumboElement& element, const std::st
 {
     if ((categories & kLabelable) && !labels_.empty() && ++open_[labels_.back()].controls == 2)
         sink_.Add(element, kError,
-                  "A \"<label>\" may hold only one form control; " + Tag(name) + " is its second.");
-    if (name == "main" && !Has(element, "hidden") && ++visibleMains_ == 2)
+                  "A \"<label>\" may hold only one form control; " + QuotedTag(name) + " is its second.");
+    if (name == "main" && !HasAttribute(element, "hidden") && ++visibleMains_ == 2)
         sink_.Add(element, kError, "A page may have only one visible \"<main>\"; hide the others with \"hidden\".");
     if (name == "link" || name == "script")
         sawLinkOrScript_ = true;
     if (name == "base" && sawLinkOrScript_)
         sink_.Add(element, kError, "\"<base>\" must come before every \"<link>\" and \"<script>\" of the page.");
-    if (name == "meta" && Has(element, "charset")) {
+    if (name == "meta" && HasAttribute(element, "charset")) {
         if (sawMetaCharset_)
             sink_.Add(element, kError, "A page may have only one \"<meta charset>\".");
         sawMetaCharset_ = true;
     }
-    if (name == "area" && Has(element, "alt") && !Has(element, "href"))
+    if (name == "area" && HasAttribute(element, "alt") && !HasAttribute(element, "href"))
         sink_.Add(element, kError, "\"<area>\" with \"alt\" needs the attribute \"href\".");
-    if (name == "area" && Has(element, "href") && !Has(element, "alt"))
+    if (name == "area" && HasAttribute(element, "href") && !HasAttribute(element, "alt"))
         sink_.Add(element, kError, "\"<area>\" with \"href\" needs the attribute \"alt\".");
     if (name == "source" && !open_.empty() && open_.back().row >= 0) {
         const std::string_view parent = RowAt(open_.back().row).name;
@@ -303,9 +303,10 @@ void ContentModelCheck::CheckOwnRules(const GumboElement& element, const std::st
             if (const GumboAttribute* wrong = Attribute(element, other))
                 sink_.Add(*wrong, kError,
                           "The attribute \"" + std::string(other) + "\" is not allowed on \"<source>\" inside " +
-                              Tag(parent) + "; use \"" + takes + "\".");
-            else if (!Has(element, takes))
-                sink_.Add(element, kError, "\"<source>\" inside " + Tag(parent) + " needs the attribute \"" + takes + "\".");
+                              QuotedTag(parent) + "; use \"" + takes + "\".");
+            else if (!HasAttribute(element, takes))
+                sink_.Add(element, kError,
+                          "\"<source>\" inside " + QuotedTag(parent) + " needs the attribute \"" + takes + "\".");
         }
     }
     CheckTextOf(element, name);
@@ -318,7 +319,7 @@ void ContentModelCheck::CheckTextOf(const GumboElement& element, const std::stri
     } else if (name == "iframe") {
         if (const char* text = FirstVisibleCharacter(element))
             sink_.AddAt(text, 1, kError, "\"<iframe>\" may not hold content; remove what stands inside it.");
-    } else if (name == "script" && Has(element, "src") && element.children.length > 0) {
+    } else if (name == "script" && HasAttribute(element, "src") && element.children.length > 0) {
         const auto* child = static_cast<const GumboNode*>(element.children.data[0]);
         if (child->type != GUMBO_NODE_TEXT)
             return;
@@ -358,10 +359,11 @@ void ContentModelCheck::CheckChildren(const GumboElement& element, int row)
         const bool written = kid.original_tag.length > 0 && (child->parse_flags & kPlacedByParser) == 0;
         if (written && kidRow >= 0 && model.once.test(size_t(kidRow))) {
             if (std::find(seenOnce.begin(), seenOnce.end(), kidRow) != seenOnce.end())
-                sink_.Add(kid, kError, Tag(kidName) + " may appear only once in " + Tag(name) + ".");
+                sink_.Add(kid, kError, QuotedTag(kidName) + " may appear only once in " + QuotedTag(name) + ".");
             seenOnce.push_back(kidRow);
         } else if (written && (categories & model.onceCategories) && onceCategory++ > 0) {
-            sink_.Add(kid, kError, Tag(kidName) + " is a second heading in " + Tag(name) + ", which takes one.");
+            sink_.Add(kid, kError,
+                      QuotedTag(kidName) + " is a second heading in " + QuotedTag(name) + ", which takes one.");
         }
         if (ordered && !model.order.empty()) {
             const size_t from = step;
@@ -372,7 +374,9 @@ void ContentModelCheck::CheckChildren(const GumboElement& element, int row)
                 for (const Matcher& group : model.order)
                     inOrder = inOrder || group.Matches(kidRow, categories);
                 if (inOrder && written && !previous.empty()) {
-                    sink_.Add(kid, kError, Tag(kidName) + " may not follow " + Tag(previous) + " inside " + Tag(name) + ".");
+                    sink_.Add(kid, kError,
+                              QuotedTag(kidName) + " may not follow " + QuotedTag(previous) + " inside " +
+                                  QuotedTag(name) + ".");
                     ordered = false;
                 }
                 step = from;
@@ -392,11 +396,11 @@ void ContentModelCheck::CheckChildren(const GumboElement& element, int row)
                 sink_.Add(element, kError, text);
         } else if (name != "html") {
             sink_.Add(element, kError,
-                      Tag(name) + " needs " +
+                      QuotedTag(name) + " needs " +
                           (needed == "@heading" ? std::string("a heading (\"<h1>\" to \"<h6>\")")
                                                : (std::string_view("aeiou").find(needed[0]) != std::string_view::npos
                                                       ? "an "
-                                                      : "a ") + Tag(needed)) +
+                                                      : "a ") + QuotedTag(needed)) +
                           " inside it.");
         }
     }
@@ -420,6 +424,6 @@ void ContentModelCheck::CheckDefinitionList(const GumboElement& list)
         else if (kind != way)
             sink_.Add(child->v.element, kError,
                       "\"<dl>\" groups its terms either in \"<div>\" elements or not at all; " +
-                          Tag(NameOf(child->v.element)) + " mixes both.");
+                          QuotedTag(NameOf(child->v.element)) + " mixes both.");
     }
 }

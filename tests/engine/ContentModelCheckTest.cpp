@@ -57,12 +57,14 @@ TEST(ContentModelCheckTest, EachFaultIsOneErrorOnItsLine)
         {tree::PageWithBody("<hgroup><h1>a</h1><h2>b</h2></hgroup>"), "second heading"},
         {tree::PageWithBody("<hgroup><p>x</p></hgroup>"), "needs a heading"},
         {tree::PageWithBody("<video controls><track src=\"a.vtt\"><source src=\"a.mp4\"></video>"), "may not follow"},
-        {tree::PageWithBody("<ruby><div>x</div><rt>y</rt></ruby>"), "\"<div>\" is not allowed as a child of \"<ruby>\""},
+        {tree::PageWithBody("<ruby><div>x</div><rt>y</rt></ruby>"),
+         "\"<div>\" is not allowed as a child of \"<ruby>\""},
         {tree::PageWithBody("<ul><my-item>x</my-item></ul>"), "wrap it in \"<li>\""},
         {PageWithHead("<title>t</title>\n<title>u</title>"), "\"<title>\" may appear only once"},
         {PageWithHead("<title>t</title><link rel=\"stylesheet\" href=\"a.css\">\n<base href=\"/x/\">"),
          "\"<base>\" must come before"},
-        {PageWithHead("<meta charset=\"utf-8\"><title>t</title>\n<meta charset=\"utf-8\">"), "only one \"<meta charset>\""},
+        {PageWithHead("<meta charset=\"utf-8\"><title>t</title>\n<meta charset=\"utf-8\">"),
+         "only one \"<meta charset>\""},
         // What an element must hold.
         {PageWithHead("\n<title> </title>"), "may not be empty"},
         {tree::PageWithBody("<iframe src=\"a.html\"><p>fallback</p></iframe>"), "\"<iframe>\" may not hold content"},
@@ -75,7 +77,8 @@ TEST(ContentModelCheckTest, EachFaultIsOneErrorOnItsLine)
         {tree::PageWithBody("<area href=\"x\" alt=\"y\">"), "must be inside \"<map>\""},
         {tree::PageWithBody("<picture><source src=\"a.png\"><img src=\"a.png\" alt=\"\"></picture>"),
          "\"src\" is not allowed on \"<source>\""},
-        {tree::PageWithBody("<video controls><source srcset=\"a.mp4\"></video>"), "\"srcset\" is not allowed on \"<source>\""},
+        {tree::PageWithBody("<video controls><source srcset=\"a.mp4\"></video>"),
+         "\"srcset\" is not allowed on \"<source>\""},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.page);
