@@ -102,23 +102,6 @@ const std::array kEnumerated{
     Enumerated{"template", "shadowrootmode", "open|closed"},
 };
 
-// Elements that take phrasing content only, and those that take their parent's.
-bool IsPhrasingOnly(std::string_view name)
-{
-    return OneOf(name, {"p", "span", "b", "i", "em", "strong", "small", "s", "cite", "q", "dfn", "abbr", "code",
-                        "var", "samp", "kbd", "sub", "sup", "u", "mark", "bdi", "bdo", "data", "time", "label",
-                        "output", "h1", "h2", "h3", "h4", "h5", "h6", "pre", "legend", "button", "summary"});
-}
-bool IsTransparent(std::string_view name)
-{
-    return OneOf(name, {"a", "ins", "del", "map", "object", "video", "audio", "canvas", "slot", "noscript"});
-}
-bool IsFlowOnly(std::string_view name)
-{
-    return OneOf(name, {"address", "article", "aside", "blockquote", "details", "dialog", "div", "dl", "fieldset",
-                        "figcaption", "figure", "footer", "form", "header", "hgroup", "hr", "main", "menu", "nav", "ol",
-                        "p", "pre", "search", "section", "table", "ul", "h1", "h2", "h3", "h4", "h5", "h6"});
-}
 bool IsHeading(std::string_view name)
 {
     return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
@@ -128,21 +111,6 @@ std::string ValueOf(const GumboElement& element, const char* name)
 {
     const GumboAttribute* attribute = Attribute(element, name);
     return attribute ? std::string(attribute->value) : std::string();
-}
-
-bool IsInteractive(const GumboElement& element, std::string_view name)
-{
-    if (OneOf(name, {"button", "details", "embed", "iframe", "label", "select", "textarea"}))
-        return true;
-    if (name == "a")
-        return Attribute(element, "href") != nullptr;
-    if (name == "input")
-        return Lower(ValueOf(element, "type")) != "hidden";
-    if (name == "audio" || name == "video")
-        return Attribute(element, "controls") != nullptr;
-    if (name == "img" || name == "object")
-        return Attribute(element, "usemap") != nullptr;
-    return false;
 }
 
 // The encoding a content-type declaration names, or nothing.
@@ -210,41 +178,43 @@ void HtmlConformance::Walk()
     if (!output_.root)
         return;
     std::vector<Frame> frames{{output_.root, 0}};
-    walk_.push_back({output_.root, false, -1});
-    {
-        Context self = walk_.back();
-        CheckElement(*output_.root, "html", {nullptr, false, -1}, self);
-    }
+    CheckElement(*output_.root, "html");
+    models_.Enter(*output_.root, "html");
     while (!frames.empty()) {
         Frame& frame = frames.back();
         const GumboVector& children = frame.node->v.element.children;
         if (frame.next == children.length) {
             CheckChildren(*frame.node, NameOf(frame.node->v.element));
+            models_.Leave(*frame.node);
             frames.pop_back();
-            walk_.pop_back();
             continue;
         }
         const auto* child = static_cast<const GumboNode*>(children.data[frame.next++]);
         if (!IsElementNode(child))
             continue;
         const GumboElement& element = child->v.element;
-        Context self{child, walk_.back().phrasingOnly, walk_.back().interactive};
+        // Only the roots of foreign content need a name: what stands below them is not HTML's to judge.
+        std::string name;
         if (element.tag_namespace == GUMBO_NAMESPACE_HTML) {
-            CheckElement(*child, NameOf(element), walk_.back(), self);
+            name = NameOf(element);
+            CheckElement(*child, name);
         } else {
+            if (element.tag == GUMBO_TAG_SVG || element.tag == GUMBO_TAG_MATH)
+                name = NameOf(element);
             ForeignContentCheck(text_, findings_).CheckElement(element);
             if (const GumboAttribute* id = Attribute(element, "id"))
                 CheckId(*id);
         }
-        if (child->type == GUMBO_NODE_TEMPLATE)
+        models_.Enter(*child, name);
+        if (child->type == GUMBO_NODE_TEMPLATE) {
+            models_.Leave(*child);
             continue; // its content is a fragment for script to use, checked where it is used
-        walk_.push_back(self);
+        }
         frames.push_back({child, 0});
     }
 }
 
-void HtmlConformance::CheckElement(const GumboNode& node, const std::string& name, const Context& parent,
-                                   Context& self)
+void HtmlConformance::CheckElement(const GumboNode& node, const std::string& name)
 {
     const GumboElement& element = node.v.element;
     const bool written = element.original_tag.length > 0;
@@ -265,7 +235,7 @@ void HtmlConformance::CheckElement(const GumboNode& node, const std::string& nam
     } else if (written && status == Status::Current) {
         CheckAttributes(element, name);
         CheckRequired(element, name);
-        CheckPlace(node, name, parent);
+        CheckPlace(node);
         CheckHeadingAndLabel(element, name);
         forms_.CheckElement(node, name);
         values_.CheckElement(element, name);
@@ -277,41 +247,15 @@ void HtmlConformance::CheckElement(const GumboNode& node, const std::string& nam
         if (const GumboAttribute* id = Attribute(element, "id"))
             CheckId(*id);
     }
-    if (IsPhrasingOnly(name))
-        self.phrasingOnly = true;
-    else if (!IsTransparent(name))
-        self.phrasingOnly = false;
-    // Only these two forbid interactive content inside them.
-    if (name == "a" || name == "button")
-        self.interactive = int(walk_.size());
 }
 
-void HtmlConformance::CheckPlace(const GumboNode& node, const std::string& name, const Context& parent)
+// What an element may hold and where it may stand is the content model's; a
+// style sheet in the body has this rule of its own, as it may be scoped.
+void HtmlConformance::CheckPlace(const GumboNode& node)
 {
     const GumboElement& element = node.v.element;
     const GumboNode* up = node.parent;
-    const std::string parentName =
-        up && IsElementNode(up) ? NameOf(up->v.element) : std::string();
-    if (name == "li" && !OneOf(parentName, {"ul", "ol", "menu", "template"}))
-        return Add(element, kError, "\"<li>\" must be inside \"<ul>\", \"<ol>\" or \"<menu>\", not \"<" + parentName + ">\".");
-    if (name == "dt" || name == "dd") {
-        const GumboNode* grand = up ? up->parent : nullptr;
-        const bool inList = parentName == "dl" || parentName == "template" ||
-                            (parentName == "div" && grand && IsElementNode(grand) && NameOf(grand->v.element) == "dl");
-        if (!inList)
-            return Add(element, kError, "\"<" + name + ">\" must be inside \"<dl>\", not \"<" + parentName + ">\".");
-    }
-    if (parent.phrasingOnly && IsFlowOnly(name) &&
-        !(IsHeading(name) && OneOf(parentName, {"legend", "summary"})))
-        return Add(element, kError,
-                   "\"<" + name + ">\" is not allowed inside \"<" + parentName +
-                       ">\", which may hold only text and inline elements.");
-    if (parent.interactive >= 0 && IsInteractive(element, name)) {
-        const std::string outer = NameOf(walk_[size_t(parent.interactive)].node->v.element);
-        return Add(element, kError,
-                   "\"<" + name + ">\" may not stand inside \"<" + outer + ">\": interactive elements cannot be nested.");
-    }
-    if (name == "style") {
+    if (element.tag == GUMBO_TAG_STYLE) {
         for (const GumboNode* above = up; above && IsElementNode(above); above = above->parent) {
             if (above->v.element.tag == GUMBO_TAG_BODY) {
                 const GumboVector& kids = element.children;
@@ -436,9 +380,10 @@ void HtmlConformance::CheckChildren(const GumboNode& node, const std::string& na
     if (element.tag_namespace != GUMBO_NAMESPACE_HTML)
         return;
     const bool list = OneOf(name, {"ul", "ol", "menu"});
+    if (!list && name != "dl")
+        return;
     bool hasTerm = false;
     bool hasDescription = false;
-    bool hasTitle = false;
     for (unsigned i = 0; i < element.children.length; ++i) {
         const auto* child = static_cast<const GumboNode*>(element.children.data[i]);
         if (child->type == GUMBO_NODE_TEXT && (list || name == "dl")) {
@@ -450,7 +395,6 @@ void HtmlConformance::CheckChildren(const GumboNode& node, const std::string& na
         if (!IsElementNode(child) || child->v.element.tag_namespace != GUMBO_NAMESPACE_HTML)
             continue;
         const std::string childName = NameOf(child->v.element);
-        hasTitle = hasTitle || childName == "title";
         if (name == "dl") {
             if (childName == "div") {
                 const GumboVector& grand = child->v.element.children;
@@ -465,14 +409,6 @@ void HtmlConformance::CheckChildren(const GumboNode& node, const std::string& na
             hasTerm = hasTerm || childName == "dt";
             hasDescription = hasDescription || childName == "dd";
         }
-        if (child->v.element.original_tag.length == 0)
-            continue;
-        if (list && !OneOf(childName, {"li", "script", "template"}))
-            Add(child->v.element, kError,
-                "\"<" + childName + ">\" is not allowed directly inside \"<" + name + ">\"; wrap it in \"<li>\".");
-        else if (name == "dl" && !OneOf(childName, {"dt", "dd", "div", "script", "template"}))
-            Add(child->v.element, kError,
-                "\"<" + childName + ">\" is not allowed directly inside \"<dl>\"; use \"<dt>\" and \"<dd>\".");
     }
     if (name == "dl" && hasTerm && !hasDescription) {
         if (element.original_end_tag.length > 0)
@@ -480,13 +416,6 @@ void HtmlConformance::CheckChildren(const GumboNode& node, const std::string& na
                   "\"<dl>\" has a term \"<dt>\" without a description \"<dd>\".");
         else
             Add(element, kError, "\"<dl>\" has a term \"<dt>\" without a description \"<dd>\".");
-    }
-    if (name == "head" && !hasTitle) {
-        const std::string text = "The page has no \"<title>\"; add one to \"<head>\".";
-        if (element.original_end_tag.length > 0)
-            AddAt(element.original_end_tag.data, element.original_end_tag.length, kError, text);
-        else
-            Add(element, kError, text);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/AriaCheck.h"
 #include "engine/AttributeValueCheck.h"
+#include "engine/ContentModelCheck.h"
 #include "engine/FindingSink.h"
 #include "engine/FormCheck.h"
 #include "engine/HtmlFinding.h"
@@ -30,11 +31,6 @@ public:
     void Run();
 
 private:
-    struct Context {
-        const GumboNode* node;
-        bool phrasingOnly; // only phrasing content may stand here
-        int interactive;   // index of the innermost a or button ancestor in the walk, or -1
-    };
     struct Label {
         size_t offset;
         size_t length;
@@ -43,8 +39,8 @@ private:
 
     void CheckDoctype();
     void Walk();
-    void CheckElement(const GumboNode& node, const std::string& name, const Context& parent, Context& self);
-    void CheckPlace(const GumboNode& node, const std::string& name, const Context& parent);
+    void CheckElement(const GumboNode& node, const std::string& name);
+    void CheckPlace(const GumboNode& node);
     void CheckAttributes(const GumboElement& element, const std::string& name);
     void CheckAttributeValue(const GumboElement& element, const std::string& name, const GumboAttribute& attribute,
                              const std::string& attributeName);
@@ -66,7 +62,7 @@ private:
     FindingSink sink_{text_, findings_};
     FormCheck forms_{sink_};
     AttributeValueCheck values_{sink_};
-    std::vector<Context> walk_;
+    ContentModelCheck models_{sink_};
     std::unordered_map<std::string, std::string> ids_; // id -> element name
     std::vector<Label> labels_;
     std::unordered_set<std::string> labelable_; // ids of form controls
