@@ -3,7 +3,9 @@
 // tests/accuracy/corpus and prints one table per language with its totals:
 //   HTML        the Nu checker (verdicts, error lines both ways, warnings on
 //               valid pages), page by page and per category: the corpus
-//               subfolders of html/
+//               subfolders of html/, and over the hand-written pages: those
+//               not copied from elsewhere (not listed in the corpus's SOURCES)
+//               and not rule pages
 //   CSS         csstree-validator (findings on property names and values)
 //   JavaScript  node --check (verdict and line of the first syntax error)
 // A page whose first line is `<!-- expect-error: N -->` is a rule page: it
@@ -23,9 +25,10 @@ import { extname, join, relative, resolve } from 'node:path';
 // checker's when they are at most one line apart.
 const TARGETS = {
   htmlAgreement: 97,     // % of pages whose verdict (errors or none) matches the Nu checker's
-  htmlRecall: 95,        // % of the Nu checker's error lines where we give an error, over all pages
+  htmlRecall: 97,        // % of the Nu checker's error lines where we give an error, over all pages
+  htmlWrittenRecall: 90, // the same over the hand-written pages
   htmlRuleRecall: 85,    // the same over the rule pages (those with an expect-error line)
-  htmlPrecision: 98,     // % of our error lines where the Nu checker reports something
+  htmlPrecision: 99,     // % of our error lines where the Nu checker reports something
   htmlFalseErrors: 0,    // pages the Nu checker finds valid where we give an error
   htmlExtraWarnings: 1,  // our warnings per 1,000 lines where the Nu checker is silent, on the pages it finds valid
   cssFound: 95,          // % of csstree-validator's property findings we report at the same line
@@ -246,8 +249,20 @@ function categoryRow(name, f) {
           perThousand(f.extraWarnings, f.validLines).toFixed(2)];
 }
 
+// The corpus paths of the copied files: the first column of SOURCES.
+function copiedPaths(corpus) {
+  let text = '';
+  try {
+    text = readFileSync(join(corpus, 'SOURCES'), 'utf8');
+  } catch {
+    return new Set();
+  }
+  return new Set(text.split('\n').filter((line) => line && !line.startsWith('#')).map((line) => line.split('\t')[0]));
+}
+
 async function compareHtml(options, jar) {
   const root = join(options.corpus, 'html');
+  const copied = copiedPaths(options.corpus);
   const files = filesUnder(root, HTML_EXTENSIONS);
   const [reference, ours] = await Promise.all([
     nuFindings(jar, files),
@@ -257,6 +272,7 @@ async function compareHtml(options, jar) {
   const rules = [];
   const categories = new Map();
   const total = {};
+  const written = {};
   const failed = [];
   const falseErrorPages = [];
   const corpusFaults = [];
@@ -280,6 +296,7 @@ async function compareHtml(options, jar) {
     if (figures.falseErrorPages) falseErrorPages.push(name);
     addFigures(total, figures);
     categories.set(category, addFigures(categories.get(category) ?? {}, figures));
+    if (!expectation && !copied.has(`html/${name}`)) addFigures(written, figures);
 
     if (expectation) {
       const expected = Number(expectation[1]);
@@ -299,12 +316,14 @@ async function compareHtml(options, jar) {
 
   console.log(`\nHTML by category (lines match within ${LINE_SLACK}; warnings counted on pages the Nu checker finds valid)\n`);
   const categoryRows = [...categories].sort(([a], [b]) => a.localeCompare(b)).map(([name, f]) => categoryRow(name, f));
+  if (written.pages) categoryRows.push(categoryRow('hand-written pages', written));
   categoryRows.push(categoryRow('all pages', total));
   console.log(table(['category', 'pages', 'verdicts agree', 'Nu error lines flagged', 'recall', 'our error lines Nu has',
                      'precision', 'errors on valid pages', 'extra warnings', 'per 1,000 lines'], categoryRows));
 
   const agreement = percent(total.agreeing ?? 0, total.pages ?? 0);
   const recall = percent(total.flagged ?? 0, total.nuErrorLines ?? 0);
+  const writtenRecall = percent(written.flagged ?? 0, written.nuErrorLines ?? 0);
   const ruleRecall = percent(total.ruleFlagged ?? 0, total.ruleNuErrorLines ?? 0);
   const precision = percent(total.confirmed ?? 0, total.ourErrorLines ?? 0);
   const extra = perThousand(total.extraWarnings ?? 0, total.validLines ?? 0);
@@ -314,6 +333,8 @@ async function compareHtml(options, jar) {
      `HTML verdict agreement: ${total.agreeing ?? 0} of ${total.pages ?? 0} pages, ${shownPercent(agreement)} (target >= ${TARGETS.htmlAgreement} %)`],
     [recall >= TARGETS.htmlRecall,
      `HTML error lines of the Nu checker we flag, all pages: ${total.flagged ?? 0} of ${total.nuErrorLines ?? 0}, ${shownPercent(recall)} (target >= ${TARGETS.htmlRecall} %)`],
+    [writtenRecall >= TARGETS.htmlWrittenRecall,
+     `HTML error lines of the Nu checker we flag, hand-written pages: ${written.flagged ?? 0} of ${written.nuErrorLines ?? 0}, ${shownPercent(writtenRecall)} (target >= ${TARGETS.htmlWrittenRecall} %)`],
     [ruleRecall >= TARGETS.htmlRuleRecall,
      `HTML error lines of the Nu checker we flag, rule pages: ${total.ruleFlagged ?? 0} of ${total.ruleNuErrorLines ?? 0}, ${shownPercent(ruleRecall)} (target >= ${TARGETS.htmlRuleRecall} %)`],
     [precision >= TARGETS.htmlPrecision,
