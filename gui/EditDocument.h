@@ -260,7 +260,7 @@ private:
     void appendUtf8(const QByteArray& bytes);
     void beginLoad(int64_t expectedBytes);
     void endLoad();
-    void onModified(int position, int type, const char* text, int length);
+    void onModified(int position, int type, int length);
     void scheduleLineRefresh();
     void refreshLines();
     void onModificationChanged();
@@ -286,10 +286,17 @@ private:
     QString wordSeparators_;
     int32_t maxLineLengthToParse_ = 0;
     // Widened at edits before the text changes, so widestLine() needs no pass.
-    void widenForInsertion(long position, const char* text, long length);
+    void widenForInsertion(long position, long length);
+    void widenForPendingInsertion() const;
     void widenForDeletion(long position, long length);
     LineExtent lineExtent(long line) const;
     mutable LineExtent widest_;
+    // An insertion announced but not measured yet (bytes, as its notice gave them).
+    struct PendingInsertion {
+        long position = 0;
+        long length = 0;
+    };
+    mutable PendingInsertion pendingInsertion_;
     mutable bool widestStale_ = false;
     int32_t codePage_ = 0;
     bool usesBom_ = false;

@@ -1,4 +1,5 @@
 #include "EditTestSupport.h"
+#include "WholeTextReads.h"
 
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
@@ -7,6 +8,8 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 TEST(EditDocumentState, ModifiedFollowsEditsSavePointsAndTheForcedMark)
 {
@@ -167,6 +170,49 @@ TEST(EditDocumentLines, ForEachLineVisitsEveryLineOnce)
         seen.append(text);
     });
     EXPECT_EQ(seen, QStringList({QStringLiteral("first"), QString::fromUtf16(u"\u00e9"), QString(), QStringLiteral("last")}));
+}
+
+// The widest line decides whether a view wraps, and every repaint asks for
+// it: an edit updates it from the lines it touched, never from the whole text.
+TEST(EditDocumentLines, TheWidestLineFollowsEditsWithoutAPassOverTheWholeText)
+{
+    EditDocument document;
+    document.loadText(u"ab\n\tcd\nshort\n");
+    EXPECT_EQ(document.widestLine().bytes, 5) << "measured once after the load";
+    EditView view;
+    view.setWordWrap(EditView::WrapMode::Window);
+    view.setEditDocument(&document);
+    view.resize(300, 200);
+    view.show();
+    view.repaint();
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        long bytes;
+        long wideCharacters;
+    };
+    const Case cases[] = {
+        {"a key typed at the end of the widest line", [&] { document.insertText(document.lineStart(2) + 5, u"x"); }, 6, 1},
+        {"a shorter line lengthened past it", [&] { document.insertText(0, u"0123456"); }, 9, 1},
+        {"lines inserted, one wider, with tabs",
+         [&] { document.insertText(document.lineStart(1), u"new\n\t\t\tlonger line here\n"); }, 19, 3},
+        {"a deletion undone", [&] {
+             document.deleteText(document.lineStart(2), 19);
+             document.undo();
+         }, 19, 3},
+        {"a key typed in the view and painted", [&] {
+             view.setCaretOffset(document.lineStart(2) + 19);
+             view.replaceSelection(u"wider");
+             view.repaint();
+         }, 24, 3},
+    };
+    for (const Case& edit : cases) {
+        const long reads = WholeTextReads();
+        edit.edit();
+        EXPECT_EQ(document.widestLine().bytes, edit.bytes) << edit.what;
+        EXPECT_EQ(document.widestLine().wideCharacters, edit.wideCharacters) << edit.what;
+        EXPECT_EQ(WholeTextReads(), reads) << edit.what;
+    }
 }
 
 TEST(EditDocumentViews, ADocumentGoneLeavesItsViewsWithAnEmptyText)
