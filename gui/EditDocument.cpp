@@ -634,6 +634,19 @@ bool EditDocument::isStylingInBackground() const
     return styler_->isRunning();
 }
 
+bool EditDocument::styleAhead(long from, long to)
+{
+    // The keyword lexer styles from where styling stands, whatever it is asked.
+    if (!activeSyntax_ || activeSyntax_->usesKeywordLexer())
+        return false;
+    return styler_->styleAhead(from, to);
+}
+
+long EditDocument::settledStylingEnd() const
+{
+    return styler_->settledEnd();
+}
+
 void EditDocument::styleNeeded(int position)
 {
     if (activeSyntax_ && activeSyntax_->usesKeywordLexer())

@@ -196,6 +196,14 @@ public:
     // Whether styling still goes on in the background (after a load, a new
     // scheme or an edit) until the whole text is styled.
     bool isStylingInBackground() const;
+    // Bytes [from, to), whole lines far ahead of the styling, styled at once
+    // without the text before them, which the background styling does later
+    // (IdleStyler::styleAhead); only a lexer of Scintilla's own can start
+    // there. False when nothing was done.
+    bool styleAhead(long from, long to);
+    // The end of the text styled in order, from the start (bytes): the styles
+    // before it are final.
+    long settledStylingEnd() const;
 
     // --- Line markers ----------------------------------------------------------------
     // One marker kind (1..kLineMarkerKinds) per line; kNoLineMarker removes the marker.
