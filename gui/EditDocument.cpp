@@ -834,7 +834,7 @@ void EditDocument::onModified(int position, int type, int length)
     if (loading_)
         return;
     // An edit sends styling back to the changed line.
-    styler_->start();
+    styler_->startAfterEdit();
     long lastLine = send(Sci::SCI_LINEFROMPOSITION, position);
     if (type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE)) {
         const long changedTo = type & Sci::SC_MOD_BEFOREDELETE ? send(Sci::SCI_LINEFROMPOSITION, position + length)

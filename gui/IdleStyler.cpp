@@ -20,14 +20,19 @@ IdleStyler::IdleStyler(QsciScintillaBase& editor, QObject* parent) : QObject(par
     timer_.setInterval(0);
     connect(&timer_, &QTimer::timeout, this, [this] {
         if (styleSlice())
-            timer_.start();
+            timer_.start(0);
     });
 }
 
 void IdleStyler::start()
 {
     if (!timer_.isActive())
-        timer_.start();
+        timer_.start(0);
+}
+
+void IdleStyler::startAfterEdit()
+{
+    timer_.start(kPauseAfterEditMilliseconds);
 }
 
 void IdleStyler::stop()

@@ -27,8 +27,14 @@ public:
 
     explicit IdleStyler(QsciScintillaBase& editor, QObject* parent = nullptr);
 
+    // After an edit the text waits this long, so that the view paints the
+    // edit and the next key finds the event loop free.
+    static constexpr int kPauseAfterEditMilliseconds = 50;
+
     // Styling goes on from where it stopped, once the event loop is idle.
     void start();
+    // The same, after the pause that follows an edit.
+    void startAfterEdit();
     void stop();
     bool isRunning() const { return timer_.isActive(); }
     // Styles whole lines for up to a slice's time; false once there is

@@ -5,6 +5,8 @@
 #include "gui/EditView.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -213,6 +215,27 @@ TEST(EditDocumentLines, TheWidestLineFollowsEditsWithoutAPassOverTheWholeText)
         EXPECT_EQ(document.widestLine().wideCharacters, edit.wideCharacters) << edit.what;
         EXPECT_EQ(WholeTextReads(), reads) << edit.what;
     }
+}
+
+// A key typed while the text is still being styled is painted before the
+// next slice of styling holds the event loop.
+TEST(EditDocumentLines, TheBackgroundStylingPausesAfterAnEdit)
+{
+    auto document = DocumentWithAllSchemes();
+    document->setActiveColorScheme(QStringLiteral("default"));
+    document->setActiveSyntaxScheme(QStringLiteral("HTML"));
+    document->loadText(QStringLiteral("<p>a line of <b>text</b></p>\n").repeated(20000));
+    ASSERT_TRUE(document->isStylingInBackground());
+    document->insertText(0, u"x");
+    const long styled = document->settledStylingEnd();
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(document->settledStylingEnd(), styled) << "no styling right after the edit";
+    QElapsedTimer clock;
+    clock.start();
+    while (document->isStylingInBackground() && clock.elapsed() < 60000)
+        QTest::qWait(20);
+    EXPECT_EQ(document->settledStylingEnd(), long(document->utf8Text().size())) << "all of it after the pause";
 }
 
 TEST(EditDocumentViews, ADocumentGoneLeavesItsViewsWithAnEmptyText)
