@@ -169,6 +169,17 @@ void EditDocument::forEachLine(const std::function<void(int32_t line, const QStr
     }
 }
 
+QByteArrayView EditDocument::utf8Range(long position, long length) const
+{
+    const long size = send(Sci::SCI_GETLENGTH);
+    position = std::clamp(position, 0L, size);
+    length = std::clamp(length, 0L, size - position);
+    if (length == 0)
+        return {};
+    return QByteArrayView(reinterpret_cast<const char*>(send(Sci::SCI_GETRANGEPOINTER, position, length)),
+                          qsizetype(length));
+}
+
 QByteArrayView EditDocument::utf8Text() const
 {
     const long size = send(Sci::SCI_GETLENGTH);

@@ -79,6 +79,10 @@ public:
     // The whole text as the document holds it: UTF-8, its line breaks as they
     // are (CR LF, or CR or LF alone). Valid until the next change.
     QByteArrayView utf8Text() const;
+    // Bytes [position, position + length) of it, cut at the text's end: unlike
+    // the whole text, a stretch away from the last edit moves nothing. Valid
+    // until the next change.
+    QByteArrayView utf8Range(long position, long length) const;
     // The first match of text in the stretch from `from` to `to` (backwards when
     // to < from); offset -1 when there is none.
     Utf16Positions::Span find(QStringView text, int32_t from, int32_t to, uint32_t flags) const;

@@ -1,5 +1,5 @@
 #include "EditTestSupport.h"
-#include "WholeTextReads.h"
+#include "support/WholeTextReads.h"
 
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"

@@ -1,4 +1,4 @@
-#include "WholeTextReads.h"
+#include "support/WholeTextReads.h"
 
 #include <Qsci/qsciscintillabase.h>
 
