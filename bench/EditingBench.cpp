@@ -1,10 +1,11 @@
 // The main window with its default options on a 50 MB page of real text,
 // word wrap on (the default) against wrap off, in one run: Ctrl+End right
 // after opening, keys typed at the end while the background work (wrapping,
-// styling) still runs, a key typed at the end once all is at rest, and Replace
-// All of 100,000 hits with what the event loop does after it. A key counts
-// until the view has painted it; the page is built from the HTML documents of
-// this machine, every fiftieth line a paragraph of several hundred characters.
+// styling) still runs, a key typed at the end and in the middle once all is at
+// rest, and Replace All of 100,000 hits with what the event loop does after
+// it. A key counts until the view has painted it; the page is built from the
+// HTML documents of this machine, every fiftieth line a paragraph of several
+// hundred characters.
 
 #include "BenchTiming.h"
 #include "editor/AddNewFileTabParmClass.h"
@@ -175,11 +176,12 @@ void RunUntilAtRest(EditView& view)
     }
 }
 
-enum Row { CtrlEnd, KeyBusyMedian, KeyBusyMax, KeyAtRest, ReplaceAll, ReplaceAllCpu, kRows };
+enum Row { CtrlEnd, KeyBusyMedian, KeyBusyMax, KeyAtRest, KeyInTheMiddle, ReplaceAll, ReplaceAllCpu, kRows };
 const char* const kRowNames[kRows] = {
     "Ctrl+End right after opening, ms", "key while background runs, median ms", "key while background runs, max ms",
-    "key at the end at rest, median ms", "Replace All 100,000 hits, ms", "Replace All, cpu to rest ms"};
-const double kTargets[kRows] = {100, 30, 30, 16, 0, 0};
+    "key at the end at rest, median ms", "key in the middle at rest, median ms", "Replace All 100,000 hits, ms",
+    "Replace All, cpu to rest ms"};
+const double kTargets[kRows] = {100, 30, 30, 16, 16, 0, 0};
 using Figures = std::array<double, kRows>;
 
 void SetWordWrap(TZOVQEForm& window, bool on)
@@ -231,6 +233,15 @@ Figures Measure(TZOVQEForm& window, const QString& path)
         QTest::qWait(30);
     }
     figures[KeyAtRest] = Median(keys);
+    view.setCaretOffset(view.editDocument()->length() / 2);
+    view.revealCaretLine();
+    RunUntilAtRest(view);
+    keys.clear();
+    for (int key = 0; key < kKeys; ++key) {
+        keys.push_back(TypeKey(view, watch));
+        QTest::qWait(30);
+    }
+    figures[KeyInTheMiddle] = Median(keys);
     RunUntilAtRest(view);
 
     {
