@@ -801,31 +801,45 @@ bool IsDocumentBlank(const EditDocument* document)
     if (!document)
         return true;
     // Read as the document holds it and only as far as the first character
-    // that is not blank: the idle handler asks this all the time, and a page
-    // of one huge line must not be decoded whole each time. A NUL ends what
-    // counts of its line.
-    const QByteArrayView bytes = document->utf8Text();
-    for (qsizetype at = 0; at < bytes.size();) {
-        const auto lead = static_cast<unsigned char>(bytes[at]);
-        if (lead == 0) {
-            while (at < bytes.size() && bytes[at] != '\r' && bytes[at] != '\n')
+    // that is not blank: the idle handler asks this after every key, and a
+    // page of one huge line must not be decoded whole each time. The text is
+    // read in growing pieces from its start: asking Scintilla for all of it
+    // would move the place of the last edit to the end, a copy of everything
+    // after the caret at each key. A NUL ends what counts of its line.
+    constexpr long kFirstPiece = 4096;
+    bool inNulLine = false;
+    for (long start = 0, piece = kFirstPiece;; piece *= 2) {
+        const QByteArrayView bytes = document->utf8Range(start, piece);
+        if (bytes.isEmpty())
+            return true;
+        const bool last = bytes.size() < piece;
+        qsizetype at = 0;
+        while (at < bytes.size()) {
+            const auto lead = static_cast<unsigned char>(bytes[at]);
+            if (inNulLine || lead == 0) {
+                inNulLine = lead != '\r' && lead != '\n';
                 ++at;
-            continue;
+                continue;
+            }
+            if (lead < 0x80) {
+                if (!platform::IsSpace(char16_t(lead)))
+                    return false;
+                ++at;
+                continue;
+            }
+            const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+            if (at + length > bytes.size() && !last)
+                break;   // the character goes on in the next piece
+            const QString character = QString::fromUtf8(bytes.sliced(at, std::min(length, bytes.size() - at)));
+            for (const QChar unit : character)
+                if (!platform::IsSpace(unit.unicode()))
+                    return false;
+            at += length;
         }
-        if (lead < 0x80) {
-            if (!platform::IsSpace(char16_t(lead)))
-                return false;
-            ++at;
-            continue;
-        }
-        const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        const QString character = QString::fromUtf8(bytes.sliced(at, std::min(length, bytes.size() - at)));
-        for (const QChar unit : character)
-            if (!platform::IsSpace(unit.unicode()))
-                return false;
-        at += length;
+        if (last)
+            return true;
+        start += long(at);
     }
-    return true;
 }
 
 int HasNonSpaceChar(const char16_t* text)

@@ -63,8 +63,8 @@ EditDocument::EditDocument(QObject* parent)
     host.SendScintilla(Sci::SCI_SETMODEVENTMASK, Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE);
     host.SendScintilla(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
     connect(&host, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char* text, int length, int, int, int, int, int, int) {
-                onModified(position, type, text, length);
+            [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
+                onModified(position, type, length);
             });
     connect(&host, &QsciScintilla::modificationChanged, this, &EditDocument::onModificationChanged);
     connect(&host, &QsciScintillaBase::SCN_STYLENEEDED, this, &EditDocument::styleNeeded);
@@ -169,6 +169,17 @@ void EditDocument::forEachLine(const std::function<void(int32_t line, const QStr
     }
 }
 
+QByteArrayView EditDocument::utf8Range(long position, long length) const
+{
+    const long size = send(Sci::SCI_GETLENGTH);
+    position = std::clamp(position, 0L, size);
+    length = std::clamp(length, 0L, size - position);
+    if (length == 0)
+        return {};
+    return QByteArrayView(reinterpret_cast<const char*>(send(Sci::SCI_GETRANGEPOINTER, position, length)),
+                          qsizetype(length));
+}
+
 QByteArrayView EditDocument::utf8Text() const
 {
     const long size = send(Sci::SCI_GETLENGTH);
@@ -224,6 +235,7 @@ void EditDocument::appendUtf8(const QByteArray& bytes)
 void EditDocument::endLoad()
 {
     widestStale_ = true;
+    pendingInsertion_ = {};
     send(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
     send(Sci::SCI_SETUNDOCOLLECTION, 1);
     send(Sci::SCI_EMPTYUNDOBUFFER);
@@ -569,6 +581,7 @@ EditDocument::LineExtent WidestLineOf(QByteArrayView text)
 
 EditDocument::LineExtent EditDocument::widestLine() const
 {
+    widenForPendingInsertion();
     if (widestStale_) {
         widestStale_ = false;
         widest_ = WidestLineOf(utf8Text());
@@ -584,23 +597,34 @@ EditDocument::LineExtent EditDocument::lineExtent(long line) const
     return {bytes, text ? CountControlCharacters(text, text + bytes) : bytes};
 }
 
-void EditDocument::widenForInsertion(long position, const char* text, long length)
+void EditDocument::widenForInsertion(long position, long length)
 {
+    // The notice comes before the text is in, and without it: the lines it
+    // lands on are measured once it is there, at the next notice or question.
+    if (widestStale_ || length <= 0)
+        return;
+    pendingInsertion_ = {position, length};
+}
+
+void EditDocument::widenForPendingInsertion() const
+{
+    if (pendingInsertion_.length <= 0)
+        return;
+    const PendingInsertion inserted = std::exchange(pendingInsertion_, PendingInsertion{});
     if (widestStale_)
         return;
+    // Only the lines the insertion touched: a keystroke must not cost a pass over the whole text.
+    const long start = send(Sci::SCI_POSITIONFROMLINE, send(Sci::SCI_LINEFROMPOSITION, inserted.position));
+    const long end = send(Sci::SCI_GETLINEENDPOSITION,
+                          send(Sci::SCI_LINEFROMPOSITION, inserted.position + inserted.length));
+    const auto* text = reinterpret_cast<const char*>(host_->SendScintilla(Sci::SCI_GETRANGEPOINTER, start, end - start));
     if (!text) {
         widestStale_ = true;
         return;
     }
-    // The line cut at the insertion point takes the inserted text's first and
-    // last lines: neither grows by more than the inserted text's widest line.
-    const long line = send(Sci::SCI_LINEFROMPOSITION, position);
-    const LineExtent inserted = WidestLineOf(QByteArrayView(text, length));
-    const long lineBytes = send(Sci::SCI_GETLINEENDPOSITION, line) - send(Sci::SCI_POSITIONFROMLINE, line);
-    widest_.bytes = std::max(widest_.bytes, lineBytes + inserted.bytes);
-    if (inserted.wideCharacters > 0)
-        widest_.wideCharacters =
-            std::max(widest_.wideCharacters, lineExtent(line).wideCharacters + inserted.wideCharacters);
+    const LineExtent touched = WidestLineOf(QByteArrayView(text, end - start));
+    widest_.bytes = std::max(widest_.bytes, touched.bytes);
+    widest_.wideCharacters = std::max(widest_.wideCharacters, touched.wideCharacters);
 }
 
 void EditDocument::widenForDeletion(long position, long length)
@@ -619,6 +643,19 @@ void EditDocument::widenForDeletion(long position, long length)
 bool EditDocument::isStylingInBackground() const
 {
     return styler_->isRunning();
+}
+
+bool EditDocument::styleAhead(long from, long to)
+{
+    // The keyword lexer styles from where styling stands, whatever it is asked.
+    if (!activeSyntax_ || activeSyntax_->usesKeywordLexer())
+        return false;
+    return styler_->styleAhead(from, to);
+}
+
+long EditDocument::settledStylingEnd() const
+{
+    return styler_->settledEnd();
 }
 
 void EditDocument::styleNeeded(int position)
@@ -801,12 +838,14 @@ void* EditDocument::bookmarkData(const QString& name) const
 
 // --- Change tracking ----------------------------------------------------------------------------
 
-void EditDocument::onModified(int position, int type, const char* text, int length)
+void EditDocument::onModified(int position, int type, int length)
 {
+    // The change before this one is done: the lines it inserted can be measured.
+    widenForPendingInsertion();
     if (loading_)
         return;
     // An edit sends styling back to the changed line.
-    styler_->start();
+    styler_->startAfterEdit();
     long lastLine = send(Sci::SCI_LINEFROMPOSITION, position);
     if (type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE)) {
         const long changedTo = type & Sci::SC_MOD_BEFOREDELETE ? send(Sci::SCI_LINEFROMPOSITION, position + length)
@@ -815,7 +854,7 @@ void EditDocument::onModified(int position, int type, const char* text, int leng
     }
     if (type & Sci::SC_MOD_BEFOREINSERT) {
         bookmarks_.textInserted(position, length);
-        widenForInsertion(position, text, length);
+        widenForInsertion(position, length);
     } else if (type & Sci::SC_MOD_BEFOREDELETE) {
         bookmarks_.textDeleted(position, length);
         widenForDeletion(position, length);

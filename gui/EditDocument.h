@@ -79,6 +79,10 @@ public:
     // The whole text as the document holds it: UTF-8, its line breaks as they
     // are (CR LF, or CR or LF alone). Valid until the next change.
     QByteArrayView utf8Text() const;
+    // Bytes [position, position + length) of it, cut at the text's end: unlike
+    // the whole text, a stretch away from the last edit moves nothing. Valid
+    // until the next change.
+    QByteArrayView utf8Range(long position, long length) const;
     // The first match of text in the stretch from `from` to `to` (backwards when
     // to < from); offset -1 when there is none.
     Utf16Positions::Span find(QStringView text, int32_t from, int32_t to, uint32_t flags) const;
@@ -196,6 +200,14 @@ public:
     // Whether styling still goes on in the background (after a load, a new
     // scheme or an edit) until the whole text is styled.
     bool isStylingInBackground() const;
+    // Bytes [from, to), whole lines far ahead of the styling, styled at once
+    // without the text before them, which the background styling does later
+    // (IdleStyler::styleAhead); only a lexer of Scintilla's own can start
+    // there. False when nothing was done.
+    bool styleAhead(long from, long to);
+    // The end of the text styled in order, from the start (bytes): the styles
+    // before it are final.
+    long settledStylingEnd() const;
 
     // --- Line markers ----------------------------------------------------------------
     // One marker kind (1..kLineMarkerKinds) per line; kNoLineMarker removes the marker.
@@ -260,7 +272,7 @@ private:
     void appendUtf8(const QByteArray& bytes);
     void beginLoad(int64_t expectedBytes);
     void endLoad();
-    void onModified(int position, int type, const char* text, int length);
+    void onModified(int position, int type, int length);
     void scheduleLineRefresh();
     void refreshLines();
     void onModificationChanged();
@@ -286,10 +298,17 @@ private:
     QString wordSeparators_;
     int32_t maxLineLengthToParse_ = 0;
     // Widened at edits before the text changes, so widestLine() needs no pass.
-    void widenForInsertion(long position, const char* text, long length);
+    void widenForInsertion(long position, long length);
+    void widenForPendingInsertion() const;
     void widenForDeletion(long position, long length);
     LineExtent lineExtent(long line) const;
     mutable LineExtent widest_;
+    // An insertion announced but not measured yet (bytes, as its notice gave them).
+    struct PendingInsertion {
+        long position = 0;
+        long length = 0;
+    };
+    mutable PendingInsertion pendingInsertion_;
     mutable bool widestStale_ = false;
     int32_t codePage_ = 0;
     bool usesBom_ = false;

@@ -34,6 +34,12 @@ constexpr long kIndentSearchLines = 500;
 // How many repaints may scroll the caret back into view after a jump, while
 // the lines coming on screen are being wrapped.
 constexpr int kCaretCorrections = 4;
+// The lines around the screen that Scintilla wraps with the lines on it.
+constexpr long kWrappedLinesAboveScreen = 5;
+constexpr long kWrappedLinesBelowScreen = 2;
+// Styling ahead of the lines on screen that a paint may leave to Scintilla:
+// some milliseconds of lexing.
+constexpr long kMostStylingBeforePaint = 256 * 1024;
 // Rows a jump's target keeps between itself and the edges of the view.
 constexpr long kJumpContextRows = 3;
 // Up to this many lines a view may keep the layout of every line it has shown.
@@ -599,9 +605,29 @@ void EditView::scrollCaretIntoView()
         caretCorrections_ = kCaretCorrections;
 }
 
+void EditView::styleWrappedLinesOnScreen()
+{
+    // Scintilla styles the lines it wraps, and styling can only go on from
+    // where it stands: a view far ahead of it (Ctrl+End or a replacement
+    // near the end, right after opening a big page) would wait for all the
+    // text before to be lexed, which the background styling does anyway.
+    if (!document_ || wrapMode() == WrapNone)
+        return;
+    const long lines = send(SCI_GETLINECOUNT);
+    const long top = send(SCI_DOCLINEFROMVISIBLE, send(SCI_GETFIRSTVISIBLELINE));
+    // The lines Scintilla wraps for a paint: a few above the top, and as many
+    // below it as the view has rows.
+    const long last = top + send(SCI_LINESONSCREEN) + kWrappedLinesBelowScreen;
+    const long to = last >= lines ? send(SCI_GETLENGTH) : send(SCI_POSITIONFROMLINE, last);
+    if (to - send(SCI_GETENDSTYLED) <= kMostStylingBeforePaint)
+        return;
+    document_->styleAhead(send(SCI_POSITIONFROMLINE, std::max(top - kWrappedLinesAboveScreen, 0L)), to);
+}
+
 void EditView::paintEvent(QPaintEvent* event)
 {
     prepareHugeLinesOnScreen();
+    styleWrappedLinesOnScreen();
     painting_ = true;
     QsciScintilla::paintEvent(event);
     painting_ = false;

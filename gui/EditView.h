@@ -211,6 +211,9 @@ private:
     bool updateWrap();
     // The huge lines on screen styled and split, before Scintilla lays them out.
     void prepareHugeLinesOnScreen();
+    // The lines on screen styled, when the styling is far behind them, without
+    // the text before them, before Scintilla wraps them.
+    void styleWrappedLinesOnScreen();
     // Whether the document's widest line fits the text area as it stands.
     bool allLinesFit() const;
     void scrollCaretIntoView();

@@ -10,6 +10,9 @@
 #include <QObject>
 #include <QTimer>
 
+#include <optional>
+
+class QElapsedTimer;
 class QsciScintillaBase;
 
 class IdleStyler : public QObject {
@@ -24,8 +27,14 @@ public:
 
     explicit IdleStyler(QsciScintillaBase& editor, QObject* parent = nullptr);
 
+    // After an edit the text waits this long, so that the view paints the
+    // edit and the next key finds the event loop free.
+    static constexpr int kPauseAfterEditMilliseconds = 50;
+
     // Styling goes on from where it stopped, once the event loop is idle.
     void start();
+    // The same, after the pause that follows an edit.
+    void startAfterEdit();
     void stop();
     bool isRunning() const { return timer_.isActive(); }
     // Styles whole lines for up to a slice's time; false once there is
@@ -33,7 +42,30 @@ public:
     // does not move on).
     bool styleSlice();
 
+    // Styles the whole lines from..to at once, ahead of the styling in order,
+    // as if the text before them were plain: a view wrapping lines far ahead
+    // would otherwise have Scintilla lex everything before them first. The
+    // text skipped is styled in the slices, then the lines styled ahead once
+    // more, in order. False (nothing done) when the styling in order has
+    // reached them or lines styled ahead still wait for the slices.
+    bool styleAhead(long from, long to);
+    // Where the styling in order has got to: the text before it is styled as
+    // the lexer styles it in order, whatever styling was done ahead of it.
+    long settledEnd() const;
+
 private:
+    // The text skipped by styleAhead: [from, to) is not styled although
+    // Scintilla's styled end lies beyond it.
+    struct Skipped {
+        long from = 0;
+        long to = 0;
+    };
+    // An edit sends Scintilla's styled end back to it: what it sent back over
+    // is styled in order again, so the skipped text ends there.
+    void trimSkipped() const;
+    bool styleSkipped(const QElapsedTimer& clock);
+
     QsciScintillaBase& editor_;
     QTimer timer_;
+    mutable std::optional<Skipped> skipped_;
 };

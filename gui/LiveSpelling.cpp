@@ -392,10 +392,11 @@ void LiveSpelling::MarkShownLines(EditView& view)
     if (kind == TextKind::Markup) {
         // Styles tell text from markup: the shown lines are styled first, unless
         // the lexer is far behind, when the views and the idle styler catch up first.
-        const long styled = view.SendScintilla(Sci::SCI_GETENDSTYLED);
+        // Text styled ahead of the styling in order may yet change its styles.
+        const long styled = document->settledStylingEnd();
         const long needed = stretches.back().end;
         if (styled < needed) {
-            if (needed - styled > kMostStylingBytes) {
+            if (needed - styled > kMostStylingBytes || styled < view.SendScintilla(Sci::SCI_GETENDSTYLED)) {
                 state->shownValid = false;
                 Schedule(*state);
                 return;

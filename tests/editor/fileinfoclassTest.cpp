@@ -11,6 +11,7 @@
 #include "gui/EditDocument.h"
 #include "support/EncodingManifest.h"
 #include "support/LocalHttpServer.h"
+#include "support/WholeTextReads.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -733,6 +734,37 @@ TEST_F(Documents, AMissingSchemeIsReportedOncePerRun)
     EXPECT_EQ(dialogs_.dialogs()[0].caption, "Markvane: Scheme Error");
     EXPECT_TRUE(dialogs_.dialogs()[0].content.startsWith("A problem occurred assigning a color and/or syntax scheme."));
     EXPECT_TRUE(dialogs_.dialogs()[0].content.contains("\n\nMore info: "));
+}
+
+// The idle handler asks after every key: the text is read only as far as its
+// first character that is not blank, and never as a whole, which would move
+// Scintilla's gap from the caret to the end of the text.
+TEST_F(Documents, ABlankTextIsToldWithoutReadingTheWholeText)
+{
+    auto document = NewDocument();
+    EditDocument& text = *document->EditDocument;
+    const QString blanks(4095, u' ');
+    const QString nulLine = QString(4090, u' ') + QChar(0) + QStringLiteral("not counted after a NUL\n");
+    struct Case {
+        QString text;
+        bool blank;
+    };
+    const Case cases[] = {
+        {blanks + QChar(0x3000) + QString(10000, u' '), true},   // a wide blank across the first piece's end
+        {blanks + QChar(0x3000) + QString(10000, u' ') + u'x', false},
+        {blanks + QChar(0xe9), false},
+        {nulLine + u' ', true},
+        {nulLine + u'y', false},
+    };
+    for (const Case& blank : cases) {
+        text.loadText(blank.text);
+        EXPECT_EQ(IsDocumentBlank(&text), blank.blank) << blank.text.size();
+    }
+    text.loadText(QStringLiteral("<p>a line of text</p>\n").repeated(50000));
+    text.insertText(text.length() / 2, u"typed");
+    const long reads = WholeTextReads();
+    EXPECT_FALSE(IsDocumentBlank(&text));
+    EXPECT_EQ(WholeTextReads(), reads);
 }
 
 TEST_F(Documents, PropertiesOfTheText)

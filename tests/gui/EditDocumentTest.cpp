@@ -1,12 +1,17 @@
 #include "EditTestSupport.h"
+#include "support/WholeTextReads.h"
 
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 TEST(EditDocumentState, ModifiedFollowsEditsSavePointsAndTheForcedMark)
 {
@@ -167,6 +172,70 @@ TEST(EditDocumentLines, ForEachLineVisitsEveryLineOnce)
         seen.append(text);
     });
     EXPECT_EQ(seen, QStringList({QStringLiteral("first"), QString::fromUtf16(u"\u00e9"), QString(), QStringLiteral("last")}));
+}
+
+// The widest line decides whether a view wraps, and every repaint asks for
+// it: an edit updates it from the lines it touched, never from the whole text.
+TEST(EditDocumentLines, TheWidestLineFollowsEditsWithoutAPassOverTheWholeText)
+{
+    EditDocument document;
+    document.loadText(u"ab\n\tcd\nshort\n");
+    EXPECT_EQ(document.widestLine().bytes, 5) << "measured once after the load";
+    EditView view;
+    view.setWordWrap(EditView::WrapMode::Window);
+    view.setEditDocument(&document);
+    view.resize(300, 200);
+    view.show();
+    view.repaint();
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        long bytes;
+        long wideCharacters;
+    };
+    const Case cases[] = {
+        {"a key typed at the end of the widest line", [&] { document.insertText(document.lineStart(2) + 5, u"x"); }, 6, 1},
+        {"a shorter line lengthened past it", [&] { document.insertText(0, u"0123456"); }, 9, 1},
+        {"lines inserted, one wider, with tabs",
+         [&] { document.insertText(document.lineStart(1), u"new\n\t\t\tlonger line here\n"); }, 19, 3},
+        {"a deletion undone", [&] {
+             document.deleteText(document.lineStart(2), 19);
+             document.undo();
+         }, 19, 3},
+        {"a key typed in the view and painted", [&] {
+             view.setCaretOffset(document.lineStart(2) + 19);
+             view.replaceSelection(u"wider");
+             view.repaint();
+         }, 24, 3},
+    };
+    for (const Case& edit : cases) {
+        const long reads = WholeTextReads();
+        edit.edit();
+        EXPECT_EQ(document.widestLine().bytes, edit.bytes) << edit.what;
+        EXPECT_EQ(document.widestLine().wideCharacters, edit.wideCharacters) << edit.what;
+        EXPECT_EQ(WholeTextReads(), reads) << edit.what;
+    }
+}
+
+// A key typed while the text is still being styled is painted before the
+// next slice of styling holds the event loop.
+TEST(EditDocumentLines, TheBackgroundStylingPausesAfterAnEdit)
+{
+    auto document = DocumentWithAllSchemes();
+    document->setActiveColorScheme(QStringLiteral("default"));
+    document->setActiveSyntaxScheme(QStringLiteral("HTML"));
+    document->loadText(QStringLiteral("<p>a line of <b>text</b></p>\n").repeated(20000));
+    ASSERT_TRUE(document->isStylingInBackground());
+    document->insertText(0, u"x");
+    const long styled = document->settledStylingEnd();
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(document->settledStylingEnd(), styled) << "no styling right after the edit";
+    QElapsedTimer clock;
+    clock.start();
+    while (document->isStylingInBackground() && clock.elapsed() < 60000)
+        QTest::qWait(20);
+    EXPECT_EQ(document->settledStylingEnd(), long(document->utf8Text().size())) << "all of it after the pause";
 }
 
 TEST(EditDocumentViews, ADocumentGoneLeavesItsViewsWithAnEmptyText)

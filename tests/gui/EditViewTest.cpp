@@ -567,6 +567,60 @@ TEST(EditViewKeys, CtrlEndRightAfterOpeningShowsTheEndBeforeTheTextBeforeItIsSty
     }
 }
 
+// Lines wider than the view, and a script at the end that only the styling
+// in order knows to be one.
+TEST(EditViewKeys, CtrlEndOnAWrappedPageStylesTheEndAtOnceAndAllInOrderWhenIdle)
+{
+    using Sci = QsciScintillaBase;
+    QString page = QStringLiteral("<ul>\n");
+    for (int line = 0; line < 60000; ++line) {
+        if (line % 50 == 25)
+            page += QStringLiteral("<li>") + QStringLiteral("a paragraph of words ").repeated(20) + u'\n';
+        else
+            page += QStringLiteral("<li><a href=\"/item/%1.html\">Item %1</a> of the list</li>\n").arg(line);
+    }
+    page += QStringLiteral("</ul>\n<script>\n") + QStringLiteral("var item = \"<b>text</b>\"; // note\n").repeated(300) +
+            QStringLiteral("</script>\n");
+    const auto htmlDocument = [&page] {
+        auto document = DocumentWithAllSchemes();
+        document->setActiveColorScheme(QStringLiteral("default"));
+        document->setActiveSyntaxScheme(QStringLiteral("HTML"));
+        document->loadText(page);
+        return document;
+    };
+    auto document = htmlDocument();
+    EditView view;
+    view.resize(600, 300);
+    view.setWordWrap(EditView::WrapMode::Window);
+    view.setEditDocument(document.get());
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_NE(view.SendScintilla(Sci::SCI_GETWRAPMODE), Sci::SC_WRAP_NONE);
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    view.viewport()->repaint();
+    const long length = view.SendScintilla(Sci::SCI_GETLENGTH);
+    EXPECT_EQ(view.SendScintilla(Sci::SCI_GETCURRENTPOS), length);
+    EXPECT_LT(document->settledStylingEnd(), length / 2) << "the text before is left to idle time";
+    const long lastTag = length - 11;   // "</script>" on the last line
+    EXPECT_NE(view.SendScintilla(Sci::SCI_GETSTYLEAT, lastTag), 0) << "the lines shown are styled";
+    QElapsedTimer clock;
+    clock.start();
+    while ((document->settledStylingEnd() < length || document->isStylingInBackground()) && clock.elapsed() < 120000)
+        QTest::qWait(20);
+    ASSERT_EQ(document->settledStylingEnd(), length) << "and styled then";
+
+    auto inOrder = htmlDocument();
+    EditView reference;
+    reference.setEditDocument(inOrder.get());
+    reference.SendScintilla(Sci::SCI_COLOURISE, 0, -1);
+    const auto styles = [length](const EditView& shown) {
+        QByteArray styled(2 * length + 2, '\0');
+        shown.SendScintilla(Sci::SCI_GETSTYLEDTEXT, 0, length, styled.data());
+        return styled;
+    };
+    EXPECT_TRUE(styles(view) == styles(reference)) << "every style as the lexer gives it in order";
+}
+
 TEST(EditViewTyping, KeysRunOverACompletionUntilTheyDifferFromIt)
 {
     struct Case {
