@@ -298,9 +298,9 @@ std::unique_ptr<SpareWorker> TakeSpare(const std::string& path, const std::vecto
     return taken;
 }
 
-void KeepSpare(const std::string& path, std::vector<std::string> environment, bool scripts)
+void KeepSpare(const std::string& path, const std::vector<std::string>& environment, bool scripts)
 {
-    std::unique_ptr<SpareWorker> started = SpareWorker::Start(path, std::move(environment), scripts);
+    std::unique_ptr<SpareWorker> started = SpareWorker::Start(path, environment, scripts);
     const std::lock_guard<std::mutex> hold(spareLock);
     spare = std::move(started);
 }
@@ -373,11 +373,15 @@ WorkerProcess::Run WorkerProcess::Execute(const QString& workerPath, std::string
             return run;
         answerFd = answer.get();
     }
-    Finish(run, pid, answerFd, limit, whileWaiting);
     // The next run finds its worker started, most often for the same page
-    // again; one that could not start leaves nothing behind for the next to trip over.
-    if (run.outcome != Outcome::NotStarted)
-        KeepSpare(path, std::move(environment), scripts);
+    // again. It starts now, so that loading its libraries, which costs as
+    // much as checking a small page, goes on beside this run's check: a round
+    // over many pages then waits for the checks alone.
+    KeepSpare(path, environment, scripts);
+    Finish(run, pid, answerFd, limit, whileWaiting);
+    // One that could not start leaves nothing behind for the next to trip over.
+    if (run.outcome == Outcome::NotStarted)
+        TakeSpare(path, environment, scripts).reset();
     return run;
 }
 

@@ -4,8 +4,8 @@
 // its answer to descriptor 4; both are anonymous memory files, so neither
 // side can block on a full pipe. A worker that crashes, fails or overruns the
 // limit (it is killed then) gives no answer; the caller always survives.
-// After a run the next worker is started at once and waits, loaded, for the
-// next request, so a run only pays for the check itself.
+// With each run the next worker is started beside it and waits, loaded, for
+// the next request, so a run only pays for the check itself.
 
 #include <chrono>
 #include <cstdint>

@@ -162,6 +162,7 @@ struct TZOVQEFormFlags {
         kApplyViewSettingsOnly = 0x04,    // the editor views and the toolbar check marks only
         kApplyAtConstruction = 0x08,      // passed by the constructor; tested nowhere
         kApplyKeepScheme = 0x10,          // the current document's scheme is not assigned again
+        kApplyKeepViews = 0x20,           // only the panels around the views change: the views are left as they are
     };
     // Flags of CheckWritableView. kWritableKeepFocus is the idle refresh's
     // question: a read-only view gives way to the current one without the

@@ -282,8 +282,10 @@ int TZOVQEForm::ApplyInterfaceSettings(int flags)
     volatileclass& state = *prg->Volatile;
     if (!state.SettingsReady)
         return 0;
-    for (EditView* view : EditorViews())
-        ApplyViewSettings(*view);
+    // Setting a view's options again, unchanged, still makes it lay out and wrap its whole text anew.
+    if (!(flags & kApplyKeepViews))
+        for (EditView* view : EditorViews())
+            ApplyViewSettings(*view);
     if (flags & kApplyViewSettingsOnly) {
         UpdateToolbarChecks();
         return 0;

@@ -455,14 +455,14 @@ void TZOVQEForm::ViewResultsClick()
     if (!StartupFinished())
         return;
     prg->Interface->InterfaceFlags40 ^= interfaceclass::kInterfaceFlags40ResultsWindowVisible;
-    ApplyInterfaceSettings(0);
+    ApplyInterfaceSettings(kApplyKeepViews);
     UpdateResultsView(nullptr, 0);
 }
 
 void TZOVQEForm::ResultsPopupHideResultsWindowClick()
 {
     prg->Interface->InterfaceFlags40 &= ~interfaceclass::kInterfaceFlags40ResultsWindowVisible;
-    ApplyInterfaceSettings(0);
+    ApplyInterfaceSettings(kApplyKeepViews);
     UpdateResultsView(nullptr, 0);
 }
 

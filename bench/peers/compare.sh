@@ -5,7 +5,8 @@
 # of them. Run it pinned, for example:
 #
 #   taskset -c 2,3 bench/peers/compare.sh [--runs 5] [--runs-50mb 3] [--only page-1,restore]
-#   taskset -c 2,3 bench/peers/compare.sh --f6   (F6 in the editor against tidy -q -e)
+#   taskset -c 2,3 bench/peers/compare.sh --f6   (F6 and Validate All on real pages against
+#                                                tidy -q -e, and the worker's peak memory)
 #
 # Build the editor first (make release). Missing peers are installed when
 # this runs as root, and skipped otherwise. ZOV_EDITOR names another editor
@@ -24,7 +25,7 @@ if [[ ! -x $editor ]]; then
 fi
 
 missing=()
-for tool in Xvfb:xvfb geany:geany kate:kate xdotool:xdotool tidy:tidy; do
+for tool in Xvfb:xvfb geany:geany kate:kate xdotool:xdotool tidy:tidy /usr/bin/time:time; do
     command -v "${tool%%:*}" >/dev/null || missing+=("${tool#*:}")
 done
 if (( ${#missing[@]} )) && [[ $(id -u) == 0 ]]; then

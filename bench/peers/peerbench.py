@@ -14,6 +14,7 @@ import argparse
 import ctypes
 import os
 import random
+import re
 import shutil
 import signal
 import statistics
@@ -489,42 +490,180 @@ def time_f6(program, source, page, args, cores, display):
         stop(process)
 
 
-def f6_table(args, cores, display, pages):
-    """F6 on the 5 MB page, with the default options and with word wrap off,
-    against `tidy -q -e` on the same page and cores."""
-    if not shutil.which("xdotool"):
-        print("F6 is pressed with xdotool (package xdotool), which is not installed.", file=sys.stderr)
+# Pages of real HTML: the bodies of this machine's documentation, as the
+# validation benchmark builds them, one after another in one page, and one
+# body to a page for "Validate All".
+DOC_FOLDER = Path("/usr/share/doc")
+PAGE_HEAD = ('<!DOCTYPE html>\n<html lang="en">\n<head>\n<meta charset="utf-8">\n'
+             "<title>Documentation</title>\n</head>\n<body>\n")
+PAGE_TAIL = "</body>\n</html>\n"
+SMALL_PAGES = 50
+
+
+def documentation_bodies():
+    bodies = []
+    for path in sorted(DOC_FOLDER.rglob("*.html")):
+        if not path.is_file() or path.stat().st_size > 400000:
+            continue
+        found = re.search(r"<body[^>]*>(.*)</body>", path.read_bytes().decode("utf-8", "replace"), re.S | re.I)
+        if found:
+            bodies.append(found.group(1))
+    return sorted(bodies)
+
+
+def make_real_pages(folder):
+    """The real pages of 5 and 25 MB and the small pages, made once per folder;
+    None when this machine has no HTML documentation."""
+    folder.mkdir(parents=True, exist_ok=True)
+    big = {megabytes: folder / ("real-%dmb.html" % megabytes) for megabytes in (5, 25)}
+    small = [folder / "small" / ("page-%02d.html" % n) for n in range(SMALL_PAGES)]
+    if all(path.exists() for path in list(big.values()) + small):
+        return big, small
+    bodies = documentation_bodies()
+    if not bodies:
+        return None
+    for megabytes, path in big.items():
+        parts, size, n = [PAGE_HEAD], len(PAGE_HEAD), 0
+        while size < megabytes << 20:
+            part = "<div>\n" + bodies[n % len(bodies)] + "\n</div>\n"
+            parts.append(part)
+            size += len(part)
+            n += 1
+        path.write_text("".join(parts) + PAGE_TAIL, encoding="utf-8")
+    small[0].parent.mkdir(exist_ok=True)
+    for n, path in enumerate(small):
+        path.write_text(PAGE_HEAD + bodies[n * 7 % len(bodies)] + "\n" + PAGE_TAIL, encoding="utf-8")
+    return big, small
+
+
+def time_key(program, source, files, key, args, cores, display):
+    """Opens the files, waits for rest, presses the key and times it to the
+    results shown and the CPU of the editor and its worker at rest."""
+    profile = args.work / "profiles" / program.name / "run"
+    shutil.rmtree(profile, ignore_errors=True)
+    shutil.copytree(source, profile, symlinks=True)
+    env = program.env(profile, args.display)
+    process = launch(program.argv(files), env, cores)
+    try:
+        if settle(process, time.monotonic(), display, args.limit, args.quiet_for).settled is None:
+            return None
+        if not focus_main_window(process, env):
+            return None
+        settle(process, time.monotonic(), display, args.limit, args.quiet_for)
+        start = time.monotonic()
+        subprocess.run(["xdotool", "key", key], env=env, check=True)
+        return settle(process, start, display, args.limit, args.quiet_for, cpu=tree_cpu_seconds).settled
+    finally:
+        stop(process)
+
+
+def time_tidy(files, cores):
+    """`tidy -q -e` on each file in turn, a process each, as a loop in a shell runs it."""
+    start = time.monotonic()
+    for path in files:
+        subprocess.run(["tidy", "-q", "-e", str(path)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       preexec_fn=lambda: os.sched_setaffinity(0, cores))
+    return time.monotonic() - start
+
+
+WORKER = "zovvalidatorworker"
+# Runs the worker under /usr/bin/time, which becomes its parent: the worker
+# checks that its parent is the process its first argument names.
+WORKER_WRAPPER = """#!/bin/bash
+( exec /usr/bin/time -f "%%M %%x" -o "%s/peak.$BASHPID" "$(dirname "$0")/%s.real" $BASHPID "${@:2}" )
+"""
+
+
+def worker_peak(editor, page, args, cores, display, source):
+    """The most the worker held resident while it validated the page, in
+    bytes: the editor is started with -v from a copy of its folder whose
+    worker runs under /usr/bin/time."""
+    folder = args.work / "wrapped"
+    shutil.rmtree(folder, ignore_errors=True)
+    shutil.copytree(editor.parent, folder, symlinks=True)
+    peaks = args.work / "peaks"
+    shutil.rmtree(peaks, ignore_errors=True)
+    peaks.mkdir()
+    (folder / WORKER).rename(folder / (WORKER + ".real"))
+    (folder / WORKER).write_text(WORKER_WRAPPER % (peaks, WORKER))
+    (folder / WORKER).chmod(0o755)
+    program = Program("ours", lambda files: [str(folder / editor.name), "-v"] + [str(f) for f in files],
+                      {"ZOV_UPDATE_SERVER": "http://127.0.0.1:9"})
+    profile = args.work / "profiles" / "ours" / "run"
+    shutil.rmtree(profile, ignore_errors=True)
+    shutil.copytree(source, profile, symlinks=True)
+    process = launch(program.argv([page]), program.env(profile, args.display), cores)
+    deadline = time.monotonic() + args.limit
+    try:
+        while time.monotonic() < deadline:
+            finished = [p.read_text().split() for p in peaks.iterdir() if p.stat().st_size > 0]
+            done = [int(fields[0]) * 1024 for fields in finished if len(fields) == 2 and fields[1] == "0"]
+            if done:
+                return max(done)
+            time.sleep(0.1)
+        return None
+    finally:
+        stop(process)
+
+
+def f6_table(args, cores, display):
+    """F6 on real pages of 5 and 25 MB with the default options and with word
+    wrap off, and "Validate All" of 50 small pages, against `tidy -q -e` on the
+    same pages and cores; and the worker's peak memory against the page."""
+    if not shutil.which("xdotool") or not shutil.which("tidy"):
+        print("F6 is pressed with xdotool and compared with tidy (packages xdotool, tidy).", file=sys.stderr)
         return 1
-    page = pages["page-5"]
-    ours = programs(args.editor.resolve())[0]
+    real = make_real_pages(args.work / "pages" / "real")
+    if real is None:
+        print("No HTML documentation under %s to build the pages of." % DOC_FOLDER, file=sys.stderr)
+        return 1
+    big, small = real
+    editor = args.editor.resolve()
+    ours = programs(editor)[0]
     plain, _ = prepare_profiles(ours, args, cores, display, [])
     no_wrap = plain.parent / "no-wrap"
     shutil.rmtree(no_wrap, ignore_errors=True)
     shutil.copytree(plain, no_wrap, symlinks=True)
     wrap_off(no_wrap)
-    rows = []
-    for title, source in (("ours, default options", plain), ("ours, word wrap off", no_wrap)):
-        times = [time_f6(ours, source, page, args, cores, display) for _ in range(args.runs)]
-        print("%-24s %s" % (title, " ".join(seconds(t, args.limit) for t in times)), flush=True)
-        rows.append((title, median_or_none(times)))
-    if shutil.which("tidy"):
-        times = []
-        for _ in range(args.runs):
-            start = time.monotonic()
-            subprocess.run(["tidy", "-q", "-e", str(page)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                           preexec_fn=lambda: os.sched_setaffinity(0, cores))
-            times.append(time.monotonic() - start)
-        print("%-24s %s" % ("tidy -q -e", " ".join(seconds(t, args.limit) for t in times)), flush=True)
-        rows.append(("tidy -q -e", statistics.median(times)))
+
+    def series(title, run):
+        times = [run() for _ in range(args.runs)]
+        print("%-34s %s" % (title, " ".join(seconds(t, args.limit) for t in times)), flush=True)
+        return median_or_none(times)
+
+    rows = []  # (title, ours, tidy)
+    for megabytes, page in big.items():
+        tidy = series("tidy -q -e, %d MB" % megabytes, lambda: time_tidy([page], cores))
+        for title, source in (("default options", plain), ("word wrap off", no_wrap)):
+            value = series("F6, %d MB, %s" % (megabytes, title),
+                           lambda: time_key(ours, source, [page], "F6", args, cores, display))
+            rows.append(("F6 on %d MB of real HTML, %s" % (megabytes, title), value, tidy))
+    tidy = series("tidy -q -e, %d pages in turn" % len(small), lambda: time_tidy(small, cores))
+    value = series("Validate All, %d pages" % len(small),
+                   lambda: time_key(ours, plain, small, "alt+F6", args, cores, display))
+    rows.append(("Validate All of %d small pages" % len(small), value, tidy))
+
     print()
-    print("F6 on the 5 MB page, to the results shown and the CPU at rest, median of %d runs." % args.runs)
+    print("To the results shown and the CPU of the editor and its worker at rest, median of %d runs; "
+          "target: at most 2x tidy." % args.runs)
     print()
-    print("| run | time | / tidy -q -e |")
-    print("|---|---|---|")
-    tidy = rows[-1][1] if rows[-1][0] == "tidy -q -e" else None
-    for title, value in rows:
+    print("| run | ours | tidy -q -e | ours / tidy |")
+    print("|---|---|---|---|")
+    for title, value, tidy in rows:
         ratio = "%.2fx" % (value / tidy) if tidy and value is not None else "-"
-        print("| %s | %s | %s |" % (title, seconds(value, args.limit), ratio))
+        print("| %s | %s | %s | %s |" % (title, seconds(value, args.limit), seconds(tidy, args.limit), ratio))
+
+    print()
+    print("The worker's peak memory (resident, /usr/bin/time) against the page; target: at most 10x.")
+    print()
+    print("| page | page size | worker peak | peak / page |")
+    print("|---|---|---|---|")
+    for megabytes, page in big.items():
+        peak = worker_peak(editor, page, args, cores, display, plain)
+        size = page.stat().st_size
+        print("| %d MB of real HTML | %.1f MB | %s | %s |" % (
+            megabytes, size / 1e6, "-" if peak is None else "%.1f MB" % (peak / 1e6),
+            "-" if peak is None else "%.1fx" % (peak / size)), flush=True)
     return 0
 
 
@@ -538,14 +677,15 @@ def main():
     parser.add_argument("--limit", type=float, default=60.0, help="seconds a run may take; past it, one run only")
     parser.add_argument("--quiet-for", type=float, default=0.5, help="seconds without CPU growth that count as rest")
     parser.add_argument("--only", help="comma-separated measures to run (%s)" % ",".join(k for k, _ in MEASURES))
-    parser.add_argument("--f6", action="store_true", help="time F6 in the editor against tidy -q -e instead")
+    parser.add_argument("--f6", action="store_true",
+                        help="time F6 and Validate All on real pages against tidy -q -e, and the worker's memory, instead")
     args = parser.parse_args()
 
     cores = os.sched_getaffinity(0)
     display = Display(args.display)
-    pages, restore = make_pages(args.work / "pages")
     if args.f6:
-        return f6_table(args, cores, display, pages)
+        return f6_table(args, cores, display)
+    pages, restore = make_pages(args.work / "pages")
     chosen = [k for k, _ in MEASURES if not args.only or k in args.only.split(",")]
     found = programs(args.editor.resolve())
     names = [p.name for p in found]

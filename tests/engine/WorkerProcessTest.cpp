@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -24,7 +28,46 @@ WorkerProcess::Run Validate(const std::string& page)
                                   page, std::chrono::minutes(2), {});
 }
 
+// The workers this process has started that are alive now.
+int RunningWorkers()
+{
+    int workers = 0;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(QStringLiteral("/proc/self/task/%1/children").arg(task));
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& child : children.readAll().split(' ')) {
+            const QString program = QFileInfo(QStringLiteral("/proc/%1/exe").arg(QString::fromLatin1(child.trimmed())))
+                                        .symLinkTarget();
+            if (!child.trimmed().isEmpty() && program == QFileInfo(QStringLiteral(ZOV_WORKER_PATH)).canonicalFilePath())
+                ++workers;
+        }
+    }
+    return workers;
+}
+
 } // namespace
+
+// The next run's worker loads its libraries while this run checks, not
+// after: over many small pages the loading would cost as much as the checks.
+TEST(WorkerProcessTest, TheNextRunsWorkerStartsWhileThisRunChecks)
+{
+    setenv("ZOV_ENGINE_WORKER_FAULT", "hang", 1);
+    WorkerRequest request;
+    request.kind = zovengine::kValidateHtml;
+    const std::string page = "<p>x</p>\n";
+    request.text = page;
+    int workersWhileWaiting = 0;
+    const WorkerProcess::Run run =
+        WorkerProcess::Execute(QStringLiteral(ZOV_WORKER_PATH), WorkerProtocol::EncodeRequestHeader(request), page,
+                               std::chrono::milliseconds(1500), [&] {
+                                   workersWhileWaiting = RunningWorkers();
+                                   return false;
+                               });
+    unsetenv("ZOV_ENGINE_WORKER_FAULT");
+    EXPECT_EQ(run.outcome, WorkerProcess::Outcome::Cancelled);
+    EXPECT_EQ(workersWhileWaiting, 2) << "the hanging run's worker and the next one";
+}
 
 TEST(WorkerProcessTest, TheNextRunFindsItsWorkerStartedAndAnswersAlike)
 {

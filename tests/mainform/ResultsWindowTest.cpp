@@ -9,6 +9,7 @@
 #include "editor/ValidationRuns.h"
 #include "editor/interfaceclass.h"
 #include "editor/msginfoclass.h"
+#include "editor/prgconfigclass.h"
 #include "editor/tabinfoclass.h"
 #include "mainform/MessageListView.h"
 #include "platform/Exception.h"
@@ -380,6 +381,31 @@ TEST_F(ResultsWindowTest, TheResultsWindowHidesAndComesBackAtLeastAtItsMinimumHe
     EXPECT_EQ(prg->Interface->HorzSplit1Position, 150);
     window.ResultsPopupHideResultsWindow->trigger();
     EXPECT_TRUE(window.ResultsPanel->isHidden());
+}
+
+// The results window comes and goes around the editor views: their own
+// settings are not set again, which would make them lay out and wrap their
+// whole texts anew. A tab width the settings do not hold shows whether they were.
+TEST_F(ResultsWindowTest, TheResultsWindowComingAndGoingLeavesTheEditorViewsAlone)
+{
+    TZOVQEForm& window = Started();
+    Show("/site/page.html", kPage);
+    ASSERT_TRUE(window.ResultsPanel->isHidden());
+    const int own = prg->Config->TabWidth + 3;
+    window.LMDEdit1->setTabAndIndentWidths(own, own);
+    const struct {
+        const char* step;
+        QAction* action;
+    } kSteps[] = {{"F6", window.ToolsValidate},
+                  {"hide", window.ResultsPopupHideResultsWindow},
+                  {"view", window.ViewResults}};
+    for (const auto& step : kSteps) {
+        SCOPED_TRACE(step.step);
+        const bool hidden = window.ResultsPanel->isHidden();
+        step.action->trigger();
+        EXPECT_NE(window.ResultsPanel->isHidden(), hidden);
+        EXPECT_EQ(window.LMDEdit1->tabWidthSetting(), own);
+    }
 }
 
 TEST_F(ResultsWindowTest, AGivenDocumentIsValidatedQuietlyUnlessItIsTheCurrentOne)
