@@ -50,6 +50,10 @@ TEST(HtmlConformanceTest, EachFaultIsAnErrorOnItsOwnLine)
         {PageWithBody("<img alt=\"a\">"), 3, "\"src\""},
         {PageWithBody("<label for=\"q\">x</label>"), 3, "form control"},
         {PageWithBody("<meta charset=\"iso-8859-1\">"), 3, "UTF-8"},
+        {PageWithBody("<meta property=\"og:title\">"), 3, "\"content\""},
+        {PageWithBody("<meta property=\"og:title\" content=\"t\" itemprop=\"x\">"), 3, "\"property\""},
+        {PageWithBody("<link property=\"x\">"), 3, "\"href\""},
+        {PageWithBody("<p>a<br property=\"x\">b</p>"), 3, "\"property\""},
         {PageWithBody("<form><form></form></form>"), 3, "nested"},
         {PageWithBody("<table><form><tr><td>x</td></tr></form></table>"), 3, "<form>"},
         {PageWithBody("<table><td>x</td></table>"), 3, "<tr>"},
@@ -94,6 +98,14 @@ TEST(HtmlConformanceTest, ConformingPagesGiveNoErrors)
         PageWithBody("<table summary=\"s\"><tr><td width=\"3\">x</td></tr></table><iframe src=\"a\" "
                      "frameborder=\"0\"></iframe>"),
         "<!DOCTYPE html>\n<html><head><title>t</title></head><body><p>x</p></body></html>\n",
+        // Linked data (RDFa), as pages give it to social networks and search engines.
+        "<!DOCTYPE html>\n<html lang=\"en\" prefix=\"og: http://ogp.me/ns#\"><head prefix=\"fb: http://ogp.me/ns/fb#\">"
+        "<title>t</title><meta property=\"og:title\" content=\"T\"><meta name=\"description\" "
+        "property=\"og:description\" content=\"d\"></head><body><p>x</p></body></html>\n",
+        PageWithBody("<div vocab=\"http://schema.org/\" typeof=\"Person\" about=\"#me\" prefix=\"a: http://a.org/\">"
+                     "<span property=\"name\" content=\"N\" datatype=\"x\" inlist>n</span><a rel=\"knows\" rev=\"x\" "
+                     "href=\"b\" resource=\"#b\">b</a><meta property=\"p\" content=\"c\"><link property=\"q\" "
+                     "href=\"r\"><link property=\"s\" resource=\"t\"></div>"),
     };
     for (const std::string& page : pages) {
         SCOPED_TRACE(page);
