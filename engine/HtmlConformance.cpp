@@ -334,6 +334,9 @@ void HtmlConformance::CheckAttributes(const GumboElement& element, const std::st
             continue;
         }
         if (status == Status::Obsolete) {
+            // Without "href" the element's own error names the attribute and what to use instead.
+            if (attributeName == "name" && name == "a" && !Attribute(element, "href"))
+                continue;
             std::string instead = "remove it";
             if (std::find(kPresentational.begin(), kPresentational.end(), attributeName) != kPresentational.end())
                 instead = "use CSS instead";

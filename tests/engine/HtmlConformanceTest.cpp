@@ -59,6 +59,7 @@ TEST(HtmlConformanceTest, EachFaultIsAnErrorOnItsOwnLine)
         {PageWithBody("<table><td>x</td></table>"), 3, "<tr>"},
         {PageWithBody("<p><h1>x</h1></p>"), 3, "</p>"},
         {PageWithBody("<h1>a</h1><h3>b</h3>"), 3, "skips"},
+        {PageWithBody("<a name=\"x\">y</a>"), 3, "\"href\""},
         {PageWithBody("<div/>x</div>"), 3, "/>"},
         {PageWithBody("<p>x</span></p>"), 3, "Stray"},
         {"<html lang=\"en\"><head><title>t</title></head><body><p>x</p></body></html>\n", 1, "doctype"},
@@ -70,8 +71,11 @@ TEST(HtmlConformanceTest, EachFaultIsAnErrorOnItsOwnLine)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.page);
-        const std::vector<Reported> errors = OfType(CheckPage(test.page), kError);
+        const std::vector<Reported> reported = CheckPage(test.page);
+        const std::vector<Reported> errors = OfType(reported, kError);
         ASSERT_FALSE(errors.empty());
+        // One fault, one message: no warning repeats it.
+        EXPECT_EQ(Listed(OfType(reported, kWarning)), "");
         bool named = false;
         for (const Reported& error : errors) {
             EXPECT_EQ(error.line, test.line) << error.text;
@@ -124,6 +128,7 @@ TEST(HtmlConformanceTest, LikelyMistakesAreWarnings)
         {"<!DOCTYPE html>\n<html><head><title>t</title></head><body><p>x</p></body></html>\n", 2, "\"lang\""},
         {PageWithBody("<script type=\"text/javascript\">var a;</script>"), 3, "\"type\""},
         {PageWithBody("<p align=\"center\">x</p>"), 3, "obsolete"},
+        {PageWithBody("<a name=\"x\" href=\"#y\">z</a>"), 3, "obsolete"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.page);
