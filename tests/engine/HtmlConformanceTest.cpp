@@ -62,6 +62,8 @@ TEST(HtmlConformanceTest, EachFaultIsAnErrorOnItsOwnLine)
         {PageWithBody("<a name=\"x\">y</a>"), 3, "\"href\""},
         {PageWithBody("<div/>x</div>"), 3, "/>"},
         {PageWithBody("<p>x</span></p>"), 3, "Stray"},
+        {PageWithBody("<p>x</p/>"), 3, "Stray \"/\""},
+        {PageWithBody("<?a><p>x</p/>"), 3, "Stray \"/\""},
         {"<html lang=\"en\"><head><title>t</title></head><body><p>x</p></body></html>\n", 1, "doctype"},
         {"<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">\n"
          "<html lang=\"en\"><head><title>t</title></head><body><p>x</p></body></html>\n",
@@ -85,11 +87,41 @@ TEST(HtmlConformanceTest, EachFaultIsAnErrorOnItsOwnLine)
     }
 }
 
+TEST(HtmlConformanceTest, AnElementLeftOpenByAnEndTagIsNamedOnItsOwnLineToo)
+{
+    struct Case {
+        std::string page;
+        std::vector<int> lines;
+        const char* word; // found in one of the errors
+    };
+    const std::string head = "<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title></head><body>\n";
+    const Case cases[] = {
+        {PageWithBody("<div>\n<span>x\n</div>"), {4, 5}, "\"<span>\" is not closed before \"</div>\""},
+        {head + "<div>\n<ul><li>x\n</body></html>\n", {3, 4, 5}, "while \"<ul>\" inside it"},
+        {head + "<div><section>\n<p>x\n</html>\n", {3, 5}, "\"<section>\" is not closed"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.page);
+        const std::vector<Reported> errors = OfType(CheckPage(test.page), kError);
+        std::vector<int> lines;
+        bool named = false;
+        for (const Reported& error : errors) {
+            if (std::find(lines.begin(), lines.end(), error.line) == lines.end())
+                lines.push_back(error.line);
+            named = named || error.text.find(test.word) != std::string::npos;
+        }
+        std::sort(lines.begin(), lines.end());
+        EXPECT_EQ(lines, test.lines) << Listed(errors);
+        EXPECT_TRUE(named) << "no error says \"" << test.word << "\":\n" << Listed(errors);
+    }
+}
+
 TEST(HtmlConformanceTest, ConformingPagesGiveNoErrors)
 {
     const std::string pages[] = {
         PageWithBody("<p>Plain <a href=\"b.html\">text</a> &amp; <b>bold</b>&nbsp;&copy;</p>"),
         PageWithBody("<a id=\"y\">x</a><a>placeholder</a>"),
+        PageWithBody("<p title=\"&foo;\">&Amp; &foo; R&D;</p>"),
         PageWithBody("<my-element>x</my-element>"),
         PageWithBody("<p data-x=\"1\" aria-label=\"a\" role=\"note\" onclick=\"f()\" title=\"\">x</p>"),
         PageWithBody("<br/><img src=\"a.png\" alt=\"\"><input type=\"email\" name=\"m\">"),
