@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace HtmlParseErrors {
@@ -187,7 +188,8 @@ private:
     void ReportParser(const GumboParserError& parser, size_t offset, unsigned line);
     std::vector<const GumboNode*> OpenElementsAt(const GumboParserError& parser, size_t offset) const;
     std::vector<const GumboElement*> ClosedUnclosed(const GumboParserError& parser, size_t offset,
-                                                    const std::string& name) const;
+                                                    const std::string& name);
+    const std::vector<const GumboElement*>* ClosedAlongWith(const char* endTag);
     void ReportEndTag(const GumboParserError& parser, size_t offset, const std::string& name, unsigned line);
     void ReportStartTag(const GumboParserError& parser, size_t offset, const std::string& name);
     void ReportEndOfFile(size_t offset);
@@ -196,6 +198,9 @@ private:
     const GumboOutput& output_;
     std::string_view text_;
     HtmlFindings& findings_;
+    // The elements each end tag closed along with its own, by where the end tag is written.
+    std::unordered_map<const char*, std::vector<const GumboElement*>> closedAlong_;
+    bool closedAlongIndexed_ = false;
 };
 
 void Collector::Report(const GumboError& error, size_t offset)
@@ -343,37 +348,65 @@ std::vector<const GumboNode*> Collector::OpenElementsAt(const GumboParserError& 
 
 // The elements an end tag closes along with its own element, or, for the end
 // of the body, leaves open, that needed an end tag of their own.
-std::vector<const GumboElement*> Collector::ClosedUnclosed(const GumboParserError& parser, size_t offset,
-                                                           const std::string& name) const
+// One walk over the tree, on first need, so that many such end tags cost no more than one.
+const std::vector<const GumboElement*>* Collector::ClosedAlongWith(const char* endTag)
 {
-    std::vector<const GumboElement*> unclosed;
-    const std::vector<const GumboNode*> open = OpenElementsAt(parser, offset);
-    const char* const endTag = text_.data() + offset;
-    const bool bodyEnd = name == "body" || name == "html";
-    size_t from = open.size();
-    for (size_t i = open.size(); i-- > 0;) {
-        const GumboElement& element = open[i]->v.element;
-        if (bodyEnd ? element.tag == GUMBO_TAG_BODY
-                    : (element.tag == parser.input_tag && element.original_end_tag.data == endTag)) {
-            from = i + 1;
-            break;
+    if (!closedAlongIndexed_) {
+        closedAlongIndexed_ = true;
+        std::vector<const GumboNode*> pending;
+        if (output_.root)
+            pending.push_back(output_.root);
+        while (!pending.empty()) {
+            const GumboNode* node = pending.back();
+            pending.pop_back();
+            const GumboElement& element = node->v.element;
+            if ((node->parse_flags & GUMBO_INSERTION_IMPLICIT_END_TAG) && !(node->parse_flags & GUMBO_INSERTION_BY_PARSER) &&
+                element.original_end_tag.length > 0)
+                closedAlong_[element.original_end_tag.data].push_back(&element);
+            for (unsigned i = element.children.length; i > 0; --i) {
+                const auto* child = static_cast<const GumboNode*>(element.children.data[i - 1]);
+                if (IsElementOrTemplate(*child))
+                    pending.push_back(child);
+            }
         }
     }
-    if (from == open.size())
-        return unclosed;
-    // An end of the body that the parser ignored (inside a table) closes nothing.
-    const GumboElement& ended = (name == "html" ? open.front() : open[from - 1])->v.element;
-    if (bodyEnd && ended.original_end_tag.data != endTag)
-        return unclosed;
-    for (size_t i = from; i < open.size(); ++i) {
-        const GumboElement& element = open[i]->v.element;
-        const bool closedHere = bodyEnd ? element.original_end_tag.length == 0 : element.original_end_tag.data == endTag;
-        if (!closedHere || element.original_tag.length == 0 || element.tag_namespace != GUMBO_NAMESPACE_HTML ||
-            (open[i]->parse_flags & GUMBO_INSERTION_BY_PARSER))
+    const auto found = closedAlong_.find(endTag);
+    return found == closedAlong_.end() ? nullptr : &found->second;
+}
+
+std::vector<const GumboElement*> Collector::ClosedUnclosed(const GumboParserError& parser, size_t offset,
+                                                           const std::string& name)
+{
+    std::vector<const GumboElement*> candidates;
+    const char* const endTag = text_.data() + offset;
+    if (name == "body" || name == "html") {
+        // The parser ends the body once: the elements open then are found along its stack.
+        const std::vector<const GumboNode*> open = OpenElementsAt(parser, offset);
+        size_t from = open.size();
+        for (size_t i = open.size(); i-- > 0;) {
+            if (open[i]->v.element.tag == GUMBO_TAG_BODY) {
+                from = i + 1;
+                break;
+            }
+        }
+        // An end of the body that the parser ignored (inside a table) closes nothing.
+        if (from == open.size() ||
+            (name == "html" ? open.front() : open[from - 1])->v.element.original_end_tag.data != endTag)
+            return candidates;
+        for (size_t i = from; i < open.size(); ++i) {
+            if (open[i]->v.element.original_end_tag.length == 0 && !(open[i]->parse_flags & GUMBO_INSERTION_BY_PARSER))
+                candidates.push_back(&open[i]->v.element);
+        }
+    } else if (const std::vector<const GumboElement*>* closed = ClosedAlongWith(endTag)) {
+        candidates = *closed;
+    }
+    std::vector<const GumboElement*> unclosed;
+    for (const GumboElement* element : candidates) {
+        if (element->original_tag.length == 0 || element->tag_namespace != GUMBO_NAMESPACE_HTML)
             continue;
-        const std::string elementName = TagNameAt(size_t(element.original_tag.data - text_.data()));
+        const std::string elementName = TagNameAt(size_t(element->original_tag.data - text_.data()));
         if (!MayStayOpen(elementName) && !HtmlVocabulary::IsVoidElement(elementName))
-            unclosed.push_back(&element);
+            unclosed.push_back(element);
     }
     return unclosed;
 }
