@@ -108,8 +108,8 @@ bool CssDeclarationCheck::Split(uint32_t begin, uint32_t end, Pieces& pieces)
     }
     pieces.valueBegin = valueBegin;
     pieces.valueEnd = valueEnd;
-    pieces.checkable = !ValueHolds(pieces, IsBadToken) && !ValueHolds(pieces, IsSubstitution) &&
-                      !ValueHolds(pieces, IsLegacyIeValue);
+    pieces.legacyIe = ValueHolds(pieces, IsLegacyIeValue);
+    pieces.checkable = !ValueHolds(pieces, IsBadToken) && !ValueHolds(pieces, IsSubstitution) && !pieces.legacyIe;
     return true;
 }
 
@@ -144,6 +144,10 @@ void CssDeclarationCheck::CheckProperty(uint32_t begin, uint32_t end)
     }
     if (pieces.checkable)
         CheckValue(pieces, property->syntax, "property \"" + std::string(written) + "\"", vendor);
+    else if (vendor && pieces.legacyIe && pieces.valueBegin < pieces.valueEnd) // "-ms-filter: progid:..."
+        Report(tokens_[pieces.valueBegin].begin, tokens_[pieces.valueEnd - 1].end - tokens_[pieces.valueBegin].begin,
+               kWarning, "Invalid value for property \"" + std::string(written) +
+                             "\": old IE reads this filter only when it is written as a quoted string.");
 }
 
 void CssDeclarationCheck::CheckDescriptor(uint32_t begin, uint32_t end, const CssData::AtRule& rule, bool orProperty)

@@ -33,6 +33,7 @@ private:
         uint32_t valueBegin = 0; // the value's tokens, white space and "!important" left out
         uint32_t valueEnd = 0;
         bool checkable = false;  // false for hacks, custom properties and faults reported already
+        bool legacyIe = false;   // an old IE filter or expression
     };
 
     bool Split(uint32_t begin, uint32_t end, Pieces& pieces);

@@ -305,6 +305,25 @@ CssValueMatcher::CssValueMatcher(std::string_view text, const std::vector<CssTok
 
 CssValueMatcher::~CssValueMatcher() = default;
 
+// Old IE reads a value that ends in "\9" or "\0" ("red\9", "7px\0", "0 auto \9")
+// and other browsers skip the declaration; the value is judged without it.
+std::string_view CssValueMatcher::WithoutIeHack(std::string_view name, bool keyword)
+{
+    if (keyword) {
+        for (size_t at = name.find('\\'); at != std::string_view::npos; at = name.find('\\', at + 1))
+            if (at + 1 < name.size() && (name[at + 1] == '0' || name[at + 1] == '9'))
+                return name.substr(0, at);
+        return name;
+    }
+    const size_t n = name.size();
+    return n >= 2 && name[n - 2] == '\\' && name[n - 1] >= '0' && name[n - 1] <= '9' ? name.substr(0, n - 2) : name;
+}
+
+bool CssValueMatcher::IsIeHack(std::string_view written)
+{
+    return written == "\\0" || written == "\\9";
+}
+
 bool CssValueMatcher::IsWideKeyword(std::string_view name)
 {
     for (std::string_view wide : {"inherit", "initial", "unset", "revert", "revert-layer"})
@@ -319,8 +338,12 @@ CssValueMatcher::Result CssValueMatcher::Match(const CssSyntaxNode& syntax)
     const EndSpan ends = EndsOf(syntax, 0);
     if (exhausted_)
         return Result::kUndecided;
-    return std::binary_search(ends.begin(), ends.end(), uint32_t(tokens_.size())) ? Result::kMatch
-                                                                                  : Result::kMismatch;
+    const uint32_t n = uint32_t(tokens_.size());
+    const bool hackAtEnd = n > 0 && IsIeHack(text_.substr(tokens_[n - 1].begin, tokens_[n - 1].end - tokens_[n - 1].begin));
+    return std::binary_search(ends.begin(), ends.end(), n) ||
+                   (hackAtEnd && std::binary_search(ends.begin(), ends.end(), n - 1))
+               ? Result::kMatch
+               : Result::kMismatch;
 }
 
 std::string_view CssValueMatcher::Name(uint32_t pos) const
@@ -457,7 +480,7 @@ void CssValueMatcher::Single(const CssSyntaxNode& node, uint32_t pos, Ends& out)
     const CssToken* token = atToken ? &tokens_[pos] : nullptr;
     switch (node.kind) {
     case Kind::kKeyword:
-        if (token && token->kind == CssTokenKind::kIdent && EqualsNoCase(Name(pos), node.text)) {
+        if (token && token->kind == CssTokenKind::kIdent && EqualsNoCase(WithoutIeHack(Name(pos), true), node.text)) {
             Reached(pos + 1);
             out.push_back(pos + 1);
         }
@@ -503,7 +526,8 @@ void CssValueMatcher::Single(const CssSyntaxNode& node, uint32_t pos, Ends& out)
         Sequence(node, pos, out);
         return;
     case Kind::kOneOf:
-        if (token && token->kind == CssTokenKind::kIdent && node.keywords.count(MarkupScanner::Lower(Name(pos)))) {
+        if (token && token->kind == CssTokenKind::kIdent &&
+            node.keywords.count(MarkupScanner::Lower(WithoutIeHack(Name(pos), true)))) {
             Reached(pos + 1);
             out.push_back(pos + 1);
         }
@@ -706,7 +730,7 @@ void CssValueMatcher::BaseType(const CssSyntaxNode& node, uint32_t pos, Ends& ou
         if (node.baseType == CssBaseType::kPositiveInteger && (!token->integer || token->number <= 0))
             return;
         if (numeric->withUnitKind) {
-            const CssData::Unit* unit = CssData::FindUnit(MarkupScanner::Lower(Name(pos)));
+            const CssData::Unit* unit = CssData::FindUnit(MarkupScanner::Lower(WithoutIeHack(Name(pos), false)));
             return take(unit && unit->kind == numeric->unitKind);
         }
         return take(true);

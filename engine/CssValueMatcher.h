@@ -56,6 +56,8 @@ private:
     bool CommaOmissible(uint32_t pos) const;
     bool InRange(const CssSyntaxNode& node, double value) const;
     std::string_view Name(uint32_t pos) const;
+    static std::string_view WithoutIeHack(std::string_view name, bool keyword);
+    static bool IsIeHack(std::string_view written);
     void Reached(uint32_t pos);
     void NoteOutOfRange(uint32_t pos) { outOfRange_ = std::max<size_t>(outOfRange_ + 1, pos + 1) - 1; }
     uint32_t Limit(uint32_t pos) const { return limit_[pos]; }

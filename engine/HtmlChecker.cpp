@@ -279,11 +279,14 @@ void HtmlChecker::NoteCrowdedTag(const MarkupToken& token)
     crowded_.push_back({token.attributes[HtmlTreeCheck::kAttributeLimit].nameOffset, token.attributes.back().End()});
 }
 
-void HtmlChecker::CheckEndTagAttributes(const MarkupToken& token)
+// An end tag holds its name alone.
+void HtmlChecker::CheckEndTagSyntax(const MarkupToken& token)
 {
     if (On(kCheckMarkupErrors) && !token.attributes.empty())
         ReportError(token.attributes.front().nameOffset, token.attributes.back().End() - token.attributes.front().nameOffset,
                     "An end tag cannot have attributes: \"</" + std::string(token.name) + ">\" takes none.");
+    else if (On(kCheckMarkupErrors) && token.selfClosing)
+        ReportError(token.end - 2, 1, "Stray \"/\" at the end of the end tag \"</" + std::string(token.name) + ">\"; remove it.");
 }
 
 // Text directly inside a table, outside its cells, is moved before the table
@@ -423,7 +426,7 @@ void HtmlChecker::ScanMarkup()
         }
         case MarkupToken::EndTag: {
             const std::string name = MarkupScanner::Lower(token.name);
-            CheckEndTagAttributes(token);
+            CheckEndTagSyntax(token);
             if (xhtml_ && On(kCheckMarkupErrors) && HasUpperCase(token.name))
                 ReportError(token.nameOffset, token.name.size(),
                             "Element names must be in lower case in XHTML: \"" + std::string(token.name) + "\".");

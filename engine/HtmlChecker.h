@@ -77,7 +77,7 @@ private:
     void CheckStartTag(const MarkupToken& token, const std::string& lowerName);
     void NoteCrowdedTag(const MarkupToken& token);
     void CheckEmbedded(const MarkupToken& token);
-    void CheckEndTagAttributes(const MarkupToken& token);
+    void CheckEndTagSyntax(const MarkupToken& token);
     void CheckTableText(const MarkupToken& token, const std::string& parent);
     void AddSpellRun(size_t begin, size_t end);
     void ReportOmittedEndTag(const OpenElement& element);

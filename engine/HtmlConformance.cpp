@@ -285,6 +285,9 @@ void HtmlConformance::CheckAttributes(const GumboElement& element, const std::st
             continue;
         }
         if (status == Status::Obsolete) {
+            // Without "href" the element's own error names the attribute and what to use instead.
+            if (attributeName == "name" && name == "a" && !Attribute(element, "href"))
+                continue;
             std::string instead = "remove it";
             if (std::find(kPresentational.begin(), kPresentational.end(), attributeName) != kPresentational.end())
                 instead = "use CSS instead";
@@ -356,15 +359,20 @@ void HtmlConformance::CheckRequired(const GumboElement& element, const std::stri
     } else if (name == "optgroup" && !has("label")) {
         need("label");
     } else if (name == "link") {
-        if (!has("href") && !has("imagesrcset"))
+        // A linked-data property may name its object by "resource" instead of a link.
+        if (!has("href") && !has("imagesrcset") && !(has("property") && has("resource")))
             need("href");
-        if (!has("rel") && !has("itemprop"))
+        if (!has("rel") && !has("itemprop") && !has("property"))
             need("rel");
     } else if (name == "meta") {
-        if ((has("name") || has("http-equiv")) && !has("content"))
+        if ((has("name") || has("http-equiv") || has("property")) && !has("content"))
             need("content");
         else if (!has("name") && !has("http-equiv") && !has("charset") && !has("itemprop") && !has("property"))
-            Add(element, kError, "\"<meta>\" needs one of \"name\", \"http-equiv\", \"charset\" or \"itemprop\".");
+            Add(element, kError,
+                "\"<meta>\" needs one of \"name\", \"http-equiv\", \"charset\", \"itemprop\" or \"property\".");
+        if (has("property") && (has("http-equiv") || has("charset") || has("itemprop")))
+            Add(element, kError,
+                "\"<meta>\" with \"property\" may have neither \"http-equiv\", \"charset\" nor \"itemprop\".");
     } else if (name == "html" && !has("lang") && !has("xml:lang")) {
         Add(element, kWarning, "Add a \"lang\" attribute to \"<html>\" to declare the page's language.");
     } else if (name == "script" || name == "style") {

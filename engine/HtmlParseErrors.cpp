@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace HtmlParseErrors {
 namespace {
@@ -54,6 +56,26 @@ bool AfterBody(GumboInsertionMode mode)
     return mode == GUMBO_INSERTION_MODE_AFTER_BODY || mode == GUMBO_INSERTION_MODE_AFTER_AFTER_BODY ||
            mode == GUMBO_INSERTION_MODE_AFTER_FRAMESET || mode == GUMBO_INSERTION_MODE_AFTER_AFTER_FRAMESET;
 }
+
+// Where a node begins; a node the parser made up begins at the token that made it.
+size_t StartOf(const GumboNode& node)
+{
+    switch (node.type) {
+    case GUMBO_NODE_DOCUMENT: return 0;
+    case GUMBO_NODE_ELEMENT:
+    case GUMBO_NODE_TEMPLATE: return node.v.element.start_pos.offset;
+    default: return node.v.text.start_pos.offset;
+    }
+}
+
+bool IsElementOrTemplate(const GumboNode& node)
+{
+    return node.type == GUMBO_NODE_ELEMENT || node.type == GUMBO_NODE_TEMPLATE;
+}
+
+// How many text and comment nodes are stepped over, looking for the element
+// before an offset, before the search gives up.
+constexpr unsigned kSiblingScanLimit = 64;
 
 class Collector {
 public:
@@ -116,6 +138,11 @@ private:
         return false;
     }
 
+    static GumboTag StackTag(const GumboParserError& parser, unsigned index)
+    {
+        return GumboTag(reinterpret_cast<uintptr_t>(parser.tag_stack.data[index]));
+    }
+
     static std::string StackTop(const GumboParserError& parser)
     {
         if (parser.tag_stack.length == 0)
@@ -158,8 +185,12 @@ private:
     }
 
     void Report(const GumboError& error, size_t offset);
-    void ReportParser(const GumboParserError& parser, size_t offset);
-    void ReportEndTag(const GumboParserError& parser, size_t offset, const std::string& name);
+    void ReportParser(const GumboParserError& parser, size_t offset, unsigned line);
+    std::vector<const GumboNode*> OpenElementsAt(const GumboParserError& parser, size_t offset) const;
+    std::vector<const GumboElement*> ClosedUnclosed(const GumboParserError& parser, size_t offset,
+                                                    const std::string& name);
+    const std::vector<const GumboElement*>* ClosedAlongWith(const char* endTag);
+    void ReportEndTag(const GumboParserError& parser, size_t offset, const std::string& name, unsigned line);
     void ReportStartTag(const GumboParserError& parser, size_t offset, const std::string& name);
     void ReportEndOfFile(size_t offset);
     void ReportSelfClosing(size_t offset);
@@ -167,13 +198,16 @@ private:
     const GumboOutput& output_;
     std::string_view text_;
     HtmlFindings& findings_;
+    // The elements each end tag closed along with its own, by where the end tag is written.
+    std::unordered_map<const char*, std::vector<const GumboElement*>> closedAlong_;
+    bool closedAlongIndexed_ = false;
 };
 
 void Collector::Report(const GumboError& error, size_t offset)
 {
     const std::string_view near = text_.substr(offset, 32);
     switch (error.type) {
-    case GUMBO_ERR_PARSER: return ReportParser(error.v.parser, offset);
+    case GUMBO_ERR_PARSER: return ReportParser(error.v.parser, offset, error.position.line);
     case GUMBO_ERR_UNACKNOWLEDGED_SELF_CLOSING_TAG: return ReportSelfClosing(offset);
     case GUMBO_ERR_UTF8_INVALID:
     case GUMBO_ERR_UTF8_TRUNCATED: return Add(offset, 1, "Malformed UTF-8 byte sequence; save the page as UTF-8.");
@@ -191,9 +225,7 @@ void Collector::Report(const GumboError& error, size_t offset)
         return Add(offset, 1,
                    "A character reference must end with \";\" (or write \"&amp;\" for a literal \"&\").");
     case GUMBO_ERR_NAMED_CHAR_REF_INVALID:
-        return Add(offset, near.find(';') == std::string_view::npos ? 1 : near.find(';') + 1,
-                   "\"" + std::string(near.substr(0, near.find(';') + 1)) +
-                       "\" is not a known character reference; write \"&amp;\" for a literal \"&\".");
+        return; // "&foo;" of no known name stays the text as written; the checker of record accepts it
     case GUMBO_ERR_TAG_STARTS_WITH_QUESTION:
         // Server-side code has its own check.
         if (near.starts_with("<?php") || near.starts_with("<?=") || near.starts_with("<?PHP"))
@@ -247,7 +279,7 @@ void Collector::Report(const GumboError& error, size_t offset)
     }
 }
 
-void Collector::ReportParser(const GumboParserError& parser, size_t offset)
+void Collector::ReportParser(const GumboParserError& parser, size_t offset, unsigned line)
 {
     if (parser.parser_state == GUMBO_INSERTION_MODE_INITIAL && parser.input_type != GUMBO_TOKEN_DOCTYPE)
         return Add(offset, parser.input_type == GUMBO_TOKEN_EOF ? 0 : TokenLength(offset),
@@ -258,7 +290,7 @@ void Collector::ReportParser(const GumboParserError& parser, size_t offset)
         if (text_.find_first_not_of(" \t\r\n\f\xEF\xBB\xBF") == offset)
             return;
         return Add(offset, TokenLength(offset), "A doctype may only stand at the start of the page.");
-    case GUMBO_TOKEN_END_TAG: return ReportEndTag(parser, offset, TagNameAt(offset));
+    case GUMBO_TOKEN_END_TAG: return ReportEndTag(parser, offset, TagNameAt(offset), line);
     case GUMBO_TOKEN_START_TAG: return ReportStartTag(parser, offset, TagNameAt(offset));
     case GUMBO_TOKEN_EOF: return ReportEndOfFile(offset);
     case GUMBO_TOKEN_CHARACTER:
@@ -275,7 +307,111 @@ void Collector::ReportParser(const GumboParserError& parser, size_t offset)
     }
 }
 
-void Collector::ReportEndTag(const GumboParserError& parser, size_t offset, const std::string& name)
+// The parser keeps the tags of its open elements only; the elements themselves
+// are found in the tree, where on each level the open one is the last element
+// that began before the offset, but for copies the parser made later of
+// elements before it. Empty when the tree does not follow the stack.
+std::vector<const GumboNode*> Collector::OpenElementsAt(const GumboParserError& parser, size_t offset) const
+{
+    std::vector<const GumboNode*> open;
+    if (parser.tag_stack.length == 0 || !output_.root || output_.root->v.element.tag != StackTag(parser, 0))
+        return open;
+    open.push_back(output_.root);
+    for (unsigned level = 1; level < parser.tag_stack.length; ++level) {
+        const GumboVector& children = open.back()->v.element.children;
+        auto child = [&](unsigned i) { return static_cast<const GumboNode*>(children.data[i]); };
+        unsigned low = 0;
+        unsigned high = children.length; // the first child at or after the offset
+        while (low < high) {
+            const unsigned middle = low + (high - low) / 2;
+            if (StartOf(*child(middle)) < offset)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        const GumboNode* found = nullptr;
+        for (unsigned i = high, steps = 0; i > 0 && steps < kSiblingScanLimit; --i, ++steps) {
+            const GumboNode* candidate = child(i - 1);
+            if (!IsElementOrTemplate(*candidate))
+                continue;
+            if (candidate->v.element.tag == StackTag(parser, level))
+                found = candidate;
+            if (found || !(candidate->parse_flags & GUMBO_INSERTION_BY_PARSER))
+                break;
+        }
+        if (!found)
+            return {};
+        open.push_back(found);
+    }
+    return open;
+}
+
+// The elements an end tag closes along with its own element, or, for the end
+// of the body, leaves open, that needed an end tag of their own.
+// One walk over the tree, on first need, so that many such end tags cost no more than one.
+const std::vector<const GumboElement*>* Collector::ClosedAlongWith(const char* endTag)
+{
+    if (!closedAlongIndexed_) {
+        closedAlongIndexed_ = true;
+        std::vector<const GumboNode*> pending;
+        if (output_.root)
+            pending.push_back(output_.root);
+        while (!pending.empty()) {
+            const GumboNode* node = pending.back();
+            pending.pop_back();
+            const GumboElement& element = node->v.element;
+            if ((node->parse_flags & GUMBO_INSERTION_IMPLICIT_END_TAG) && !(node->parse_flags & GUMBO_INSERTION_BY_PARSER) &&
+                element.original_end_tag.length > 0)
+                closedAlong_[element.original_end_tag.data].push_back(&element);
+            for (unsigned i = element.children.length; i > 0; --i) {
+                const auto* child = static_cast<const GumboNode*>(element.children.data[i - 1]);
+                if (IsElementOrTemplate(*child))
+                    pending.push_back(child);
+            }
+        }
+    }
+    const auto found = closedAlong_.find(endTag);
+    return found == closedAlong_.end() ? nullptr : &found->second;
+}
+
+std::vector<const GumboElement*> Collector::ClosedUnclosed(const GumboParserError& parser, size_t offset,
+                                                           const std::string& name)
+{
+    std::vector<const GumboElement*> candidates;
+    const char* const endTag = text_.data() + offset;
+    if (name == "body" || name == "html") {
+        // The parser ends the body once: the elements open then are found along its stack.
+        const std::vector<const GumboNode*> open = OpenElementsAt(parser, offset);
+        size_t from = open.size();
+        for (size_t i = open.size(); i-- > 0;) {
+            if (open[i]->v.element.tag == GUMBO_TAG_BODY) {
+                from = i + 1;
+                break;
+            }
+        }
+        // An end of the body that the parser ignored (inside a table) closes nothing.
+        if (from == open.size() ||
+            (name == "html" ? open.front() : open[from - 1])->v.element.original_end_tag.data != endTag)
+            return candidates;
+        for (size_t i = from; i < open.size(); ++i) {
+            if (open[i]->v.element.original_end_tag.length == 0 && !(open[i]->parse_flags & GUMBO_INSERTION_BY_PARSER))
+                candidates.push_back(&open[i]->v.element);
+        }
+    } else if (const std::vector<const GumboElement*>* closed = ClosedAlongWith(endTag)) {
+        candidates = *closed;
+    }
+    std::vector<const GumboElement*> unclosed;
+    for (const GumboElement* element : candidates) {
+        if (element->original_tag.length == 0 || element->tag_namespace != GUMBO_NAMESPACE_HTML)
+            continue;
+        const std::string elementName = TagNameAt(size_t(element->original_tag.data - text_.data()));
+        if (!MayStayOpen(elementName) && !HtmlVocabulary::IsVoidElement(elementName))
+            unclosed.push_back(element);
+    }
+    return unclosed;
+}
+
+void Collector::ReportEndTag(const GumboParserError& parser, size_t offset, const std::string& name, unsigned line)
 {
     const size_t length = TokenLength(offset);
     const std::string top = StackTopAt(parser, offset);
@@ -286,9 +422,21 @@ void Collector::ReportEndTag(const GumboParserError& parser, size_t offset, cons
         return Add(offset, length,
                    "The end tag \"</" + name + ">\" breaks the nesting: \"<" + top +
                        ">\", opened inside it, is still open; close that first.");
+    const std::vector<const GumboElement*> unclosed = ClosedUnclosed(parser, offset, name);
+    const std::string inner =
+        unclosed.empty() ? top : TagNameAt(size_t(unclosed.back()->original_tag.data - text_.data()));
     Add(offset, length,
-        "End tag \"</" + name + ">\" while \"<" + top + ">\" inside it is still open; close \"<" + top +
+        "End tag \"</" + name + ">\" while \"<" + inner + ">\" inside it is still open; close \"<" + inner +
             ">\" first.");
+    // Each element left open is named where it starts, when that is on another line.
+    for (const GumboElement* element : unclosed) {
+        if (element->start_pos.line == line)
+            continue;
+        const size_t at = size_t(element->original_tag.data - text_.data());
+        const std::string elementName = TagNameAt(at);
+        Add(at, element->original_tag.length,
+            "\"<" + elementName + ">\" is not closed before \"</" + name + ">\"; add \"</" + elementName + ">\".");
+    }
 }
 
 void Collector::ReportStartTag(const GumboParserError& parser, size_t offset, const std::string& name)

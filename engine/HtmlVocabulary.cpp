@@ -1,5 +1,6 @@
 #include "engine/HtmlVocabulary.h"
 
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -12,9 +13,21 @@ struct Element {
     std::unordered_map<std::string_view, bool> attributes; // name -> obsolete
 };
 
+// The attributes that annotate a page with linked data (RDFa); any HTML
+// element but the two line-break ones may carry them.
+constexpr std::string_view kLinkedDataAttributes[] = {
+    "about", "content", "datatype", "inlist", "prefix", "property", "rel", "resource", "rev", "typeof", "vocab"};
+
+bool TakesNoLinkedData(std::string_view element)
+{
+    return element == "br" || element == "wbr";
+}
+
 struct Tables {
     std::unordered_map<std::string_view, Element> elements;
     std::unordered_set<std::string_view> globals;
+    std::unordered_set<std::string_view> linkedData{std::begin(kLinkedDataAttributes),
+                                                    std::end(kLinkedDataAttributes)};
 
     Tables()
     {
@@ -88,6 +101,8 @@ Status AttributeStatus(std::string_view element, std::string_view attribute)
     if (attribute.starts_with("data-") || attribute.starts_with("aria-") || attribute.starts_with("xmlns:"))
         return Status::Current;
     if (TheTables().globals.contains(attribute))
+        return Status::Current;
+    if (TheTables().linkedData.contains(attribute) && !TakesNoLinkedData(element))
         return Status::Current;
     if (const Element* found = Find(element)) {
         const auto own = found->attributes.find(attribute);

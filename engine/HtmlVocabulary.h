@@ -28,7 +28,8 @@ bool IsVoidElement(std::string_view element);
 // Custom element names hold a hyphen and start with a letter.
 bool IsCustomElementName(std::string_view element);
 // An attribute of a known element: its own, a global one, an event handler,
-// data-*, aria-*, role and the XML namespace attributes.
+// data-*, aria-*, role, the XML namespace attributes and those of linked
+// data (RDFa: property, typeof, ...).
 Status AttributeStatus(std::string_view element, std::string_view attribute);
 
 } // namespace HtmlVocabulary

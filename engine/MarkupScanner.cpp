@@ -79,8 +79,11 @@ bool MarkupScanner::Next(MarkupToken& token)
         ReadDelimited(token, MarkupToken::CData, "]]>", 9);
     else if (rest.starts_with("<!"))
         ReadDelimited(token, MarkupToken::Declaration, ">", 2);
-    else if (rest.starts_with("<?"))
+    else if (rest.starts_with("<?="))
         ReadDelimited(token, MarkupToken::Instruction, "?>", 2);
+    else if (rest.starts_with("<?"))
+        // PHP code may hold ">"; any other "<?" ends at the first ">", as browsers read it.
+        ReadDelimited(token, MarkupToken::Instruction, EqualsNoCase(rest.substr(2, 3), "php") ? "?>" : ">", 2);
     else if (rest.starts_with("<%"))
         ReadDelimited(token, MarkupToken::Instruction, "%>", 2);
     else

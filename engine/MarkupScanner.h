@@ -36,7 +36,7 @@ struct MarkupToken {
         Comment,
         Declaration,   // <!DOCTYPE ...> and other <!...>
         CData,
-        Instruction,   // <?...?> and <%...%>, which hold server-side code
+        Instruction,   // <?php...?>, <?=...?>, <%...%>, which hold server-side code, and other <?...>
     };
     Kind kind = Text;
     size_t begin = 0;

@@ -248,7 +248,7 @@ TEST_F(ValidationRuns, AFileValidationShowsTheFilesOwnCountsAndPassesNoDocumentE
     ASSERT_EQ(ValidateDocument(nullptr, 0, kValidateExternalFile), 0);
     EXPECT_EQ(form_->summaries, 0) << "not the current tab's summary";
     EXPECT_EQ(form_->LastStatus(), FilePath("faults.html") + ": " + counts);
-    EXPECT_EQ(counts.rfind("7 errors, ", 0), 0u);
+    EXPECT_EQ(counts.rfind("8 errors, ", 0), 0u);
     EXPECT_EQ(current->ResultHandle.get(), currentResult);
     EXPECT_TRUE(Traced("ZOVSetInteger(j").size() == 2u) << "kind and mode only, no code page";
     EXPECT_TRUE(Traced("ZOVSetFlag(j").size() == 5u) << "no unicode flag: 0x4000, 0x8000 and the three file flags";

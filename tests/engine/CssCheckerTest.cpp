@@ -75,6 +75,9 @@ TEST(CssCheckerTest, InvalidValuesAreErrorsThatSayWhatIsWrong)
              Case{"width: calc(100% - 10px) 5px", 30, "\"5px\""},
              Case{"font-size: 12 px", 16, "\"12\""},
              Case{"font-family: ", 5, "missing"},
+             // An old IE hack at the end hides no fault before it.
+             Case{"width: 7qq\\0", 12, "unknown unit"},
+             Case{"color: red\\0/", 17, "\"/\""},
          }) {
         const std::vector<CssFinding> found = CheckCss(std::string("a { ") + test.declaration + "; }");
         ASSERT_EQ(found.size(), 1u) << test.declaration << "\n" << Listed(found);
@@ -104,6 +107,7 @@ TEST(CssCheckerTest, ValidModernAndLegacyStyleSheetsPass)
   box-shadow: 0 0 0 1px rgba(0,0,0,.1), inset 0 1px 2px hsl(210 10% 50% / .3); transition: color .2s ease-in-out; }
 .legacy { *zoom: 1; _height: 1px; filter: alpha(opacity=50); filter: progid:DXImageTransform.Microsoft.gradient(enabled=false);
   -moz-border-radius: 3px; display: -webkit-box; background: -webkit-linear-gradient(top, #fff, #000); color: red !important; }
+.ie { width: 7ch\0; color: red\9; margin: 0 auto \9; display: block\9; -ms-filter: 'progid:DXImageTransform.Microsoft.Alpha(Opacity=80)'; }
 .v { color: inherit; margin: initial; padding: unset; all: revert; border: revert-layer; width: fit-content; height: 100dvh; }
 )";
     const std::vector<CssFinding> found = CheckCss(sheet);
@@ -114,9 +118,10 @@ TEST(CssCheckerTest, NamesAreCheckedAndVendorOnlyOnesAreWarnings)
 {
     const std::vector<CssFinding> found = CheckCss("a { colr: red; -webkit-fancy: 1; -webkit-transition: 1px; }\n"
                                                    "@foo x;\n@-ms-viewport { width: device-width; }\n"
-                                                   "@font-face { font-family: x; foo: bar; src: 12px; }\n");
+                                                   "@font-face { font-family: x; foo: bar; src: 12px; }\n"
+                                                   "b { -ms-filter: progid:DXImageTransform.Microsoft.Alpha(Opacity=80); }\n");
     const std::vector<std::pair<int, int>> expected = {{1, kError}, {1, kWarning}, {1, kWarning}, {2, kError},
-                                                       {3, kWarning}, {4, kError}, {4, kError}};
+                                                       {3, kWarning}, {4, kError}, {4, kError}, {5, kWarning}};
     ASSERT_EQ(found.size(), expected.size()) << Listed(found);
     for (size_t i = 0; i < found.size(); ++i) {
         EXPECT_EQ(found[i].line, expected[i].first) << Listed(found);

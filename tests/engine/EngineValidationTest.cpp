@@ -92,8 +92,8 @@ TEST_F(EngineValidationTest, FaultsAreReportedAtTheirLinesAndUtf16Columns)
     const Message* unknown = Find(run.messages, u"Unknown element \"<blinker>\".");
     ASSERT_NE(unknown, nullptr);
     EXPECT_EQ(unknown->span, 9) << "the tag is highlighted";
-    EXPECT_EQ(run.Count(kError), 7) << "the missing alt, the broken src, the run-on attributes, the unknown element "
-                                       "and the open div";
+    EXPECT_EQ(run.Count(kError), 8) << "the missing alt, the broken src, the run-on attributes, the unknown element "
+                                       "and the open div, where it starts and where the body ends";
     run.ExpectCountsMatchMessages();
     for (size_t i = 1; i < run.messages.size(); ++i) {
         if (run.messages[i].line > 0) {
@@ -401,7 +401,7 @@ TEST_F(EngineValidationTest, TheLogRecordsEachRunWhileLoggingIsOn)
     EXPECT_EQ(run.Run(kValidateHtml, {u"<p>x</p>"}, u"crash.html"), kWorkerCrashed);
     unsetenv("ZOV_ENGINE_WORKER_FAULT");
     const std::string text = ReadFile(log);
-    EXPECT_NE(text.find("\tfaults.html\tHTML validation\t7 errors, 1 warning, 0 messages, 1 comment\n"),
+    EXPECT_NE(text.find("\tfaults.html\tHTML validation\t8 errors, 1 warning, 0 messages, 1 comment\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("\tcrash.html\tHTML validation\tfailed: the checking process ended abnormally\n"),

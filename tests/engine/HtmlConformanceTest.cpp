@@ -50,13 +50,20 @@ TEST(HtmlConformanceTest, EachFaultIsAnErrorOnItsOwnLine)
         {PageWithBody("<img alt=\"a\">"), 3, "\"src\""},
         {PageWithBody("<label for=\"q\">x</label>"), 3, "form control"},
         {PageWithBody("<meta charset=\"iso-8859-1\">"), 3, "UTF-8"},
+        {PageWithBody("<meta property=\"og:title\">"), 3, "\"content\""},
+        {PageWithBody("<meta property=\"og:title\" content=\"t\" itemprop=\"x\">"), 3, "\"property\""},
+        {PageWithBody("<link property=\"x\">"), 3, "\"href\""},
+        {PageWithBody("<p>a<br property=\"x\">b</p>"), 3, "\"property\""},
         {PageWithBody("<form><form></form></form>"), 3, "nested"},
         {PageWithBody("<table><form><tr><td>x</td></tr></form></table>"), 3, "<form>"},
         {PageWithBody("<table><td>x</td></table>"), 3, "<tr>"},
         {PageWithBody("<p><h1>x</h1></p>"), 3, "</p>"},
         {PageWithBody("<h1>a</h1><h3>b</h3>"), 3, "skips"},
+        {PageWithBody("<a name=\"x\">y</a>"), 3, "\"href\""},
         {PageWithBody("<div/>x</div>"), 3, "/>"},
         {PageWithBody("<p>x</span></p>"), 3, "Stray"},
+        {PageWithBody("<p>x</p/>"), 3, "Stray \"/\""},
+        {PageWithBody("<?a><p>x</p/>"), 3, "Stray \"/\""},
         {"<html lang=\"en\"><head><title>t</title></head><body><p>x</p></body></html>\n", 1, "doctype"},
         {"<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">\n"
          "<html lang=\"en\"><head><title>t</title></head><body><p>x</p></body></html>\n",
@@ -66,8 +73,11 @@ TEST(HtmlConformanceTest, EachFaultIsAnErrorOnItsOwnLine)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.page);
-        const std::vector<Reported> errors = OfType(CheckPage(test.page), kError);
+        const std::vector<Reported> reported = CheckPage(test.page);
+        const std::vector<Reported> errors = OfType(reported, kError);
         ASSERT_FALSE(errors.empty());
+        // One fault, one message: no warning repeats it.
+        EXPECT_EQ(Listed(OfType(reported, kWarning)), "");
         bool named = false;
         for (const Reported& error : errors) {
             EXPECT_EQ(error.line, test.line) << error.text;
@@ -77,11 +87,41 @@ TEST(HtmlConformanceTest, EachFaultIsAnErrorOnItsOwnLine)
     }
 }
 
+TEST(HtmlConformanceTest, AnElementLeftOpenByAnEndTagIsNamedOnItsOwnLineToo)
+{
+    struct Case {
+        std::string page;
+        std::vector<int> lines;
+        const char* word; // found in one of the errors
+    };
+    const std::string head = "<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title></head><body>\n";
+    const Case cases[] = {
+        {PageWithBody("<div>\n<span>x\n</div>"), {4, 5}, "\"<span>\" is not closed before \"</div>\""},
+        {head + "<div>\n<ul><li>x\n</body></html>\n", {3, 4, 5}, "while \"<ul>\" inside it"},
+        {head + "<div><section>\n<p>x\n</html>\n", {3, 5}, "\"<section>\" is not closed"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.page);
+        const std::vector<Reported> errors = OfType(CheckPage(test.page), kError);
+        std::vector<int> lines;
+        bool named = false;
+        for (const Reported& error : errors) {
+            if (std::find(lines.begin(), lines.end(), error.line) == lines.end())
+                lines.push_back(error.line);
+            named = named || error.text.find(test.word) != std::string::npos;
+        }
+        std::sort(lines.begin(), lines.end());
+        EXPECT_EQ(lines, test.lines) << Listed(errors);
+        EXPECT_TRUE(named) << "no error says \"" << test.word << "\":\n" << Listed(errors);
+    }
+}
+
 TEST(HtmlConformanceTest, ConformingPagesGiveNoErrors)
 {
     const std::string pages[] = {
         PageWithBody("<p>Plain <a href=\"b.html\">text</a> &amp; <b>bold</b>&nbsp;&copy;</p>"),
         PageWithBody("<a id=\"y\">x</a><a>placeholder</a>"),
+        PageWithBody("<p title=\"&foo;\">&Amp; &foo; R&D;</p>"),
         PageWithBody("<my-element>x</my-element>"),
         PageWithBody("<p data-x=\"1\" aria-label=\"a\" role=\"note\" onclick=\"f()\" title=\"\">x</p>"),
         PageWithBody("<br/><img src=\"a.png\" alt=\"\"><input type=\"email\" name=\"m\">"),
@@ -94,6 +134,14 @@ TEST(HtmlConformanceTest, ConformingPagesGiveNoErrors)
         PageWithBody("<table summary=\"s\"><tr><td width=\"3\">x</td></tr></table><iframe src=\"a\" "
                      "frameborder=\"0\"></iframe>"),
         "<!DOCTYPE html>\n<html><head><title>t</title></head><body><p>x</p></body></html>\n",
+        // Linked data (RDFa), as pages give it to social networks and search engines.
+        "<!DOCTYPE html>\n<html lang=\"en\" prefix=\"og: http://ogp.me/ns#\"><head prefix=\"fb: http://ogp.me/ns/fb#\">"
+        "<title>t</title><meta property=\"og:title\" content=\"T\"><meta name=\"description\" "
+        "property=\"og:description\" content=\"d\"></head><body><p>x</p></body></html>\n",
+        PageWithBody("<div vocab=\"http://schema.org/\" typeof=\"Person\" about=\"#me\" prefix=\"a: http://a.org/\">"
+                     "<span property=\"name\" content=\"N\" datatype=\"x\" inlist>n</span><a rel=\"knows\" rev=\"x\" "
+                     "href=\"b\" resource=\"#b\">b</a><meta property=\"p\" content=\"c\"><link property=\"q\" "
+                     "href=\"r\"><link property=\"s\" resource=\"t\"></div>"),
     };
     for (const std::string& page : pages) {
         SCOPED_TRACE(page);
@@ -112,6 +160,7 @@ TEST(HtmlConformanceTest, LikelyMistakesAreWarnings)
         {"<!DOCTYPE html>\n<html><head><title>t</title></head><body><p>x</p></body></html>\n", 2, "\"lang\""},
         {PageWithBody("<script type=\"text/javascript\">var a;</script>"), 3, "\"type\""},
         {PageWithBody("<p align=\"center\">x</p>"), 3, "obsolete"},
+        {PageWithBody("<a name=\"x\" href=\"#y\">z</a>"), 3, "obsolete"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.page);
