@@ -3,14 +3,17 @@
 // another document's view is shown in its place and the page's again, as a
 // tab switch does (the bare view takes the other document and the page's
 // again, as QScintilla's own way); then F6
-// validates the page (the editor's views only). For each: the wall time until
-// the view is painted, and the processor time until all work left to the event
+// validates the page (the editor's views only); and, in a view of its own,
+// Ctrl+End right after the page is shown. For each: the wall time until the
+// view is painted, and the processor time until all work left to the event
 // loop (styling, wrapping, relayout) is done. Pages of ordinary lines, every
-// tenth a paragraph wider than the view, of 1, 5, 20 and 50 MB, and a page of
-// 20 MB on one line. Wrap on is given as ratios to wrap off and to the bare
-// view, and the time per MB of the ordinary pages shows how each grows. The
-// bare view wraps all of a page before it shows it, a minute and more from
-// 20 MB on: it is measured on the smaller pages only, to keep the run short.
+// tenth a paragraph wider than the view, of 1, 5, 20 and 50 MB; pages of 5, 20
+// and 50 MB made of this machine's HTML documents (those in /usr/share/doc),
+// every fiftieth line a paragraph of several hundred characters; and a page
+// of 20 MB on one line. Wrap on is given as ratios to wrap off and to the bare
+// view, and the time per MB of the pages shows how each grows. The bare view
+// wraps all of a page before it shows it, a minute and more from 20 MB on: it
+// is measured on the smaller pages only, to keep the run short.
 //
 // A word on the command line measures only the pages whose names hold it.
 
@@ -25,12 +28,15 @@
 #include "gui/EditView.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <ctime>
@@ -66,6 +72,68 @@ QString OrdinaryPage(int megabytes)
         }
     }
     return page + QStringLiteral("</ul>\n</body></html>\n");
+}
+
+// The lines of the HTML documents installed here, in a fixed order; lines
+// longer than an author would write them broken at a space.
+const QStringList& DocumentLines()
+{
+    static const QStringList lines = [] {
+        constexpr int kWidest = 160;
+        QStringList files;
+        QDirIterator found(QStringLiteral("/usr/share/doc"), {QStringLiteral("*.html"), QStringLiteral("*.htm")},
+                           QDir::Files, QDirIterator::Subdirectories);
+        while (found.hasNext())
+            files.append(found.next());
+        files.sort();
+        QStringList all;
+        for (const QString& path : files) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            for (QString line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+                line.remove(u'\r');
+                while (line.size() > kWidest) {
+                    const qsizetype space = line.lastIndexOf(u' ', kWidest);
+                    const qsizetype cut = space > 0 ? space : kWidest;
+                    all.append(line.left(cut));
+                    line = line.mid(cut);
+                }
+                all.append(line);
+            }
+        }
+        return all;
+    }();
+    return lines;
+}
+
+// The documents' lines over and over, and every fiftieth line a paragraph:
+// the text of the lines that follow it, joined up to several hundred
+// characters. Without documents here, the ordinary page stands in.
+QString DocumentsPage(int megabytes)
+{
+    const QStringList& lines = DocumentLines();
+    if (lines.isEmpty())
+        return OrdinaryPage(megabytes);
+    QString page;
+    page.reserve(megabytes * 1'000'000 + 1000);
+    qsizetype next = 0;
+    const auto take = [&] { return lines[next++ % lines.size()]; };
+    for (int line = 0; page.size() < megabytes * 1'000'000; ++line) {
+        if (line % 50 == 49) {
+            QString paragraph = QStringLiteral("<p>");
+            const int length = 300 + (line * 37) % 500;
+            while (paragraph.size() < length) {
+                const QString words = take().trimmed();
+                if (!words.isEmpty())
+                    paragraph += words + u' ';
+            }
+            page += paragraph + QStringLiteral("</p>\n");
+        } else {
+            page += take() + u'\n';
+        }
+    }
+    return page;
 }
 
 QString SingleLinePage(int megabytes)
@@ -120,20 +188,42 @@ void RunUntilAtRest(const QsciScintilla& view, const EditDocument* document)
     }
 }
 
-enum Measure { OpenShown, OpenCpu, SwitchShown, SwitchCpu, F6Cpu, kMeasures };
-const char* const kMeasureNames[kMeasures] = {"open, shown ms", "open, cpu to rest ms", "tab switch, shown ms",
-                                               "tab switch, cpu ms", "F6, cpu to rest ms"};
+enum Measure { OpenShown, OpenCpu, SwitchShown, SwitchCpu, F6Cpu, EndShown, kMeasures };
+const char* const kMeasureNames[kMeasures] = {"open, shown ms",     "open, cpu to rest ms", "tab switch, shown ms",
+                                               "tab switch, cpu ms", "F6, cpu to rest ms",   "open+Ctrl+End, ms"};
 using Figures = std::array<double, kMeasures>;
 
 enum Column { WrapOff, WrapOn, Bare, kColumns };
 constexpr int kBareUpToMegabytes = 5;
 
+// Ctrl+End at once after the page is shown in a view of its own: from the
+// start of the open to the end painted.
+template <typename Open>
+double OpenAndJumpToTheEnd(Open open)
+{
+    QElapsedTimer clock;
+    clock.start();
+    auto* view = open();
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    view->viewport()->repaint();
+    return Milliseconds(clock);
+}
+
 // The editor's way: a document opened and attached to a view as the tab
 // strips do, the view shown; another document shown in a view of its own in
 // the same place and this one again, as a tab strip keeps them; F6.
-Figures MeasureEditor(const QString& path, EditView::WrapMode wrap)
+Figures MeasureEditor(const QString& path, EditView::WrapMode wrap, bool withF6)
 {
     Figures figures{};
+    {
+        EditView view;
+        std::unique_ptr<fileinfoclass> document;
+        figures[EndShown] = OpenAndJumpToTheEnd([&] {
+            document = OpenAndShow(view, path, wrap);
+            return &view;
+        });
+        view.setEditDocument(nullptr);
+    }
     auto other = OpenDocument(Write(QStringLiteral("other.html"), QStringLiteral("<p>another document</p>\n")));
     double cpuStart = ProcessorMilliseconds();
     QElapsedTimer clock;
@@ -161,12 +251,14 @@ Figures MeasureEditor(const QString& path, EditView::WrapMode wrap)
     RunUntilAtRest(*view, document->EditDocument.get());
     figures[SwitchCpu] = ProcessorMilliseconds() - cpuStart;
 
-    cpuStart = ProcessorMilliseconds();
-    if (ValidateDocument(document.get(), kDocumentsOwnMode, kValidateQuiet) != 0)
-        std::fprintf(stderr, "F6 failed on %s\n", path.toLocal8Bit().constData());
-    view->repaint();
-    RunUntilAtRest(*view, document->EditDocument.get());
-    figures[F6Cpu] = ProcessorMilliseconds() - cpuStart;
+    if (withF6) {
+        cpuStart = ProcessorMilliseconds();
+        if (ValidateDocument(document.get(), kDocumentsOwnMode, kValidateQuiet) != 0)
+            std::fprintf(stderr, "F6 failed on %s\n", path.toLocal8Bit().constData());
+        view->repaint();
+        RunUntilAtRest(*view, document->EditDocument.get());
+        figures[F6Cpu] = ProcessorMilliseconds() - cpuStart;
+    }
     view->setEditDocument(nullptr);
     otherView->setEditDocument(nullptr);
     return figures;
@@ -177,6 +269,18 @@ Figures MeasureEditor(const QString& path, EditView::WrapMode wrap)
 Figures MeasureBare(const QString& path)
 {
     Figures figures{};
+    {
+        QsciScintilla view;
+        figures[EndShown] = OpenAndJumpToTheEnd([&] {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            view.setUtf8(true);
+            view.setWrapMode(QsciScintilla::WrapWord);
+            view.setText(QString::fromUtf8(file.readAll()));
+            ShowAndPaint(view);
+            return &view;
+        });
+    }
     double cpuStart = ProcessorMilliseconds();
     QElapsedTimer clock;
     clock.start();
@@ -212,9 +316,12 @@ double Ratio(double on, double other)
     return other > 0 ? on / other : 0;
 }
 
+enum class Kind { Lines, Documents, OneLine };
+
 struct Page {
     const char* name;
-    int megabytes;   // of ordinary lines; 0: on one line, not in the growth table
+    int megabytes;
+    Kind kind;
     std::array<Figures, kColumns> figures{};
 };
 
@@ -240,15 +347,17 @@ void PrintPage(const Page& page)
 
 void PrintGrowth(const std::vector<Page>& pages)
 {
-    std::printf("\ngrowth, wrap on, ms per MB of page:\n%-18s %12s %12s %12s %12s\n", "page", "open shown",
-                "open cpu", "switch cpu", "F6 cpu");
+    std::printf("\ngrowth, ms per MB of page (wrap on, and open to rest with wrap off):\n"
+                "%-18s %12s %12s %12s %12s %12s %12s\n",
+                "page", "open shown", "open cpu", "switch cpu", "F6 cpu", "Ctrl+End", "off: open cpu");
     for (const Page& page : pages) {
-        if (page.megabytes == 0 || page.figures[WrapOn][OpenCpu] == 0)
+        if (page.kind == Kind::OneLine || page.figures[WrapOn][OpenCpu] == 0)
             continue;
         const Figures& on = page.figures[WrapOn];
         const double mb = page.megabytes;
-        std::printf("%-18s %12.1f %12.1f %12.1f %12.1f\n", page.name, on[OpenShown] / mb, on[OpenCpu] / mb,
-                    on[SwitchCpu] / mb, on[F6Cpu] / mb);
+        std::printf("%-18s %12.1f %12.1f %12.1f %12.1f %12.1f %12.1f\n", page.name, on[OpenShown] / mb,
+                    on[OpenCpu] / mb, on[SwitchCpu] / mb, on[F6Cpu] / mb, on[EndShown] / mb,
+                    page.figures[WrapOff][OpenCpu] / mb);
     }
 }
 
@@ -260,8 +369,10 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     StartBenchProgram(true);
     std::vector<Page> pages = {
-        {"1 MB of lines", 1}, {"5 MB of lines", 5}, {"20 MB of lines", 20}, {"50 MB of lines", 50},
-        {"20 MB on one line", 0},
+        {"1 MB of lines", 1, Kind::Lines},          {"5 MB of lines", 5, Kind::Lines},
+        {"20 MB of lines", 20, Kind::Lines},        {"50 MB of lines", 50, Kind::Lines},
+        {"5 MB of documents", 5, Kind::Documents},  {"20 MB of documents", 20, Kind::Documents},
+        {"50 MB of documents", 50, Kind::Documents}, {"20 MB on one line", 20, Kind::OneLine},
     };
     std::printf("%-18s %-22s %9s %9s %9s %7s %7s\n", "page", "measure", "wrap off", "wrap on", "bare on", "on/off",
                 "on/bare");
@@ -269,16 +380,22 @@ int main(int argc, char** argv)
     for (Page& page : pages) {
         if (!QString::fromLatin1(page.name).contains(only))
             continue;
-        const QString path = page.megabytes > 0 ? Write(QStringLiteral("page.html"), OrdinaryPage(page.megabytes))
-                                                : Write(QStringLiteral("line.html"), SingleLinePage(20));
-        page.figures[WrapOff] = MeasureEditor(path, EditView::WrapMode::None);
-        page.figures[WrapOn] = MeasureEditor(path, EditView::WrapMode::Window);
-        if (page.megabytes > 0 && page.megabytes <= kBareUpToMegabytes)
+        const QString text = page.kind == Kind::Lines       ? OrdinaryPage(page.megabytes)
+                             : page.kind == Kind::Documents ? DocumentsPage(page.megabytes)
+                                                            : SingleLinePage(page.megabytes);
+        const QString path = Write(QStringLiteral("page.html"), text);
+        // The documents are pages as found, far from valid: F6 would time
+        // their flood of messages, not the wrapping.
+        const bool withF6 = page.kind != Kind::Documents;
+        page.figures[WrapOff] = MeasureEditor(path, EditView::WrapMode::None, withF6);
+        page.figures[WrapOn] = MeasureEditor(path, EditView::WrapMode::Window, withF6);
+        if (page.kind != Kind::OneLine && page.megabytes <= kBareUpToMegabytes)
             page.figures[Bare] = MeasureBare(path);
         PrintPage(page);
     }
     PrintGrowth(pages);
-    std::printf("target: wrap on no more than 1.2 times wrap off; the time per MB flat from 1 to 50 MB\n");
+    std::printf("targets: open to rest with wrap on no more than 1.3 times wrap off; the time per MB flat from 1 to "
+                "50 MB\n");
     EndBenchProgram();
     return 0;
 }

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config make lld
-  qt6-base-dev libqscintilla2-qt6-dev
+  qt6-base-dev
   libhunspell-dev hunspell-en-us hunspell poppler-utils
   libpcre2-dev libtidy-dev libgumbo-dev libcurl4-openssl-dev libmozjs-102-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -7,6 +7,7 @@
 #   taskset -c 2,3 bench/peers/compare.sh [--runs 5] [--runs-50mb 3] [--only page-1,restore]
 #   taskset -c 2,3 bench/peers/compare.sh --f6   (F6 and Validate All on real pages against
 #                                                tidy -q -e, and the worker's peak memory)
+#   taskset -c 2,3 bench/peers/compare.sh --wrap [--only docs-5,docs-20]   (the editor, word wrap on against off)
 #
 # Build the editor first (make release). Missing peers are installed when
 # this runs as root, and skipped otherwise. ZOV_EDITOR names another editor

@@ -115,6 +115,53 @@ def write_page(path, size, one_line=False, seed=1):
         page.write(closing)
 
 
+DOCUMENTS = Path("/usr/share/doc")
+WIDEST_DOCUMENT_LINE = 160
+
+
+def document_lines():
+    """The lines of the HTML documents installed here, in a fixed order; lines
+    longer than an author would write them broken at a space."""
+    lines = []
+    for path in sorted(p for p in DOCUMENTS.rglob("*") if p.suffix in (".html", ".htm") and p.is_file()):
+        try:
+            text = path.read_bytes().decode("utf-8", "replace")
+        except OSError:
+            continue
+        for line in text.split("\n"):
+            line = line.replace("\r", "")
+            while len(line) > WIDEST_DOCUMENT_LINE:
+                cut = line.rfind(" ", 0, WIDEST_DOCUMENT_LINE + 1)
+                cut = cut if cut > 0 else WIDEST_DOCUMENT_LINE
+                lines.append(line[:cut])
+                line = line[cut:]
+            lines.append(line)
+    return lines
+
+
+def write_documents_page(path, size, lines):
+    """The documents' lines over and over, and every fiftieth line a
+    paragraph: the text of the lines that follow it, joined up to several
+    hundred characters (as the wrap benchmark makes them)."""
+    written, number, taken = 0, 0, 0
+    with open(path, "w", encoding="utf-8", newline="\n") as page:
+        while written < size:
+            if number % 50 == 49:
+                paragraph, length = "<p>", 300 + (number * 37) % 500
+                while len(paragraph) < length:
+                    words = lines[taken % len(lines)].strip()
+                    taken += 1
+                    if words:
+                        paragraph += words + " "
+                text = paragraph + "</p>\n"
+            else:
+                text = lines[taken % len(lines)] + "\n"
+                taken += 1
+            page.write(text)
+            written += len(text)
+            number += 1
+
+
 def make_pages(folder):
     """The pages every program opens, made once per folder."""
     folder.mkdir(parents=True, exist_ok=True)
@@ -122,11 +169,20 @@ def make_pages(folder):
     for megabytes in (1, 5, 20, 50):
         pages["page-%d" % megabytes] = folder / ("page-%dmb.html" % megabytes)
     pages["one-line"] = folder / "one-line-20mb.html"
+    for megabytes in (5, 20, 50):
+        pages["docs-%d" % megabytes] = folder / ("docs-%dmb.html" % megabytes)
     restore = [folder / ("restore-%02d.html" % n) for n in range(1, 21)]
+    lines = None
     for key, path in pages.items():
-        if not path.exists():
-            megabytes = 20 if key == "one-line" else int(key.split("-")[1])
-            write_page(path, megabytes * 1000 * 1000, one_line=(key == "one-line"), seed=megabytes)
+        if path.exists():
+            continue
+        megabytes = 20 if key == "one-line" else int(key.split("-")[1])
+        if key.startswith("docs-"):
+            lines = document_lines() if lines is None else lines
+            if lines:
+                write_documents_page(path, megabytes * 1000 * 1000, lines)
+                continue
+        write_page(path, megabytes * 1000 * 1000, one_line=(key == "one-line"), seed=megabytes)
     for n, path in enumerate(restore, 1):
         if not path.exists():
             write_page(path, 50 * 1000, seed=100 + n)
@@ -360,6 +416,8 @@ def programs(editor):
 
 MEASURES = [("page-1", "open a 1 MB page"), ("page-5", "open a 5 MB page"), ("page-20", "open a 20 MB page"),
             ("page-50", "open a 50 MB page"), ("one-line", "open a 20 MB page on one line"),
+            ("docs-5", "open 5 MB of the HTML documents here"), ("docs-20", "open 20 MB of the HTML documents here"),
+            ("docs-50", "open 50 MB of the HTML documents here"),
             ("restore", "start with 20 documents to restore")]
 
 
@@ -667,6 +725,78 @@ def f6_table(args, cores, display):
     return 0
 
 
+# --- Word wrap ----------------------------------------------------------------------------------
+
+WRAP_PAGES = ("page-5", "page-20", "page-50", "docs-5", "docs-20", "docs-50")
+
+
+def time_open_and_end(program, source, page, args, cores, display):
+    """From the start to the CPU at rest, Ctrl+End pressed as soon as the
+    window shows."""
+    profile = args.work / "profiles" / program.name / "run"
+    shutil.rmtree(profile, ignore_errors=True)
+    shutil.copytree(source, profile, symlinks=True)
+    env = program.env(profile, args.display)
+    start = time.monotonic()
+    process = launch(program.argv([page]), env, cores)
+    try:
+        while not display.shows_window(process.pid):
+            if time.monotonic() - start > args.limit or process.poll() is not None:
+                return None
+            time.sleep(0.02)
+        if not focus_main_window(process, env):
+            return None
+        subprocess.run(["xdotool", "key", "ctrl+End"], env=env, check=True)
+        return settle(process, start, display, args.limit, args.quiet_for).settled
+    finally:
+        stop(process)
+
+
+def wrap_table(args, cores, display, pages):
+    """The editor alone, with its default options (word wrap on) and with
+    word wrap off: opening the pages of 5, 20 and 50 MB, of ordinary lines
+    and of the HTML documents here, to the CPU at rest, and the same with
+    Ctrl+End pressed as soon as the window shows."""
+    if not shutil.which("xdotool"):
+        print("Ctrl+End is pressed with xdotool (package xdotool), which is not installed.", file=sys.stderr)
+        return 1
+    ours = programs(args.editor.resolve())[0]
+    plain, _ = prepare_profiles(ours, args, cores, display, [])
+    no_wrap = plain.parent / "no-wrap"
+    shutil.rmtree(no_wrap, ignore_errors=True)
+    shutil.copytree(plain, no_wrap, symlinks=True)
+    wrap_off(no_wrap)
+    chosen = [k for k in WRAP_PAGES if not args.only or k in args.only.split(",")]
+    rows = []
+    for key in chosen:
+        runs = args.runs_50mb if key.endswith("-50") else args.runs
+        row = {}
+        for wrap, source in (("on", plain), ("off", no_wrap)):
+            totals, _ = time_runs(ours, source, [pages[key]], runs, args, cores, display)
+            ends = [time_open_and_end(ours, source, pages[key], args, cores, display) for _ in range(runs)]
+            row["open " + wrap], row["end " + wrap] = median_or_none(totals), median_or_none(ends)
+            print("%-8s wrap %-3s open %s; with Ctrl+End %s" % (key, wrap, " ".join(seconds(t, args.limit) for t in totals),
+                                                               " ".join(seconds(t, args.limit) for t in ends)),
+                  flush=True)
+        rows.append((key, row))
+    print()
+    print("Start to window shown and CPU at rest, median of the runs; Ctrl+End pressed as soon as the window shows.")
+    print()
+    print("| page | open, wrap on | open, wrap off | on / off | Ctrl+End, wrap on | Ctrl+End, wrap off | "
+          "on, s per MB |")
+    print("|---|---|---|---|---|---|---|")
+    for key, row in rows:
+        on, off = row["open on"], row["open off"]
+        ratio = "%.2fx" % (on / off) if on is not None and off else "-"
+        per_mb = "%.3f" % (on / int(key.split("-")[1])) if on is not None else "-"
+        print("| %s | %s | %s | %s | %s | %s | %s |" % (
+            key, seconds(on, args.limit), seconds(off, args.limit), ratio, seconds(row["end on"], args.limit),
+            seconds(row["end off"], args.limit), per_mb))
+    print()
+    print("Target: open to rest with word wrap on no more than 1.3 times word wrap off.")
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--editor", required=True, type=Path)
@@ -679,6 +809,8 @@ def main():
     parser.add_argument("--only", help="comma-separated measures to run (%s)" % ",".join(k for k, _ in MEASURES))
     parser.add_argument("--f6", action="store_true",
                         help="time F6 and Validate All on real pages against tidy -q -e, and the worker's memory, instead")
+    parser.add_argument("--wrap", action="store_true",
+                        help="time the editor alone with word wrap on and off instead (open, and Ctrl+End at once)")
     args = parser.parse_args()
 
     cores = os.sched_getaffinity(0)
@@ -686,6 +818,8 @@ def main():
     if args.f6:
         return f6_table(args, cores, display)
     pages, restore = make_pages(args.work / "pages")
+    if args.wrap:
+        return wrap_table(args, cores, display, pages)
     chosen = [k for k, _ in MEASURES if not args.only or k in args.only.split(",")]
     found = programs(args.editor.resolve())
     names = [p.name for p in found]
@@ -701,7 +835,7 @@ def main():
                 results[program.name][key] = shown[program.name][key] = NOT_MEASURED
                 continue
             source, files = (with_documents, []) if key == "restore" else (plain, [pages[key]])
-            runs = args.runs_50mb if key == "page-50" else args.runs
+            runs = args.runs_50mb if key.endswith("-50") else args.runs
             totals, windows = time_runs(program, source, files, runs, args, cores, display)
             results[program.name][key] = median_or_none(totals)
             shown[program.name][key] = median_or_none(windows)
@@ -709,7 +843,7 @@ def main():
                                      " ".join(seconds(t, args.limit) for t in totals)), flush=True)
 
     note = "%d runs" % args.runs
-    if "page-50" in chosen and args.runs_50mb != args.runs:
+    if any(key.endswith("-50") for key in chosen) and args.runs_50mb != args.runs:
         note += ", %d of the 50 MB page" % args.runs_50mb
     print_table(names, chosen, results, shown, args.limit, note)
     return 0

@@ -830,6 +830,8 @@ TEST(EditViewLook, CtrlEndOnAWrappedTextShowsTheEndWithoutWrappingAllBeforeIt)
 
 // Each line of the text is wider than the view and made of a few short runs
 // in two styles, as tags and words are; the view has measured them all once.
+// A dash in one run of every four keeps a text layout in its measuring, which
+// the count sees (runs of plain Latin text are measured without one).
 TEST(EditViewLook, ATabSwitchMeasuresNoTextTheViewHasMeasuredBefore)
 {
     using Sci = QsciScintillaBase;
@@ -838,7 +840,7 @@ TEST(EditViewLook, ATabSwitchMeasuresNoTextTheViewHasMeasuredBefore)
     ASSERT_TRUE(text.exposed);
     QString runs;
     for (int line = 0; line < WrappedText::kLines; ++line)
-        runs += QStringLiteral("<b>bold</b> word ").repeated(20) + u'\n';
+        runs += QStringLiteral("<b>bold</b> w\u2014 ").repeated(20) + u'\n';
     text.on.document.loadText(runs);
     EditDocument other;
     other.loadText(QStringLiteral("<p>another page</p> ").repeated(40));
