@@ -208,6 +208,10 @@ TEST(EditDocumentLines, TheWidestLineFollowsEditsWithoutAPassOverTheWholeText)
              view.repaint();
          }, 24, 3},
     };
+    // The counter sees a read of the whole text, or its silence below means nothing.
+    const long before = WholeTextReads();
+    (void)document.utf8Text();
+    ASSERT_GT(WholeTextReads(), before);
     for (const Case& edit : cases) {
         const long reads = WholeTextReads();
         edit.edit();

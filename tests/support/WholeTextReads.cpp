@@ -2,8 +2,6 @@
 
 #include <Qsci/qsciscintillabase.h>
 
-#include <dlfcn.h>
-
 #include <atomic>
 
 namespace {
@@ -17,13 +15,16 @@ long WholeTextReads()
     return wholeTextReads.load();
 }
 
-// This definition takes the place of QScintilla's for the whole process (the
-// executable's symbols come first); it counts and hands over to QScintilla's.
-void* QsciScintillaBase::SendScintillaPtrResult(unsigned int msg) const
+// The test programs that count are linked with --wrap for this member (see
+// tests/CMakeLists.txt): every call from outside the editing component comes
+// here first, counts, and goes on to the component's own.
+extern "C" void* __real__ZNK17QsciScintillaBase22SendScintillaPtrResultEj(const QsciScintillaBase* self,
+                                                                           unsigned int msg);
+
+extern "C" void* __wrap__ZNK17QsciScintillaBase22SendScintillaPtrResultEj(const QsciScintillaBase* self,
+                                                                           unsigned int msg)
 {
-    using Own = void* (*)(const QsciScintillaBase*, unsigned int);
-    static const auto own = reinterpret_cast<Own>(dlsym(RTLD_NEXT, "_ZNK17QsciScintillaBase22SendScintillaPtrResultEj"));
-    if (msg == SCI_GETCHARACTERPOINTER)
+    if (msg == QsciScintillaBase::SCI_GETCHARACTERPOINTER)
         wholeTextReads.fetch_add(1);
-    return own(this, msg);
+    return __real__ZNK17QsciScintillaBase22SendScintillaPtrResultEj(self, msg);
 }
