@@ -9,6 +9,7 @@
 #include "mainform/MainFormComponents.h"
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
+#include "gui/KeyboardQuiet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -269,6 +270,12 @@ TEST_F(MainWindowTest, TheGettingStartedPromptWaitsForTheFocusAndAsksOnce)
     (void)QTest::qWaitFor([&] { return QApplication::focusWidget() == window.LMDEdit1; }, 2000);
     if (QApplication::focusWidget() != window.LMDEdit1)
         GTEST_SKIP() << "this platform gives no window the focus";
+    // The keyboard's pause is counted from the start of its watch, which the
+    // first tick began: the question waits for the rest of the pause.
+    window.GettingStartedPromptTimer(&timer);
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_TRUE(dialogs_.dialogs().empty());
+    QTest::qWait(KeyboardQuiet::MsUntilQuiet() + 50);
     window.GettingStartedPromptTimer(&timer);
     EXPECT_FALSE(timer.isActive());
     ASSERT_EQ(dialogs_.dialogs().size(), 1u);
