@@ -19,17 +19,24 @@ setup:
 
 # The test build runs with AddressSanitizer and UndefinedBehaviorSanitizer on.
 # Benchmarks are timed in a Release build of their own (make bench), never here.
+# The editing component costs as much to compile as a layer of ours: the test
+# build links the optimised build's copy rather than compile it a second time
+# (a configured optimised build folder is left as it is).
 build: setup
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOV_SANITIZE=ON -DZOV_BUILD_BENCH=OFF
+	test -f $(RELEASE_DIR)/CMakeCache.txt || $(RELEASE_CONFIGURE)
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target qscintilla
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOV_SANITIZE=ON -DZOV_BUILD_BENCH=OFF \
+	  -DZOV_EDITING_COMPONENT_FROM=$(abspath $(RELEASE_DIR))
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The build users run: optimised, without sanitizers. Line tables only, so
 # that a crash's backtrace still names its lines at a fraction of the build
 # time of full debug information.
 RELEASE_FLAGS = -O2 -g1 -DNDEBUG
+RELEASE_CONFIGURE = cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOV_SANITIZE=OFF \
+  -DZOV_BUILD_BENCH=OFF -DCMAKE_C_FLAGS_RELWITHDEBINFO="$(RELEASE_FLAGS)" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(RELEASE_FLAGS)"
 release: setup
-	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOV_SANITIZE=OFF -DZOV_BUILD_BENCH=OFF \
-	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="$(RELEASE_FLAGS)" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(RELEASE_FLAGS)"
+	$(RELEASE_CONFIGURE)
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 # Runs `make $(1)` at the lowest priority, its output in $(2)/make-$(1).log,
