@@ -49,11 +49,11 @@ constexpr std::array kObsoleteElements{
 };
 
 // Attributes that only set how a page looks.
-constexpr std::array<std::string_view, 34> kPresentational{
-    "align", "alink", "background", "bgcolor", "border", "bottommargin", "cellpadding", "cellspacing", "char",
-    "charoff", "clear", "color", "compact", "face", "frame", "frameborder", "height", "hspace", "leftmargin", "link",
-    "marginheight", "marginwidth", "noshade", "nowrap", "rightmargin", "rules", "scrolling", "size", "text",
-    "topmargin", "valign", "vlink", "vspace", "width"};
+constexpr std::array<std::string_view, 35> kPresentational{
+    "align", "alink", "allowtransparency", "background", "bgcolor", "border", "bottommargin", "cellpadding",
+    "cellspacing", "char", "charoff", "clear", "color", "compact", "face", "frame", "frameborder", "height", "hspace",
+    "leftmargin", "link", "marginheight", "marginwidth", "noshade", "nowrap", "rightmargin", "rules", "scrolling",
+    "size", "text", "topmargin", "valign", "vlink", "vspace", "width"};
 
 // Attributes with a fixed set of values (ASCII case does not matter); "*" for every element.
 // The values are one text, separated by "|" (a leading "|" allows the empty value): a
@@ -279,6 +279,9 @@ void HtmlConformance::CheckAttributes(const GumboElement& element, const std::st
         const std::string attributeName = Lower(attribute.name);
         const Status status = HtmlVocabulary::AttributeStatus(name, attributeName);
         const size_t length = attribute.original_name.length;
+        // Plug-ins read parameters of their own from <embed>, so any plain name is allowed there.
+        if (status == Status::Unknown && name == "embed" && attributeName.find(':') == std::string::npos)
+            continue;
         if (status == Status::Unknown) {
             AddAt(attribute.original_name.data, length, kError,
                   "The attribute \"" + attributeName + "\" is not allowed on \"<" + name + ">\".");
@@ -288,7 +291,7 @@ void HtmlConformance::CheckAttributes(const GumboElement& element, const std::st
             std::string instead = "remove it";
             if (std::find(kPresentational.begin(), kPresentational.end(), attributeName) != kPresentational.end())
                 instead = "use CSS instead";
-            else if (attributeName == "name" && (name == "a" || name == "img"))
+            else if (attributeName == "name" && (name == "a" || name == "img" || name == "embed"))
                 instead = "use \"id\" instead";
             AddAt(attribute.original_name.data, length, kWarning,
                   "The attribute \"" + attributeName + "\" on \"<" + name + ">\" is obsolete; " + instead + ".");

@@ -93,6 +93,8 @@ TEST(HtmlConformanceTest, ConformingPagesGiveNoErrors)
         // Obsolete attributes the standard only warns about.
         PageWithBody("<table summary=\"s\"><tr><td width=\"3\">x</td></tr></table><iframe src=\"a\" "
                      "frameborder=\"0\"></iframe>"),
+        PageWithBody("<embed src=\"a.mp3\" autostart=\"false\" quality=\"high\" hspace=\"2\"><iframe src=\"a\" "
+                     "title=\"t\" allowtransparency=\"true\"></iframe>"),
         "<!DOCTYPE html>\n<html><head><title>t</title></head><body><p>x</p></body></html>\n",
     };
     for (const std::string& page : pages) {
@@ -112,6 +114,7 @@ TEST(HtmlConformanceTest, LikelyMistakesAreWarnings)
         {"<!DOCTYPE html>\n<html><head><title>t</title></head><body><p>x</p></body></html>\n", 2, "\"lang\""},
         {PageWithBody("<script type=\"text/javascript\">var a;</script>"), 3, "\"type\""},
         {PageWithBody("<p align=\"center\">x</p>"), 3, "obsolete"},
+        {PageWithBody("<iframe src=\"a\" title=\"t\" allowtransparency=\"true\"></iframe>"), 3, "use CSS"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.page);
