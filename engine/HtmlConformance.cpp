@@ -385,8 +385,11 @@ void HtmlConformance::CheckChildren(const GumboNode& node, const std::string& na
     const bool list = OneOf(name, {"ul", "ol", "menu"});
     if (!list && name != "dl")
         return;
-    bool hasTerm = false;
-    bool hasDescription = false;
+    // Terms and descriptions come in groups, terms first: each group, in the list or in one of
+    // its divs, ends in a description. A list that mixes both ways has an error of its own.
+    bool termWaiting = false;
+    bool termSeen = false;
+    bool grouped = false;
     for (unsigned i = 0; i < element.children.length; ++i) {
         const auto* child = static_cast<const GumboNode*>(element.children.data[i]);
         if (child->type == GUMBO_NODE_TEXT && (list || name == "dl")) {
@@ -395,31 +398,43 @@ void HtmlConformance::CheckChildren(const GumboNode& node, const std::string& na
                       (list ? "\"<li>\"." : "\"<dt>\" or \"<dd>\"."));
             continue;
         }
-        if (!IsElementNode(child) || child->v.element.tag_namespace != GUMBO_NAMESPACE_HTML)
+        if (!IsElementNode(child) || child->v.element.tag_namespace != GUMBO_NAMESPACE_HTML || name != "dl")
             continue;
-        const std::string childName = NameOf(child->v.element);
-        if (name == "dl") {
-            if (childName == "div") {
-                const GumboVector& grand = child->v.element.children;
-                for (unsigned j = 0; j < grand.length; ++j) {
-                    const auto* g = static_cast<const GumboNode*>(grand.data[j]);
-                    if (IsElementNode(g)) {
-                        hasTerm = hasTerm || g->v.element.tag == GUMBO_TAG_DT;
-                        hasDescription = hasDescription || g->v.element.tag == GUMBO_TAG_DD;
-                    }
-                }
-            }
-            hasTerm = hasTerm || childName == "dt";
-            hasDescription = hasDescription || childName == "dd";
+        const GumboElement& kid = child->v.element;
+        grouped = grouped || kid.tag == GUMBO_TAG_DIV;
+        if (kid.tag == GUMBO_TAG_DIV && TermWithoutDescription(kid))
+            AddAtEnd(kid, "\"<div>\" in \"<dl>\" has a term \"<dt>\" without a description \"<dd>\" after it.");
+        else if (kid.tag == GUMBO_TAG_DT || kid.tag == GUMBO_TAG_DD)
+            termWaiting = kid.tag == GUMBO_TAG_DT;
+        if (kid.tag == GUMBO_TAG_DT)
+            termSeen = true;
+        else if (kid.tag == GUMBO_TAG_DD && !termSeen && !grouped) {
+            Add(kid, kError, "\"<dd>\" needs a term \"<dt>\" before it in \"<dl>\".");
+            termSeen = true;
         }
     }
-    if (name == "dl" && hasTerm && !hasDescription) {
-        if (element.original_end_tag.length > 0)
-            AddAt(element.original_end_tag.data, element.original_end_tag.length, kError,
-                  "\"<dl>\" has a term \"<dt>\" without a description \"<dd>\".");
-        else
-            Add(element, kError, "\"<dl>\" has a term \"<dt>\" without a description \"<dd>\".");
+    if (termWaiting && !grouped)
+        AddAtEnd(element, "\"<dl>\" has a term \"<dt>\" without a description \"<dd>\" after it.");
+}
+
+bool HtmlConformance::TermWithoutDescription(const GumboElement& group)
+{
+    bool termWaiting = false;
+    for (unsigned i = 0; i < group.children.length; ++i) {
+        const auto* child = static_cast<const GumboNode*>(group.children.data[i]);
+        if (IsElementNode(child) && (child->v.element.tag == GUMBO_TAG_DT || child->v.element.tag == GUMBO_TAG_DD))
+            termWaiting = child->v.element.tag == GUMBO_TAG_DT;
     }
+    return termWaiting;
+}
+
+// What an element lacks is seen where it ends.
+void HtmlConformance::AddAtEnd(const GumboElement& element, const std::string& text)
+{
+    if (element.original_end_tag.length > 0)
+        AddAt(element.original_end_tag.data, element.original_end_tag.length, kError, text);
+    else
+        Add(element, kError, text);
 }
 
 void HtmlConformance::CheckId(const GumboAttribute& attribute)

@@ -46,6 +46,8 @@ private:
                              const std::string& attributeName);
     void CheckRequired(const GumboElement& element, const std::string& name);
     void CheckChildren(const GumboNode& node, const std::string& name);
+    static bool TermWithoutDescription(const GumboElement& group);
+    void AddAtEnd(const GumboElement& element, const std::string& text);
     void CheckId(const GumboAttribute& attribute);
     void CheckHeadingAndLabel(const GumboElement& element, const std::string& name);
     void CheckLabels();
