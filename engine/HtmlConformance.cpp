@@ -1,5 +1,6 @@
 #include "engine/HtmlConformance.h"
 
+#include "engine/BodyStyleRules.h"
 #include "engine/ForeignContentCheck.h"
 #include "engine/HtmlVocabulary.h"
 #include "engine/KeywordSyntax.h"
@@ -250,24 +251,32 @@ void HtmlConformance::CheckElement(const GumboNode& node, const std::string& nam
 }
 
 // What an element may hold and where it may stand is the content model's; a
-// style sheet in the body has this rule of its own, as it may be scoped.
+// style sheet in the body has rules of its own, as it may be scoped.
 void HtmlConformance::CheckPlace(const GumboNode& node)
 {
     const GumboElement& element = node.v.element;
-    const GumboNode* up = node.parent;
-    if (element.tag == GUMBO_TAG_STYLE) {
-        for (const GumboNode* above = up; above && IsElementNode(above); above = above->parent) {
-            if (above->v.element.tag == GUMBO_TAG_BODY) {
-                const GumboVector& kids = element.children;
-                const auto* first = kids.length > 0 ? static_cast<const GumboNode*>(kids.data[0]) : nullptr;
-                const bool scoped = first && first->type == GUMBO_NODE_TEXT &&
-                                    std::string_view(first->v.text.text).find("@scope") != std::string_view::npos;
-                if (!scoped)
-                    Add(element, kError, "\"<style>\" belongs in \"<head>\".");
-                break;
-            }
+    if (element.tag != GUMBO_TAG_STYLE)
+        return;
+    bool inBody = false;
+    for (const GumboNode* above = node.parent; above && IsElementNode(above) && !inBody; above = above->parent)
+        inBody = above->v.element.tag == GUMBO_TAG_BODY;
+    if (!inBody)
+        return;
+    const GumboVector& siblings = node.parent->v.element.children;
+    for (unsigned i = 0; i < node.index_within_parent && i < siblings.length; ++i) {
+        const auto* before = static_cast<const GumboNode*>(siblings.data[i]);
+        if (IsElementNode(before) || before->type == GUMBO_NODE_TEXT) {
+            Add(element, kError, "A \"<style>\" in \"<body>\" must be the first child of its parent.");
+            break;
         }
     }
+    const GumboVector& kids = element.children;
+    const auto* sheet = kids.length > 0 ? static_cast<const GumboNode*>(kids.data[0]) : nullptr;
+    if (!sheet || sheet->type != GUMBO_NODE_TEXT)
+        return;
+    const GumboStringPiece& text = sheet->v.text.original_text;
+    for (const BodyStyleFinding& finding : BodyStyleRules::Find(std::string_view(text.data, text.length)))
+        AddAt(text.data + finding.offset, finding.length, kError, finding.text);
 }
 
 void HtmlConformance::CheckAttributes(const GumboElement& element, const std::string& name)

@@ -60,6 +60,11 @@ TEST(HtmlConformanceTest, EachFaultIsAnErrorOnItsOwnLine)
         {PageWithBody("<h1>a</h1><h3>b</h3>"), 3, "skips"},
         {PageWithBody("<div/>x</div>"), 3, "/>"},
         {PageWithBody("<p>x</span></p>"), 3, "Stray"},
+        {PageWithBody("<div><style>@media print { p { color: red } }</style></div>"), 3, "outside \"@scope\""},
+        {PageWithBody("<div><style>@scope (.a) { p { color: red } }</style></div>"), 3, "only inside another"},
+        {PageWithBody("<div><style>@scope { p { color: red } }</style><style>@scope { a { color: red } }</style>"
+                      "</div>"),
+         3, "first child"},
         {"<html lang=\"en\"><head><title>t</title></head><body><p>x</p></body></html>\n", 1, "doctype"},
         {"<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">\n"
          "<html lang=\"en\"><head><title>t</title></head><body><p>x</p></body></html>\n",
