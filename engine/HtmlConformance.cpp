@@ -464,8 +464,17 @@ void HtmlConformance::CheckId(const GumboAttribute& attribute)
 void HtmlConformance::CheckHeadingAndLabel(const GumboElement& element, const std::string& name)
 {
     if (name == "label") {
-        if (const GumboAttribute* target = Attribute(element, "for"))
-            labels_.push_back({OffsetOf(target->original_name.data), target->original_name.length, target->value});
+        if (const GumboAttribute* target = Attribute(element, "for")) {
+            Label label{OffsetOf(target->original_name.data), target->original_name.length, target->value, {}};
+            for (unsigned i = 0; i < element.attributes.length; ++i) {
+                const auto& attribute = *static_cast<const GumboAttribute*>(element.attributes.data[i]);
+                const std::string attributeName = Lower(attribute.name);
+                if (attributeName == "role" || attributeName.starts_with("aria-"))
+                    label.aria.push_back({OffsetOf(attribute.original_name.data), attribute.original_name.length,
+                                          attributeName});
+            }
+            labels_.push_back(std::move(label));
+        }
     }
     if (name == "input" || name == "button" || name == "select" || name == "textarea" || name == "meter" ||
         name == "output" || name == "progress") {
@@ -485,9 +494,16 @@ void HtmlConformance::CheckHeadingAndLabel(const GumboElement& element, const st
 void HtmlConformance::CheckLabels()
 {
     for (const Label& label : labels_) {
-        if (!labelable_.contains(label.target))
+        if (!labelable_.contains(label.target)) {
             findings_.push_back({label.offset, label.length, kError,
                                  "\"for\" of \"<label>\" must be the id of a form control; \"" +
                                      label.target.substr(0, 80) + "\" is none."});
+            continue;
+        }
+        // The control takes its name and role from the label, so the label's own would be lost.
+        for (const LabelAttribute& attribute : label.aria)
+            findings_.push_back({attribute.offset, attribute.length, kError,
+                                 "The attribute \"" + attribute.name +
+                                     "\" is not allowed on a \"<label>\" that labels a form control."});
     }
 }

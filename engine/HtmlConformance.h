@@ -31,10 +31,16 @@ public:
     void Run();
 
 private:
+    struct LabelAttribute {
+        size_t offset;
+        size_t length;
+        std::string name;
+    };
     struct Label {
         size_t offset;
         size_t length;
         std::string target;
+        std::vector<LabelAttribute> aria; // its role and aria-* attributes
     };
 
     void CheckDoctype();

@@ -52,6 +52,7 @@ TEST(HtmlConformanceTest, EachFaultIsAnErrorOnItsOwnLine)
         {PageWithBody("<img src=\"a.png\">"), 3, "\"alt\""},
         {PageWithBody("<img alt=\"a\">"), 3, "\"src\""},
         {PageWithBody("<label for=\"q\">x</label>"), 3, "form control"},
+        {PageWithBody("<input id=\"q\"><label for=\"q\" aria-controls=\"q\">x</label>"), 3, "\"aria-controls\""},
         {PageWithBody("<meta charset=\"iso-8859-1\">"), 3, "UTF-8"},
         {PageWithBody("<form><form></form></form>"), 3, "nested"},
         {PageWithBody("<table><form><tr><td>x</td></tr></form></table>"), 3, "<form>"},
