@@ -8,7 +8,8 @@
 namespace {
 
 // At-rules whose blocks hold style rules that apply as they would at the top.
-constexpr std::array<std::string_view, 5> kScopelessGroupingRules{"media", "supports", "layer", "container", "starting-style"};
+constexpr std::array<std::string_view, 5> kScopelessGroupingRules{"media", "supports", "layer", "container",
+                                                                   "starting-style"};
 
 constexpr size_t kStylePreludeLimit = 80;
 
@@ -22,7 +23,8 @@ size_t StylePreludeEnd(const std::vector<CssToken>& tokens, size_t from)
             ++nested;
         else if ((kind == CssTokenKind::kCloseParen || kind == CssTokenKind::kCloseSquare) && nested > 0)
             --nested;
-        else if (nested == 0 && (kind == CssTokenKind::kOpenCurly || kind == CssTokenKind::kSemicolon || kind == CssTokenKind::kCloseCurly))
+        else if (nested == 0 && (kind == CssTokenKind::kOpenCurly || kind == CssTokenKind::kSemicolon ||
+                                 kind == CssTokenKind::kCloseCurly))
             return i;
     }
     return tokens.size();
@@ -65,8 +67,9 @@ std::vector<BodyStyleFinding> BodyStyleRules::Find(std::string_view css)
     size_t i = 0;
     while (i < tokens.size()) {
         const CssToken& token = tokens[i];
-        if (token.kind == CssTokenKind::kWhitespace || token.kind == CssTokenKind::kCdo || token.kind == CssTokenKind::kCdc ||
-            token.kind == CssTokenKind::kCloseCurly || token.kind == CssTokenKind::kSemicolon) {
+        const CssTokenKind kind = token.kind;
+        if (kind == CssTokenKind::kWhitespace || kind == CssTokenKind::kCdo || kind == CssTokenKind::kCdc ||
+            kind == CssTokenKind::kCloseCurly || kind == CssTokenKind::kSemicolon) {
             ++i; // a "}" closes a grouping rule, whose rules were checked like those around it
             continue;
         }
@@ -84,7 +87,8 @@ std::vector<BodyStyleFinding> BodyStyleRules::Find(std::string_view css)
         std::string name(CssTokenizer::Name(css, token));
         std::transform(name.begin(), name.end(), name.begin(),
                        [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; });
-        const bool grouping = std::find(kScopelessGroupingRules.begin(), kScopelessGroupingRules.end(), name) != kScopelessGroupingRules.end();
+        const bool grouping = std::find(kScopelessGroupingRules.begin(), kScopelessGroupingRules.end(), name) !=
+                              kScopelessGroupingRules.end();
         if (block && name == "scope") {
             size_t start = i + 1;
             while (start < end && tokens[start].kind == CssTokenKind::kWhitespace)

@@ -412,7 +412,8 @@ void HtmlConformance::CheckChildren(const GumboNode& node, const std::string& na
         const GumboElement& kid = child->v.element;
         grouped = grouped || kid.tag == GUMBO_TAG_DIV;
         if (kid.tag == GUMBO_TAG_DIV && TermWithoutDescription(kid))
-            AddAtEnd(kid, "\"<div>\" in \"<dl>\" has a term \"<dt>\" without a description \"<dd>\" after it.");
+            sink_.AddAtEnd(kid, kError,
+                           "\"<div>\" in \"<dl>\" has a term \"<dt>\" without a description \"<dd>\" after it.");
         else if (kid.tag == GUMBO_TAG_DT || kid.tag == GUMBO_TAG_DD)
             termWaiting = kid.tag == GUMBO_TAG_DT;
         if (kid.tag == GUMBO_TAG_DT)
@@ -423,7 +424,7 @@ void HtmlConformance::CheckChildren(const GumboNode& node, const std::string& na
         }
     }
     if (termWaiting && !grouped)
-        AddAtEnd(element, "\"<dl>\" has a term \"<dt>\" without a description \"<dd>\" after it.");
+        sink_.AddAtEnd(element, kError, "\"<dl>\" has a term \"<dt>\" without a description \"<dd>\" after it.");
 }
 
 bool HtmlConformance::TermWithoutDescription(const GumboElement& group)
@@ -435,15 +436,6 @@ bool HtmlConformance::TermWithoutDescription(const GumboElement& group)
             termWaiting = child->v.element.tag == GUMBO_TAG_DT;
     }
     return termWaiting;
-}
-
-// What an element lacks is seen where it ends.
-void HtmlConformance::AddAtEnd(const GumboElement& element, const std::string& text)
-{
-    if (element.original_end_tag.length > 0)
-        AddAt(element.original_end_tag.data, element.original_end_tag.length, kError, text);
-    else
-        Add(element, kError, text);
 }
 
 void HtmlConformance::CheckId(const GumboAttribute& attribute)

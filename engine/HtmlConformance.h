@@ -53,7 +53,6 @@ private:
     void CheckRequired(const GumboElement& element, const std::string& name);
     void CheckChildren(const GumboNode& node, const std::string& name);
     static bool TermWithoutDescription(const GumboElement& group);
-    void AddAtEnd(const GumboElement& element, const std::string& text);
     void CheckId(const GumboAttribute& attribute);
     void CheckHeadingAndLabel(const GumboElement& element, const std::string& name);
     void CheckLabels();

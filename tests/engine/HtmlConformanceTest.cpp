@@ -71,6 +71,7 @@ TEST(HtmlConformanceTest, EachFaultIsAnErrorOnItsOwnLine)
          "<html lang=\"en\"><head><title>t</title></head><body><p>x</p></body></html>\n",
          1, "Obsolete doctype"},
         {"<!DOCTYPE html>\n<html lang=\"en\"><head></head><body><p>x</p></body></html>\n", 2, "<title>"},
+        {"<!DOCTYPE html>\n<html lang=\"en\"><head>\n<meta charset=\"utf-8\">\n<p>x</p></body></html>\n", 4, "<title>"},
         {"<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title></head><body>\n<div><p>x</p>\n", 3, "never closed"},
     };
     for (const Case& test : cases) {
