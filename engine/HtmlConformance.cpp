@@ -372,6 +372,13 @@ void HtmlConformance::CheckRequired(const GumboElement& element, const std::stri
             need("href");
         if (!has("rel") && !has("itemprop"))
             need("rel");
+        bool preload = false;
+        ForEachToken(Lower(ValueOf(element, "rel")), [&](std::string_view token) {
+            preload = token == "preload";
+            return !preload;
+        });
+        if (preload && !has("as"))
+            Add(element, kError, "\"<link rel=preload>\" needs the attribute \"as\", which says what it loads.");
     } else if (name == "meta") {
         if ((has("name") || has("http-equiv")) && !has("content"))
             need("content");
@@ -383,6 +390,13 @@ void HtmlConformance::CheckRequired(const GumboElement& element, const std::stri
         const std::string type = Lower(Trim(ValueOf(element, "type")));
         if (type == "text/javascript" || type == "text/css")
             Add(element, kWarning, "The \"type\" attribute is unnecessary here; remove it.");
+        const bool classic = type.empty() || type.find("javascript") != std::string::npos ||
+                             type.find("ecmascript") != std::string::npos;
+        const bool data = !classic && type != "module" && type != "importmap" && type != "speculationrules";
+        if (name == "script" && has("async") && ((classic && !has("src")) || data))
+            Add(element, kError,
+                std::string("\"async\" has no effect on a \"<script>\" ") +
+                    (data ? "that holds data" : "without \"src\"") + "; remove it.");
     }
 }
 

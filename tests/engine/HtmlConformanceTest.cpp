@@ -61,6 +61,8 @@ TEST(HtmlConformanceTest, EachFaultIsAnErrorOnItsOwnLine)
         {PageWithBody("<h1>a</h1><h3>b</h3>"), 3, "skips"},
         {PageWithBody("<div/>x</div>"), 3, "/>"},
         {PageWithBody("<p>x</span></p>"), 3, "Stray"},
+        {PageWithBody("<link rel=\"preload\" href=\"a.woff2\">"), 3, "\"as\""},
+        {PageWithBody("<script async>var a;</script>"), 3, "\"async\""},
         {PageWithBody("<div><style>@media print { p { color: red } }</style></div>"), 3, "outside \"@scope\""},
         {PageWithBody("<div><style>@scope (.a) { p { color: red } }</style></div>"), 3, "only inside another"},
         {PageWithBody("<div><style>@scope { p { color: red } }</style><style>@scope { a { color: red } }</style>"
