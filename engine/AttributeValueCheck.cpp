@@ -220,6 +220,8 @@ void AttributeValueCheck::CheckElement(const GumboElement& element, const std::s
     if (name == "datalist")
         if (const GumboAttribute* id = gumbo_get_attribute(&element.attributes, "id"))
             datalists_.emplace(id->value);
+    if (name == "a" || name == "link")
+        CheckLinkType(element, name);
     if (name != "meta")
         return;
     const GumboAttribute* httpEquiv = gumbo_get_attribute(&element.attributes, "http-equiv");
@@ -241,6 +243,23 @@ void AttributeValueCheck::CheckElement(const GumboElement& element, const std::s
             sink_.Add(*content, kError,
                       "Bad value \"" + std::string(std::string_view(content->value).substr(0, 80)) +
                           "\" for \"content\" on \"<meta>\": " + why);
+}
+
+// The type a link's target is said to have: a MIME type, with both halves.
+void AttributeValueCheck::CheckLinkType(const GumboElement& element, const std::string& name)
+{
+    const GumboAttribute* type = gumbo_get_attribute(&element.attributes, "type");
+    if (!type)
+        return;
+    const std::string_view value = Trimmed(type->value);
+    const size_t slash = value.find('/');
+    const std::string why = value.empty() ? "it must be a MIME type such as \"text/html\"."
+                            : slash == std::string_view::npos || slash + 1 == value.size() || value[slash + 1] == ';'
+                                ? "the MIME type has no subtype; write it as in \"text/html\"."
+                                : std::string();
+    if (!why.empty())
+        sink_.Add(*type, kError,
+                  "Bad value \"" + std::string(value.substr(0, 80)) + "\" for \"type\" on \"<" + name + ">\": " + why);
 }
 
 void AttributeValueCheck::CheckMap(const GumboElement& element)

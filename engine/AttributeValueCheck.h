@@ -40,6 +40,8 @@ private:
         std::string element;
     };
 
+    void CheckLinkType(const GumboElement& element, const std::string& name);
+
     void CheckMap(const GumboElement& element);
 
     FindingSink& sink_;

@@ -389,11 +389,7 @@ void ContentModelCheck::CheckChildren(const GumboElement& element, int row)
             continue;
         const std::string_view needed = model.requiredNames[r];
         if (name == "head") {
-            const std::string text = "The page has no \"<title>\"; add one to \"<head>\".";
-            if (element.original_end_tag.length > 0)
-                sink_.AddAt(element.original_end_tag.data, element.original_end_tag.length, kError, text);
-            else
-                sink_.Add(element, kError, text);
+            sink_.AddAtEnd(element, kError, "The page has no \"<title>\"; add one to \"<head>\".");
         } else if (name != "html") {
             sink_.Add(element, kError,
                       QuotedTag(name) + " needs " +

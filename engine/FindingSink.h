@@ -27,6 +27,16 @@ public:
         else
             findings_.push_back({std::min<size_t>(element.start_pos.offset, text_.size()), 0, type, std::move(text)});
     }
+    // What an element lacks is seen where it ends: at its end tag, or where the parser ended it.
+    void AddAtEnd(const GumboElement& element, int32_t type, std::string text)
+    {
+        if (element.original_end_tag.length > 0)
+            AddAt(element.original_end_tag.data, element.original_end_tag.length, type, std::move(text));
+        else if (element.original_tag.length > 0 && element.end_pos.offset > element.start_pos.offset)
+            findings_.push_back({std::min<size_t>(element.end_pos.offset, text_.size()), 0, type, std::move(text)});
+        else
+            Add(element, type, std::move(text));
+    }
     void Add(const GumboAttribute& attribute, int32_t type, std::string text)
     {
         AddAt(attribute.original_name.data, attribute.original_name.length, type, std::move(text));

@@ -80,6 +80,9 @@ constexpr std::array kTypedAttributes{
     TypedAttribute{"readonly", "date datetime-local email month number password search tel text time url week"},
     TypedAttribute{"required", "checkbox date datetime-local email file month number password radio search tel text "
                                "time url week"},
+    // Most fields take a width in characters; number, range and hidden ones do not.
+    TypedAttribute{"size", "button checkbox color date datetime-local email file image month password radio reset "
+                           "search submit tel text time url week"},
     TypedAttribute{"src", "image"},
     TypedAttribute{"step", "date datetime-local month number range time week"},
     TypedAttribute{"value", "button checkbox color date datetime-local email hidden month number password radio range "

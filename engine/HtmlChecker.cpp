@@ -83,13 +83,19 @@ std::unordered_set<std::string> QuotedNames(std::string_view text)
 
 } // namespace
 
+bool HtmlChecker::IsNamedHtml(std::string_view name)
+{
+    const std::string lower = MarkupScanner::Lower(name);
+    return lower.ends_with(".html") || lower.ends_with(".htm");
+}
+
 bool HtmlChecker::IsXmlDocument(std::string_view name, std::string_view text)
 {
     const std::string lower = MarkupScanner::Lower(name);
     if (lower.ends_with(".xhtml") || lower.ends_with(".xht"))
         return true;
     // A page named .html is HTML whatever it starts with, as browsers read it.
-    if (lower.ends_with(".html") || lower.ends_with(".htm"))
+    if (IsNamedHtml(name))
         return false;
     const size_t first = text.substr(0, kPrologLength).find_first_not_of(" \t\r\n\xEF\xBB\xBF");
     return first != std::string_view::npos && text.compare(first, 5, "<?xml") == 0;
@@ -118,7 +124,9 @@ bool HtmlChecker::LooksLikeXhtml(std::string_view text)
 void HtmlChecker::Run()
 {
     MaskPhp();
-    xhtml_ = LooksLikeXhtml(text_);
+    // Browsers read a page named .html as HTML even under an XHTML doctype, so XHTML's
+    // stricter spelling (lower case, quoted values, end tags) is not asked of it.
+    xhtml_ = LooksLikeXhtml(text_) && !IsNamedHtml(documentName_);
     checkedLength_ = text_.size();
     ScanMarkup();
     MergeOpaque();

@@ -40,6 +40,7 @@ public:
     std::vector<SpellRun> TakeSpellRuns() { return std::move(spellRuns_); }
 
     static bool LooksLikeXhtml(std::string_view text);
+    static bool IsNamedHtml(std::string_view name);
     // True for a page read by XML rules: an XHTML file name or an XML declaration.
     static bool IsXmlDocument(std::string_view name, std::string_view text);
 

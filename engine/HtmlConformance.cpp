@@ -1,5 +1,6 @@
 #include "engine/HtmlConformance.h"
 
+#include "engine/BodyStyleRules.h"
 #include "engine/ForeignContentCheck.h"
 #include "engine/HtmlVocabulary.h"
 #include "engine/KeywordSyntax.h"
@@ -49,11 +50,11 @@ constexpr std::array kObsoleteElements{
 };
 
 // Attributes that only set how a page looks.
-constexpr std::array<std::string_view, 34> kPresentational{
-    "align", "alink", "background", "bgcolor", "border", "bottommargin", "cellpadding", "cellspacing", "char",
-    "charoff", "clear", "color", "compact", "face", "frame", "frameborder", "height", "hspace", "leftmargin", "link",
-    "marginheight", "marginwidth", "noshade", "nowrap", "rightmargin", "rules", "scrolling", "size", "text",
-    "topmargin", "valign", "vlink", "vspace", "width"};
+constexpr std::array<std::string_view, 35> kPresentational{
+    "align", "alink", "allowtransparency", "background", "bgcolor", "border", "bottommargin", "cellpadding",
+    "cellspacing", "char", "charoff", "clear", "color", "compact", "face", "frame", "frameborder", "height", "hspace",
+    "leftmargin", "link", "marginheight", "marginwidth", "noshade", "nowrap", "rightmargin", "rules", "scrolling",
+    "size", "text", "topmargin", "valign", "vlink", "vspace", "width"};
 
 // Attributes with a fixed set of values (ASCII case does not matter); "*" for every element.
 // The values are one text, separated by "|" (a leading "|" allows the empty value): a
@@ -250,24 +251,32 @@ void HtmlConformance::CheckElement(const GumboNode& node, const std::string& nam
 }
 
 // What an element may hold and where it may stand is the content model's; a
-// style sheet in the body has this rule of its own, as it may be scoped.
+// style sheet in the body has rules of its own, as it may be scoped.
 void HtmlConformance::CheckPlace(const GumboNode& node)
 {
     const GumboElement& element = node.v.element;
-    const GumboNode* up = node.parent;
-    if (element.tag == GUMBO_TAG_STYLE) {
-        for (const GumboNode* above = up; above && IsElementNode(above); above = above->parent) {
-            if (above->v.element.tag == GUMBO_TAG_BODY) {
-                const GumboVector& kids = element.children;
-                const auto* first = kids.length > 0 ? static_cast<const GumboNode*>(kids.data[0]) : nullptr;
-                const bool scoped = first && first->type == GUMBO_NODE_TEXT &&
-                                    std::string_view(first->v.text.text).find("@scope") != std::string_view::npos;
-                if (!scoped)
-                    Add(element, kError, "\"<style>\" belongs in \"<head>\".");
-                break;
-            }
+    if (element.tag != GUMBO_TAG_STYLE)
+        return;
+    bool inBody = false;
+    for (const GumboNode* above = node.parent; above && IsElementNode(above) && !inBody; above = above->parent)
+        inBody = above->v.element.tag == GUMBO_TAG_BODY;
+    if (!inBody)
+        return;
+    const GumboVector& siblings = node.parent->v.element.children;
+    for (unsigned i = 0; i < node.index_within_parent && i < siblings.length; ++i) {
+        const auto* before = static_cast<const GumboNode*>(siblings.data[i]);
+        if (IsElementNode(before) || before->type == GUMBO_NODE_TEXT) {
+            Add(element, kError, "A \"<style>\" in \"<body>\" must be the first child of its parent.");
+            break;
         }
     }
+    const GumboVector& kids = element.children;
+    const auto* sheet = kids.length > 0 ? static_cast<const GumboNode*>(kids.data[0]) : nullptr;
+    if (!sheet || sheet->type != GUMBO_NODE_TEXT)
+        return;
+    const GumboStringPiece& text = sheet->v.text.original_text;
+    for (const BodyStyleFinding& finding : BodyStyleRules::Find(std::string_view(text.data, text.length)))
+        AddAt(text.data + finding.offset, finding.length, kError, finding.text);
 }
 
 void HtmlConformance::CheckAttributes(const GumboElement& element, const std::string& name)
@@ -279,6 +288,9 @@ void HtmlConformance::CheckAttributes(const GumboElement& element, const std::st
         const std::string attributeName = Lower(attribute.name);
         const Status status = HtmlVocabulary::AttributeStatus(name, attributeName);
         const size_t length = attribute.original_name.length;
+        // Plug-ins read parameters of their own from <embed>, so any plain name is allowed there.
+        if (status == Status::Unknown && name == "embed" && attributeName.find(':') == std::string::npos)
+            continue;
         if (status == Status::Unknown) {
             AddAt(attribute.original_name.data, length, kError,
                   "The attribute \"" + attributeName + "\" is not allowed on \"<" + name + ">\".");
@@ -291,7 +303,7 @@ void HtmlConformance::CheckAttributes(const GumboElement& element, const std::st
             std::string instead = "remove it";
             if (std::find(kPresentational.begin(), kPresentational.end(), attributeName) != kPresentational.end())
                 instead = "use CSS instead";
-            else if (attributeName == "name" && (name == "a" || name == "img"))
+            else if (attributeName == "name" && (name == "a" || name == "img" || name == "embed"))
                 instead = "use \"id\" instead";
             AddAt(attribute.original_name.data, length, kWarning,
                   "The attribute \"" + attributeName + "\" on \"<" + name + ">\" is obsolete; " + instead + ".");
@@ -364,6 +376,13 @@ void HtmlConformance::CheckRequired(const GumboElement& element, const std::stri
             need("href");
         if (!has("rel") && !has("itemprop") && !has("property"))
             need("rel");
+        bool preload = false;
+        ForEachToken(Lower(ValueOf(element, "rel")), [&](std::string_view token) {
+            preload = token == "preload";
+            return !preload;
+        });
+        if (preload && !has("as"))
+            Add(element, kError, "\"<link rel=preload>\" needs the attribute \"as\", which says what it loads.");
     } else if (name == "meta") {
         if ((has("name") || has("http-equiv") || has("property")) && !has("content"))
             need("content");
@@ -379,6 +398,13 @@ void HtmlConformance::CheckRequired(const GumboElement& element, const std::stri
         const std::string type = Lower(Trim(ValueOf(element, "type")));
         if (type == "text/javascript" || type == "text/css")
             Add(element, kWarning, "The \"type\" attribute is unnecessary here; remove it.");
+        const bool classic = type.empty() || type.find("javascript") != std::string::npos ||
+                             type.find("ecmascript") != std::string::npos;
+        const bool data = !classic && type != "module" && type != "importmap" && type != "speculationrules";
+        if (name == "script" && has("async") && ((classic && !has("src")) || data))
+            Add(element, kError,
+                std::string("\"async\" has no effect on a \"<script>\" ") +
+                    (data ? "that holds data" : "without \"src\"") + "; remove it.");
     }
 }
 
@@ -390,8 +416,11 @@ void HtmlConformance::CheckChildren(const GumboNode& node, const std::string& na
     const bool list = OneOf(name, {"ul", "ol", "menu"});
     if (!list && name != "dl")
         return;
-    bool hasTerm = false;
-    bool hasDescription = false;
+    // Terms and descriptions come in groups, terms first: each group, in the list or in one of
+    // its divs, ends in a description. A list that mixes both ways has an error of its own.
+    bool termWaiting = false;
+    bool termSeen = false;
+    bool grouped = false;
     for (unsigned i = 0; i < element.children.length; ++i) {
         const auto* child = static_cast<const GumboNode*>(element.children.data[i]);
         if (child->type == GUMBO_NODE_TEXT && (list || name == "dl")) {
@@ -400,31 +429,35 @@ void HtmlConformance::CheckChildren(const GumboNode& node, const std::string& na
                       (list ? "\"<li>\"." : "\"<dt>\" or \"<dd>\"."));
             continue;
         }
-        if (!IsElementNode(child) || child->v.element.tag_namespace != GUMBO_NAMESPACE_HTML)
+        if (!IsElementNode(child) || child->v.element.tag_namespace != GUMBO_NAMESPACE_HTML || name != "dl")
             continue;
-        const std::string childName = NameOf(child->v.element);
-        if (name == "dl") {
-            if (childName == "div") {
-                const GumboVector& grand = child->v.element.children;
-                for (unsigned j = 0; j < grand.length; ++j) {
-                    const auto* g = static_cast<const GumboNode*>(grand.data[j]);
-                    if (IsElementNode(g)) {
-                        hasTerm = hasTerm || g->v.element.tag == GUMBO_TAG_DT;
-                        hasDescription = hasDescription || g->v.element.tag == GUMBO_TAG_DD;
-                    }
-                }
-            }
-            hasTerm = hasTerm || childName == "dt";
-            hasDescription = hasDescription || childName == "dd";
+        const GumboElement& kid = child->v.element;
+        grouped = grouped || kid.tag == GUMBO_TAG_DIV;
+        if (kid.tag == GUMBO_TAG_DIV && TermWithoutDescription(kid))
+            sink_.AddAtEnd(kid, kError,
+                           "\"<div>\" in \"<dl>\" has a term \"<dt>\" without a description \"<dd>\" after it.");
+        else if (kid.tag == GUMBO_TAG_DT || kid.tag == GUMBO_TAG_DD)
+            termWaiting = kid.tag == GUMBO_TAG_DT;
+        if (kid.tag == GUMBO_TAG_DT)
+            termSeen = true;
+        else if (kid.tag == GUMBO_TAG_DD && !termSeen && !grouped) {
+            Add(kid, kError, "\"<dd>\" needs a term \"<dt>\" before it in \"<dl>\".");
+            termSeen = true;
         }
     }
-    if (name == "dl" && hasTerm && !hasDescription) {
-        if (element.original_end_tag.length > 0)
-            AddAt(element.original_end_tag.data, element.original_end_tag.length, kError,
-                  "\"<dl>\" has a term \"<dt>\" without a description \"<dd>\".");
-        else
-            Add(element, kError, "\"<dl>\" has a term \"<dt>\" without a description \"<dd>\".");
+    if (termWaiting && !grouped)
+        sink_.AddAtEnd(element, kError, "\"<dl>\" has a term \"<dt>\" without a description \"<dd>\" after it.");
+}
+
+bool HtmlConformance::TermWithoutDescription(const GumboElement& group)
+{
+    bool termWaiting = false;
+    for (unsigned i = 0; i < group.children.length; ++i) {
+        const auto* child = static_cast<const GumboNode*>(group.children.data[i]);
+        if (IsElementNode(child) && (child->v.element.tag == GUMBO_TAG_DT || child->v.element.tag == GUMBO_TAG_DD))
+            termWaiting = child->v.element.tag == GUMBO_TAG_DT;
     }
+    return termWaiting;
 }
 
 void HtmlConformance::CheckId(const GumboAttribute& attribute)
@@ -445,8 +478,17 @@ void HtmlConformance::CheckId(const GumboAttribute& attribute)
 void HtmlConformance::CheckHeadingAndLabel(const GumboElement& element, const std::string& name)
 {
     if (name == "label") {
-        if (const GumboAttribute* target = Attribute(element, "for"))
-            labels_.push_back({OffsetOf(target->original_name.data), target->original_name.length, target->value});
+        if (const GumboAttribute* target = Attribute(element, "for")) {
+            Label label{OffsetOf(target->original_name.data), target->original_name.length, target->value, {}};
+            for (unsigned i = 0; i < element.attributes.length; ++i) {
+                const auto& attribute = *static_cast<const GumboAttribute*>(element.attributes.data[i]);
+                const std::string attributeName = Lower(attribute.name);
+                if (attributeName == "role" || attributeName.starts_with("aria-"))
+                    label.aria.push_back({OffsetOf(attribute.original_name.data), attribute.original_name.length,
+                                          attributeName});
+            }
+            labels_.push_back(std::move(label));
+        }
     }
     if (name == "input" || name == "button" || name == "select" || name == "textarea" || name == "meter" ||
         name == "output" || name == "progress") {
@@ -466,9 +508,16 @@ void HtmlConformance::CheckHeadingAndLabel(const GumboElement& element, const st
 void HtmlConformance::CheckLabels()
 {
     for (const Label& label : labels_) {
-        if (!labelable_.contains(label.target))
+        if (!labelable_.contains(label.target)) {
             findings_.push_back({label.offset, label.length, kError,
                                  "\"for\" of \"<label>\" must be the id of a form control; \"" +
                                      label.target.substr(0, 80) + "\" is none."});
+            continue;
+        }
+        // The control takes its name and role from the label, so the label's own would be lost.
+        for (const LabelAttribute& attribute : label.aria)
+            findings_.push_back({attribute.offset, attribute.length, kError,
+                                 "The attribute \"" + attribute.name +
+                                     "\" is not allowed on a \"<label>\" that labels a form control."});
     }
 }

@@ -31,10 +31,16 @@ public:
     void Run();
 
 private:
+    struct LabelAttribute {
+        size_t offset;
+        size_t length;
+        std::string name;
+    };
     struct Label {
         size_t offset;
         size_t length;
         std::string target;
+        std::vector<LabelAttribute> aria; // its role and aria-* attributes
     };
 
     void CheckDoctype();
@@ -46,6 +52,7 @@ private:
                              const std::string& attributeName);
     void CheckRequired(const GumboElement& element, const std::string& name);
     void CheckChildren(const GumboNode& node, const std::string& name);
+    static bool TermWithoutDescription(const GumboElement& group);
     void CheckId(const GumboAttribute& attribute);
     void CheckHeadingAndLabel(const GumboElement& element, const std::string& name);
     void CheckLabels();

@@ -19,7 +19,8 @@ const version = (name) => JSON.parse(readFileSync(join(here, 'node_modules', nam
 // does not mark as deprecated.
 const extraObsolete = {
   dl: ['compact'], form: ['accept'], frame: ['longdesc'], head: ['profile'], html: ['manifest', 'version'],
-  iframe: ['allowusermedia'], label: ['form'], menu: ['compact'], object: ['align', 'hspace', 'vspace', 'typemustmatch'],
+  embed: ['hspace', 'vspace'], iframe: ['allowtransparency', 'allowusermedia'], label: ['form'], menu: ['compact'],
+  object: ['align', 'hspace', 'vspace', 'typemustmatch'],
   p: ['align'], script: ['charset', 'language', 'event', 'for'], td: ['height', 'nowrap'], th: ['height', 'nowrap'],
   h1: ['align'], h2: ['align'], h3: ['align'], h4: ['align'], h5: ['align'], h6: ['align'],
   a: ['datafld', 'datasrc', 'methods', 'urn'], link: ['methods', 'urn'], img: ['datasrc'], div: ['align', 'datafld'],

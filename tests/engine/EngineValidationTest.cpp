@@ -165,14 +165,22 @@ TEST_F(EngineValidationTest, StyleSheetsAndScriptsGetChecksOfTheirOwn)
 
 TEST_F(EngineValidationTest, XhtmlDocumentsFollowTheStricterRules)
 {
+    const std::vector<std::u16string> lines = {
+        u"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+        u"\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">",
+        u"<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\"><head><title>x</title></head>",
+        u"<body><P>one<br>two</P>", u"<p><input type=checkbox checked /></p>", u"<ul><li>a</ul></body></html>"};
+    // Saved as .html, browsers read the page as HTML, and so does the check: only its doctype is wrong.
+    EngineRun asHtml;
+    ASSERT_GE(asHtml.Run(kValidateHtml, lines, u"test.html"), 0);
+    for (const Message& message : asHtml.messages) {
+        if (message.type == kError)
+            EXPECT_EQ(message.line, 1) << QString::fromStdU16String(message.text).toStdString();
+    }
+
+    // Not yet saved, its doctype makes it XHTML.
     EngineRun run;
-    ASSERT_GE(run.Run(kValidateHtml,
-                      {u"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
-                       u"\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">",
-                       u"<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\"><head><title>x</title></head>",
-                       u"<body><P>one<br>two</P>", u"<p><input type=checkbox checked /></p>",
-                       u"<ul><li>a</ul></body></html>"}),
-              0);
+    ASSERT_GE(run.Run(kValidateHtml, lines, u""), 0);
     ExpectMessages(run.messages, {
                                      {kError, 3, 8, u"lower case in XHTML: \"P\""},
                                      {kError, 3, 13, u"\"br\" must end with \"/>\""},

@@ -33,6 +33,9 @@ TEST(HtmlConformanceTest, EachFaultIsAnErrorOnItsOwnLine)
         {PageWithBody("<center>x</center>"), 3, "obsolete"},
         {PageWithBody("<dd>x</dd>"), 3, "<dl>"},
         {PageWithBody("<dl><dt>x</dt></dl>"), 3, "<dd>"},
+        {PageWithBody("<dl><dt>a</dt><dd>b</dd>\n<dt>c</dt></dl>"), 4, "<dd>"},
+        {PageWithBody("<dl><div><dt>a</dt><dd>b</dd></div><div><dt>c</dt></div></dl>"), 3, "<dd>"},
+        {PageWithBody("<dl>\n<dd>a</dd><dt>b</dt><dd>c</dd></dl>"), 4, "<dt>"},
         {PageWithBody("<li>x</li>"), 3, "<ul>"},
         {PageWithBody("<span><div>x</div></span>"), 3, "<span>"},
         {PageWithBody("<ul><div>x</div></ul>"), 3, "<li>"},
@@ -49,6 +52,7 @@ TEST(HtmlConformanceTest, EachFaultIsAnErrorOnItsOwnLine)
         {PageWithBody("<img src=\"a.png\">"), 3, "\"alt\""},
         {PageWithBody("<img alt=\"a\">"), 3, "\"src\""},
         {PageWithBody("<label for=\"q\">x</label>"), 3, "form control"},
+        {PageWithBody("<input id=\"q\"><label for=\"q\" aria-controls=\"q\">x</label>"), 3, "\"aria-controls\""},
         {PageWithBody("<meta charset=\"iso-8859-1\">"), 3, "UTF-8"},
         {PageWithBody("<meta property=\"og:title\">"), 3, "\"content\""},
         {PageWithBody("<meta property=\"og:title\" content=\"t\" itemprop=\"x\">"), 3, "\"property\""},
@@ -64,11 +68,19 @@ TEST(HtmlConformanceTest, EachFaultIsAnErrorOnItsOwnLine)
         {PageWithBody("<p>x</span></p>"), 3, "Stray"},
         {PageWithBody("<p>x</p/>"), 3, "Stray \"/\""},
         {PageWithBody("<?a><p>x</p/>"), 3, "Stray \"/\""},
+        {PageWithBody("<link rel=\"preload\" href=\"a.woff2\">"), 3, "\"as\""},
+        {PageWithBody("<script async>var a;</script>"), 3, "\"async\""},
+        {PageWithBody("<div><style>@media print { p { color: red } }</style></div>"), 3, "outside \"@scope\""},
+        {PageWithBody("<div><style>@scope (.a) { p { color: red } }</style></div>"), 3, "only inside another"},
+        {PageWithBody("<div><style>@scope { p { color: red } }</style><style>@scope { a { color: red } }</style>"
+                      "</div>"),
+         3, "first child"},
         {"<html lang=\"en\"><head><title>t</title></head><body><p>x</p></body></html>\n", 1, "doctype"},
         {"<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">\n"
          "<html lang=\"en\"><head><title>t</title></head><body><p>x</p></body></html>\n",
          1, "Obsolete doctype"},
         {"<!DOCTYPE html>\n<html lang=\"en\"><head></head><body><p>x</p></body></html>\n", 2, "<title>"},
+        {"<!DOCTYPE html>\n<html lang=\"en\"><head>\n<meta charset=\"utf-8\">\n<p>x</p></body></html>\n", 4, "<title>"},
         {"<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title></head><body>\n<div><p>x</p>\n", 3, "never closed"},
     };
     for (const Case& test : cases) {
@@ -133,6 +145,8 @@ TEST(HtmlConformanceTest, ConformingPagesGiveNoErrors)
         // Obsolete attributes the standard only warns about.
         PageWithBody("<table summary=\"s\"><tr><td width=\"3\">x</td></tr></table><iframe src=\"a\" "
                      "frameborder=\"0\"></iframe>"),
+        PageWithBody("<embed src=\"a.mp3\" autostart=\"false\" quality=\"high\" hspace=\"2\"><iframe src=\"a\" "
+                     "title=\"t\" allowtransparency=\"true\"></iframe>"),
         "<!DOCTYPE html>\n<html><head><title>t</title></head><body><p>x</p></body></html>\n",
         // Linked data (RDFa), as pages give it to social networks and search engines.
         "<!DOCTYPE html>\n<html lang=\"en\" prefix=\"og: http://ogp.me/ns#\"><head prefix=\"fb: http://ogp.me/ns/fb#\">"
@@ -161,6 +175,7 @@ TEST(HtmlConformanceTest, LikelyMistakesAreWarnings)
         {PageWithBody("<script type=\"text/javascript\">var a;</script>"), 3, "\"type\""},
         {PageWithBody("<p align=\"center\">x</p>"), 3, "obsolete"},
         {PageWithBody("<a name=\"x\" href=\"#y\">z</a>"), 3, "obsolete"},
+        {PageWithBody("<iframe src=\"a\" title=\"t\" allowtransparency=\"true\"></iframe>"), 3, "use CSS"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.page);

@@ -388,6 +388,9 @@ TEST(HtmlValueChecksTest, TheWalkReportsEachFaultOnItsLine)
     const Case cases[] = {
         {PageWith(utf8, "<form action=\"/x\"><input type=\"number\" name=\"n\" maxlength=\"3\"></form>"),
          "\"maxlength\" is not allowed on \"<input type=number>\""},
+        {PageWith(utf8, "<a href=\"/help\" type=\"button\">Help</a>"), "no subtype"},
+        {PageWith(utf8, "<form action=\"/x\"><input type=\"number\" name=\"n\" size=\"3\"></form>"),
+         "\"size\" is not allowed on \"<input type=number>\""},
         {PageWith(utf8, "<form action=\"/x\"><input name=\"n\" min=\"1\"></form>"), "<input type=text>"},
         {PageWith(utf8, "<form action=\"/x\"><input type=\"image\" src=\"a.png\"></form>"), "\"alt\""},
         {PageWith(utf8, "<form action=\"/x\"><select name=\"s\" required><option>A</option></select></form>"),
