@@ -75,6 +75,9 @@ std::vector<float> LaidOutPositions(const QByteArray& run, const QFont& font, QP
     return positions;
 }
 
+// More than the characters a font lays out before it is measured from advances.
+constexpr int kBigPageOfText = 60000;
+
 // A style's font and the surface a view measures on, over a widget.
 class MeasuringSurface {
 public:
@@ -83,6 +86,9 @@ public:
         font_.Create(Scintilla::FontParameters(face.family, 10, face.weight, face.italic));
         surface_->Init(Scintilla::WindowID(&widget_));
         surface_->SetUnicodeMode(true);
+        // A font is measured from its advances only once it has laid out a
+        // big page's worth of text; before, every run takes the full layout.
+        Measured(QByteArray(kBigPageOfText, 'x'));
     }
     ~MeasuringSurface() { font_.Release(); }
     MeasuringSurface(const MeasuringSurface&) = delete;
