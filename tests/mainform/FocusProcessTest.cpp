@@ -121,8 +121,8 @@ TEST_F(FocusProcess, TheTipsTakeTheKeysAfterABoxAtStart)
     const std::vector<QJsonObject> observed = Drive(
         {QStringLiteral("page.html")}, site,
         {QStringLiteral("wait-tab page.html"), QStringLiteral("wait-window modal"), QStringLiteral("sleep 300"),
-         QStringLiteral("key-here Escape"), QStringLiteral("wait-window OlmTipForm"), QStringLiteral("sleep 1000"),
-         QStringLiteral("key-here X"), QStringLiteral("record typed"), QStringLiteral("quit")},
+         QStringLiteral("key-here Escape"), QStringLiteral("wait-window OlmTipForm"),
+         QStringLiteral("wait-focus-in OlmTipForm"), QStringLiteral("key-here X"), QStringLiteral("record typed"), QStringLiteral("quit")},
         QStringLiteral("caption~Failed to Load Inserter => show\n"));
     ASSERT_EQ(observed.size(), 1u);
     EXPECT_EQ(FocusedWindow(observed[0]), QStringLiteral("OlmTipForm"));
