@@ -8,6 +8,7 @@
 // hundred characters.
 
 #include "BenchTiming.h"
+#include "ViewAtRest.h"
 #include "editor/AddNewFileTabParmClass.h"
 #include "editor/fileinfoclass.h"
 #include "editor/interfaceclass.h"
@@ -101,12 +102,8 @@ QString RealTextPage()
     return out;
 }
 
-double ProcessorMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
+// How long the window must stay idle to count as at rest.
+constexpr int kSteadyMs = 400;
 
 // Notes when a paint of the view's text area ends: the moment a typed glyph shows.
 class PaintWatch : public QObject {
@@ -147,33 +144,6 @@ double TypeKey(EditView& view, const PaintWatch& watch)
     clock.start();
     QTest::keyClick(&view, Qt::Key_X);
     return UntilPainted(watch, paints, clock);
-}
-
-// Until the view and the window have nothing left to do: the wrapped rows stay
-// the same, styling is done, and the process uses no processor time for a while.
-void RunUntilAtRest(EditView& view)
-{
-    constexpr int kSteadyMs = 400;
-    const EditDocument* document = view.editDocument();
-    long rows = -1;
-    double processor = ProcessorMilliseconds();
-    QElapsedTimer limit;
-    limit.start();
-    QElapsedTimer steady;
-    steady.start();
-    while (limit.elapsed() < 600'000) {
-        QTest::qWait(5);
-        const long lastLine = view.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) - 1;
-        const long now = view.SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, lastLine);
-        const bool busy = ProcessorMilliseconds() - processor > 2;
-        processor = ProcessorMilliseconds();
-        if (now != rows || busy || (document && document->isStylingInBackground())) {
-            rows = now;
-            steady.restart();
-        } else if (steady.elapsed() > kSteadyMs) {
-            return;
-        }
-    }
 }
 
 enum Row { CtrlEnd, KeyBusyMedian, KeyBusyMax, KeyAtRest, KeyInTheMiddle, ReplaceAll, ReplaceAllCpu, kRows };
@@ -226,7 +196,7 @@ Figures Measure(TZOVQEForm& window, const QString& path)
     figures[KeyBusyMedian] = Median(keys);
     figures[KeyBusyMax] = *std::max_element(keys.begin(), keys.end());
 
-    RunUntilAtRest(view);
+    RunUntilAtRest(view, view.editDocument(), kSteadyMs);
     keys.clear();
     for (int key = 0; key < kKeys; ++key) {
         keys.push_back(TypeKey(view, watch));
@@ -235,14 +205,14 @@ Figures Measure(TZOVQEForm& window, const QString& path)
     figures[KeyAtRest] = Median(keys);
     view.setCaretOffset(view.editDocument()->length() / 2);
     view.revealCaretLine();
-    RunUntilAtRest(view);
+    RunUntilAtRest(view, view.editDocument(), kSteadyMs);
     keys.clear();
     for (int key = 0; key < kKeys; ++key) {
         keys.push_back(TypeKey(view, watch));
         QTest::qWait(30);
     }
     figures[KeyInTheMiddle] = Median(keys);
-    RunUntilAtRest(view);
+    RunUntilAtRest(view, view.editDocument(), kSteadyMs);
 
     {
         ViewSearch::Arguments arguments;
@@ -256,7 +226,7 @@ Figures Measure(TZOVQEForm& window, const QString& path)
         const ViewSearch::Replacements done =
             ViewSearch::Of(view).replaceAll(arguments, TLMDEditSearchDlgOptions::kAllText);
         figures[ReplaceAll] = UntilPainted(watch, paints, clock);
-        RunUntilAtRest(view);
+        RunUntilAtRest(view, view.editDocument(), kSteadyMs);
         figures[ReplaceAllCpu] = ProcessorMilliseconds() - cpu;
         if (done.count != kHits)
             std::fprintf(stderr, "Replace All made %d replacements, not %d\n", int(done.count), kHits);

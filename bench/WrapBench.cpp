@@ -21,6 +21,7 @@
 #include "BenchTiming.h"
 #include "HugeDocument.h"
 #include "OpenedView.h"
+#include "ViewAtRest.h"
 #include "editor/EditorSetup.h"
 #include "editor/ValidationRuns.h"
 #include "editor/fileinfoclass.h"
@@ -153,41 +154,6 @@ QString Write(const QString& name, const QString& text)
     return path;
 }
 
-double ProcessorMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-// Runs the event loop until the view has nothing left to do: no more lines
-// wrapped (the rows the text takes on screen stay the same), styling done,
-// and the process using no processor time, for a while.
-void RunUntilAtRest(const QsciScintilla& view, const EditDocument* document)
-{
-    constexpr int kSteadyMs = 300;
-    const long lastLine = view.SendScintilla(Sci::SCI_GETLINECOUNT) - 1;
-    long rows = -1;
-    double processor = ProcessorMilliseconds();
-    QElapsedTimer limit;
-    limit.start();
-    QElapsedTimer steady;
-    steady.start();
-    while (limit.elapsed() < 600'000) {
-        QTest::qWait(5);
-        const long now = view.SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, lastLine);
-        // The wait itself takes a little processor time.
-        const bool busy = ProcessorMilliseconds() - processor > 2;
-        processor = ProcessorMilliseconds();
-        if (now != rows || busy || (document && document->isStylingInBackground())) {
-            rows = now;
-            steady.restart();
-        } else if (steady.elapsed() > kSteadyMs) {
-            return;
-        }
-    }
-}
-
 enum Measure { OpenShown, OpenCpu, SwitchShown, SwitchCpu, F6Cpu, EndShown, kMeasures };
 const char* const kMeasureNames[kMeasures] = {"open, shown ms",     "open, cpu to rest ms", "tab switch, shown ms",
                                                "tab switch, cpu ms", "F6, cpu to rest ms",   "open+Ctrl+End, ms"};
@@ -208,6 +174,9 @@ double OpenAndJumpToTheEnd(Open open)
     view->viewport()->repaint();
     return Milliseconds(clock);
 }
+
+// How long a view must stay idle to count as at rest.
+constexpr int kSteadyMs = 300;
 
 // The editor's way: a document opened and attached to a view as the tab
 // strips do, the view shown; another document shown in a view of its own in
@@ -235,20 +204,20 @@ Figures MeasureEditor(const QString& path, EditView::WrapMode wrap, bool withF6)
     strip.addWidget(otherView);
     auto document = OpenAndShow(*view, path, wrap, strip);
     figures[OpenShown] = Milliseconds(clock);
-    RunUntilAtRest(*view, document->EditDocument.get());
+    RunUntilAtRest(*view, document->EditDocument.get(), kSteadyMs);
     figures[OpenCpu] = ProcessorMilliseconds() - cpuStart;
 
     otherView->setWordWrap(wrap);
     AttachEditDocument(otherView, other->EditDocument.get());
     strip.setCurrentWidget(otherView);
     otherView->repaint();
-    RunUntilAtRest(*otherView, other->EditDocument.get());
+    RunUntilAtRest(*otherView, other->EditDocument.get(), kSteadyMs);
     cpuStart = ProcessorMilliseconds();
     clock.restart();
     strip.setCurrentWidget(view);
     view->repaint();
     figures[SwitchShown] = Milliseconds(clock);
-    RunUntilAtRest(*view, document->EditDocument.get());
+    RunUntilAtRest(*view, document->EditDocument.get(), kSteadyMs);
     figures[SwitchCpu] = ProcessorMilliseconds() - cpuStart;
 
     if (withF6) {
@@ -256,7 +225,7 @@ Figures MeasureEditor(const QString& path, EditView::WrapMode wrap, bool withF6)
         if (ValidateDocument(document.get(), kDocumentsOwnMode, kValidateQuiet) != 0)
             std::fprintf(stderr, "F6 failed on %s\n", path.toLocal8Bit().constData());
         view->repaint();
-        RunUntilAtRest(*view, document->EditDocument.get());
+        RunUntilAtRest(*view, document->EditDocument.get(), kSteadyMs);
         figures[F6Cpu] = ProcessorMilliseconds() - cpuStart;
     }
     view->setEditDocument(nullptr);
@@ -292,20 +261,20 @@ Figures MeasureBare(const QString& path)
     view.setText(QString::fromUtf8(file.readAll()));
     ShowAndPaint(view);
     figures[OpenShown] = Milliseconds(clock);
-    RunUntilAtRest(view, nullptr);
+    RunUntilAtRest(view, nullptr, kSteadyMs);
     figures[OpenCpu] = ProcessorMilliseconds() - cpuStart;
 
     const QsciDocument page = view.document();
     view.setDocument(QsciDocument());
     view.setText(QStringLiteral("<p>another document</p>\n"));
     view.repaint();
-    RunUntilAtRest(view, nullptr);
+    RunUntilAtRest(view, nullptr, kSteadyMs);
     cpuStart = ProcessorMilliseconds();
     clock.restart();
     view.setDocument(page);
     view.repaint();
     figures[SwitchShown] = Milliseconds(clock);
-    RunUntilAtRest(view, nullptr);
+    RunUntilAtRest(view, nullptr, kSteadyMs);
     figures[SwitchCpu] = ProcessorMilliseconds() - cpuStart;
     figures[F6Cpu] = 0;
     return figures;
