@@ -112,7 +112,7 @@ TEST_F(EngineAbiTest, HandlesAreNeverReusedAndResultsOutliveTheirJobs)
 
 TEST_F(EngineAbiTest, GlobalValuesOfTheContract)
 {
-    const EngineFunctionTable& engine = Engine();
+    const EngineFunctionTable engine = PrivateEngine(root_ / "program");
     EXPECT_EQ(engine.ZOVGetInteger3EZ(kVersion), 110230);
     EXPECT_EQ(std::u16string(engine.ZOVGetString3W(kVersionText)), u"11.0230");
     EXPECT_EQ(engine.ZOVGetInteger3EZ(kHelpCookie), 0);

@@ -53,6 +53,18 @@ inline const EngineFunctionTable& Engine()
     return table;
 }
 
+// A copy of the library and its worker in `folder`, loaded apart from Engine().
+// The library keeps its own settings store, read from the folders the first
+// call that needs it finds; a test that looks at the stored options needs a
+// copy of its own, or it would see the store of whichever test came first.
+inline EngineFunctionTable PrivateEngine(const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(ZOV_ENGINE_LIBRARY, folder / "zovvalidatorliteV110.dll");
+    std::filesystem::copy_file(ZOV_ENGINE_WORKER, folder / "zovvalidatorworker");
+    return Bind(Open((folder / "zovvalidatorliteV110.dll").string()));
+}
+
 inline std::u16string U(const QString& text)
 {
     return text.toStdU16String();

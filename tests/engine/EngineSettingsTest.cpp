@@ -47,15 +47,6 @@ protected:
         return dialogs;
     }
 
-    // A program folder of this test's own, holding copies of the library and its worker.
-    EngineFunctionTable PrivateProgramFolder(const std::filesystem::path& folder)
-    {
-        std::filesystem::create_directories(folder);
-        std::filesystem::copy_file(ZOV_ENGINE_LIBRARY, folder / "zovvalidatorliteV110.dll");
-        std::filesystem::copy_file(ZOV_ENGINE_WORKER, folder / "zovvalidatorworker");
-        return Bind(Open((folder / "zovvalidatorliteV110.dll").string()));
-    }
-
     // Sets options of every kind on a new configuration, writes them and reads them into another.
     static void ExpectOptionsRoundTrip(const EngineFunctionTable& engine)
     {
@@ -93,7 +84,7 @@ protected:
 
 TEST_F(EngineSettingsTest, OptionsAreKeptUnderTheProductKey)
 {
-    ExpectOptionsRoundTrip(Engine());
+    ExpectOptionsRoundTrip(PrivateEngine(root_ / "program"));
     const std::string hive = ReadText(UserHive());
     EXPECT_NE(hive.find("[Software\\Nortavel\\Markvane Zaru v6\\Validator]"), std::string::npos) << hive;
     EXPECT_NE(hive.find("\"ProxyHost\"=\"proxy.example\""), std::string::npos);
@@ -104,7 +95,7 @@ TEST_F(EngineSettingsTest, PortableModeKeepsTheOptionsInTheIniFileBesideTheProgr
 {
     const std::filesystem::path folder = root_ / "program";
     WriteFile(folder / "zovoptions.ini", "");
-    const EngineFunctionTable engine = PrivateProgramFolder(folder);
+    const EngineFunctionTable engine = PrivateEngine(folder);
     ExpectOptionsRoundTrip(engine);
 
     const std::string ini = ReadFile(folder / "zovoptions.ini");
@@ -122,7 +113,7 @@ TEST_F(EngineSettingsTest, AnUnusablePortableFileIsReportedAndTheRegistryServes)
 {
     const std::filesystem::path folder = root_ / "program";
     std::filesystem::create_directories(folder / "zovoptions.ini"); // a folder where the file should be
-    const EngineFunctionTable engine = PrivateProgramFolder(folder);
+    const EngineFunctionTable engine = PrivateEngine(folder);
     const int configuration = engine.ZOVGetNewHandle(kConfigurationHandle);
     engine.ZOVSetStringW(configuration, kProxyHost, u"proxy.example");
     EXPECT_EQ(engine.ZOVWriteToRegistry(nullptr, configuration, 0), 0);
@@ -197,7 +188,7 @@ namespace {
 TEST_F(EngineSettingsTest, HelpOpensWebAddressesFilesAndTopics)
 {
     const std::filesystem::path folder = root_ / "program";
-    const EngineFunctionTable engine = PrivateProgramFolder(folder);
+    const EngineFunctionTable engine = PrivateEngine(folder);
     WriteFile(folder / "Documentation" / "getting_started.htm", "<p>Help</p>");
     WriteFile(root_ / "page.html", "<p>Page</p>");
     OpenedUrls opened;

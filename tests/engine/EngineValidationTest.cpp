@@ -174,8 +174,9 @@ TEST_F(EngineValidationTest, XhtmlDocumentsFollowTheStricterRules)
     EngineRun asHtml;
     ASSERT_GE(asHtml.Run(kValidateHtml, lines, u"test.html"), 0);
     for (const Message& message : asHtml.messages) {
-        if (message.type == kError)
+        if (message.type == kError) {
             EXPECT_EQ(message.line, 1) << QString::fromStdU16String(message.text).toStdString();
+        }
     }
 
     // Not yet saved, its doctype makes it XHTML.
