@@ -48,6 +48,13 @@ constexpr BlockRule kBlockRules[] = {
     {"view-transition", BlockKind::kDescriptors},
 };
 
+// At-rules whose prelude is checked, with its syntax as the at-rule's definition gives it. The others' preludes
+// (media queries, conditions, selectors) are left alone: a misread of their larger grammars would be a false error.
+constexpr CssData::NamedSyntax kPreludes[] = {
+    {"document", "[ <url> | url-prefix( <string> ) | domain( <string> ) | media-document( <string> ) | "
+                 "regexp( <string> ) ]#"},
+};
+
 // "-webkit-keyframes" -> "keyframes"; empty when the name has no vendor prefix.
 std::string_view WithoutVendorPrefix(std::string_view name)
 {
@@ -151,6 +158,9 @@ uint32_t SheetReader::AtRule(uint32_t i, const Frame& frame)
         Report(token.begin, token.end - token.begin, kError, "At-rule \"" + written + "\" does not exist.");
 
     const uint32_t stop = Find(i + 1, frame.end, true, true);
+    for (const CssData::NamedSyntax& prelude : kPreludes)
+        if (rule && prelude.name == rule->name)
+            declarations_.CheckPrelude(i, stop, prelude.syntax, rule->name != name);
     if (stop >= frame.end || tokens_[stop].kind != TokenKind::kOpenCurly)
         return stop + 1;
     BlockKind kind = BlockKind::kSkipped;

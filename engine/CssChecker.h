@@ -2,8 +2,9 @@
 // Checks style sheets, style elements and style attributes: unbalanced
 // braces, brackets and parentheses, unclosed strings and comments,
 // declarations without a colon, and against the CSS data (CssData.h):
-// unknown properties, at-rules and descriptors, and values that do not fit
-// the property's syntax (units, colours, keywords, functions). What only a
+// unknown properties, at-rules and descriptors, values that do not fit
+// the property's syntax (units, colours, keywords, functions), and the
+// preludes of the at-rules given a syntax for them (@document). What only a
 // vendor's browsers know (a "-webkit-" name or value) gets a warning.
 
 #include "engine/MessageCollector.h"

@@ -174,6 +174,25 @@ void CssDeclarationCheck::CheckDescriptor(uint32_t begin, uint32_t end, const Cs
                    "descriptor \"" + std::string(written) + "\" of \"@" + std::string(rule.name) + "\"", false);
 }
 
+void CssDeclarationCheck::CheckPrelude(uint32_t atKeyword, uint32_t end, std::string_view syntax, bool vendor)
+{
+    Pieces pieces;
+    pieces.name = atKeyword;
+    pieces.valueBegin = atKeyword + 1;
+    pieces.valueEnd = end;
+    if (ValueHolds(pieces, IsBadToken) || ValueHolds(pieces, IsSubstitution))
+        return;
+    const CssToken& nameToken = tokens_[atKeyword];
+    const std::string written(CssTokenizer::Name(css_, nameToken));
+    while (pieces.valueBegin < end && tokens_[pieces.valueBegin].kind == TokenKind::kWhitespace)
+        ++pieces.valueBegin;
+    if (pieces.valueBegin == end)
+        Report(nameToken.begin, nameToken.end - nameToken.begin, vendor ? kWarning : kError,
+               "At-rule \"@" + written + "\" needs a prelude.");
+    else
+        CheckValue(pieces, syntax, "the prelude of \"@" + written + "\"", vendor);
+}
+
 void CssDeclarationCheck::CheckValue(const Pieces& pieces, std::string_view syntaxText, const std::string& what,
                                      bool vendor)
 {

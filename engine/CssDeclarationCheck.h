@@ -1,7 +1,7 @@
 #pragma once
 // Checks one declaration of a style sheet ("name: value"): that it has a
 // colon, that the property or descriptor exists, and that the value fits
-// its syntax in the CSS data.
+// its syntax in the CSS data; and an at-rule's prelude against its syntax.
 
 #include "engine/CssData.h"
 #include "engine/CssTokenizer.h"
@@ -26,6 +26,9 @@ public:
     void CheckProperty(uint32_t begin, uint32_t end);
     // A declaration in the block of `rule`; `orProperty` lets properties stand there too (@page).
     void CheckDescriptor(uint32_t begin, uint32_t end, const CssData::AtRule& rule, bool orProperty);
+    // The prelude after the at-keyword at `atKeyword`, up to `end` (its block or semicolon). `vendor`: the
+    // at-rule's name has a vendor prefix, so a mismatch is only a warning.
+    void CheckPrelude(uint32_t atKeyword, uint32_t end, std::string_view syntax, bool vendor);
 
 private:
     struct Pieces {

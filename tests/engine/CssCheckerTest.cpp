@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iterator>
 #include <string>
 #include <set>
 #include <string_view>
@@ -135,6 +136,73 @@ TEST(CssCheckerTest, NamesAreCheckedAndVendorOnlyOnesAreWarnings)
     const std::vector<CssFinding> attribute = CheckCss("color: #ff; margin: 0 auto", true);
     ASSERT_EQ(attribute.size(), 1u) << Listed(attribute);
     EXPECT_EQ(attribute[0].column, 8);
+}
+
+TEST(CssCheckerTest, DocumentRulePreludesGetTheVerdictsOfCsstree)
+{
+    struct Case {
+        const char* prelude;
+        int column; // of our finding in "@-moz-document " + prelude, where csstree-validator puts its own; 0: valid
+    };
+    for (const Case& test : {
+             Case{"url-prefix()", 27}, // the Firefox-only hack
+             Case{"url-prefix(\"\")", 0},
+             Case{"url-prefix('')", 0},
+             Case{"url-prefix(http://x)", 27},
+             Case{"url-prefix(a)", 27},
+             Case{"URL-PREFIX( \"http://x\" )", 0},
+             Case{"url-prefix(/*a*/\"x\"/*b*/)", 0},
+             Case{"url(http://x)", 0},
+             Case{"url(\"http://x\")", 0},
+             Case{"url()", 0},
+             Case{"domain(x.com)", 23},
+             Case{"domain(\"x.com\")", 0},
+             Case{"regexp(\"https:.*\")", 0},
+             Case{"regexp(https)", 23},
+             Case{"media-document(\"image\")", 0},
+             Case{"url-prefix(\"\"), domain(\"x\")", 0},
+             Case{"url-prefix(), domain(\"x\")", 27},
+             Case{"url-prefix(\"\") domain(\"x\")", 31},
+             Case{"url-prefix(\"a\" \"b\")", 31},
+             Case{",url-prefix(\"a\")", 16},
+             Case{"url-prefix(\"a\"),", 31}, // csstree-validator: 32, just after the comma
+             Case{"garbage", 16},
+             Case{"foo(\"x\")", 16},
+             Case{"", 1},
+         }) {
+        const std::vector<CssFinding> found =
+            CheckCss(std::string("@-moz-document ") + test.prelude + " { a { color: red; } }");
+        if (test.column == 0) {
+            EXPECT_TRUE(found.empty()) << test.prelude << "\n" << Listed(found);
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u) << test.prelude << "\n" << Listed(found);
+        EXPECT_EQ(found[0].column, test.column) << test.prelude;
+        // Only Firefox reads the prefixed rule, and it takes an empty "url-prefix()".
+        EXPECT_EQ(found[0].type, kWarning) << test.prelude;
+    }
+
+    // The unprefixed rule is an error; a prelude is placed by line wherever the rule stands.
+    const std::vector<CssFinding> found = CheckCss("@document url-prefix() { a { colr: red; } }\n"
+                                                   "@media screen { @-moz-document url-prefix(\"\"),\n"
+                                                   "  url-prefix() { } }\n"
+                                                   "@-moz-document domain(x);\n"
+                                                   "@document {}\n"
+                                                   "a { @document url(x), regexp(\"a\") { color: red; } }\n");
+    const CssFinding expected[] = {
+        {1, 22, kError, "Invalid value for the prelude of \"@document\": something is missing before \")\"."},
+        {1, 30, kError, "Property \"colr\" does not exist."},
+        {3, 14, kWarning, "Invalid value for the prelude of \"@-moz-document\": something is missing before \")\"."},
+        {4, 23, kWarning, "Invalid value for the prelude of \"@-moz-document\": \"x\" is not expected here."},
+        {5, 1, kError, "At-rule \"@document\" needs a prelude."},
+    };
+    ASSERT_EQ(found.size(), std::size(expected)) << Listed(found);
+    for (size_t i = 0; i < found.size(); ++i) {
+        EXPECT_EQ(found[i].line, expected[i].line) << Listed(found);
+        EXPECT_EQ(found[i].column, expected[i].column) << Listed(found);
+        EXPECT_EQ(found[i].type, expected[i].type) << Listed(found);
+        EXPECT_EQ(found[i].text, expected[i].text);
+    }
 }
 
 TEST(CssCheckerTest, StructureFaultsAreStillFound)
