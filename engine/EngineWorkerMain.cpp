@@ -126,7 +126,9 @@ void RunWork(Work& work)
         return;
     }
     try {
-        const std::string answer = WorkerProtocol::EncodeResponse(WorkerTask::Run(*request));
+        std::string answer = WorkerProtocol::EncodeResponse(WorkerTask::Run(*request));
+        // Writing to the answer's memory file adds nothing resident here.
+        WorkerProtocol::SetPeakResident(answer, ResidentHighWaterMark());
         // Once answered, nothing is left to do: the end of the process
         // returns the run's memory, and waits for no library's clean-up.
         _exit(WriteAll(kResponseFd, answer) ? kWorkerExitDone : kWorkerExitWriteFailed);

@@ -136,8 +136,11 @@ struct StartMode {
     bool scripts = false;
 };
 
+// `startersPeak` gets this process's resident high-water mark once the
+// worker runs its program, which is at least what the system's record of the
+// worker starts from (WorkerProtocol.h).
 pid_t Spawn(const std::string& path, const std::vector<std::string>& environment, int requestFd, int answerFd,
-            StartMode mode, int& error)
+            StartMode mode, int& error, uint64_t& startersPeak)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -174,6 +177,7 @@ pid_t Spawn(const std::string& path, const std::vector<std::string>& environment
     error = posix_spawn(&pid, path.c_str(), &actions, &attributes, arguments.data(), variables.data());
     if (error != 0)
         pid = -1;
+    startersPeak = ResidentHighWaterMark();
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return pid;
@@ -206,7 +210,7 @@ public:
             return nullptr;
         int error = 0;
         spare->pid_ = Spawn(path, spare->environment_, spare->request_.get(), spare->answer_.get(),
-                            {readEnd.get(), scripts}, error);
+                            {readEnd.get(), scripts}, error, spare->startersPeak_);
         return spare->pid_ > 0 ? std::move(spare) : nullptr;
     }
     ~SpareWorker()
@@ -239,6 +243,7 @@ public:
         return std::exchange(pid_, -1);
     }
     int AnswerFd() const { return answer_.get(); }
+    uint64_t StartersPeak() const { return startersPeak_; }
 
 private:
     SpareWorker(const std::string& path, std::vector<std::string> environment)
@@ -274,6 +279,7 @@ private:
     std::unique_ptr<Descriptor> start_;
     pid_t pid_ = -1;
     bool scripts_ = false;
+    uint64_t startersPeak_ = 0;
 };
 
 // Whether a page has scripts to check, as far as starting their parser goes.
@@ -355,11 +361,13 @@ WorkerProcess::Run WorkerProcess::Execute(const QString& workerPath, std::string
     std::vector<std::string> environment = WorkerEnvironment();
     pid_t pid = -1;
     int answerFd = -1;
+    uint64_t startersPeak = 0;
     const bool scripts = HasScripts(text);
     const std::unique_ptr<SpareWorker> ready = TakeSpare(path, environment, scripts);
     if (ready) {
         pid = ready->Begin(requestHeader, text);
         answerFd = ready->AnswerFd();
+        startersPeak = ready->StartersPeak();
         run.startedAhead = pid > 0;
     }
     const Descriptor request(pid > 0 ? -1 : MemoryFile("zov-request"));
@@ -368,7 +376,7 @@ WorkerProcess::Run WorkerProcess::Execute(const QString& workerPath, std::string
         if (!request.valid() || !answer.valid() || !WriteAll(request.get(), requestHeader) ||
             !WriteAll(request.get(), text))
             return run;
-        pid = Spawn(path, environment, request.get(), answer.get(), {}, run.startError);
+        pid = Spawn(path, environment, request.get(), answer.get(), {}, run.startError, startersPeak);
         if (pid <= 0)
             return run;
         answerFd = answer.get();
@@ -378,20 +386,23 @@ WorkerProcess::Run WorkerProcess::Execute(const QString& workerPath, std::string
     // much as checking a small page, goes on beside this run's check: a round
     // over many pages then waits for the checks alone.
     KeepSpare(path, environment, scripts);
-    Finish(run, pid, answerFd, limit, whileWaiting);
+    Finish(run, pid, answerFd, startersPeak, limit, whileWaiting);
     // One that could not start leaves nothing behind for the next to trip over.
     if (run.outcome == Outcome::NotStarted)
         TakeSpare(path, environment, scripts).reset();
     return run;
 }
 
-void WorkerProcess::Finish(Run& run, pid_t pid, int answerFd, std::chrono::milliseconds limit,
+void WorkerProcess::Finish(Run& run, pid_t pid, int answerFd, uint64_t startersPeak, std::chrono::milliseconds limit,
                            const WhileWaiting& whileWaiting)
 {
     int status = 0;
     rusage usage{};
     const Wait wait = WaitForExit(pid, Clock::now() + limit, whileWaiting, status, usage);
-    run.peakMemory = uint64_t(usage.ru_maxrss) * 1024;
+    // Until an answer tells the worker's own figure, the system's record
+    // stands for it where it is higher than what it started from.
+    const uint64_t recorded = uint64_t(usage.ru_maxrss) * 1024;
+    run.peakMemory = recorded > startersPeak ? recorded : 0;
     if (wait != Wait::Exited) {
         kill(pid, SIGKILL);
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -416,4 +427,6 @@ void WorkerProcess::Finish(Run& run, pid_t pid, int answerFd, std::chrono::milli
         return;
     }
     run.outcome = ReadAll(answerFd, run.answer) ? Outcome::Answered : Outcome::Crashed;
+    if (const std::optional<uint64_t> peak = WorkerProtocol::PeakResident(run.answer); peak && *peak > 0)
+        run.peakMemory = *peak;
 }

@@ -27,7 +27,10 @@ public:
         int exitStatus = 0;   // Crashed without a signal: the worker's failure status
         int startError = 0;   // NotStarted: errno of the failed start, 0 when unknown
         uint64_t memoryLimit = 0; // the worker's memory limit for this request
-        uint64_t peakMemory = 0;  // the most the worker held resident, in bytes, once it has ended
+        // The most the worker held resident, in bytes, once it has ended: its
+        // own figure from its answer; without one, the system's when that
+        // shows the worker went beyond this program's peak, else 0 (unknown).
+        uint64_t peakMemory = 0;
         bool startedAhead = false; // the worker was started before the run, after the one before
     };
 
@@ -44,6 +47,7 @@ public:
 
 private:
     // Waits for the worker's end and reads its answer.
-    static void Finish(Run& run, pid_t pid, int answerFd, std::chrono::milliseconds limit,
+    // `startersPeak`: this program's high-water mark when the worker started.
+    static void Finish(Run& run, pid_t pid, int answerFd, uint64_t startersPeak, std::chrono::milliseconds limit,
                        const WhileWaiting& whileWaiting);
 };

@@ -1,5 +1,6 @@
 #include "engine/WorkerProtocol.h"
 
+#include <cstdio>
 #include <cstring>
 #include <type_traits>
 
@@ -7,6 +8,8 @@ namespace {
 
 constexpr uint32_t kRequestMagic = 0x515a4f5a;  // "ZOZQ"
 constexpr uint32_t kResponseMagic = 0x415a4f5a; // "ZOZA"
+// The peak follows the magic, where it can be set in an encoded answer.
+constexpr size_t kPeakResidentOffset = sizeof kResponseMagic;
 
 class Writer {
 public:
@@ -111,6 +114,21 @@ uint64_t WorkerMemoryLimit(uint64_t requestBytes)
     return kFloor + kPerTextByte * requestBytes;
 }
 
+uint64_t ResidentHighWaterMark()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "re");
+    if (!status)
+        return 0;
+    char line[256];
+    unsigned long long kilobytes = 0;
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::sscanf(line, "VmHWM: %llu kB", &kilobytes) == 1)
+            break;
+    }
+    std::fclose(status);
+    return uint64_t(kilobytes) * 1024;
+}
+
 namespace WorkerProtocol {
 
 std::string EncodeRequestHeader(const WorkerRequest& request)
@@ -143,6 +161,7 @@ std::string EncodeResponse(const WorkerResponse& response)
 {
     Writer out;
     out.Put(kResponseMagic);
+    out.Put(response.peakResident);
     out.Put(response.outcomeFlags);
     out.Put(response.failureFlags);
     out.Put(response.resultFlags);
@@ -168,7 +187,7 @@ std::optional<WorkerResponse> DecodeResponse(std::string_view bytes)
     uint32_t magic = 0;
     uint64_t count = 0;
     uint8_t hasOutput = 0;
-    if (!in.Get(magic) || magic != kResponseMagic || !in.Get(response.outcomeFlags) ||
+    if (!in.Get(magic) || magic != kResponseMagic || !in.Get(response.peakResident) || !in.Get(response.outcomeFlags) ||
         !in.Get(response.failureFlags) || !in.Get(response.resultFlags) || !in.Get(response.changedCount) ||
         !in.GetArray(response.messages) || !in.GetText(response.messageTexts) || !in.Get(hasOutput) ||
         !in.GetText(response.output) || !in.GetCount(count, 16))
@@ -186,6 +205,22 @@ std::optional<WorkerResponse> DecodeResponse(std::string_view bytes)
     if (!in.AtEnd())
         return std::nullopt;
     return response;
+}
+
+void SetPeakResident(std::string& encodedResponse, uint64_t bytes)
+{
+    if (encodedResponse.size() >= kPeakResidentOffset + sizeof bytes)
+        std::memcpy(encodedResponse.data() + kPeakResidentOffset, &bytes, sizeof bytes);
+}
+
+std::optional<uint64_t> PeakResident(std::string_view encodedResponse)
+{
+    Reader in(encodedResponse);
+    uint32_t magic = 0;
+    uint64_t bytes = 0;
+    if (!in.Get(magic) || magic != kResponseMagic || !in.Get(bytes))
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace WorkerProtocol

@@ -46,6 +46,14 @@ inline constexpr int kWorkerStartFd = 5;
 // the library can name the limit a worker ran into.
 uint64_t WorkerMemoryLimit(uint64_t requestBytes);
 
+// The most this process has held resident so far, in bytes, from its own
+// address space's record; 0 when unknown. The record the system keeps per
+// process is no use for the worker: a process started with posix_spawn
+// shares its starter's address space until it runs the new program, and that
+// address space's high-water mark, the editor's with all its documents,
+// is carried over into the new process's record.
+uint64_t ResidentHighWaterMark();
+
 // Options of the markup clean-up tools.
 enum CleanupOption : uint32_t { kCleanupIndent = 0x1, kCleanupXhtml = 0x2 };
 
@@ -82,6 +90,7 @@ struct SpellRun {
 };
 
 struct WorkerResponse {
+    uint64_t peakResident = 0; // the worker's own peak, in bytes, once the answer is written out
     uint32_t outcomeFlags = 0; // 3000
     uint32_t failureFlags = 0; // 3001
     uint32_t resultFlags = 0;  // 3002
@@ -109,5 +118,9 @@ std::optional<WorkerRequest> DecodeRequest(std::string_view bytes);
 
 std::string EncodeResponse(const WorkerResponse& response);
 std::optional<WorkerResponse> DecodeResponse(std::string_view bytes);
+// The peak is known only once the answer's bytes exist: it is set in them
+// last, and read back without decoding the rest.
+void SetPeakResident(std::string& encodedResponse, uint64_t bytes);
+std::optional<uint64_t> PeakResident(std::string_view encodedResponse);
 
 } // namespace WorkerProtocol

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -24,7 +27,42 @@ std::string ParagraphPage(size_t bytes)
     return page + "</body>\n</html>\n";
 }
 
+WorkerProcess::Run ValidateWithoutSpelling(const std::string& page)
+{
+    WorkerRequest request;
+    request.kind = zovengine::kValidateHtml;
+    request.switches = EngineOptions::Defaults().CheckSwitches() & ~kCheckSpelling;
+    request.text = page;
+    return WorkerProcess::Execute(QStringLiteral(ZOV_WORKER_PATH), WorkerProtocol::EncodeRequestHeader(request),
+                                  page, std::chrono::minutes(5), {});
+}
+
 } // namespace
+
+// The editor holds big documents, and a process started from it inherits
+// the record of its highest resident memory; the worker's figure must be its
+// own all the same. A few hundred MB touched here stand for the documents.
+TEST(WorkerMemoryTest, TheWorkersPeakIsItsOwnNotThatOfTheProgramThatStartedIt)
+{
+    constexpr size_t kHeld = size_t(640) << 20;
+    void* held = mmap(nullptr, kHeld, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    ASSERT_NE(held, MAP_FAILED);
+    munmap(held, kHeld);
+    const std::string page = ParagraphPage(4 << 10);
+    // The first run may find its worker started before this process grew.
+    for (int run = 0; run < 2; ++run) {
+        const WorkerProcess::Run done = ValidateWithoutSpelling(page);
+        ASSERT_EQ(done.outcome, WorkerProcess::Outcome::Answered);
+        EXPECT_GT(done.peakMemory, uint64_t(1) << 20);
+        EXPECT_LT(done.peakMemory, kHeld / 2) << "peak " << (done.peakMemory >> 20) << " MB in run " << run;
+    }
+    // A worker that gives no answer cannot tell its figure; it must not take this process's either.
+    setenv("ZOV_ENGINE_WORKER_FAULT", "crash", 1);
+    const WorkerProcess::Run crashed = ValidateWithoutSpelling(page);
+    unsetenv("ZOV_ENGINE_WORKER_FAULT");
+    EXPECT_EQ(crashed.outcome, WorkerProcess::Outcome::Crashed);
+    EXPECT_LT(crashed.peakMemory, kHeld / 2);
+}
 
 // The sanitizers' shadow memory and quarantine say nothing of the worker's
 // own needs: the bound holds in the optimised build, the one users run. The
@@ -36,13 +74,7 @@ TEST(WorkerMemoryTest, AValidationHoldsAFloorAndTenTimesThePageAtMost)
 #endif
     for (const size_t kilobytes : {700, 1500, 4096}) {
         const std::string page = ParagraphPage(kilobytes << 10);
-        WorkerRequest request;
-        request.kind = zovengine::kValidateHtml;
-        request.switches = EngineOptions::Defaults().CheckSwitches() & ~kCheckSpelling;
-        request.text = page;
-        const WorkerProcess::Run run =
-            WorkerProcess::Execute(QStringLiteral(ZOV_WORKER_PATH), WorkerProtocol::EncodeRequestHeader(request),
-                                   page, std::chrono::minutes(5), {});
+        const WorkerProcess::Run run = ValidateWithoutSpelling(page);
         ASSERT_EQ(run.outcome, WorkerProcess::Outcome::Answered);
         // The floor holds the libraries, the script engine and the heap's
         // reserve; how far the worker's threads have got when the peak falls

@@ -28,6 +28,14 @@ WorkerProcess::Run Validate(const std::string& page)
                                   page, std::chrono::minutes(2), {});
 }
 
+// A run's answer without the worker's peak memory, which differs from run to run.
+std::string Findings(const WorkerProcess::Run& run)
+{
+    std::string answer = run.answer;
+    WorkerProtocol::SetPeakResident(answer, 0);
+    return answer;
+}
+
 // The workers this process has started that are alive now.
 int RunningWorkers()
 {
@@ -81,8 +89,8 @@ TEST(WorkerProcessTest, TheNextRunFindsItsWorkerStartedAndAnswersAlike)
     ASSERT_EQ(third.outcome, WorkerProcess::Outcome::Answered);
     EXPECT_TRUE(second.startedAhead);
     EXPECT_TRUE(third.startedAhead);
-    EXPECT_EQ(second.answer, first.answer);
-    EXPECT_NE(third.answer, first.answer); // the request written late is the one checked
+    EXPECT_EQ(Findings(second), Findings(first));
+    EXPECT_NE(Findings(third), Findings(first)); // the request written late is the one checked
 }
 
 // The test hooks and tunables reach the worker through its environment: a
@@ -118,7 +126,7 @@ TEST(WorkerProcessTest, AWorkerReadyWithTheScriptParserServesOnlyPagesWithScript
     EXPECT_TRUE(scriptedAfterPlain.startedAhead);
     EXPECT_TRUE(scriptedAfterScripted.startedAhead);
     EXPECT_FALSE(plainAfterScripted.startedAhead);
-    EXPECT_EQ(scriptedAfterScripted.answer, scriptedAfterPlain.answer);
+    EXPECT_EQ(Findings(scriptedAfterScripted), Findings(scriptedAfterPlain));
     const std::optional<WorkerResponse> response = WorkerProtocol::DecodeResponse(scriptedAfterScripted.answer);
     ASSERT_TRUE(response);
     EXPECT_TRUE(std::any_of(response->messages.begin(), response->messages.end(), [&](const WorkerMessage& message) {
