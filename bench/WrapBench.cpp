@@ -15,7 +15,8 @@
 // wraps all of a page before it shows it, a minute and more from 20 MB on: it
 // is measured on the smaller pages only, to keep the run short.
 //
-// A word on the command line measures only the pages whose names hold it.
+// A word on the command line measures only the pages whose names hold it;
+// ZOV_WRAP_BENCH_ONLY=on (or off) measures that column alone, for a profiler.
 
 #include "BenchProgram.h"
 #include "BenchTiming.h"
@@ -346,6 +347,7 @@ int main(int argc, char** argv)
     std::printf("%-18s %-22s %9s %9s %9s %7s %7s\n", "page", "measure", "wrap off", "wrap on", "bare on", "on/off",
                 "on/bare");
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const QString column = qEnvironmentVariable("ZOV_WRAP_BENCH_ONLY");
     for (Page& page : pages) {
         if (!QString::fromLatin1(page.name).contains(only))
             continue;
@@ -356,9 +358,11 @@ int main(int argc, char** argv)
         // The documents are pages as found, far from valid: F6 would time
         // their flood of messages, not the wrapping.
         const bool withF6 = page.kind != Kind::Documents;
-        page.figures[WrapOff] = MeasureEditor(path, EditView::WrapMode::None, withF6);
-        page.figures[WrapOn] = MeasureEditor(path, EditView::WrapMode::Window, withF6);
-        if (page.kind != Kind::OneLine && page.megabytes <= kBareUpToMegabytes)
+        if (column != "on")
+            page.figures[WrapOff] = MeasureEditor(path, EditView::WrapMode::None, withF6);
+        if (column != "off")
+            page.figures[WrapOn] = MeasureEditor(path, EditView::WrapMode::Window, withF6);
+        if (column.isEmpty() && page.kind != Kind::OneLine && page.megabytes <= kBareUpToMegabytes)
             page.figures[Bare] = MeasureBare(path);
         PrintPage(page);
     }

@@ -17,6 +17,7 @@ import random
 import re
 import shutil
 import signal
+import stat
 import statistics
 import subprocess
 import sys
@@ -463,6 +464,14 @@ def median_or_none(values):
     return None if not values or None in values else statistics.median(values)
 
 
+def copy_profile(source, target):
+    """A copy of a profile without the sockets a run that was ended left in
+    its runtime folder, which cannot be copied."""
+    def sockets(folder, names):
+        return [n for n in names if stat.S_ISSOCK(os.lstat(os.path.join(folder, n)).st_mode)]
+    shutil.copytree(source, target, symlinks=True, ignore=sockets)
+
+
 def prepare_profiles(program, args, cores, display, restore):
     """The profiles the runs start from: what a first start with the default
     settings left, and that with the documents to restore."""
@@ -472,7 +481,7 @@ def prepare_profiles(program, args, cores, display, restore):
     plain.mkdir(parents=True)
     prepare_profile(program.argv([]), program.env(plain, args.display), cores, display, args.limit)
     with_documents = profiles / "restore"
-    shutil.copytree(plain, with_documents, symlinks=True)
+    copy_profile(plain, with_documents)
     if restore and program.restores:
         prepare_profile(program.argv(restore), program.env(with_documents, args.display), cores, display, args.limit)
     return plain, with_documents
@@ -485,7 +494,7 @@ def time_runs(program, source, files, runs, args, cores, display):
     profile = args.work / "profiles" / program.name / "run"
     for _ in range(runs):
         shutil.rmtree(profile, ignore_errors=True)
-        shutil.copytree(source, profile, symlinks=True)
+        copy_profile(source, profile)
         outcome = watch(program.argv(files), program.env(profile, args.display), cores, display, args.limit,
                         args.quiet_for)
         totals.append(outcome.settled)
@@ -532,7 +541,7 @@ def time_f6(program, source, page, args, cores, display):
     shown and the CPU of the editor and its worker at rest."""
     profile = args.work / "profiles" / program.name / "run"
     shutil.rmtree(profile, ignore_errors=True)
-    shutil.copytree(source, profile, symlinks=True)
+    copy_profile(source, profile)
     env = program.env(profile, args.display)
     process = launch(program.argv([page]), env, cores)
     try:
@@ -599,7 +608,7 @@ def time_key(program, source, files, key, args, cores, display):
     results shown and the CPU of the editor and its worker at rest."""
     profile = args.work / "profiles" / program.name / "run"
     shutil.rmtree(profile, ignore_errors=True)
-    shutil.copytree(source, profile, symlinks=True)
+    copy_profile(source, profile)
     env = program.env(profile, args.display)
     process = launch(program.argv(files), env, cores)
     try:
@@ -649,7 +658,7 @@ def worker_peak(editor, page, args, cores, display, source):
                       {"ZOV_UPDATE_SERVER": "http://127.0.0.1:9"})
     profile = args.work / "profiles" / "ours" / "run"
     shutil.rmtree(profile, ignore_errors=True)
-    shutil.copytree(source, profile, symlinks=True)
+    copy_profile(source, profile)
     process = launch(program.argv([page]), program.env(profile, args.display), cores)
     deadline = time.monotonic() + args.limit
     try:
@@ -681,7 +690,7 @@ def f6_table(args, cores, display):
     plain, _ = prepare_profiles(ours, args, cores, display, [])
     no_wrap = plain.parent / "no-wrap"
     shutil.rmtree(no_wrap, ignore_errors=True)
-    shutil.copytree(plain, no_wrap, symlinks=True)
+    copy_profile(plain, no_wrap)
     wrap_off(no_wrap)
 
     def series(title, run):
@@ -735,7 +744,7 @@ def time_open_and_end(program, source, page, args, cores, display):
     window shows."""
     profile = args.work / "profiles" / program.name / "run"
     shutil.rmtree(profile, ignore_errors=True)
-    shutil.copytree(source, profile, symlinks=True)
+    copy_profile(source, profile)
     env = program.env(profile, args.display)
     start = time.monotonic()
     process = launch(program.argv([page]), env, cores)
@@ -764,7 +773,7 @@ def wrap_table(args, cores, display, pages):
     plain, _ = prepare_profiles(ours, args, cores, display, [])
     no_wrap = plain.parent / "no-wrap"
     shutil.rmtree(no_wrap, ignore_errors=True)
-    shutil.copytree(plain, no_wrap, symlinks=True)
+    copy_profile(plain, no_wrap)
     wrap_off(no_wrap)
     chosen = [k for k in WRAP_PAGES if not args.only or k in args.only.split(",")]
     rows = []

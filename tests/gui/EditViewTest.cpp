@@ -828,6 +828,46 @@ TEST(EditViewLook, CtrlEndOnAWrappedTextShowsTheEndWithoutWrappingAllBeforeIt)
     EXPECT_LT(caretY, view.viewport()->height()) << "the caret is on screen once the lines there are wrapped";
 }
 
+// A page of lines that fit the view, and at its end one that does not, so
+// that the view wraps. Once the font measures plain text from its advances, wrapping
+// the page tells the lines that fit without measuring them.
+TEST(EditViewLook, WrappingMeasuresNoLineThatSurelyFits)
+{
+    using Sci = QsciScintillaBase;
+    const auto page = [](int lines, QStringView words) {
+        QString text;
+        for (int line = 0; line < lines; ++line)
+            text += QStringLiteral("<li>%1 %2</li>\n").arg(words).arg(line);
+        return text + QString(400, u'w') + u'\n';
+    };
+    EditView view;
+    view.resize(800, 300);
+    view.setWordWrap(EditView::WrapMode::Window);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto wrapAll = [&](EditDocument& document) {
+        view.setEditDocument(&document);
+        view.repaint();
+        const long last = view.SendScintilla(Sci::SCI_GETLINECOUNT) - 1;
+        QElapsedTimer clock;
+        clock.start();
+        while (view.SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, last) <= last && clock.elapsed() < 60000)
+            QTest::qWait(5);
+        return view.SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, last) > last;
+    };
+    // Enough text for the font to be tried first.
+    EditDocument trial;
+    trial.loadText(page(3000, u"the font's trial"));
+    ASSERT_TRUE(wrapAll(trial));
+    constexpr int kLines = 20000;
+    EditDocument fitting;
+    fitting.loadText(page(kLines, u"an entry of the list that fits"));
+    const long before = MeasuredRunsOfAnyKind();
+    ASSERT_TRUE(wrapAll(fitting));
+    EXPECT_LT(MeasuredRunsOfAnyKind() - before, kLines / 10);
+    EXPECT_EQ(view.SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, kLines), kLines) << "every line that fits, one row";
+}
+
 // Each line of the text is wider than the view and made of a few short runs
 // in two styles, as tags and words are; the view has measured them all once.
 // A dash in one run of every four keeps a text layout in its measuring, which
