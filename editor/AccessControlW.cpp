@@ -33,9 +33,6 @@ constexpr char16_t kSecureServerNotice[] =
     u"information about the version of Markvane Zaru that you are using.\n\nThis computer must be connected to the "
     u"Internet and the proxy settings (if any) must be correct in order for this feature to work.";
 
-// What tells the engine that the user has been to the update server (or declined).
-constexpr int kUpdateCheckAnswered = 16;
-
 const char16_t* Utf16Of(const QString& text) { return reinterpret_cast<const char16_t*>(text.utf16()); }
 
 // --- The reply script ----------------------------------------------------------------------------
@@ -229,7 +226,7 @@ void AccessControlW::onUpdateCheckDone(QWidget* owner, const platform::HttpClien
 void AccessControlW::processUpdateCheckReply(QWidget* owner, const QStringList& lines, uint32_t)
 {
     if (!lines.isEmpty() && EngineFunctions.ZOVSetInteger3)
-        EngineFunctions.ZOVSetInteger3(zovengine::kUpdateCheckDone, kUpdateCheckAnswered);
+        EngineFunctions.ZOVSetInteger3(zovengine::kUpdateCheckDone, zovengine::kUpdateCheckDoneToday);
     ReplyRun run;
     run.owner = owner;
     run.record = OwnedRecord(owner);

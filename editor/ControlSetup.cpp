@@ -59,7 +59,7 @@ int SetTabControlStyle(QTabWidget* pages, uint32_t flags)
 
 void SetupMenuToolbar(QToolBar* toolbar, uint32_t flags)
 {
-    if (!toolbar || !(flags & (kMenuBarToolbar | 0x2)))
+    if (!toolbar || !(flags & (kMenuBarToolbar | kMenuBarToolbarToo)))
         return;
     toolbar->setMovable(true);
     toolbar->setFloatable(false);

@@ -24,9 +24,10 @@ inline constexpr uint32_t kRoundedTabsOnTop = 0x8;   // the results pages
 inline constexpr uint32_t kSlantedTabs = 0x10;       // the main pages
 // -1 without a control.
 int SetTabControlStyle(QTabWidget* pages, uint32_t flags);
-// Flag of SetupMenuToolbar (bit 0x2 acts the same): the tool bar holds the
-// menu bar: movable, not floating, shrinking to its items.
+// Flags of SetupMenuToolbar, either of them: the tool bar holds the menu
+// bar: movable, not floating, shrinking to its items.
 inline constexpr uint32_t kMenuBarToolbar = 0x1;
+inline constexpr uint32_t kMenuBarToolbarToo = 0x2;
 void SetupMenuToolbar(QToolBar* toolbar, uint32_t flags);
 // Flags of SetupResultsTreeView: one of the main window's result trees, or all three.
 inline constexpr uint32_t kNewResultsTree = 0x1;

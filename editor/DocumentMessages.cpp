@@ -197,7 +197,7 @@ void fileinfoclass::ReadMessage(int32_t number, IntStoreW& counts)
     message->TypeName.setString(EngineDisplayName(zovengine::kTypeName, message->Type));
     message->Shown = 1;
     message->ImageIndex = msginfoclass::ImageIndexOfType(message->Type);
-    FormatMessageLineText(this, message.get(), 1);
+    FormatMessageLineText(this, message.get(), 0);
     Messages->push(message.get());
     const msginfoclass* kept = message.release();
     if (const int slot = CountIndexOfType(kept->Type); slot > 0)
@@ -438,7 +438,7 @@ int fileinfoclass::SyncMessageLines()
         message->Line = line;
         if (EngineFunctions.ZOVSetInteger2)
             EngineFunctions.ZOVSetInteger2(ResultHandle.get(), zovengine::kMessageLine, message->Number, line);
-        FormatMessageLineText(this, message, 1);
+        FormatMessageLineText(this, message, 0);
         changed = true;
     }
     if (changed) {
@@ -549,7 +549,7 @@ int fileinfoclass::CopyMessagesToClipboard(uint32_t flags)
         lines.addText(text, 0);
     }
     StrStoreW joined;
-    lines.joinLines(joined, FileStoreW::JoinWithCrLf | FileStoreW::JoinReturnText | 0x1);
+    lines.joinLines(joined, FileStoreW::JoinWithCrLf | FileStoreW::JoinReturnText);
     PutTextOnClipboard(joined.toQString());
     return 0;
 }

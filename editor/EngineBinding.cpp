@@ -158,7 +158,7 @@ int CheckEngineVersion(volatileclass& state, QWidget* owner)
         ShowTooOld(owner, state);
         return volatileclass::kEngineTooOld;
     }
-    EngineFunctions.ZOVSetFlag2(zovengine::kGlobalFlags, 0x4, 1);
+    EngineFunctions.ZOVSetFlag2(zovengine::kGlobalFlags, zovengine::kGlobalFlagsEditorAttached, 1);
     EngineFunctions.ZOVSetPointer(zovengine::kSpellCheckCallback, reinterpret_cast<void*>(&EngineSpellCheckCallback));
     return volatileclass::kEngineLoaded;
 }
@@ -249,7 +249,7 @@ int volatileclass::LoadDLLConfig()
     EngineFunctions.ZOVReadFromRegistry(handle, 0);
     // A configuration that failed to load still leaves a usable handle, so
     // later callers do not try again.
-    if (EngineFunctions.ZOVHTMLConfiguration(nullptr, handle, 1) < 0)
+    if (EngineFunctions.ZOVHTMLConfiguration(nullptr, handle, zovengine::kConfigurationLoad) < 0)
         ReportEngineFunctionFailure(kEngineConfigurationFailed);
     else if (prg && prg->UpdateCheck)
         prg->UpdateCheck->ConfigVersion.setString(

@@ -153,7 +153,7 @@ void AskToCheckForUpdates(volatileclass& state)
             form->CheckForUpdates(MainFormServices::kUpdateCheckPromptAnswered
                                   | MainFormServices::kUpdateCheckNoSecureNotice);
     } else if (EngineFunctions.ZOVSetInteger3) {
-        EngineFunctions.ZOVSetInteger3(zovengine::kUpdateCheckDone, 16);
+        EngineFunctions.ZOVSetInteger3(zovengine::kUpdateCheckDone, zovengine::kUpdateCheckDoneToday);
     }
     state.StateFlags &= ~volatileclass::StateUpdateCheckDue;
 }

@@ -49,7 +49,7 @@ StrStoreW& ExternalFile()
 bool SetFileInput(int job)
 {
     bool ok = EngineSetStringW(job, zovengine::kInputName, ExternalFile().getString()) >= 0;
-    for (unsigned mask : {16u, 2048u, 2u})
+    for (unsigned mask : zovengine::kInputIsFileBits)
         ok = EngineSetFlag(job, zovengine::kJobFlags, mask, 1) >= 0 && ok;
     return ok;
 }
@@ -189,11 +189,11 @@ int ValidateDocument(fileinfoclass* document, int mode, uint32_t options)
         failure = -2;
     if (!failure) {
         if (options & kValidateSetJobFlag)
-            EngineSetFlag(job.get(), zovengine::kJobFlags2, 32, 1);
+            EngineSetFlag(job.get(), zovengine::kJobFlags2, zovengine::kSetOnRequest, 1);
         if (options & kValidateClearJobFlag)
-            EngineSetFlag(job.get(), zovengine::kJobFlags, 0x40000, 0);
-        EngineSetFlag(job.get(), zovengine::kJobFlags, 0x4000, 1);
-        EngineSetFlag(job.get(), zovengine::kJobFlags, 0x8000, 1);
+            EngineSetFlag(job.get(), zovengine::kJobFlags, zovengine::kClearedOnRequest, 0);
+        EngineSetFlag(job.get(), zovengine::kJobFlags, zovengine::kEveryValidationA, 1);
+        EngineSetFlag(job.get(), zovengine::kJobFlags, zovengine::kEveryValidationB, 1);
         bool inputSet = true;
         if (fileInput) {
             inputSet = SetFileInput(job.get());

@@ -18,8 +18,8 @@ enum : uint32_t {
     kValidateQuiet = 0x2,             // no status texts
     kValidateExternalFile = 0x4,      // the input is volatileclass::ExternalFile; the document may be null
     kValidateNoSummary = 0x8,
-    kValidateClearJobFlag = 0x20,     // job flag 2000 mask 0x40000 cleared
-    kValidateSetJobFlag = 0x40,       // job flag 2002 mask 32 set
+    kValidateClearJobFlag = 0x20,     // the job flag zovengine::kClearedOnRequest cleared
+    kValidateSetJobFlag = 0x40,       // the job flag zovengine::kSetOnRequest set
 };
 // Modes of ValidateDocument besides the engine's own modes (0 and up).
 enum : int { kSpecialValidation = -2, kDocumentsOwnMode = -1 };

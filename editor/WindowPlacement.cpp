@@ -110,7 +110,7 @@ int RestoreFormPosition(const StrStoreExW& position, QWidget* form)
     const int32_t height = values[3];
     if (width > 0 && height > 0)
         SetFormBoundsOnDesktop(form, &left, &top, &width, &height);
-    if (values.getCount() >= 5 && (values[4] & 0x1)) {
+    if (values.getCount() >= 5 && (values[4] & kPositionMaximised)) {
         form->setGeometry(QRect(values[0], values[1], width, height));
         form->setWindowState(form->windowState() | Qt::WindowMaximized);
     }
@@ -139,7 +139,7 @@ bool SaveFormPosition(StrStoreExW& position, QWidget* form, uint32_t flags)
         values[2] = form->width();
         values[3] = form->height();
     }
-    values[4] = (state & Qt::WindowMaximized) ? 1 : 0;
+    values[4] = (state & Qt::WindowMaximized) ? kPositionMaximised : 0;
     return position.setIntList(values);
 }
 

@@ -30,7 +30,8 @@ void SetFormBoundsOnDesktop(QWidget* form, const int32_t* left, const int32_t* t
 void GetDefaultMainFormSize(int32_t& width, int32_t& height, const QSize& desktop);
 void GetDefaultMainFormSize(int32_t& width, int32_t& height);
 
-// Position text: left, top, width, height and 1 when maximised (the fifth value optional).
+// Position text: left, top, width, height and flags (the fifth value optional).
+inline constexpr int32_t kPositionMaximised = 0x1;
 // 1 when applied; 0 without a form or with fewer than four values.
 int RestoreFormPosition(const StrStoreExW& position, QWidget* form);
 // Flag of SaveFormPosition.

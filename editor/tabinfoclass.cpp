@@ -215,7 +215,7 @@ void tabinfoclass::DeleteTab(PointerArrayManagerW* bindings, fileinfoclass* docu
             documents->removeAt(uint32_t(documents->indexOf(document)), false);
     }
     if (!(flags & kKeepSelection) && TabWindow.SelectTabWithIndex) {
-        const int selectFlags = MainFormServices::kSelectNoFocus | int(flags & (0x4 | kDeleteQuietly));
+        const int selectFlags = MainFormServices::kSelectNoFocus | int(flags & (kDeleteReopening | kDeleteQuietly));
         for (const Reselection& reselection : reselections)
             if (reselection.tabs->count() > 0)
                 TabWindow.SelectTabWithIndex(reselection.tabs, reselection.index, selectFlags);

@@ -36,9 +36,10 @@ public:
     // it. 0; -2 a missing argument, -3 a binding without a strip, -5 a tab
     // that could not be added.
     static int AddNewTabNew(PointerArrayManagerW* bindings, PointerArrayManagerW* documents, fileinfoclass* document);
-    // Flags of DeleteTab. Bit 0x4 goes on to the selection as well.
+    // Flags of DeleteTab.
     static constexpr uint32_t kDeleteDocument = 0x1;   // also removed from the list and destroyed
     static constexpr uint32_t kKeepSelection = 0x2;    // no tab is selected afterwards
+    static constexpr uint32_t kDeleteReopening = 0x4;  // goes on to the selection as MainFormServices::kSelectReopening
     static constexpr uint32_t kDeleteQuietly = 0x1000; // the selection afterwards is MainFormServices::kSelectQuiet
     // Removes the document's tab from every strip of the list. Throws
     // Exception for a missing argument.

@@ -55,6 +55,10 @@ void AppendUtf8Line(EngineJob& job, const char16_t* line)
     ++job.lineCount;
 }
 
+// What a flag read with mask 0 answers of the word: all of it but the top
+// bit, which would read as a failure.
+constexpr uint32_t kWholeFlagWord = 0x7fffffff;
+
 uint32_t ChangeBits(uint32_t word, uint32_t mask, int on)
 {
     return on ? (word | mask) : (word & ~mask);
@@ -230,7 +234,7 @@ int GetFlag(int handle, int id, uint32_t mask)
         return -1;
     }
     if (mask == 0)
-        return int(word & 0x7fffffff); // the whole word; the top bit would read as a failure
+        return int(word & kWholeFlagWord);
     return (word & mask) != 0 ? 1 : 0;
 }
 
@@ -370,7 +374,7 @@ int SetGlobalInteger(int id, int value)
         state.globalIntegers[id] = value;
         return 0;
     case kUpdateCheckDone:
-        if (value & 16) {
+        if (value & kUpdateCheckDoneToday) {
             state.lastUpdateCheckDay = EngineDays::Today();
             EngineOptionsStore::WriteLastUpdateCheckDay(*state.lastUpdateCheckDay);
         }
@@ -413,7 +417,7 @@ int GetGlobalFlag(int id, uint32_t mask)
     const auto& flags = EngineState::Instance().globalFlags;
     const auto found = flags.find(id);
     const uint32_t word = found == flags.end() ? 0 : found->second;
-    return mask == 0 ? int(word & 0x7fffffff) : ((word & mask) != 0 ? 1 : 0);
+    return mask == 0 ? int(word & kWholeFlagWord) : ((word & mask) != 0 ? 1 : 0);
 }
 
 int SetGlobalFlag(int id, uint32_t mask, int on)
@@ -470,7 +474,7 @@ int WriteOptions(int handle)
 int LoadHtmlConfiguration(int handle, int mode)
 {
     EngineConfiguration* configuration = Handles().Configuration(handle);
-    if (!configuration || (mode != 1 && mode != 128))
+    if (!configuration || (mode != kConfigurationLoad && mode != kConfigurationReopen))
         return -1;
     configuration->htmlConfigurationLoaded = true;
     return 0;
@@ -511,7 +515,8 @@ int DisplayMessage(void* owner, int id, int flag)
         EngineMessageBoxes::ShowResultsQuickHelp(Owner(owner));
         return 0;
     case kAboutBox:
-        return EngineMessageBoxes::ShowAbout(Owner(owner), (flag & 1) != 0, EngineHooks::Instance().Version());
+        return EngineMessageBoxes::ShowAbout(Owner(owner), (flag & kAboutBoxOfferUpdateCheck) != 0,
+                                             EngineHooks::Instance().Version());
     case kTidyQuestion:
         return EngineMessageBoxes::AskBeforeCleanup(Owner(owner));
     default:

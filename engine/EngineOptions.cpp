@@ -14,13 +14,13 @@ EngineOptions EngineOptions::Defaults()
         {kOfflineMode, 0},
         {kLogging, 0},
         {kAccessibilityChecks, 0},
-        {kCssChecks, 1},
-        {kTidyMessages, 1},
-        {kMarkupValidation, 1},
+        {kCssChecks, kCssChecksOn},
+        {kTidyMessages, kTidyMessagesOn},
+        {kMarkupValidation, kMarkupValidationOn},
         {kPhpChecks, 0},
-        {kJavaScriptLint, 0x10000},
+        {kJavaScriptLint, kJavaScriptLintOn},
         {kJsLint, 0},
-        {kSpellChecking, 1},
+        {kSpellChecking, kSpellCheckingOn},
     };
     options.logFile = (EngineLocation::DataFolder() + QStringLiteral("/ValidatorLog.txt")).toStdU16String();
     options.timeFormat = u"h':'mm':'ss tt";
@@ -56,21 +56,21 @@ const std::u16string* EngineOptions::String(int id) const
 uint32_t EngineOptions::CheckSwitches() const
 {
     uint32_t switches = 0;
-    if (FlagSet(kAccessibilityChecks, 0x100000))
+    if (FlagSet(kAccessibilityChecks, kAccessibilityChecksOn))
         switches |= kCheckAccessibility;
-    if (FlagSet(kCssChecks, 1))
+    if (FlagSet(kCssChecks, kCssChecksOn))
         switches |= kCheckCss;
-    if (FlagSet(kTidyMessages, 1))
+    if (FlagSet(kTidyMessages, kTidyMessagesOn))
         switches |= kCheckTidyAdvice;
-    if (FlagSet(kMarkupValidation, 1))
+    if (FlagSet(kMarkupValidation, kMarkupValidationOn))
         switches |= kCheckMarkupErrors;
-    if (FlagSet(kPhpChecks, 1))
+    if (FlagSet(kPhpChecks, kPhpChecksOn))
         switches |= kCheckPhp;
-    if (FlagSet(kJavaScriptLint, 0x10000))
+    if (FlagSet(kJavaScriptLint, kJavaScriptLintOn))
         switches |= kCheckJavaScript;
-    if (FlagSet(kJsLint, 1))
+    if (FlagSet(kJsLint, kJsLintOn))
         switches |= kCheckJsLint;
-    if (FlagSet(kSpellChecking, 1))
+    if (FlagSet(kSpellChecking, kSpellCheckingOn))
         switches |= kCheckSpelling;
     return switches;
 }

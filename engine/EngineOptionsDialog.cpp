@@ -72,13 +72,13 @@ QWidget* EngineOptionsDialog::GeneralPage()
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(QStringLiteral("Messages to report when a document is validated:"), page));
-    AddFlagBox(QStringLiteral("&Accessibility checking"), kAccessibilityChecks, 0x100000, page);
-    AddFlagBox(QStringLiteral("&CSS syntax checking"), kCssChecks, 1, page);
-    AddFlagBox(QStringLiteral("&HTML Tidy messages"), kTidyMessages, 1, page);
-    AddFlagBox(QStringLiteral("&Nsgmls messages (markup errors)"), kMarkupValidation, 1, page);
-    AddFlagBox(QStringLiteral("&PHP syntax messages"), kPhpChecks, 1, page);
-    AddFlagBox(QStringLiteral("Ja&vaScript lint messages"), kJavaScriptLint, 0x10000, page);
-    AddFlagBox(QStringLiteral("&JSLint messages"), kJsLint, 1, page);
+    AddFlagBox(QStringLiteral("&Accessibility checking"), kAccessibilityChecks, kAccessibilityChecksOn, page);
+    AddFlagBox(QStringLiteral("&CSS syntax checking"), kCssChecks, kCssChecksOn, page);
+    AddFlagBox(QStringLiteral("&HTML Tidy messages"), kTidyMessages, kTidyMessagesOn, page);
+    AddFlagBox(QStringLiteral("&Nsgmls messages (markup errors)"), kMarkupValidation, kMarkupValidationOn, page);
+    AddFlagBox(QStringLiteral("&PHP syntax messages"), kPhpChecks, kPhpChecksOn, page);
+    AddFlagBox(QStringLiteral("Ja&vaScript lint messages"), kJavaScriptLint, kJavaScriptLintOn, page);
+    AddFlagBox(QStringLiteral("&JSLint messages"), kJsLint, kJsLintOn, page);
     layout->addStretch();
     return page;
 }
@@ -88,7 +88,7 @@ QWidget* EngineOptionsDialog::ProxyPage()
     auto* page = new QWidget;
     auto* layout = new QFormLayout(page);
     useProxy_ = new QCheckBox(QStringLiteral("&Use a proxy server"), page);
-    useProxy_->setChecked((options_.proxyFlags & 1) != 0);
+    useProxy_->setChecked((options_.proxyFlags & kProxyFlagsUseProxy) != 0);
     layout->addRow(useProxy_);
     proxyHost_ = new QLineEdit(ToQString(options_.proxyHost), page);
     proxyPort_ = new QLineEdit(ToQString(options_.proxyPort), page);
@@ -106,8 +106,10 @@ QWidget* EngineOptionsDialog::DropPage()
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    AddFlagBox(QStringLiteral("Process dropped files &without a pause between them"), kDropWithoutPause, 1, page);
-    AddFlagBox(QStringLiteral("Check the &spelling of the document's text when validating"), kSpellChecking, 1, page);
+    AddFlagBox(QStringLiteral("Process dropped files &without a pause between them"), kDropWithoutPause,
+               kDropWithoutPauseOn, page);
+    AddFlagBox(QStringLiteral("Check the &spelling of the document's text when validating"), kSpellChecking,
+               kSpellCheckingOn, page);
     layout->addStretch();
     return page;
 }
@@ -136,7 +138,7 @@ QWidget* EngineOptionsDialog::LoggingPage()
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    AddFlagBox(QStringLiteral("&Enable logging"), kLogging, 8, page);
+    AddFlagBox(QStringLiteral("&Enable logging"), kLogging, kLoggingOn, page);
     layout->addWidget(new QLabel(QStringLiteral("&Log file:"), page));
     logFile_ = new QLineEdit(ToQString(options_.logFile), page);
     layout->addWidget(logFile_);
@@ -170,7 +172,8 @@ EngineOptions EngineOptionsDialog::Options() const
         uint32_t& word = options.flags[flag.id];
         word = flag.box->isChecked() ? (word | flag.mask) : (word & ~flag.mask);
     }
-    options.proxyFlags = useProxy_->isChecked() ? (options.proxyFlags | 1) : (options.proxyFlags & ~1);
+    options.proxyFlags = useProxy_->isChecked() ? (options.proxyFlags | kProxyFlagsUseProxy)
+                                                 : (options.proxyFlags & ~kProxyFlagsUseProxy);
     options.proxyHost = proxyHost_->text().toStdU16String();
     options.proxyPort = proxyPort_->text().toStdU16String();
     options.proxyUserName = proxyUser_->text().toStdU16String();

@@ -50,7 +50,7 @@ QString FailureText(int failure)
 
 void Append(const EngineOptions& options, const EngineJob& job, const EngineResult* result, int failure)
 {
-    if (!options.FlagSet(kLogging, 8) || options.logFile.empty())
+    if (!options.FlagSet(kLogging, kLoggingOn) || options.logFile.empty())
         return;
     const QString path = QString::fromStdU16String(options.logFile);
     QString line = QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char('\t') +

@@ -85,7 +85,7 @@ ZOV_EXPORT int ZOVSetPointer(int id, void* function);             // 30002: ZOVS
 ZOV_EXPORT int ZOVRunJob(ZOVWND owner, int configuration, int job, int flags); // a new result handle
 ZOV_EXPORT int ZOVReadFromRegistry(int configuration, int flags);
 ZOV_EXPORT int ZOVWriteToRegistry(ZOVWND owner, int configuration, int flags);
-ZOV_EXPORT int ZOVHTMLConfiguration(ZOVWND owner, int configuration, int mode); // 1 load, 128 re-open
+ZOV_EXPORT int ZOVHTMLConfiguration(ZOVWND owner, int configuration, int mode); // a ConfigurationMode
 ZOV_EXPORT int ZOVOpenValidatorOptions(ZOVWND owner, int configuration, int page); // 1 = accepted
 ZOV_EXPORT int ZOVOpenConfigurationEditor(ZOVWND owner, int configuration, int flags); // none here: -1
 ZOV_EXPORT int ZOVDisplayMessage(ZOVWND owner, int id, int flag);
@@ -156,18 +156,18 @@ enum HandleKind : int { kConfigurationHandle = 1, kJobHandle = 2, kResultHandle 
 
 // --- Configuration ids (c) -----------------------------------------------------------------------
 enum ConfigurationId : int {
-    kDropWithoutPause = 1003,      // flag mask 1
-    kOfflineMode = 1004,           // flag mask 0x20000
-    kLogging = 1006,               // flag mask 8
-    kAccessibilityChecks = 1021,   // flag mask 0x100000
-    kCssChecks = 1022,             // flag mask 1
-    kTidyMessages = 1029,          // flag mask 1: markup advice (warnings and comments)
-    kMarkupValidation = 1030,      // flag mask 1: markup errors
-    kPhpChecks = 1031,             // flag mask 1
-    kJavaScriptLint = 1032,        // flag mask 0x10000
-    kJsLint = 1037,                // flag mask 1: stricter script advice
-    kSpellChecking = 1040,         // flag mask 1: spelling of the text through the callback
-    kProxyFlags = 4003,            // integer, bit 0 = use the proxy
+    kDropWithoutPause = 1003,      // flag word, kDropWithoutPauseOn
+    kOfflineMode = 1004,           // flag word, kOfflineModeOn
+    kLogging = 1006,               // flag word, kLoggingOn
+    kAccessibilityChecks = 1021,   // flag word, kAccessibilityChecksOn
+    kCssChecks = 1022,             // flag word, kCssChecksOn
+    kTidyMessages = 1029,          // flag word, kTidyMessagesOn: markup advice (warnings and comments)
+    kMarkupValidation = 1030,      // flag word, kMarkupValidationOn: markup errors
+    kPhpChecks = 1031,             // flag word, kPhpChecksOn
+    kJavaScriptLint = 1032,        // flag word, kJavaScriptLintOn
+    kJsLint = 1037,                // flag word, kJsLintOn: stricter script advice
+    kSpellChecking = 1040,         // flag word, kSpellCheckingOn: spelling of the text through the callback
+    kProxyFlags = 4003,            // integer, kProxyFlagsUseProxy
     kInterfaceLevel = 4005,        // integer, read by the editor, always 0
     kConfigurationFileName = 7000, // string
     kConfigurationVersion = 7001,  // string
@@ -183,6 +183,23 @@ enum ConfigurationId : int {
     kCssPropertyKnown = 21006,     // ZOVGetInteger4EZW(c, id, property)
     kElementKnown = 21007,         // ZOVGetInteger4EZW(c, id, element)
 };
+// The bit of each configuration flag word that turns its option on (the
+// mask of ZOVGetFlag and ZOVSetFlag); the other bits are kept as stored.
+inline constexpr unsigned kDropWithoutPauseOn = 0x1;
+inline constexpr unsigned kOfflineModeOn = 0x20000;
+inline constexpr unsigned kLoggingOn = 0x8;
+inline constexpr unsigned kAccessibilityChecksOn = 0x100000;
+inline constexpr unsigned kCssChecksOn = 0x1;
+inline constexpr unsigned kTidyMessagesOn = 0x1;
+inline constexpr unsigned kMarkupValidationOn = 0x1;
+inline constexpr unsigned kPhpChecksOn = 0x1;
+inline constexpr unsigned kJavaScriptLintOn = 0x10000;
+inline constexpr unsigned kJsLintOn = 0x1;
+inline constexpr unsigned kSpellCheckingOn = 0x1;
+inline constexpr int kProxyFlagsUseProxy = 0x1;
+
+// The modes of ZOVHTMLConfiguration.
+enum ConfigurationMode : int { kConfigurationLoad = 1, kConfigurationReopen = 128 };
 
 // --- Job ids (j) --------------------------------------------------------------------------------
 enum JobId : int {
@@ -204,7 +221,14 @@ enum JobFlag : unsigned {
     kInputIsFile = 0x2 | 0x10 | 0x800, // any of these: the engine reads the file named by 8000
     kUnicodeInput = 0x800000,
     kTextByLines = 0x2000,
+    kEveryValidationA = 0x4000,        // set on every validation
+    kEveryValidationB = 0x8000,        // set on every validation
+    kClearedOnRequest = 0x40000,       // cleared when the editor's caller asks
 };
+// The bits of kInputIsFile in the order the editor sets them, one call each.
+inline constexpr unsigned kInputIsFileBits[] = {0x10, 0x800, 0x2};
+// Of kJobFlags2.
+enum JobFlag2 : unsigned { kSetOnRequest = 32 }; // set when the editor's caller asks
 enum JobKind : int {
     kToolLowercaseTags = 1,
     kToolUppercaseTags = 2,
@@ -261,7 +285,7 @@ enum GlobalId : int {
     kAllDocumentsValidated = 16006,
     kApplicationWindow = 16008,
     kHelpCookie = 16010,         // always 0
-    kUpdateCheckDone = 16017,    // set 16: the last update-check day becomes today
+    kUpdateCheckDone = 16017,    // set kUpdateCheckDoneToday: the last update-check day becomes today
     kQuickCheckRan = 16026,
     kLastUpdateCheckDay = 16027, // trunc(year * 365.24 + month * 30.44 + mday + 0.5)
     kVersionText = 17000,
@@ -269,15 +293,24 @@ enum GlobalId : int {
     kEditorEdition = 17007,
     kTemplateNotice = 17013,     // empty: no notice
     kLastRunFailure = 17020,     // why the last ZOVRunJob failed, in plain words; empty: no cause known
-    kGlobalFlags = 26000,
+    kGlobalFlags = 26000,        // flag word, kGlobalFlagsEditorAttached
     kGlobalFlags2 = 26001,
     kTypeName = 27000,           // ZOVGetString6W(27000, MessageType)
     kToolName = 27002,           // ZOVGetString6W(27002, JobKind of a tool)
     kSpellCheckCallback = 30002, // ZOVSetPointer
 };
 
+// The value of kUpdateCheckDone that stamps today.
+inline constexpr int kUpdateCheckDoneToday = 16;
+// Set once, after the editor has loaded the engine.
+inline constexpr unsigned kGlobalFlagsEditorAttached = 0x4;
+
 // --- Messages and help -------------------------------------------------------------------------------
 enum MessageId : int { kResultsQuickHelp = 34000, kAboutBox = 34001, kTidyQuestion = 34003 };
+// The flag of ZOVDisplayMessage with kAboutBox: the box offers the update
+// check, and answers kAboutBoxCheckChosen when it is chosen.
+inline constexpr int kAboutBoxOfferUpdateCheck = 0x1;
+inline constexpr int kAboutBoxCheckChosen = 1;
 enum HelpCommand : int { kOpenAddress = 35001, kOpenHelpTopic = 35002 };
 enum HelpFlag : int { kLocalFile = 16 }; // with 35001: the text is a local file path
 

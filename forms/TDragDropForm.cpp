@@ -246,7 +246,8 @@ bool TDragDropForm::ReportFailure(const QString& path, bool last, bool tool)
 void TDragDropForm::PauseUnlessEngineSaysNot()
 {
     const int configuration = GetEngineConfigHandle();
-    if (EngineFunctions.ZOVGetFlag && EngineFunctions.ZOVGetFlag(configuration, zovengine::kDropWithoutPause, 0x1))
+    if (EngineFunctions.ZOVGetFlag
+        && EngineFunctions.ZOVGetFlag(configuration, zovengine::kDropWithoutPause, zovengine::kDropWithoutPauseOn))
         return;
     QThread::msleep(kPauseBetweenFilesMs);
 }

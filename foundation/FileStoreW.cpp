@@ -193,7 +193,7 @@ void FileStoreW::adoptText(std::unique_ptr<StrStoreW> text, unsigned flags)
     if (!text)
         text = std::make_unique<StrStoreW>();
     if (flags & AddDecodeAllReferences) {
-        text->decodeEntities(1);
+        text->decodeEntities();
         flags &= ~AddDecodeBasicEntities;
     }
     if (flags & AddStartNewLine)

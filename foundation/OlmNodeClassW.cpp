@@ -296,12 +296,12 @@ void OlmNodeClassW::readText(FileStoreW& file, unsigned flags)
         } else {
             oneLineContent_ = std::make_unique<StrStoreExW>();
             file.readUpToChar(oneLineContent_.get(), u'<');
-            oneLineContent_->decodeEntities(1);
+            oneLineContent_->decodeEntities();
         }
         kind_ = drop ? KindDropped : KindOneLine;
         return;
     }
-    const unsigned decodeEachPiece = FileStoreW::AddDecodeAllReferences | 0x1;
+    const unsigned decodeEachPiece = FileStoreW::AddDecodeAllReferences;
     if (drop) {
         file.readUpToChar(static_cast<FileStoreW*>(nullptr), u'<', decodeEachPiece);
         kind_ = KindDropped;
@@ -340,7 +340,7 @@ int OlmNodeClassW::readStartTag(FileStoreW& file, unsigned flags, int depth, Str
             return MissingEquals;
         }
         file.getToken(token);
-        token.decodeEntities(1);
+        token.decodeEntities();
         addAttribute(name, &token, 0);
     }
 }

@@ -688,7 +688,7 @@ public:
     int GoToNextMessage(QObject* sender, int flags);
     void ShowResultMessage(fileinfoclass* document, msginfoclass* message, int keepCaret);
     void DisableTimerCallback(QTimer* timer);
-    // how 1 click, 2 double click.
+    enum : int { kGotoOnClick = 1, kGotoOnDoubleClick = 2 }; // GotoMessage's how
     void GotoMessage(QWidget* control, int how);
     // 0; -1 without a current document.
     int CopyResultsToClipboard(QObject* sender, int mode);

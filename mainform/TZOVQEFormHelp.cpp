@@ -156,9 +156,8 @@ void TZOVQEForm::HelpAboutZOVClick()
 {
     if (!EngineFunctions.ZOVDisplayMessage)
         return;
-    constexpr int kOfferUpdateCheck = 1;
-    constexpr int kCheckForUpdatesChosen = 1;
-    if (EngineFunctions.ZOVDisplayMessage(this, zovengine::kAboutBox, kOfferUpdateCheck) == kCheckForUpdatesChosen)
+    if (EngineFunctions.ZOVDisplayMessage(this, zovengine::kAboutBox, zovengine::kAboutBoxOfferUpdateCheck)
+        == zovengine::kAboutBoxCheckChosen)
         HelpCheckVersionClick(HelpAboutZOV);
 }
 

@@ -290,7 +290,7 @@ void TZOVQEForm::PrepareNewDocument(fileinfoclass& document, const AddNewFileTab
     volatileclass& state = *prg->Volatile;
     document.CodePage = parameters.CodePage;
     if (parameters.Flags & Parameters::kAttachPendingWebInfo)
-        document.AttachWebInfo(state.PendingWebInfo, 1);
+        document.AttachWebInfo(state.PendingWebInfo, 0);
     if (parameters.Flags & Parameters::kPlaceholder)
         document.SetStateFlag(fileinfoclass::StateReplaceable, true);
     AttachResultsList(&document);
@@ -545,7 +545,7 @@ void TZOVQEForm::FileOpenFromTheWebClick(QObject*)
     if (ShuttingDown() || !prg->Volatile->StartupFinished)
         return;
     if (std::unique_ptr<fileinfoextraclass> record = RunOpenFromWebDialog(this))
-        StartOpenFromWeb(std::move(record), u"ZOVOpenFromWeb.txt", 1);
+        StartOpenFromWeb(std::move(record), u"ZOVOpenFromWeb.txt", 0);
 }
 
 int TZOVQEForm::StartOpenFromWeb(std::unique_ptr<fileinfoextraclass> record, const char16_t* fileName, int)

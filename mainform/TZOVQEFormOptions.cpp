@@ -38,17 +38,14 @@ struct EngineSwitch {
 };
 
 const EngineSwitch kEngineSwitches[] = {
-    {&F::OptionsEnableAccessibilityChecking, zovengine::kAccessibilityChecks, 0x100000},
-    {&F::OptionsEnableCSSChecking, zovengine::kCssChecks, 0x1},
-    {&F::OptionsEnableHTMLTidy, zovengine::kTidyMessages, 0x1},
-    {&F::OptionsEnableNsgmls, zovengine::kMarkupValidation, 0x1},
-    {&F::OptionsEnablePHP, zovengine::kPhpChecks, 0x1},
-    {&F::OptionsEnableJavaScript, zovengine::kJavaScriptLint, 0x10000},
-    {&F::OptionsEnableJSLint, zovengine::kJsLint, 0x1},
+    {&F::OptionsEnableAccessibilityChecking, zovengine::kAccessibilityChecks, zovengine::kAccessibilityChecksOn},
+    {&F::OptionsEnableCSSChecking, zovengine::kCssChecks, zovengine::kCssChecksOn},
+    {&F::OptionsEnableHTMLTidy, zovengine::kTidyMessages, zovengine::kTidyMessagesOn},
+    {&F::OptionsEnableNsgmls, zovengine::kMarkupValidation, zovengine::kMarkupValidationOn},
+    {&F::OptionsEnablePHP, zovengine::kPhpChecks, zovengine::kPhpChecksOn},
+    {&F::OptionsEnableJavaScript, zovengine::kJavaScriptLint, zovengine::kJavaScriptLintOn},
+    {&F::OptionsEnableJSLint, zovengine::kJsLint, zovengine::kJsLintOn},
 };
-
-constexpr unsigned kOfflineModeMask = 0x20000;
-constexpr unsigned kLoggingMask = 0x8;
 
 constexpr const char16_t kLoggingNotice[] =
     u"To enable or disable logging, go to the 'Logging' page in the Validator Engine Options. If logging has never "
@@ -116,7 +113,7 @@ void TZOVQEForm::OptionsPopup()
         return;
     const interfaceclass& settings = *prg->Interface;
     Check(OptionsLiveSpell, Has(settings.Flags3, interfaceclass::kFlags3LiveSpelling));
-    Check(OptionsOfflineMode, ConfigurationFlag(zovengine::kOfflineMode, kOfflineModeMask) != 0);
+    Check(OptionsOfflineMode, ConfigurationFlag(zovengine::kOfflineMode, zovengine::kOfflineModeOn) != 0);
     Check(OptionsSyntaxHighlighting, Has(prg->Config->EditorFlags40, prgconfigclass::kEditorFlags40SyntaxHighlighting));
     Check(OptionsWordWrap, Has(settings.InterfaceFlags40, interfaceclass::kInterfaceFlags40WordWrap));
     Check(OptionsWrapAtMargin, Has(settings.InterfaceFlags40, interfaceclass::kInterfaceFlags40WrapAtRightMargin));
@@ -179,7 +176,7 @@ void TZOVQEForm::OptionsLoggingPopup()
 {
     if (ShuttingDown())
         return;
-    Check(OptionsLoggingEnable, ConfigurationFlag(zovengine::kLogging, kLoggingMask) != 0);
+    Check(OptionsLoggingEnable, ConfigurationFlag(zovengine::kLogging, zovengine::kLoggingOn) != 0);
 }
 
 void TZOVQEForm::OptionsLoggingEnableClick()
@@ -187,8 +184,8 @@ void TZOVQEForm::OptionsLoggingEnableClick()
     if (ShuttingDown())
         return;
     // The engine only promises a non-zero answer for a set flag, so any non-zero one means "on".
-    const bool on = ConfigurationFlag(zovengine::kLogging, kLoggingMask) != 0;
-    SetConfigurationFlag(zovengine::kLogging, kLoggingMask, on ? 0 : 1);
+    const bool on = ConfigurationFlag(zovengine::kLogging, zovengine::kLoggingOn) != 0;
+    SetConfigurationFlag(zovengine::kLogging, zovengine::kLoggingOn, on ? 0 : 1);
     UpdateToolbarChecks();
 }
 

@@ -98,8 +98,9 @@ void TZOVQEForm::ConnectResultsWindow()
                 if (!selected.isEmpty())
                     ResultsListViewSelectItem();
             });
-    connect(ResultsListView, &QAbstractItemView::clicked, this, [this] { GotoMessage(ResultsListView, 1); });
-    connect(ResultsListView, &QAbstractItemView::doubleClicked, this, [this] { GotoMessage(ResultsListView, 2); });
+    connect(ResultsListView, &QAbstractItemView::clicked, this, [this] { GotoMessage(ResultsListView, kGotoOnClick); });
+    connect(ResultsListView, &QAbstractItemView::doubleClicked, this,
+            [this] { GotoMessage(ResultsListView, kGotoOnDoubleClick); });
     connect(ResultsListView, &MessageListView::entered, this, &TZOVQEForm::ResultsListViewEnter);
     connect(ResultsListView, &MessageListView::copyRequested, this,
             [this] { CopyResultsToClipboard(ResultsListView, kCopySelectedMessage); });
@@ -339,7 +340,8 @@ void TZOVQEForm::GotoMessage(QWidget* control, int how)
 {
     if (!StartupFinished() || ShuttingDown() || control != ResultsListView)
         return;
-    if (how == 2 || (how == 1 && (prg->Interface->Flags2V45 & interfaceclass::kFlags2V45SingleClickFocus)))
+    if (how == kGotoOnDoubleClick
+        || (how == kGotoOnClick && (prg->Interface->Flags2V45 & interfaceclass::kFlags2V45SingleClickFocus)))
         SafeSetFocus(CurrentEditView);
 }
 

@@ -10,6 +10,7 @@
 #include "gui/FindReplaceDialog.h"
 #include "gui/ViewSearch.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
 
