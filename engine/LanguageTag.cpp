@@ -34,24 +34,54 @@ std::vector<std::string_view> Split(std::string_view text, char separator)
     return parts;
 }
 
-// One generated list, split once and searched by halves.
+// One generated list of entries parted by single spaces, sorted, searched by
+// halves where it lies: every worker checks a tag or two, and splitting the
+// registry's thousands of entries first cost more than the whole check.
 class SortedList {
 public:
-    explicit SortedList(const char* list) : entries_(Split(list, ' ')) {}
-    bool Has(std::string_view entry) const { return std::binary_search(entries_.begin(), entries_.end(), entry); }
+    explicit SortedList(const char* list) : list_(list) {}
+    bool Has(std::string_view entry) const
+    {
+        const size_t at = LowerBound(entry);
+        return at < list_.size() && EntryAt(at) == entry;
+    }
     // For "key=value" lists: the value of `key`, or nothing.
     std::string_view ValueOf(std::string_view key) const
     {
-        auto at = std::lower_bound(entries_.begin(), entries_.end(), key);
-        for (; at != entries_.end() && at->starts_with(key); ++at) {
-            if (at->size() > key.size() && (*at)[key.size()] == '=')
-                return at->substr(key.size() + 1);
+        for (size_t at = LowerBound(key); at < list_.size(); at += EntryAt(at).size() + 1) {
+            const std::string_view entry = EntryAt(at);
+            if (!entry.starts_with(key))
+                break;
+            if (entry.size() > key.size() && entry[key.size()] == '=')
+                return entry.substr(key.size() + 1);
         }
         return std::string_view();
     }
 
 private:
-    std::vector<std::string_view> entries_;
+    std::string_view EntryAt(size_t start) const
+    {
+        return list_.substr(start, std::min(list_.find(' ', start), list_.size()) - start);
+    }
+    // Where the first entry not less than `key` starts; the list's size when there is none.
+    size_t LowerBound(std::string_view key) const
+    {
+        size_t low = 0;              // the start of an entry
+        size_t high = list_.size();  // the start of an entry, or the end
+        while (low < high) {
+            const size_t middle = low + (high - low) / 2;
+            const size_t space = middle > low ? list_.rfind(' ', middle - 1) : std::string_view::npos;
+            const size_t start = space == std::string_view::npos || space < low ? low : space + 1;
+            const std::string_view entry = EntryAt(start);
+            if (entry < key)
+                low = std::min(start + entry.size() + 1, list_.size());
+            else
+                high = start;
+        }
+        return low;
+    }
+
+    std::string_view list_;
 };
 
 struct Registry {

@@ -1,14 +1,11 @@
 #include "engine/UrlSyntax.h"
 
 #include "engine/AsciiText.h"
-
-#include <curl/curl.h>
+#include "engine/UrlHostSyntax.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <memory>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -22,7 +19,6 @@ bool IsHex(char c)
 {
     return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
-constexpr size_t kRememberedHosts = 4096;
 
 // The schemes whose URLs have a host after "//".
 constexpr std::array<std::string_view, 5> kHostSchemes{"http", "https", "ftp", "ws", "wss"};
@@ -141,24 +137,15 @@ std::string CheckHostAndPort(std::string_view authority)
         if (std::string why = CheckNumericHost(host); !why.empty())
             return why;
     }
-    // libcurl decides what a host may be: the characters a name may hold, and
-    // IPv6 in brackets. A page links to few hosts many times over.
-    thread_local std::unordered_set<std::string> goodHosts;
-    if (goodHosts.contains(std::string(host)))
+    switch (UrlHostSyntax::Judge(host)) {
+    case UrlHostSyntax::Verdict::Good:
         return std::string();
-    const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), curl_url_cleanup);
-    if (!url)
-        return std::string();
-    const std::string probe = "http://" + std::string(host) + "/";
-    const CURLUcode code = curl_url_set(url.get(), CURLUPART_URL, probe.c_str(), 0);
-    if (code == CURLUE_BAD_IPV6)
+    case UrlHostSyntax::Verdict::BadIpv6:
         return "the IPv6 address " + std::string(host) + " is not valid.";
-    if (code != CURLUE_OK)
-        return "the host name " + std::string(host) + " is not valid.";
-    if (goodHosts.size() >= kRememberedHosts)
-        goodHosts.clear();
-    goodHosts.emplace(host);
-    return std::string();
+    case UrlHostSyntax::Verdict::BadName:
+        break;
+    }
+    return "the host name " + std::string(host) + " is not valid.";
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The syntax of a URL in an attribute (href, src, action ...): characters a
 // URL may not hold raw, percent escapes, the slashes after a scheme, and the
-// host and port, which libcurl's URL parser judges.
+// host and port.
 
 #include <string>
 #include <string_view>

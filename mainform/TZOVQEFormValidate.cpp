@@ -308,34 +308,40 @@ int TZOVQEForm::ValidateAll(QObject* sender, int flags)
     ValidateAllCounts counts;
     bool cancelled = false;
     PointerArrayManagerW& documents = *prg->Volatile->Documents;
-    for (uint32_t index = 0; index < documents.getCount(); ++index) {
-        fileinfoclass* document = documents.itemAs<fileinfoclass>(index);
-        if (!document || !document->IsValidationCandidate()) {
-            ++counts.notValidatable;
-            continue;
-        }
-        if (document->ChangedOnDisk(fileinfoclass::kCompareOnly) == fileinfoclass::kDiskChanged) {
-            // Its tab offers to reload it; a reload puts a new version in its place.
-            SelectTab(nullptr, document, nullptr, kSelectOfferReloadAll);
-            document = documents.itemAs<fileinfoclass>(index);
-            if (!document)
+    {
+        // One busy stretch for the round: each document's own would end by turning
+        // the event loop through every queued event and timer before the next.
+        BusyCursor busy;
+        for (uint32_t index = 0; index < documents.getCount(); ++index) {
+            fileinfoclass* document = documents.itemAs<fileinfoclass>(index);
+            if (!document || !document->IsValidationCandidate()) {
+                ++counts.notValidatable;
                 continue;
+            }
+            if (document->ChangedOnDisk(fileinfoclass::kCompareOnly) == fileinfoclass::kDiskChanged) {
+                // Its tab offers to reload it; a reload puts a new version in its place.
+                SelectTab(nullptr, document, nullptr, kSelectOfferReloadAll);
+                document = documents.itemAs<fileinfoclass>(index);
+                if (!document)
+                    continue;
+            }
+            // Painted at the pace of a long run, not whole for every document.
+            busy.KeepPainted();
+            int validated = 0;
+            if (document == GetCurrentFileInfo()) {
+                validated = ValidateIt(sender, nullptr, kValidateItCurrent | kValidateItClearJobFlag, kDocumentsOwnMode);
+            } else {
+                const QScopedValueRollback<bool> running(ValidationRunning, true);
+                validated = ValidateDocument(document, kDocumentsOwnMode, kValidateNoSummary | kValidateClearJobFlag);
+            }
+            // Esc gives up the whole round, not just the document it reached.
+            if (validated == kValidationCancelled) {
+                cancelled = true;
+                break;
+            }
+            if (showDialog)
+                counts.Add(*document);
         }
-        repaint();
-        int validated = 0;
-        if (document == GetCurrentFileInfo()) {
-            validated = ValidateIt(sender, nullptr, kValidateItCurrent | kValidateItClearJobFlag, kDocumentsOwnMode);
-        } else {
-            const QScopedValueRollback<bool> running(ValidationRunning, true);
-            validated = ValidateDocument(document, kDocumentsOwnMode, kValidateNoSummary | kValidateClearJobFlag);
-        }
-        // Esc gives up the whole round, not just the document it reached.
-        if (validated == kValidationCancelled) {
-            cancelled = true;
-            break;
-        }
-        if (showDialog)
-            counts.Add(*document);
     }
     if (remembered && GetCurrentFileInfo() != remembered && documents.contains(remembered))
         SelectTab(nullptr, remembered, nullptr, 0);

@@ -29,6 +29,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest/QTest>
 
 #include <algorithm>
@@ -239,6 +240,38 @@ TEST_F(ResultsWindowTest, ValidateAllCountsTheDocumentsAndEndsWithItsSummaryDial
     window.ValidateAll(nullptr, 0);
     EXPECT_EQ(Summaries(dialogs).size(), 2u);
     EXPECT_EQ(TraceCount("ZOVSetInteger3(16006,1)"), 3u);
+}
+
+// A round over many small pages spends its time on the pages: the window is
+// painted at the pace of a long run, not whole again for every document.
+TEST_F(ResultsWindowTest, ValidateAllDoesNotRepaintTheWindowForEveryDocument)
+{
+    TZOVQEForm& window = Started();
+    constexpr int kPages = 20;
+    std::vector<std::string> paths;
+    for (int n = 0; n < kPages; ++n)
+        paths.push_back("/site/page" + std::to_string(n) + ".html");
+    for (const std::string& path : paths)
+        Show(path.c_str(), kPage);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+
+    // The main toolbar, which a round changes nothing in, was painted again for every document.
+    class PaintCounter : public QObject {
+    public:
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    window.MainToolbarSPX->installEventFilter(&counter);
+    window.ValidateAll(nullptr, TZOVQEForm::kValidateAllNoDialog);
+    window.MainToolbarSPX->removeEventFilter(&counter);
+    EXPECT_EQ(TraceCount("ZOVRunJob("), size_t(kPages));
+    EXPECT_LT(counter.paints, kPages / 2);
 }
 
 TEST_F(ResultsWindowTest, NextAndPreviousMoveTheEditorToEachMessageAndWrapAtTheEnds)
