@@ -13,7 +13,6 @@
 //   TZOVQEFormLayout.cpp     recent lists, open documents, toolbar layout, docks and splitters
 //   TZOVQEFormRefresh.cpp    the interface settings applied, RefreshUI, the drag-and-drop window
 //   TZOVQEFormView.cpp       the View menu's commands and check marks
-//   TZOVQEFormTabs.cpp       the current tab strip and document, tab selection
 //   TZOVQEFormClose.cpp      tab navigation, closing documents with the save question
 //   TZOVQEFormRecent.cpp     the recent-files and recent-folders menus
 //   TZOVQEFormSave.cpp       saving documents
@@ -33,7 +32,11 @@
 //   TZOVQEFormHelp.cpp       the Help menu, links, program information, dynamic help
 //   TZOVQEFormTools.cpp      the Tools menu's engine tools and the outside programs
 //   TZOVQEFormFiles.cpp      templates, Close Complete, the file path commands
+//   TZOVQEFormViews.cpp      the editor views: the current one, the documents' set-up of new ones
 //   TZOVQEFormFlags.h        the flag words and result codes of the operations
+//
+// The documents and their tabs are DocumentTabs (mainform/documents/), reached
+// through Documents(); they reach the window through DocumentTabsHost.
 //
 // Components that this build lacks are never created: their fields stay null.
 // Menu items whose command is not built yet exist and stay disabled (see
@@ -45,6 +48,8 @@
 #include "mainform/MainFormComponents.h"
 #include "mainform/TZOVQEFormFlags.h"
 #include "mainform/StatusHold.h"
+#include "mainform/documents/DocumentTabs.h"
+#include "mainform/documents/DocumentTabsHost.h"
 
 #include "foundation/IntStoreW.h"
 #include "foundation/StrStoreW.h"
@@ -110,7 +115,7 @@ namespace platform {
 class HttpClient;
 }
 
-class TZOVQEForm : public QMainWindow, public MainFormServices, public TZOVQEFormFlags {
+class TZOVQEForm : public QMainWindow, public MainFormServices, public DocumentTabsHost, public TZOVQEFormFlags {
     Q_OBJECT
 
 public:
@@ -143,8 +148,10 @@ public:
     QWidget* StatusLabel() override;
     EditView* GetCurrentEditView() override { return CurrentEditView; }
     void UpdateForFileInfoChange(fileinfoclass* newVersion, fileinfoclass* oldVersion, uint32_t flags) override;
-    // Both strips' views of the old version, shown or kept (TZOVQEFormViews.cpp).
-    void ShowVersionInViews(fileinfoclass& oldVersion, fileinfoclass& newVersion, bool keepPlace) override;
+    void ShowVersionInViews(fileinfoclass& oldVersion, fileinfoclass& newVersion, bool keepPlace) override
+    {
+        documents_.ShowVersionInViews(oldVersion, newVersion, keepPlace);
+    }
     void RepaintDocumentViews(EditDocument* document) override;
     EditView* ResultsMessageView() override { return LMDResultsMessageEdit; }
     bool MessagePageShown() override;
@@ -195,29 +202,18 @@ public:
     void RequestIdle() override;
     uint64_t IdleCalls() const;
 
-    // --- The current tab strip and document ---------------------------------------------
-    // The strip of CurrentEditView; null (reported) when it has none.
-    QTabBar* GetCurrentTabControl();
-    // The document of the current strip's current tab; a strip without a
-    // selection first selects its first tab.
-    fileinfoclass* GetCurrentFileInfo() override;
-    // Makes the document the strip's selected one (null strip: the current
-    // one) and shows it in the strip's view: 6 tab selection disabled, 5
-    // already inside a selection (unless kSelectNested), else SelectTabWork's.
-    int SelectTab(QTabBar* tabs, fileinfoclass* document, int* inout, int flags) override;
-    // 0 done, 1 the document changed on disk (kSelectCheckDiskOnly), 2 already
-    // current (kSelectKeepWhenCurrent), 3 shutting down, 4 empty strip, 6
-    // tab selection disabled, negative after a report. *inout (when given)
-    // carries a "Reload All" answer in and out (kReloadAllChosen).
-    int SelectTabWork(QTabBar* tabs, fileinfoclass* document, int* inout, int flags);
-    // The document of the tab at index (at or past the end: the last; negative:
-    // the selected one): as SelectTab, 4 for an empty strip.
-    int SelectTabWithIndex(QTabBar* tabs, int index, int* inout, int flags);
-    // The strips' change event: the strip has already changed its selection.
-    void TabControlChange(QTabBar* tabs);
-    void UpdateFirstLastTabButtons(QTabBar* tabs);
-    int FindFirstVisibleTab(QTabBar* tabs);
-    int FindLastVisibleTab(QTabBar* tabs);
+    // --- The documents and their tabs (mainform/documents/) --------------------------------
+    DocumentTabs& Documents() { return documents_; }
+    fileinfoclass* GetCurrentFileInfo() override { return documents_.Current(); }
+    int SelectTab(QTabBar* tabs, fileinfoclass* document, int* inout, int flags) override
+    {
+        return documents_.SelectTab(tabs, document, inout, flags);
+    }
+    // What the documents reach of the window (TZOVQEFormViews.cpp); the rest of
+    // DocumentTabsHost is the window's own status, caption and results methods.
+    void SetUpEditorView(EditView* view) override;
+    void FrontViewChanged(EditView* shown, EditView* view) override;
+    void EnableTabStepButtons(bool first, bool last) override;
 
     // --- Opening documents in tabs (TZOVQEFormOpen.cpp) ------------------------------------
     // Opens the block's file in a new tab, selects it when it is open
@@ -716,20 +712,9 @@ public:
     // The colours of message lines (by marker kind) and flashed lines on a view.
     void ApplyLineColors(EditView* view);
 
-    // --- The views of the tab strips (TZOVQEFormViews.cpp) ---------------------------------------
-    // Each strip keeps a view per document it showed last, so that going back
-    // to a document finds it laid out (wrapped) as it was left; LMDEdit1 and
-    // LMDEdit2 are always the views their strips show.
-    struct KeptEditViews {
-        QStackedWidget* stack = nullptr;
-        std::vector<EditView*> views;   // the most recently shown first
-    };
-    // Beyond this many a strip's least recently shown view takes the next document.
-    static constexpr size_t kKeptViewsPerStrip = 8;
-    // Makes the strip's view of the document the one it shows; false when the strip kept none of its views.
-    bool ShowDocumentInStrip(QTabBar* tabs, EditDocument* document);
-    // Every editor view of both strips, shown or kept.
-    std::vector<EditView*> EditorViews() const;
+    // --- The editor views (TZOVQEFormViews.cpp) -------------------------------------------------
+    // Each strip keeps a view per document it showed last (DocumentTabs::StripViews);
+    // LMDEdit1 and LMDEdit2 are always the views their strips show.
     // What the window does with each editor view's signals and commands.
     void WireEditorView(EditView* view);
     // The settings of the options and the View menu, on one editor view.
@@ -760,8 +745,6 @@ public:
     QWidget* LMDEdit2Panel = nullptr;
     EditView* LMDEdit1 = nullptr;
     EditView* LMDEdit2 = nullptr;
-    KeptEditViews LMDEdit1Views;
-    KeptEditViews LMDEdit2Views;
     QTabBar* LMDTabControl1 = nullptr;
     QTabBar* LMDTabControl2 = nullptr;
     QDockWidget* ResultsPanel = nullptr;
@@ -805,14 +788,6 @@ public:
     IntStoreW SearchSettingsList;
     uint8_t HighlightMessageLines = 0;
     std::unique_ptr<StringArrayStoreW> LastOpenFilesSaved;
-    // The two flags that enable the handling of tab changes (cleared while tabs are being removed).
-    bool TabSelectionEnabled = true;
-    bool TabChangeEnabled = true;
-    bool TabSwitching = false;
-    // Set by every AddNewFileTab: whether the editor takes the focus after an open.
-    bool FocusEditorAfterOpen = true;
-    // Nested SelectTab calls.
-    int SelectTabDepth = 0;
     int32_t DynamicHelpKind = -1;
     int32_t DynamicHelpLastColumn = -1;
     int32_t DynamicHelpLastLine = -1;
@@ -853,11 +828,8 @@ private:
     void BuildResults();
     void BuildStatusBar();
     void BuildTimers();
-    QWidget* BuildEditorPanel(const char* panelName, EditView*& view, KeptEditViews& kept, const char* viewName,
+    QWidget* BuildEditorPanel(const char* panelName, EditView*& view, DocumentViewCache& kept, const char* viewName,
                               QTabBar*& tabs, const char* tabsName);
-    KeptEditViews* KeptViewsOf(const QTabBar* tabs);
-    EditView* NewKeptView(QTabBar* tabs, KeptEditViews& kept);
-    void BringKeptViewToFront(KeptEditViews& kept, tabinfoclass& binding, EditView* shown, EditView* view);
     // Opening (TZOVQEFormOpen.cpp).
     void WireOpenCommands();
     // Closing the program (TZOVQEFormShutdown.cpp).
@@ -921,8 +893,6 @@ private:
     bool TabStripEventFilter(QObject* watched, QEvent* event);
     // The save question of CloseFileTab: the button that closed it.
     int AskToSaveChanges(QTabBar* tabs, fileinfoclass* document, int flags, int selectFlags);
-    // The message window: the text of the message last chosen in the document, or nothing.
-    void ShowSelectedMessageText(fileinfoclass* document);
     // The recent-files items of the menu from index first on take the paths
     // in place; false when the menu has another number of them.
     bool RenameRecentItems(QMenu* menu, int first, const QStringList& paths);
@@ -1006,6 +976,7 @@ private:
     std::unique_ptr<IdleDriver> idleDriver_;
     bool clipboardHasText_ = false;
     bool statusColoured_ = false;
+    DocumentTabs documents_{*this};
 };
 
 // The one main window, set as the first act of its constructor.

@@ -74,7 +74,7 @@ void TZOVQEForm::WireClosingCommands()
         WireItem(item, [this, item] { FirstTabBtnClick(item); });
     for (QAction* item : {ViewLastDocument, LastTabBtn})
         WireItem(item, [this, item] { LastTabBtnClick(item); });
-    UpdateFirstLastTabButtons(nullptr);
+    Documents().UpdateFirstLastTabButtons(nullptr);
     for (QTabBar* tabs : {LMDTabControl1, LMDTabControl2})
         tabs->installEventFilter(this);
     connect(FileOpenFromRecentFolder, &QMenu::aboutToShow, this, &TZOVQEForm::BuildRecentFoldersMenu);
@@ -103,34 +103,34 @@ void TZOVQEForm::ViewNextDocumentClick(QObject*)
 {
     if (ShuttingDown() || !prg->Volatile->StartupFinished)
         return;
-    QTabBar* tabs = GetCurrentTabControl();
+    QTabBar* tabs = Documents().CurrentStrip();
     if (!tabs || tabs->count() == 0)
         return;
     const int next = tabs->currentIndex() + 1 < tabs->count() ? tabs->currentIndex() + 1 : 0;
-    SelectTabWithIndex(tabs, next, nullptr, kSelectKeepWhenCurrent);
+    Documents().SelectTabWithIndex(tabs, next, nullptr, kSelectKeepWhenCurrent);
 }
 
 void TZOVQEForm::ViewPreviousDocumentClick(QObject*)
 {
     if (ShuttingDown() || !prg->Volatile->StartupFinished)
         return;
-    QTabBar* tabs = GetCurrentTabControl();
+    QTabBar* tabs = Documents().CurrentStrip();
     if (!tabs || tabs->count() == 0)
         return;
     const int previous = tabs->currentIndex() > 0 ? tabs->currentIndex() - 1 : tabs->count() - 1;
-    SelectTabWithIndex(tabs, previous, nullptr, kSelectKeepWhenCurrent);
+    Documents().SelectTabWithIndex(tabs, previous, nullptr, kSelectKeepWhenCurrent);
 }
 
 void TZOVQEForm::FirstTabBtnClick(QObject*)
 {
-    if (QTabBar* tabs = GetCurrentTabControl(); tabs && tabs->count() > 0)
-        SelectTabWithIndex(tabs, FindFirstVisibleTab(tabs), nullptr, 0);
+    if (QTabBar* tabs = Documents().CurrentStrip(); tabs && tabs->count() > 0)
+        Documents().SelectTabWithIndex(tabs, Documents().FindFirstVisibleTab(tabs), nullptr, 0);
 }
 
 void TZOVQEForm::LastTabBtnClick(QObject*)
 {
-    if (QTabBar* tabs = GetCurrentTabControl(); tabs && tabs->count() > 0)
-        SelectTabWithIndex(tabs, FindLastVisibleTab(tabs), nullptr, 0);
+    if (QTabBar* tabs = Documents().CurrentStrip(); tabs && tabs->count() > 0)
+        Documents().SelectTabWithIndex(tabs, Documents().FindLastVisibleTab(tabs), nullptr, 0);
 }
 
 void TZOVQEForm::TabControlMouseDown(QTabBar* tabs, Qt::MouseButton button, const QPoint& position)
@@ -229,7 +229,7 @@ int TZOVQEForm::CloseFileTab(QTabBar* tabs, fileinfoclass* document, int flags)
                                  ((flags & kCloseQuiet) ? tabinfoclass::kDeleteQuietly : 0);
     tabinfoclass::DeleteTab(state.TabBindings.get(), document, state.Documents.get(), deleteFlags);
     if (!(flags & kCloseInBatch) && wasSelected)
-        SelectTabWithIndex(tabs, index, nullptr, selectFlags | kSelectAsNew);
+        Documents().SelectTabWithIndex(tabs, index, nullptr, selectFlags | kSelectAsNew);
     if (!(flags & (kCloseQuiet | kCloseNoClosedStatus)))
         ShowStatusMessage(closed.getString(), kStatusGreen);
     if (!(flags & kCloseLeaveStripsEmpty))

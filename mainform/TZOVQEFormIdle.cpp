@@ -168,12 +168,12 @@ void TZOVQEForm::ApplicationEvents1Idle()
     if (!UpdateCommandStates())
         return;
     RefreshUI(kRefreshWindowBounds);
-    fileinfoclass* document = GetCurrentFileInfo();
+    fileinfoclass* document = Documents().Current();
     if (document && ResultsPageControl->currentWidget() == MessagesSheet && LineCountChanged(*document))
         ResultsListRefreshClick();
     inserterclass::SetPathsAndUpdateAll(state.Inserters.get(), inserterclass::kShowOrHideToolbars);
     // An inserter's failure box lets events in, which may have closed the document.
-    document = GetCurrentFileInfo();
+    document = Documents().Current();
     interfaceclass& settings = *prg->Interface;
     bool computed = false;
     int32_t line = 0;
@@ -211,7 +211,7 @@ bool TZOVQEForm::UpdateCommandStates()
     if (!view)
         return false;
     const bool current = view == CurrentEditView;
-    fileinfoclass* document = GetCurrentFileInfo();
+    fileinfoclass* document = Documents().Current();
     EditDocument* text = view->editDocument();
     const bool selection = view->hasSelection();
     const bool filled = !IsDocumentBlank(text);
@@ -264,7 +264,7 @@ void TZOVQEForm::FinishStartup()
     SetStartupHints();
     EnableDynamicHelp();
     SafeSetFocus(LMDEdit1);
-    if (fileinfoclass* document = GetCurrentFileInfo()) {
+    if (fileinfoclass* document = Documents().Current()) {
         const EditDocument* text = document->EditDocument.get();
         UpdateStatusBar(kBarFromState | kBarInsertMode | kBarPosition, !text || !text->isModified(),
                         text && text->isReadOnly());
@@ -329,7 +329,7 @@ void TZOVQEForm::ReopenLastDocuments()
     for (uint32_t index = 0; index < bindings.getCount(); ++index)
         if (auto* binding = static_cast<tabinfoclass*>(bindings.getItem(index)); binding && binding->TabControl &&
                                                                                  binding->TabControl->count() > 0)
-            SelectTabWithIndex(binding->TabControl, 0, nullptr, kSelectReopening);
+            Documents().SelectTabWithIndex(binding->TabControl, 0, nullptr, kSelectReopening);
     RefreshUI(kRefreshEditorFonts | kRefreshEditorFontsBit2);
 }
 

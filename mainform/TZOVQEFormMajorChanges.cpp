@@ -39,7 +39,7 @@ constexpr MajorChangeTexts kRedoTexts = {
 void TZOVQEForm::SwapMajorChange(bool undo)
 {
     const MajorChangeTexts& texts = undo ? kUndoTexts : kRedoTexts;
-    fileinfoclass* shown = GetCurrentFileInfo();
+    fileinfoclass* shown = Documents().Current();
     fileinfoclass* other = !shown ? nullptr : undo ? shown->PreviousVersion.get() : shown->NextVersion.get();
     if (!other)
         return;
@@ -72,7 +72,7 @@ void TZOVQEForm::SwapMajorChange(bool undo)
         ShowFunctionError(updated, texts.functionName, u"tabinfoclass::UpdateForFileInfoChange() failed");
     // Taking a change back or bringing it again leaves the user where they were, as the tool did.
     ShowVersionInViews(*shown, *other, true);
-    SelectTabWithIndex(GetCurrentTabControl(), -1, nullptr, 0);
+    Documents().SelectTabWithIndex(Documents().CurrentStrip(), -1, nullptr, 0);
     other->AssignScheme();
     other->RefreshResultsUi(fileinfoclass::kForceRefill);
 }

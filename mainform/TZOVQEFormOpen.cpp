@@ -126,7 +126,7 @@ int TZOVQEForm::AddNewFileTab(AddNewFileTabParmClass* parameters)
     volatileclass& state = *prg->Volatile;
     const uint32_t flags = parameters->Flags;
     const char16_t* name = parameters->FileName;
-    FocusEditorAfterOpen = !(flags & Parameters::kKeepFocus);
+    Documents().FocusEditorAfterOpen = !(flags & Parameters::kKeepFocus);
     const int selectFlags = (flags & Parameters::kQuiet) ? kSelectQuiet : 0;
 
     if (name && FindEx(name, u"/~zov_", StrStoreW::kFindIgnoreCase) >= 0) {
@@ -157,7 +157,7 @@ int TZOVQEForm::AddNewFileTab(AddNewFileTabParmClass* parameters)
             parameters->Flags |= Parameters::kTypeHtml;
     }
 
-    QTabBar* tabs = parameters->TabControl ? parameters->TabControl : GetCurrentTabControl();
+    QTabBar* tabs = parameters->TabControl ? parameters->TabControl : Documents().CurrentStrip();
     if (!tabs)
         return ShowFunctionError(kOpenNoStrip, u"AddNewFileTab", u"cannot get TabControl");
     tabinfoclass* binding = tabinfoclass::BindingOf(tabs);
@@ -208,7 +208,7 @@ int TZOVQEForm::AddNewFileTab(AddNewFileTabParmClass* parameters)
         repaint();
         ValidateIt(nullptr, document, kValidateItGiven, kDocumentsOwnMode);
     }
-    if (state.StartupFinished && FocusEditorAfterOpen) {
+    if (state.StartupFinished && Documents().FocusEditorAfterOpen) {
         show();
         activateWindow();
     }
@@ -244,7 +244,7 @@ int TZOVQEForm::SelectOpenDocument(QTabBar* tabs, fileinfoclass* document, uint3
     if (!(flags & Parameters::kDontSelect) &&
         SelectTab(tabs, document, nullptr, selectFlags | kSelectKeepWhenCurrent) < 0)
         return kOpenNotSelected;
-    if (FocusEditorAfterOpen)
+    if (Documents().FocusEditorAfterOpen)
         SafeSetFocus(CurrentEditView);
     if (!(flags & Parameters::kQuiet)) {
         StrStoreW status(u"Already opened: ");
@@ -610,7 +610,7 @@ void TZOVQEForm::EditorPopupOpenFileClick(QObject*)
     if (selected.isEmpty())
         return;
     StrStoreW name(selected);
-    fileinfoclass* document = GetCurrentFileInfo();
+    fileinfoclass* document = Documents().Current();
     if (document && document->OnDisk) {
         StrStoreW resolved;
         const unsigned resolveFlags = kFilePathSeparator | kBaseIsDocument;

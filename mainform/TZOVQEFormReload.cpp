@@ -107,7 +107,7 @@ int TZOVQEForm::CheckFileTimes(int flags, int* inout)
     // what that one is asking about; the next check finds it.
     if (!reportOnly && reloadRunning_)
         return kDiskCheckDone;
-    fileinfoclass* document = GetCurrentFileInfo();
+    fileinfoclass* document = Documents().Current();
     if (!document || !document->OnDisk)
         return kDiskCheckDone;
     const int disk = document->ChangedOnDisk(fileinfoclass::kMissingMarksModified);
@@ -232,7 +232,7 @@ void TZOVQEForm::ReloadAllDocuments(QObject*, int flags)
     if (ShuttingDown() || !prg->Volatile->StartupFinished)
         return;
     const QScopedValueRollback<bool> running(reloadRunning_, true);
-    fileinfoclass* remembered = GetCurrentFileInfo();
+    fileinfoclass* remembered = Documents().Current();
     const PointerArrayManagerW& documents = *prg->Volatile->Documents;
     int count = 0;
     bool cancelled = false;
@@ -265,7 +265,7 @@ void TZOVQEForm::ReloadAllDocuments(QObject*, int flags)
 void TZOVQEForm::FileReloadClick(QObject*)
 {
     if (!ShuttingDown() && prg->Volatile->StartupFinished)
-        ReloadFile(GetCurrentFileInfo(), kReloadOfferCancel);
+        ReloadFile(Documents().Current(), kReloadOfferCancel);
 }
 
 void TZOVQEForm::FileReloadAllClick(QObject* sender) { ReloadAllDocuments(sender, 0); }
@@ -276,7 +276,7 @@ void TZOVQEForm::ViewExternalBtnClick(QObject* sender)
 {
     if (ShuttingDown() || !prg->Volatile->StartupFinished)
         return;
-    fileinfoclass* document = GetCurrentFileInfo();
+    fileinfoclass* document = Documents().Current();
     if (!document)
         return;
     if (!(document->OnDisk && !IsModifiedDocument(document)))

@@ -376,11 +376,11 @@ TEST_F(OpeningDocumentsTest, ChoosingATabShowsItsDocumentInTheView)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Markvane Zaru v11.02 - ") + Path("a.html"));
 
     // An index past the end takes the last tab; an empty strip has nothing to select.
-    EXPECT_EQ(window.SelectTabWithIndex(nullptr, 9, nullptr, 0), 0);
+    EXPECT_EQ(window.Documents().SelectTabWithIndex(nullptr, 9, nullptr, 0), 0);
     EXPECT_EQ(window.LMDTabControl1->currentIndex(), 1);
     EXPECT_EQ(window.SelectTab(nullptr, Current(), nullptr, TZOVQEForm::kSelectKeepWhenCurrent), 2);
     QTabBar empty;
-    EXPECT_EQ(window.SelectTabWithIndex(&empty, 0, nullptr, 0), 4);
+    EXPECT_EQ(window.Documents().SelectTabWithIndex(&empty, 0, nullptr, 0), 4);
 }
 
 TEST_F(OpeningDocumentsTest, CommandLineFilesOpenFromTheFolderTheyWereGivenIn)

@@ -54,7 +54,7 @@ protected:
             AddNewFileTabParmClass parameters(StrStoreW(path).getString(), 0, -1);
             EXPECT_EQ(window.AddNewFileTab(&parameters), TZOVQEForm::kOpenDone);
         }
-        window.SelectTabWithIndex(window.LMDTabControl1, 0, nullptr, 0);
+        window.Documents().SelectTabWithIndex(window.LMDTabControl1, 0, nullptr, 0);
         window.LMDEdit1->setFocus();
         return window;
     }

@@ -1,0 +1,86 @@
+#pragma once
+// DocumentTabs: the open documents as the two tab strips show them: which
+// strip and document are current, how a document becomes the one its strip
+// shows, and the strips' views (a DocumentViewCache each). It reaches the
+// main window only through DocumentTabsHost; the window reaches it through
+// TZOVQEForm::Documents().
+//
+// The implementation is split by concern:
+//   DocumentTabsTabs.cpp    the current strip and document, tab selection
+//   DocumentTabsViews.cpp   the strips' views, a new version shown in them
+
+#include "mainform/TZOVQEFormFlags.h"
+#include "mainform/documents/DocumentViewCache.h"
+
+#include <array>
+#include <vector>
+
+class DocumentTabsHost;
+class EditDocument;
+class EditView;
+class QTabBar;
+class fileinfoclass;
+class tabinfoclass;
+
+class DocumentTabs : public TZOVQEFormFlags {
+public:
+    explicit DocumentTabs(DocumentTabsHost& host) : host_(host) {}
+    DocumentTabs(const DocumentTabs&) = delete;
+    DocumentTabs& operator=(const DocumentTabs&) = delete;
+
+    // The two strips, once the window has made them; their views are StripViews(0) and (1).
+    void AttachStrips(QTabBar* first, QTabBar* second) { strips_ = {first, second}; }
+    DocumentViewCache& StripViews(int strip) { return views_.at(size_t(strip)); }
+
+    // --- The current strip and document, tab selection (DocumentTabsTabs.cpp) ---------------
+    // The strip of the current editor view; null (reported) when it has none.
+    QTabBar* CurrentStrip();
+    // The document of the current strip's current tab; a strip without a
+    // selection first selects its first tab.
+    fileinfoclass* Current();
+    // Makes the document the strip's selected one (null strip: the current
+    // one) and shows it in the strip's view: 6 tab selection disabled, 5
+    // already inside a selection (unless kSelectNested), else SelectTabWork's.
+    int SelectTab(QTabBar* tabs, fileinfoclass* document, int* inout, int flags);
+    // 0 done, 1 the document changed on disk (kSelectCheckDiskOnly), 2 already
+    // current (kSelectKeepWhenCurrent), 3 shutting down, 4 empty strip, 6
+    // tab selection disabled, negative after a report. *inout (when given)
+    // carries a "Reload All" answer in and out (kReloadAllChosen).
+    int SelectTabWork(QTabBar* tabs, fileinfoclass* document, int* inout, int flags);
+    // The document of the tab at index (at or past the end: the last; negative:
+    // the selected one): as SelectTab, 4 for an empty strip.
+    int SelectTabWithIndex(QTabBar* tabs, int index, int* inout, int flags);
+    // The strips' change event: the strip has already changed its selection.
+    void TabControlChange(QTabBar* tabs);
+    void UpdateFirstLastTabButtons(QTabBar* tabs);
+    int FindFirstVisibleTab(QTabBar* tabs);
+    int FindLastVisibleTab(QTabBar* tabs);
+    // The message window: the text of the message last chosen in the document, or nothing.
+    void ShowSelectedMessageText(fileinfoclass* document);
+
+    // --- The strips' views (DocumentTabsViews.cpp) -------------------------------------------
+    // Makes the strip's view of the document the one it shows; false when the strip kept none of its views.
+    bool ShowDocumentInStrip(QTabBar* tabs, EditDocument* document);
+    // Every editor view of both strips, shown or kept.
+    std::vector<EditView*> EditorViews() const;
+    // Both strips' views of the old version, shown or kept, go over to the new one.
+    void ShowVersionInViews(fileinfoclass& oldVersion, fileinfoclass& newVersion, bool keepPlace);
+
+    // The two flags that enable the handling of tab changes (cleared while tabs are being removed).
+    bool TabSelectionEnabled = true;
+    bool TabChangeEnabled = true;
+    bool TabSwitching = false;
+    // Set by every AddNewFileTab: whether the editor takes the focus after an open.
+    bool FocusEditorAfterOpen = true;
+
+private:
+    DocumentViewCache* ViewsOf(const QTabBar* tabs);
+    EditView* NewStripView(QTabBar* tabs, DocumentViewCache& kept);
+    void BringViewToFront(DocumentViewCache& kept, tabinfoclass& binding, EditView* shown, EditView* view);
+
+    DocumentTabsHost& host_;
+    std::array<QTabBar*, 2> strips_{};
+    std::array<DocumentViewCache, 2> views_;
+    // Nested SelectTab calls.
+    int selectTabDepth_ = 0;
+};
