@@ -16,7 +16,7 @@
 //   TZOVQEFormClose.cpp      tab navigation, closing documents with the save question
 //   TZOVQEFormRecent.cpp     the recent-files and recent-folders menus
 //   TZOVQEFormSave.cpp       saving documents
-//   TZOVQEFormReload.cpp     reloading, changes on disk, the external viewer
+//   TZOVQEFormReload.cpp     the reload commands, activation, the external viewer
 //   TZOVQEFormGoToLine.cpp   Go to Line/Char
 //   TZOVQEFormPrinting.cpp   print, print preview, page and printer setup, the print options
 //   TZOVQEFormOpen.cpp       opening documents in tabs, New and Open
@@ -288,11 +288,8 @@ public:
     void FileSaveAllClick(QObject* sender);
 
     // --- Reloading and changes on disk (TZOVQEFormReload.cpp) -----------------------------------
-    // Compares the current document with its file. Flags: MainFormServices::kFileTimes...
-    int CheckFileTimes(int flags, int* inout);
-    int CheckFileTimes(int flags) override { return CheckFileTimes(flags, nullptr); }
-    int ReloadFile(fileinfoclass* document, int flags);
-    void ReloadAllDocuments(QObject* sender, int flags);
+    // The checks and reloads are DocumentTabs'.
+    int CheckFileTimes(int flags) override { return documents_.CheckFileTimes(flags, nullptr); }
     void FileReloadClick(QObject* sender);
     void FileReloadAllClick(QObject* sender);
     void ViewExternalBtnClick(QObject* sender);
@@ -322,7 +319,7 @@ public:
     void LMDPrintPreviewDialog1Show(QWidget* dialog);
     void LMDPrintPreviewDialog1Close(QWidget* dialog);
 
-    // --- Editing commands (TZOVQEFormEditing.cpp, TZOVQEFormMajorChanges.cpp, TZOVQEFormBookmarks.cpp) --
+    // --- Editing commands (TZOVQEFormEditing.cpp, TZOVQEFormBookmarks.cpp) --
     // The focused control when it is an editor view, else null.
     EditView* GetActiveEditView();
     // attempt counts the tries made before this one (0 on the first call).
@@ -851,8 +848,6 @@ private:
     // Editing (TZOVQEFormEditing.cpp, TZOVQEFormBookmarks.cpp).
     void WireEditingCommands();
     void WireBookmarkCommands();
-    // The two major-change commands: undo true steps back to the older version, false forward to the newer.
-    void SwapMajorChange(bool undo);
     // The Tags menu (TZOVQEFormTags.cpp, TZOVQEFormTagsDateTime.cpp).
     void WireTagsCommands();
     void WireDateTimeCommands();
@@ -935,16 +930,8 @@ private:
     int AcceptSaveName(const fileinfoclass& document, const StrStoreW& path, bool copy);
     // Reloading and changes on disk (TZOVQEFormReload.cpp).
     void WireReloadCommands();
-    // The "Reload Document?" question of a document changed on disk: a ReloadAnswer.
-    int AskReloadChangedDocument(fileinfoclass* document, int flags);
-    void WarnDocumentGone(fileinfoclass* document);
-    // ReloadFile; reloaded tells whether the text now is the source's.
-    int ReloadFileWork(fileinfoclass* document, int flags, bool& reloaded);
     // Saves the document first when it must be and may be: whether it was saved.
     bool SaveBeforeViewing(QObject* sender, fileinfoclass* document);
-    // Set while a disk check or a reload asks or loads, so that a check from a
-    // nested event loop (activation, a synchronous download) does not ask again.
-    bool reloadRunning_ = false;
     // Status (TZOVQEFormStatus.cpp).
     // Connects the editor views' status changes to the status bar.
     uint32_t Ticks() const;

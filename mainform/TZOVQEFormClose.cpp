@@ -159,7 +159,7 @@ int TZOVQEForm::AskToSaveChanges(QTabBar* tabs, fileinfoclass* document, int fla
         kSelectCheckDiskOnly | ((flags & kCloseInBatch) ? kSelectAsNew : kSelectKeepWhenCurrent) | selectFlags;
     const int selected = SelectTab(tabs, document, nullptr, selectAll);
     const bool changedOnDisk =
-        selected == 1 || (selected == 2 && CheckFileTimes(kFileTimesReportOnly, nullptr) == 1);
+        selected == 1 || (selected == 2 && Documents().CheckFileTimes(kFileTimesReportOnly, nullptr) == 1);
 
     StrStoreW name;
     StrStoreW instruction(u"Save changes to ");

@@ -349,9 +349,9 @@ void TZOVQEForm::EditRedoClick(QObject*)
         EditRedoLastMajorChangeClick(nullptr);
 }
 
-void TZOVQEForm::EditUndoLastMajorChangeClick(QObject*) { SwapMajorChange(true); }
+void TZOVQEForm::EditUndoLastMajorChangeClick(QObject*) { Documents().SwapMajorChange(true); }
 
-void TZOVQEForm::EditRedoLastMajorChangeClick(QObject*) { SwapMajorChange(false); }
+void TZOVQEForm::EditRedoLastMajorChangeClick(QObject*) { Documents().SwapMajorChange(false); }
 
 // --- Indenting and the hidden line commands ------------------------------------------------------------------
 

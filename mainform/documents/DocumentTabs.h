@@ -8,6 +8,8 @@
 // The implementation is split by concern:
 //   DocumentTabsTabs.cpp    the current strip and document, tab selection
 //   DocumentTabsViews.cpp   the strips' views, a new version shown in them
+//   DocumentTabsReload.cpp  changes on disk, reloading
+//   DocumentTabsMajorChanges.cpp  Undo and Redo Last Major Change
 
 #include "mainform/TZOVQEFormFlags.h"
 #include "mainform/documents/DocumentViewCache.h"
@@ -18,6 +20,7 @@
 class DocumentTabsHost;
 class EditDocument;
 class EditView;
+class QObject;
 class QTabBar;
 class fileinfoclass;
 class tabinfoclass;
@@ -66,6 +69,16 @@ public:
     // Both strips' views of the old version, shown or kept, go over to the new one.
     void ShowVersionInViews(fileinfoclass& oldVersion, fileinfoclass& newVersion, bool keepPlace);
 
+    // --- Changes on disk and reloading (DocumentTabsReload.cpp) -------------------------------
+    // Compares the current document with its file. Flags: MainFormServices::kFileTimes...
+    int CheckFileTimes(int flags, int* inout);
+    int ReloadFile(fileinfoclass* document, int flags);
+    void ReloadAllDocuments(QObject* sender, int flags);
+
+    // --- Major changes (DocumentTabsMajorChanges.cpp) -----------------------------------------
+    // Undo true steps back to the older version, false forward to the newer.
+    void SwapMajorChange(bool undo);
+
     // The two flags that enable the handling of tab changes (cleared while tabs are being removed).
     bool TabSelectionEnabled = true;
     bool TabChangeEnabled = true;
@@ -77,10 +90,18 @@ private:
     DocumentViewCache* ViewsOf(const QTabBar* tabs);
     EditView* NewStripView(QTabBar* tabs, DocumentViewCache& kept);
     void BringViewToFront(DocumentViewCache& kept, tabinfoclass& binding, EditView* shown, EditView* view);
+    // The "Reload Document?" question of a document changed on disk: a DiskAnswer.
+    int AskReloadChangedDocument(fileinfoclass* document, int flags);
+    void WarnDocumentGone(fileinfoclass* document);
+    // ReloadFile; reloaded tells whether the text now is the source's.
+    int ReloadFileWork(fileinfoclass* document, int flags, bool& reloaded);
 
     DocumentTabsHost& host_;
     std::array<QTabBar*, 2> strips_{};
     std::array<DocumentViewCache, 2> views_;
     // Nested SelectTab calls.
     int selectTabDepth_ = 0;
+    // Set while a disk check or a reload asks or loads, so that a check from a
+    // nested event loop (activation, a synchronous download) does not ask again.
+    bool reloadRunning_ = false;
 };

@@ -9,6 +9,7 @@
 class EditDocument;
 class EditView;
 class OlmTDInfo;
+class QObject;
 class QTabBar;
 class QWidget;
 class fileinfoclass;
@@ -38,8 +39,8 @@ public:
     virtual int ShowResultsSummary(int value) = 0;
     // The editors' page comes in front of the others.
     virtual void ShowEditorsPage() = 0;
-    // The current document compared with its file, as MainFormServices::CheckFileTimes.
-    virtual int CheckFileTimes(int flags, int* inout) = 0;
+    // A validation of the document, as TZOVQEForm::ValidateIt.
+    virtual int ValidateIt(QObject* sender, fileinfoclass* document, int flags, int mode) = 0;
 
     // --- Editor views ----------------------------------------------------------------------
     virtual EditView* GetCurrentEditView() = 0;

@@ -130,7 +130,7 @@ int DocumentTabs::SelectTabWork(QTabBar* tabs, fileinfoclass* document, int* ino
     const int diskFlags =
         ((flags & MainFormServices::kSelectCheckDiskOnly) ? MainFormServices::kFileTimesReportOnly : 0) |
         ((flags & MainFormServices::kSelectOfferReloadAll) ? MainFormServices::kFileTimesOfferReloadAll : 0);
-    if (host_.CheckFileTimes(diskFlags, &reloadAll) == 1)
+    if (CheckFileTimes(diskFlags, &reloadAll) == 1)
         result = 1;
     if (inout)
         *inout = (*inout & ~kReloadAllChosen) | (reloadAll & kReloadAllChosen);
