@@ -15,7 +15,7 @@
 //   TZOVQEFormView.cpp       the View menu's commands and check marks
 //   TZOVQEFormClose.cpp      tab navigation, closing documents with the save question
 //   TZOVQEFormRecent.cpp     the recent-files and recent-folders menus
-//   TZOVQEFormSave.cpp       saving documents
+//   TZOVQEFormSave.cpp       the save commands
 //   TZOVQEFormReload.cpp     the reload commands, activation, the external viewer
 //   TZOVQEFormGoToLine.cpp   Go to Line/Char
 //   TZOVQEFormPrinting.cpp   print, print preview, page and printer setup, the print options
@@ -224,9 +224,6 @@ public:
     // Gives every empty strip a reusable placeholder document: 0; 1 shutting
     // down; negative as AddNewFileTab, or -1 without tab bindings.
     int UpdateTabControls();
-    // The open document of that path (compared as absolute, clean paths), or
-    // null; *tabs (when given) receives the current strip.
-    fileinfoclass* FindOpenFile(const StrStoreW& path, QTabBar** tabs);
     void OpenFileDialog(QObject* sender, const char16_t* folder, int flags, int32_t codePage, const char16_t* file);
     void FileOpenClick(QObject* sender);
     void FileNewClick(QObject* sender);
@@ -272,16 +269,7 @@ public:
     void RecentFolderSaveItemClick(QAction* item);
     void ClearRecentFoldersClick();
 
-    // --- Saving documents (TZOVQEFormSave.cpp) --------------------------------------------------
-    // target: a folder to save into (Save As into a recent folder), or null.
-    int SaveFileTab(QTabBar* tabs, fileinfoclass* document, int flags, const char16_t* target);
-    int SaveFileTabWithIndex(QTabBar* tabs, int index, int flags, const char16_t* target);
-    // 0, 1 cancelled, -3 a save failed, -4 shutting down, -1 / -2 reports.
-    int SaveAllTabFiles(QTabBar* tabs);
-    // 0, 1 cancelled, -1 a save failed, -3 shutting down, -2 report.
-    int SaveALLFiles();
-    // 0, or -3 / -2 after a report.
-    int UpdateTab(QTabBar* tabs, fileinfoclass* document);
+    // --- Save commands (TZOVQEFormSave.cpp; the saves are DocumentTabs') ----------------------------
     void FileSaveClick(QObject* sender);
     void FileSaveAsClick(QObject* sender);
     void FileSaveCopyClick(QObject* sender);
@@ -918,16 +906,6 @@ private:
     bool UpdateCommandStates();
     // Saving (TZOVQEFormSave.cpp).
     void WireSaveCommands();
-    // Refreshes the document's tabs unless the save was a copy, and tells of a cancel; the result.
-    int EndSave(QTabBar* tabs, fileinfoclass* document, int flags, int result);
-    int WriteCopy(fileinfoclass& document);
-    int WriteToOwnPath(QTabBar* tabs, fileinfoclass& document);
-    // The file dialog until a name is accepted, then the write under it.
-    int SaveAsDialog(QTabBar* tabs, fileinfoclass& document, int flags, const char16_t* target);
-    // What AcceptSaveName answers beside kSaveDone (take the name) and kSaveCancelled.
-    static constexpr int kSaveAgain = 2;   // show the dialog again
-    // The refusal of a name another open document has, and the overwrite question.
-    int AcceptSaveName(const fileinfoclass& document, const StrStoreW& path, bool copy);
     // Reloading and changes on disk (TZOVQEFormReload.cpp).
     void WireReloadCommands();
     // Saves the document first when it must be and may be: whether it was saved.

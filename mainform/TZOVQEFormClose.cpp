@@ -204,7 +204,7 @@ int TZOVQEForm::CloseFileTab(QTabBar* tabs, fileinfoclass* document, int flags)
         const int answer =
             (flags & kCloseSaveWithoutAsking) ? kSaveButton : AskToSaveChanges(tabs, document, flags, selectFlags);
         if (answer == kSaveButton || answer == kSaveAllButton) {
-            const int saved = SaveFileTab(tabs, document, 0, nullptr);
+            const int saved = Documents().SaveFileTab(tabs, document, 0, nullptr);
             if (saved == kSaveCancelled)
                 return kCloseCancelled;
             if (saved < 0)

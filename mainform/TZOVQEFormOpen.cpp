@@ -146,7 +146,7 @@ int TZOVQEForm::AddNewFileTab(AddNewFileTabParmClass* parameters)
     QTabBar* openTabs = nullptr;
     // The file of a new untitled copy may be open itself: the copy is still wanted.
     if (!(flags & Parameters::kLoadAsUntitled))
-        if (fileinfoclass* open = FindOpenFile(path, &openTabs))
+        if (fileinfoclass* open = Documents().FindOpenFile(path, &openTabs))
             return SelectOpenDocument(openTabs, open, flags, selectFlags);
 
     if (name && !(flags & Parameters::kNoTypeQuestion)) {
@@ -416,25 +416,6 @@ int TZOVQEForm::UpdateTabControls()
     if (added)
         UpdateCaption(nullptr, nullptr);
     return 0;
-}
-
-fileinfoclass* TZOVQEForm::FindOpenFile(const StrStoreW& path, QTabBar** tabs)
-{
-    if (ShuttingDown() || path.isEmpty())
-        return nullptr;
-    // Made full once here, the name is compared with each document's full path as it stands.
-    StrStoreW wanted(path);
-    GetFullPath(wanted);
-    const PointerArrayManagerW& documents = *prg->Volatile->Documents;
-    for (uint32_t index = 0; index < documents.getCount(); ++index) {
-        auto* document = static_cast<fileinfoclass*>(documents.getItem(index));
-        if (document && SameFilePath(document->Path, wanted)) {
-            if (tabs)
-                *tabs = ViewTabControl(CurrentEditView);
-            return document;
-        }
-    }
-    return nullptr;
 }
 
 // --- Commands ------------------------------------------------------------------------------------------

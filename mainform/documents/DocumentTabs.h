@@ -8,6 +8,7 @@
 // The implementation is split by concern:
 //   DocumentTabsTabs.cpp    the current strip and document, tab selection
 //   DocumentTabsViews.cpp   the strips' views, a new version shown in them
+//   DocumentTabsSave.cpp    saving documents
 //   DocumentTabsReload.cpp  changes on disk, reloading
 //   DocumentTabsMajorChanges.cpp  Undo and Redo Last Major Change
 
@@ -22,6 +23,7 @@ class EditDocument;
 class EditView;
 class QObject;
 class QTabBar;
+class StrStoreW;
 class fileinfoclass;
 class tabinfoclass;
 
@@ -69,6 +71,21 @@ public:
     // Both strips' views of the old version, shown or kept, go over to the new one.
     void ShowVersionInViews(fileinfoclass& oldVersion, fileinfoclass& newVersion, bool keepPlace);
 
+    // The open document of that path (compared as absolute, clean paths), or
+    // null; *tabs (when given) receives the current strip.
+    fileinfoclass* FindOpenFile(const StrStoreW& path, QTabBar** tabs);
+
+    // --- Saving documents (DocumentTabsSave.cpp) ---------------------------------------------
+    // target: a folder to save into (Save As into a recent folder), or null.
+    int SaveFileTab(QTabBar* tabs, fileinfoclass* document, int flags, const char16_t* target);
+    int SaveFileTabWithIndex(QTabBar* tabs, int index, int flags, const char16_t* target);
+    // 0, 1 cancelled, -3 a save failed, -4 shutting down, -1 / -2 reports.
+    int SaveAllTabFiles(QTabBar* tabs);
+    // 0, 1 cancelled, -1 a save failed, -3 shutting down, -2 report.
+    int SaveALLFiles();
+    // 0, or -3 / -2 after a report.
+    int UpdateTab(QTabBar* tabs, fileinfoclass* document);
+
     // --- Changes on disk and reloading (DocumentTabsReload.cpp) -------------------------------
     // Compares the current document with its file. Flags: MainFormServices::kFileTimes...
     int CheckFileTimes(int flags, int* inout);
@@ -90,6 +107,16 @@ private:
     DocumentViewCache* ViewsOf(const QTabBar* tabs);
     EditView* NewStripView(QTabBar* tabs, DocumentViewCache& kept);
     void BringViewToFront(DocumentViewCache& kept, tabinfoclass& binding, EditView* shown, EditView* view);
+    // Refreshes the document's tabs unless the save was a copy, and tells of a cancel; the result.
+    int EndSave(QTabBar* tabs, fileinfoclass* document, int flags, int result);
+    int WriteCopy(fileinfoclass& document);
+    int WriteToOwnPath(QTabBar* tabs, fileinfoclass& document);
+    // The file dialog until a name is accepted, then the write under it.
+    int SaveAsDialog(QTabBar* tabs, fileinfoclass& document, int flags, const char16_t* target);
+    // What AcceptSaveName answers beside kSaveDone (take the name) and kSaveCancelled.
+    static constexpr int kSaveAgain = 2;   // show the dialog again
+    // The refusal of a name another open document has, and the overwrite question.
+    int AcceptSaveName(const fileinfoclass& document, const StrStoreW& path, bool copy);
     // The "Reload Document?" question of a document changed on disk: a DiskAnswer.
     int AskReloadChangedDocument(fileinfoclass* document, int flags);
     void WarnDocumentGone(fileinfoclass* document);

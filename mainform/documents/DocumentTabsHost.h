@@ -31,6 +31,11 @@ public:
     virtual int UpdateStatusBar(uint8_t flags, int unchanged, int readOnly) = 0;
     // The current document's changed state on its tab, in the caption and on the status bar.
     virtual void RefreshChangedState() = 0;
+    // The document's state after a write that succeeded or failed.
+    virtual void SetFileSaved(fileinfoclass* document) = 0;
+    virtual void SetFileChanged(fileinfoclass* document) = 0;
+    // A file opened or saved goes to the front of the recent lists.
+    virtual void AddToRecentLists(const char16_t* path, int32_t number) = 0;
     // The First and Last tab buttons enabled or not.
     virtual void EnableTabStepButtons(bool first, bool last) = 0;
 

@@ -12,7 +12,10 @@
 #include "editor/fileinfoclass.h"
 #include "editor/msginfoclass.h"
 #include "editor/tabinfoclass.h"
+#include "foundation/PathProcessorW.h"
 #include "foundation/PointerArrayManagerW.h"
+#include "editor/prgclass.h"
+#include "editor/volatileclass.h"
 #include "mainform/ProgramState.h"
 #include "mainform/documents/DocumentTabsHost.h"
 #include "gui/EditDocument.h"
@@ -198,4 +201,23 @@ void DocumentTabs::ShowSelectedMessageText(fileinfoclass* document)
     msginfoclass* message = document->SelectedMessage;
     const bool belongs = message && document->Messages && document->Messages->contains(message);
     ShowMessageLineText(belongs ? message->Text.getString() : nullptr);
+}
+
+fileinfoclass* DocumentTabs::FindOpenFile(const StrStoreW& path, QTabBar** tabs)
+{
+    if (ShuttingDown() || path.isEmpty())
+        return nullptr;
+    // Made full once here, the name is compared with each document's full path as it stands.
+    StrStoreW wanted(path);
+    GetFullPath(wanted);
+    const PointerArrayManagerW& documents = *prg->Volatile->Documents;
+    for (uint32_t index = 0; index < documents.getCount(); ++index) {
+        auto* document = static_cast<fileinfoclass*>(documents.getItem(index));
+        if (document && SameFilePath(document->Path, wanted)) {
+            if (tabs)
+                *tabs = ViewTabControl(host_.GetCurrentEditView());
+            return document;
+        }
+    }
+    return nullptr;
 }

@@ -83,7 +83,7 @@ protected:
         return document;
     }
 
-    int Save(fileinfoclass* document, int flags) { return window_->SaveFileTab(nullptr, document, flags, nullptr); }
+    int Save(fileinfoclass* document, int flags) { return window_->Documents().SaveFileTab(nullptr, document, flags, nullptr); }
     QString Status() const { return window_->StatusTextStatusBarLabel->text(); }
     QString TabText(const fileinfoclass* document) const
     {
@@ -305,7 +305,7 @@ TEST_F(SavingDocumentsTest, SaveAllSkipsUnmodifiedFilesAndAsksANameForEveryUntit
     // An untitled document is asked for even when nothing was typed into it.
     NewEdited(nullptr);
     FileDialogRecorder fileDialogs;
-    EXPECT_EQ(window.SaveALLFiles(), 1);
+    EXPECT_EQ(window.Documents().SaveALLFiles(), 1);
     EXPECT_EQ(fileDialogs.dialogs().size(), 1u);
     EXPECT_EQ(Status(), QStringLiteral("Save cancelled."));
 }
@@ -392,7 +392,7 @@ TEST_F(SavingDocumentsTest, ACharacterTheEncodingCannotHoldIsNeverWrittenWithout
         std::function<void()> save;
     } ways[] = {
         {"Save", "style.css", [&] { EXPECT_EQ(Save(document, 0), TZOVQEForm::kSaveCancelled); }},
-        {"Save All", "style.css", [&] { EXPECT_EQ(window.SaveALLFiles(), 1); }},
+        {"Save All", "style.css", [&] { EXPECT_EQ(window.Documents().SaveALLFiles(), 1); }},
         {"Save As", "other.css",
          [&] {
              FileDialogRecorder fileDialogs(ChooseInTurn({Path("other.css")}));
