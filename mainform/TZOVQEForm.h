@@ -13,7 +13,7 @@
 //   TZOVQEFormLayout.cpp     recent lists, open documents, toolbar layout, docks and splitters
 //   TZOVQEFormRefresh.cpp    the interface settings applied, RefreshUI, the drag-and-drop window
 //   TZOVQEFormView.cpp       the View menu's commands and check marks
-//   TZOVQEFormClose.cpp      tab navigation, closing documents with the save question
+//   TZOVQEFormClose.cpp      tab navigation, the close commands, closing every document
 //   TZOVQEFormRecent.cpp     the recent-files and recent-folders menus
 //   TZOVQEFormSave.cpp       the save commands
 //   TZOVQEFormReload.cpp     the reload commands, activation, the external viewer
@@ -237,14 +237,7 @@ public:
     void EditorPopupOpenFileClick(QObject* sender);
 
     // --- Tab navigation and closing documents (TZOVQEFormClose.cpp) ---------------------------
-    // Closes the document (asking about its changes as the flags say): its
-    // tabs go from every strip and it is deleted; a neighbour takes its place.
-    int CloseFileTab(QTabBar* tabs, fileinfoclass* document, int flags);
     int CloseALLFiles(int flags);
-    // The document of the tab at index (-1 the selected one) closed as CloseFileTab does.
-    int CloseFileTabWithIndex(QTabBar* tabs, int index, int flags);
-    // 0 all closed, 1 cancelled, -3 a close failed, 2 shutting down, -1 / -2 reports.
-    int CloseAllTabFiles(QTabBar* tabs, int flags);
     void FileCloseClick(QObject* sender);
     void FileCloseAllClick(QObject* sender);
     void ViewNextDocumentClick(QObject* sender);
@@ -874,8 +867,6 @@ private:
     void WireClosingCommands();
     // The tab strips' mouse presses; true when the press was taken.
     bool TabStripEventFilter(QObject* watched, QEvent* event);
-    // The save question of CloseFileTab: the button that closed it.
-    int AskToSaveChanges(QTabBar* tabs, fileinfoclass* document, int flags, int selectFlags);
     // The recent-files items of the menu from index first on take the paths
     // in place; false when the menu has another number of them.
     bool RenameRecentItems(QMenu* menu, int first, const QStringList& paths);

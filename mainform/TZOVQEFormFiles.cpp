@@ -230,7 +230,7 @@ void TZOVQEForm::FileCloseCompleteClick(QObject*)
         if (document->GetInteger(fileinfoclass::kGetErrorsAndWarnings) != 0)
             continue;
         // By the document itself: the strip's tabs may have been dragged into another order.
-        const int result = CloseFileTab(LMDTabControl1, document, kCloseOfferCancel | kCloseInBatch);
+        const int result = Documents().CloseFileTab(LMDTabControl1, document, kCloseOfferCancel | kCloseInBatch);
         if (result == kCloseCancelled) {
             cancelled = true;
             break;

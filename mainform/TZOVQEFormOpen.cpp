@@ -388,7 +388,7 @@ void TZOVQEForm::ReplacePlaceholder(QTabBar* tabs, PointerArrayManagerW& documen
     if (first->EditDocument && first->EditDocument->isModified())
         first->SetStateFlag(fileinfoclass::StateReplaceable, false);
     else
-        CloseFileTab(tabs, first, kCloseNoClosedStatus | ((flags & Parameters::kQuiet) ? kCloseQuiet : 0));
+        Documents().CloseFileTab(tabs, first, kCloseNoClosedStatus | ((flags & Parameters::kQuiet) ? kCloseQuiet : 0));
 }
 
 int TZOVQEForm::UpdateTabControls()

@@ -230,7 +230,7 @@ void TZOVQEForm::OptionsLoggingDeleteClick()
                          u"The log file will close when deleted.", nullptr) != platform::IDOK)
             return;
         // A tab that does not close keeps the file.
-        if (CloseFileTab(tabs, open, kCloseOfferCancel | kCloseWithoutAsking) != kCloseDone || Documents().FindOpenFile(path, nullptr))
+        if (Documents().CloseFileTab(tabs, open, kCloseOfferCancel | kCloseWithoutAsking) != kCloseDone || Documents().FindOpenFile(path, nullptr))
             return;
     }
     if (!QFile::remove(QString::fromUtf16(path.getString())))

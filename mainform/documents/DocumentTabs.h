@@ -9,6 +9,7 @@
 //   DocumentTabsTabs.cpp    the current strip and document, tab selection
 //   DocumentTabsViews.cpp   the strips' views, a new version shown in them
 //   DocumentTabsSave.cpp    saving documents
+//   DocumentTabsClose.cpp   closing documents with the save question
 //   DocumentTabsReload.cpp  changes on disk, reloading
 //   DocumentTabsMajorChanges.cpp  Undo and Redo Last Major Change
 
@@ -86,6 +87,15 @@ public:
     // 0, or -3 / -2 after a report.
     int UpdateTab(QTabBar* tabs, fileinfoclass* document);
 
+    // --- Closing documents (DocumentTabsClose.cpp) -------------------------------------------
+    // Closes the document (asking about its changes as the flags say): its
+    // tabs go from every strip and it is deleted; a neighbour takes its place.
+    int CloseFileTab(QTabBar* tabs, fileinfoclass* document, int flags);
+    // The document of the tab at index (-1 the selected one) closed as CloseFileTab does.
+    int CloseFileTabWithIndex(QTabBar* tabs, int index, int flags);
+    // 0 all closed, 1 cancelled, -3 a close failed, 2 shutting down, -1 / -2 reports.
+    int CloseAllTabFiles(QTabBar* tabs, int flags);
+
     // --- Changes on disk and reloading (DocumentTabsReload.cpp) -------------------------------
     // Compares the current document with its file. Flags: MainFormServices::kFileTimes...
     int CheckFileTimes(int flags, int* inout);
@@ -107,6 +117,8 @@ private:
     DocumentViewCache* ViewsOf(const QTabBar* tabs);
     EditView* NewStripView(QTabBar* tabs, DocumentViewCache& kept);
     void BringViewToFront(DocumentViewCache& kept, tabinfoclass& binding, EditView* shown, EditView* view);
+    // The save question of CloseFileTab: the button that closed it.
+    int AskToSaveChanges(QTabBar* tabs, fileinfoclass* document, int flags, int selectFlags);
     // Refreshes the document's tabs unless the save was a copy, and tells of a cancel; the result.
     int EndSave(QTabBar* tabs, fileinfoclass* document, int flags, int result);
     int WriteCopy(fileinfoclass& document);

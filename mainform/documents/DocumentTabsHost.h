@@ -42,6 +42,10 @@ public:
     // --- Results ---------------------------------------------------------------------------
     virtual int UpdateResultsView(fileinfoclass* document, uint8_t flags) = 0;
     virtual int ShowResultsSummary(int value) = 0;
+    // The window's parts refreshed as RefreshUI's mask says.
+    virtual int RefreshUI(int mask) = 0;
+    // Every empty strip gets its placeholder document (the window's until opening moves here).
+    virtual int UpdateTabControls() = 0;
     // The editors' page comes in front of the others.
     virtual void ShowEditorsPage() = 0;
     // A validation of the document, as TZOVQEForm::ValidateIt.

@@ -139,7 +139,7 @@ TEST_F(EditorViewsTest, AStripKeepsABoundedNumberOfViewsAndReusesTheViewOfAClose
     OpenPage("b.html");
     const size_t views = kept.views.size();
     EditView* ofB = window.LMDEdit1;
-    ASSERT_EQ(window.CloseFileTab(nullptr, window.GetCurrentFileInfo(), 0), 0);
+    ASSERT_EQ(window.Documents().CloseFileTab(nullptr, window.GetCurrentFileInfo(), 0), 0);
     OpenPage("c.html");
     EXPECT_EQ(kept.views.size(), views);
     EXPECT_EQ(window.LMDEdit1, ofB);

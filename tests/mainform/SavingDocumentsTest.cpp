@@ -405,7 +405,7 @@ TEST_F(SavingDocumentsTest, ACharacterTheEncodingCannotHoldIsNeverWrittenWithout
          }},
         {"Close", "style.css",
          [&] {
-             EXPECT_EQ(window.CloseFileTab(nullptr, document, TZOVQEForm::kCloseSaveWithoutAsking),
+             EXPECT_EQ(window.Documents().CloseFileTab(nullptr, document, TZOVQEForm::kCloseSaveWithoutAsking),
                        TZOVQEForm::kCloseCancelled);
          }},
     };
