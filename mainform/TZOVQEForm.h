@@ -19,7 +19,7 @@
 //   TZOVQEFormReload.cpp     the reload commands, activation, the external viewer
 //   TZOVQEFormGoToLine.cpp   Go to Line/Char
 //   TZOVQEFormPrinting.cpp   print, print preview, page and printer setup, the print options
-//   TZOVQEFormOpen.cpp       opening documents in tabs, New and Open
+//   TZOVQEFormOpen.cpp       the open commands: New, Open, Open from the Web
 //   TZOVQEFormValidate.cpp   the validation commands and the Validate drop-down
 //   TZOVQEFormResults.cpp    the results window: message list, stepping, copying
 //   TZOVQEFormSearch.cpp     find and replace, F3, replace in all open documents
@@ -216,23 +216,13 @@ public:
     void EnableTabStepButtons(bool first, bool last) override;
 
     // --- Opening documents in tabs (TZOVQEFormOpen.cpp) ------------------------------------
-    // Opens the block's file in a new tab, selects it when it is open
-    // already, or starts the download of a web address.
-    int AddNewFileTab(AddNewFileTabParmClass* parameters);
     int AddNewFileTab(const char16_t* fileName, uint32_t flags) override;
     void ValidateCurrentDocument() override;
-    // Gives every empty strip a reusable placeholder document: 0; 1 shutting
-    // down; negative as AddNewFileTab, or -1 without tab bindings.
-    int UpdateTabControls();
     void OpenFileDialog(QObject* sender, const char16_t* folder, int flags, int32_t codePage, const char16_t* file);
     void FileOpenClick(QObject* sender);
     void FileNewClick(QObject* sender);
     void FileOpenFromTheWebClick(QObject* sender);
-    // Downloads the record's address into the temporary folder and opens it
-    // in a new tab when it arrives: 0 started, -1 no record, -2 not started.
-    int StartOpenFromWeb(std::unique_ptr<fileinfoextraclass> record, const char16_t* fileName, int flags);
-    // A finished download: opens what arrived. 0, or -2 when the download failed.
-    int OpenDownloadedDocument(fileinfoextraclass* record) override;
+    int OpenDownloadedDocument(fileinfoextraclass* record) override { return documents_.OpenDownloadedDocument(record); }
     // Opens the file that the current view's selection names.
     void EditorPopupOpenFileClick(QObject* sender);
 
@@ -850,17 +840,6 @@ private:
     void ShowSearchNotFoundIn(EditView* view);
     // The question or notice after one document of replace in all open documents: false stops the run.
     bool AskToContinueReplaceAll(const QString& message, bool more, OlmTDInfo& info);
-    int DownloadIntoNewTab(QTabBar* tabs, const char16_t* address);
-    int SelectOpenDocument(QTabBar* tabs, fileinfoclass* document, uint32_t flags, int selectFlags);
-    // 0 open it, 1 the user declined, 2 open it as HTML without asking.
-    int AskToOpenUnknownType(const char16_t* name);
-    void PrepareNewDocument(fileinfoclass& document, const AddNewFileTabParmClass& parameters);
-    // The load loop: the document goes into the list on success; the result as AddNewFileTab's.
-    int LoadNewDocument(std::unique_ptr<fileinfoclass>& created, PointerArrayManagerW& documents,
-                        const StrStoreW& path, uint32_t flags);
-    // The load-error dialog, whose content goes to content; the answer.
-    int ShowLoadError(const StrStoreW& path, const StrStoreW& reason, uint32_t flags, StrStoreW& content);
-    void ReplacePlaceholder(QTabBar* tabs, PointerArrayManagerW& documents, uint32_t flags);
     // Asks whether to create the missing file and creates it: false when the user declined.
     bool OfferToCreate(const StrStoreW& path);
     // Tabs, closing and the recent lists (TZOVQEFormClose.cpp, TZOVQEFormRecent.cpp).

@@ -165,7 +165,7 @@ int TZOVQEForm::CloseALLFiles(int flags)
     const int closed = Documents().CloseAllTabFiles(binding ? binding->TabControl : nullptr, tabFlags);
     const int result = closed == 1 || closed < 0 ? 1 : 0;
     if (!(flags & kCloseAllLeaveStripsEmpty))
-        UpdateTabControls();
+        Documents().UpdateTabControls();
     return result;
 }
 

@@ -174,7 +174,7 @@ void TZOVQEForm::TemplateItemClick(QObject* sender)
                                                             AddNewFileTabParmClass::kNoValidation |
                                                             AddNewFileTabParmClass::kNotRecent |
                                                             AddNewFileTabParmClass::kUnmodified);
-    AddNewFileTab(&parameters);
+    Documents().AddNewFileTab(&parameters);
 }
 
 void TZOVQEForm::TemplateRefreshClick()

@@ -260,7 +260,7 @@ void TZOVQEForm::FinishStartup()
         AddDynamicHelpItem();
     if (prg->Config->EditorFlags40 & prgconfigclass::kEditorFlags40ReopenLastFiles)
         ReopenLastDocuments();
-    UpdateTabControls();
+    Documents().UpdateTabControls();
     SetStartupHints();
     EnableDynamicHelp();
     SafeSetFocus(LMDEdit1);
@@ -322,7 +322,7 @@ void TZOVQEForm::ReopenLastDocuments()
         const StringArrayStoreObject* entry = documents.getEntry(index);
         AddNewFileTabParmClass parameters(entry->getText().getString(), AddNewFileTabParmClass::kReopenedAtStartup,
                                           documents.getNumber(index, 0));
-        if (AddNewFileTab(&parameters) == kOpenCancelled)
+        if (Documents().AddNewFileTab(&parameters) == kOpenCancelled)
             break;
     }
     PointerArrayManagerW& bindings = *prg->Volatile->TabBindings;

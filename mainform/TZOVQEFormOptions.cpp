@@ -209,7 +209,7 @@ void TZOVQEForm::OptionsLoggingViewClick()
     if (!CheckLogFileExists(this, path.getString()))
         return;
     AddNewFileTabParmClass parameters(path.getString());
-    AddNewFileTab(&parameters);
+    Documents().AddNewFileTab(&parameters);
 }
 
 void TZOVQEForm::OptionsLoggingDeleteClick()

@@ -151,7 +151,7 @@ void TZOVQEForm::RecentFileItemClick(QAction* item)
         return;
     }
     AddNewFileTabParmClass parameters(path.getString(), AddNewFileTabParmClass::kFromRecentList, codePage);
-    AddNewFileTab(&parameters);
+    Documents().AddNewFileTab(&parameters);
 }
 
 void TZOVQEForm::ClearRecentFilesClick()

@@ -8,6 +8,7 @@
 // The implementation is split by concern:
 //   DocumentTabsTabs.cpp    the current strip and document, tab selection
 //   DocumentTabsViews.cpp   the strips' views, a new version shown in them
+//   DocumentTabsOpen.cpp    opening documents in tabs, the placeholder, downloads
 //   DocumentTabsSave.cpp    saving documents
 //   DocumentTabsClose.cpp   closing documents with the save question
 //   DocumentTabsReload.cpp  changes on disk, reloading
@@ -17,6 +18,7 @@
 #include "mainform/documents/DocumentViewCache.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class DocumentTabsHost;
@@ -24,6 +26,9 @@ class EditDocument;
 class EditView;
 class QObject;
 class QTabBar;
+class AddNewFileTabParmClass;
+class PointerArrayManagerW;
+class fileinfoextraclass;
 class StrStoreW;
 class fileinfoclass;
 class tabinfoclass;
@@ -76,6 +81,19 @@ public:
     // null; *tabs (when given) receives the current strip.
     fileinfoclass* FindOpenFile(const StrStoreW& path, QTabBar** tabs);
 
+    // --- Opening documents (DocumentTabsOpen.cpp) ---------------------------------------------
+    // Opens the block's file in a new tab, selects it when it is open
+    // already, or starts the download of a web address.
+    int AddNewFileTab(AddNewFileTabParmClass* parameters);
+    // Gives every empty strip a reusable placeholder document: 0; 1 shutting
+    // down; negative as AddNewFileTab, or -1 without tab bindings.
+    int UpdateTabControls();
+    // Downloads the record's address into the temporary folder and opens it
+    // in a new tab when it arrives: 0 started, -1 no record, -2 not started.
+    int StartOpenFromWeb(std::unique_ptr<fileinfoextraclass> record, const char16_t* fileName, int flags);
+    // A finished download: opens what arrived. 0, or -2 when the download failed.
+    int OpenDownloadedDocument(fileinfoextraclass* record);
+
     // --- Saving documents (DocumentTabsSave.cpp) ---------------------------------------------
     // target: a folder to save into (Save As into a recent folder), or null.
     int SaveFileTab(QTabBar* tabs, fileinfoclass* document, int flags, const char16_t* target);
@@ -117,6 +135,17 @@ private:
     DocumentViewCache* ViewsOf(const QTabBar* tabs);
     EditView* NewStripView(QTabBar* tabs, DocumentViewCache& kept);
     void BringViewToFront(DocumentViewCache& kept, tabinfoclass& binding, EditView* shown, EditView* view);
+    int DownloadIntoNewTab(QTabBar* tabs, const char16_t* address);
+    int SelectOpenDocument(QTabBar* tabs, fileinfoclass* document, uint32_t flags, int selectFlags);
+    // 0 open it, 1 the user declined, 2 open it as HTML without asking.
+    int AskToOpenUnknownType(const char16_t* name);
+    void PrepareNewDocument(fileinfoclass& document, const AddNewFileTabParmClass& parameters);
+    // The load loop: the document goes into the list on success; the result as AddNewFileTab's.
+    int LoadNewDocument(std::unique_ptr<fileinfoclass>& created, PointerArrayManagerW& documents,
+                        const StrStoreW& path, uint32_t flags);
+    // The load-error dialog, whose content goes to content; the answer.
+    int ShowLoadError(const StrStoreW& path, const StrStoreW& reason, uint32_t flags, StrStoreW& content);
+    void ReplacePlaceholder(QTabBar* tabs, PointerArrayManagerW& documents, uint32_t flags);
     // The save question of CloseFileTab: the button that closed it.
     int AskToSaveChanges(QTabBar* tabs, fileinfoclass* document, int flags, int selectFlags);
     // Refreshes the document's tabs unless the save was a copy, and tells of a cancel; the result.

@@ -118,7 +118,7 @@ int DocumentTabs::CloseFileTab(QTabBar* tabs, fileinfoclass* document, int flags
     if (!(flags & (kCloseQuiet | kCloseNoClosedStatus)))
         host_.ShowStatusMessage(closed.getString(), MainFormServices::kStatusGreen);
     if (!(flags & kCloseLeaveStripsEmpty))
-        host_.UpdateTabControls();
+        UpdateTabControls();
     host_.RefreshUI(int(MainFormServices::kRefreshAfterOpen));
     return result;
 }
@@ -162,6 +162,6 @@ int DocumentTabs::CloseAllTabFiles(QTabBar* tabs, int flags)
             closeFlags |= kCloseSaveWithoutAsking;
     }
     if (!(flags & kCloseTabsNoPlaceholder))
-        host_.UpdateTabControls();
+        UpdateTabControls();
     return 0;
 }

@@ -11,6 +11,7 @@ class EditView;
 class OlmTDInfo;
 class QObject;
 class QTabBar;
+class StringArrayStoreW;
 class QWidget;
 class fileinfoclass;
 
@@ -44,8 +45,10 @@ public:
     virtual int ShowResultsSummary(int value) = 0;
     // The window's parts refreshed as RefreshUI's mask says.
     virtual int RefreshUI(int mask) = 0;
-    // Every empty strip gets its placeholder document (the window's until opening moves here).
-    virtual int UpdateTabControls() = 0;
+    // The results list of a new document.
+    virtual void AttachResultsList(fileinfoclass* document) = 0;
+    // The recent-files menus rebuilt from the list.
+    virtual int BuildRecentFilesMenu(StringArrayStoreW* list) = 0;
     // The editors' page comes in front of the others.
     virtual void ShowEditorsPage() = 0;
     // A validation of the document, as TZOVQEForm::ValidateIt.

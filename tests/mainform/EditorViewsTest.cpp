@@ -38,7 +38,7 @@ protected:
         const std::filesystem::path path = files_ / name;
         std::ofstream(path, std::ios::binary) << bytes;
         AddNewFileTabParmClass parameters(StrStoreW(QString::fromStdString(path.string())).getString(), 0, -1);
-        EXPECT_EQ(window_->AddNewFileTab(&parameters), 0) << name;
+        EXPECT_EQ(window_->Documents().AddNewFileTab(&parameters), 0) << name;
         return window_->GetCurrentFileInfo();
     }
 

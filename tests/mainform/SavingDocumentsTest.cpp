@@ -67,7 +67,7 @@ protected:
         fileinfoclass* document = nullptr;
         Parameters parameters(StrStoreW(path).getString(), Parameters::kNoTypeQuestion, codePage);
         parameters.OutDocument = &document;
-        window_->AddNewFileTab(&parameters);
+        window_->Documents().AddNewFileTab(&parameters);
         if (document && text)
             document->EditDocument->setText(text);
         return document;
@@ -77,7 +77,7 @@ protected:
         fileinfoclass* document = nullptr;
         Parameters parameters;
         parameters.OutDocument = &document;
-        window_->AddNewFileTab(&parameters);
+        window_->Documents().AddNewFileTab(&parameters);
         if (text)
             document->EditDocument->setText(text);
         return document;
