@@ -13,14 +13,13 @@
 //   TZOVQEFormLayout.cpp     recent lists, open documents, toolbar layout, docks and splitters
 //   TZOVQEFormRefresh.cpp    the interface settings applied, RefreshUI, the drag-and-drop window
 //   TZOVQEFormView.cpp       the View menu's commands and check marks
-//   TZOVQEFormTabs.cpp       the current tab strip and document, tab selection
-//   TZOVQEFormClose.cpp      tab navigation, closing documents with the save question
+//   TZOVQEFormClose.cpp      tab navigation, the close commands, closing every document
 //   TZOVQEFormRecent.cpp     the recent-files and recent-folders menus
-//   TZOVQEFormSave.cpp       saving documents
-//   TZOVQEFormReload.cpp     reloading, changes on disk, the external viewer
+//   TZOVQEFormSave.cpp       the save commands
+//   TZOVQEFormReload.cpp     the reload commands, activation, the external viewer
 //   TZOVQEFormGoToLine.cpp   Go to Line/Char
 //   TZOVQEFormPrinting.cpp   print, print preview, page and printer setup, the print options
-//   TZOVQEFormOpen.cpp       opening documents in tabs, New and Open
+//   TZOVQEFormOpen.cpp       the open commands: New, Open, Open from the Web
 //   TZOVQEFormValidate.cpp   the validation commands and the Validate drop-down
 //   TZOVQEFormResults.cpp    the results window: message list, stepping, copying
 //   TZOVQEFormSearch.cpp     find and replace, F3, replace in all open documents
@@ -33,7 +32,11 @@
 //   TZOVQEFormHelp.cpp       the Help menu, links, program information, dynamic help
 //   TZOVQEFormTools.cpp      the Tools menu's engine tools and the outside programs
 //   TZOVQEFormFiles.cpp      templates, Close Complete, the file path commands
+//   TZOVQEFormViews.cpp      the editor views: the current one, the documents' set-up of new ones
 //   TZOVQEFormFlags.h        the flag words and result codes of the operations
+//
+// The documents and their tabs are DocumentTabs (mainform/documents/), reached
+// through Documents(); they reach the window through DocumentTabsHost.
 //
 // Components that this build lacks are never created: their fields stay null.
 // Menu items whose command is not built yet exist and stay disabled (see
@@ -45,6 +48,8 @@
 #include "mainform/MainFormComponents.h"
 #include "mainform/TZOVQEFormFlags.h"
 #include "mainform/StatusHold.h"
+#include "mainform/documents/DocumentTabs.h"
+#include "mainform/documents/DocumentTabsHost.h"
 
 #include "foundation/IntStoreW.h"
 #include "foundation/StrStoreW.h"
@@ -110,7 +115,7 @@ namespace platform {
 class HttpClient;
 }
 
-class TZOVQEForm : public QMainWindow, public MainFormServices, public TZOVQEFormFlags {
+class TZOVQEForm : public QMainWindow, public MainFormServices, public DocumentTabsHost, public TZOVQEFormFlags {
     Q_OBJECT
 
 public:
@@ -143,8 +148,10 @@ public:
     QWidget* StatusLabel() override;
     EditView* GetCurrentEditView() override { return CurrentEditView; }
     void UpdateForFileInfoChange(fileinfoclass* newVersion, fileinfoclass* oldVersion, uint32_t flags) override;
-    // Both strips' views of the old version, shown or kept (TZOVQEFormViews.cpp).
-    void ShowVersionInViews(fileinfoclass& oldVersion, fileinfoclass& newVersion, bool keepPlace) override;
+    void ShowVersionInViews(fileinfoclass& oldVersion, fileinfoclass& newVersion, bool keepPlace) override
+    {
+        documents_.ShowVersionInViews(oldVersion, newVersion, keepPlace);
+    }
     void RepaintDocumentViews(EditDocument* document) override;
     EditView* ResultsMessageView() override { return LMDResultsMessageEdit; }
     bool MessagePageShown() override;
@@ -195,63 +202,32 @@ public:
     void RequestIdle() override;
     uint64_t IdleCalls() const;
 
-    // --- The current tab strip and document ---------------------------------------------
-    // The strip of CurrentEditView; null (reported) when it has none.
-    QTabBar* GetCurrentTabControl();
-    // The document of the current strip's current tab; a strip without a
-    // selection first selects its first tab.
-    fileinfoclass* GetCurrentFileInfo() override;
-    // Makes the document the strip's selected one (null strip: the current
-    // one) and shows it in the strip's view: 6 tab selection disabled, 5
-    // already inside a selection (unless kSelectNested), else SelectTabWork's.
-    int SelectTab(QTabBar* tabs, fileinfoclass* document, int* inout, int flags) override;
-    // 0 done, 1 the document changed on disk (kSelectCheckDiskOnly), 2 already
-    // current (kSelectKeepWhenCurrent), 3 shutting down, 4 empty strip, 6
-    // tab selection disabled, negative after a report. *inout (when given)
-    // carries a "Reload All" answer in and out (kReloadAllChosen).
-    int SelectTabWork(QTabBar* tabs, fileinfoclass* document, int* inout, int flags);
-    // The document of the tab at index (at or past the end: the last; negative:
-    // the selected one): as SelectTab, 4 for an empty strip.
-    int SelectTabWithIndex(QTabBar* tabs, int index, int* inout, int flags);
-    // The strips' change event: the strip has already changed its selection.
-    void TabControlChange(QTabBar* tabs);
-    void UpdateFirstLastTabButtons(QTabBar* tabs);
-    int FindFirstVisibleTab(QTabBar* tabs);
-    int FindLastVisibleTab(QTabBar* tabs);
+    // --- The documents and their tabs (mainform/documents/) --------------------------------
+    DocumentTabs& Documents() { return documents_; }
+    fileinfoclass* GetCurrentFileInfo() override { return documents_.Current(); }
+    int SelectTab(QTabBar* tabs, fileinfoclass* document, int* inout, int flags) override
+    {
+        return documents_.SelectTab(tabs, document, inout, flags);
+    }
+    // What the documents reach of the window (TZOVQEFormViews.cpp); the rest of
+    // DocumentTabsHost is the window's own status, caption and results methods.
+    void SetUpEditorView(EditView* view) override;
+    void FrontViewChanged(EditView* shown, EditView* view) override;
+    void EnableTabStepButtons(bool first, bool last) override;
 
     // --- Opening documents in tabs (TZOVQEFormOpen.cpp) ------------------------------------
-    // Opens the block's file in a new tab, selects it when it is open
-    // already, or starts the download of a web address.
-    int AddNewFileTab(AddNewFileTabParmClass* parameters);
     int AddNewFileTab(const char16_t* fileName, uint32_t flags) override;
     void ValidateCurrentDocument() override;
-    // Gives every empty strip a reusable placeholder document: 0; 1 shutting
-    // down; negative as AddNewFileTab, or -1 without tab bindings.
-    int UpdateTabControls();
-    // The open document of that path (compared as absolute, clean paths), or
-    // null; *tabs (when given) receives the current strip.
-    fileinfoclass* FindOpenFile(const StrStoreW& path, QTabBar** tabs);
     void OpenFileDialog(QObject* sender, const char16_t* folder, int flags, int32_t codePage, const char16_t* file);
     void FileOpenClick(QObject* sender);
     void FileNewClick(QObject* sender);
     void FileOpenFromTheWebClick(QObject* sender);
-    // Downloads the record's address into the temporary folder and opens it
-    // in a new tab when it arrives: 0 started, -1 no record, -2 not started.
-    int StartOpenFromWeb(std::unique_ptr<fileinfoextraclass> record, const char16_t* fileName, int flags);
-    // A finished download: opens what arrived. 0, or -2 when the download failed.
-    int OpenDownloadedDocument(fileinfoextraclass* record) override;
+    int OpenDownloadedDocument(fileinfoextraclass* record) override { return documents_.OpenDownloadedDocument(record); }
     // Opens the file that the current view's selection names.
     void EditorPopupOpenFileClick(QObject* sender);
 
     // --- Tab navigation and closing documents (TZOVQEFormClose.cpp) ---------------------------
-    // Closes the document (asking about its changes as the flags say): its
-    // tabs go from every strip and it is deleted; a neighbour takes its place.
-    int CloseFileTab(QTabBar* tabs, fileinfoclass* document, int flags);
     int CloseALLFiles(int flags);
-    // The document of the tab at index (-1 the selected one) closed as CloseFileTab does.
-    int CloseFileTabWithIndex(QTabBar* tabs, int index, int flags);
-    // 0 all closed, 1 cancelled, -3 a close failed, 2 shutting down, -1 / -2 reports.
-    int CloseAllTabFiles(QTabBar* tabs, int flags);
     void FileCloseClick(QObject* sender);
     void FileCloseAllClick(QObject* sender);
     void ViewNextDocumentClick(QObject* sender);
@@ -276,27 +252,15 @@ public:
     void RecentFolderSaveItemClick(QAction* item);
     void ClearRecentFoldersClick();
 
-    // --- Saving documents (TZOVQEFormSave.cpp) --------------------------------------------------
-    // target: a folder to save into (Save As into a recent folder), or null.
-    int SaveFileTab(QTabBar* tabs, fileinfoclass* document, int flags, const char16_t* target);
-    int SaveFileTabWithIndex(QTabBar* tabs, int index, int flags, const char16_t* target);
-    // 0, 1 cancelled, -3 a save failed, -4 shutting down, -1 / -2 reports.
-    int SaveAllTabFiles(QTabBar* tabs);
-    // 0, 1 cancelled, -1 a save failed, -3 shutting down, -2 report.
-    int SaveALLFiles();
-    // 0, or -3 / -2 after a report.
-    int UpdateTab(QTabBar* tabs, fileinfoclass* document);
+    // --- Save commands (TZOVQEFormSave.cpp; the saves are DocumentTabs') ----------------------------
     void FileSaveClick(QObject* sender);
     void FileSaveAsClick(QObject* sender);
     void FileSaveCopyClick(QObject* sender);
     void FileSaveAllClick(QObject* sender);
 
     // --- Reloading and changes on disk (TZOVQEFormReload.cpp) -----------------------------------
-    // Compares the current document with its file. Flags: MainFormServices::kFileTimes...
-    int CheckFileTimes(int flags, int* inout);
-    int CheckFileTimes(int flags) override { return CheckFileTimes(flags, nullptr); }
-    int ReloadFile(fileinfoclass* document, int flags);
-    void ReloadAllDocuments(QObject* sender, int flags);
+    // The checks and reloads are DocumentTabs'.
+    int CheckFileTimes(int flags) override { return documents_.CheckFileTimes(flags, nullptr); }
     void FileReloadClick(QObject* sender);
     void FileReloadAllClick(QObject* sender);
     void ViewExternalBtnClick(QObject* sender);
@@ -326,7 +290,7 @@ public:
     void LMDPrintPreviewDialog1Show(QWidget* dialog);
     void LMDPrintPreviewDialog1Close(QWidget* dialog);
 
-    // --- Editing commands (TZOVQEFormEditing.cpp, TZOVQEFormMajorChanges.cpp, TZOVQEFormBookmarks.cpp) --
+    // --- Editing commands (TZOVQEFormEditing.cpp, TZOVQEFormBookmarks.cpp) --
     // The focused control when it is an editor view, else null.
     EditView* GetActiveEditView();
     // attempt counts the tries made before this one (0 on the first call).
@@ -716,20 +680,9 @@ public:
     // The colours of message lines (by marker kind) and flashed lines on a view.
     void ApplyLineColors(EditView* view);
 
-    // --- The views of the tab strips (TZOVQEFormViews.cpp) ---------------------------------------
-    // Each strip keeps a view per document it showed last, so that going back
-    // to a document finds it laid out (wrapped) as it was left; LMDEdit1 and
-    // LMDEdit2 are always the views their strips show.
-    struct KeptEditViews {
-        QStackedWidget* stack = nullptr;
-        std::vector<EditView*> views;   // the most recently shown first
-    };
-    // Beyond this many a strip's least recently shown view takes the next document.
-    static constexpr size_t kKeptViewsPerStrip = 8;
-    // Makes the strip's view of the document the one it shows; false when the strip kept none of its views.
-    bool ShowDocumentInStrip(QTabBar* tabs, EditDocument* document);
-    // Every editor view of both strips, shown or kept.
-    std::vector<EditView*> EditorViews() const;
+    // --- The editor views (TZOVQEFormViews.cpp) -------------------------------------------------
+    // Each strip keeps a view per document it showed last (DocumentTabs::StripViews);
+    // LMDEdit1 and LMDEdit2 are always the views their strips show.
     // What the window does with each editor view's signals and commands.
     void WireEditorView(EditView* view);
     // The settings of the options and the View menu, on one editor view.
@@ -760,8 +713,6 @@ public:
     QWidget* LMDEdit2Panel = nullptr;
     EditView* LMDEdit1 = nullptr;
     EditView* LMDEdit2 = nullptr;
-    KeptEditViews LMDEdit1Views;
-    KeptEditViews LMDEdit2Views;
     QTabBar* LMDTabControl1 = nullptr;
     QTabBar* LMDTabControl2 = nullptr;
     QDockWidget* ResultsPanel = nullptr;
@@ -805,14 +756,6 @@ public:
     IntStoreW SearchSettingsList;
     uint8_t HighlightMessageLines = 0;
     std::unique_ptr<StringArrayStoreW> LastOpenFilesSaved;
-    // The two flags that enable the handling of tab changes (cleared while tabs are being removed).
-    bool TabSelectionEnabled = true;
-    bool TabChangeEnabled = true;
-    bool TabSwitching = false;
-    // Set by every AddNewFileTab: whether the editor takes the focus after an open.
-    bool FocusEditorAfterOpen = true;
-    // Nested SelectTab calls.
-    int SelectTabDepth = 0;
     int32_t DynamicHelpKind = -1;
     int32_t DynamicHelpLastColumn = -1;
     int32_t DynamicHelpLastLine = -1;
@@ -853,11 +796,8 @@ private:
     void BuildResults();
     void BuildStatusBar();
     void BuildTimers();
-    QWidget* BuildEditorPanel(const char* panelName, EditView*& view, KeptEditViews& kept, const char* viewName,
+    QWidget* BuildEditorPanel(const char* panelName, EditView*& view, DocumentViewCache& kept, const char* viewName,
                               QTabBar*& tabs, const char* tabsName);
-    KeptEditViews* KeptViewsOf(const QTabBar* tabs);
-    EditView* NewKeptView(QTabBar* tabs, KeptEditViews& kept);
-    void BringKeptViewToFront(KeptEditViews& kept, tabinfoclass& binding, EditView* shown, EditView* view);
     // Opening (TZOVQEFormOpen.cpp).
     void WireOpenCommands();
     // Closing the program (TZOVQEFormShutdown.cpp).
@@ -879,8 +819,6 @@ private:
     // Editing (TZOVQEFormEditing.cpp, TZOVQEFormBookmarks.cpp).
     void WireEditingCommands();
     void WireBookmarkCommands();
-    // The two major-change commands: undo true steps back to the older version, false forward to the newer.
-    void SwapMajorChange(bool undo);
     // The Tags menu (TZOVQEFormTags.cpp, TZOVQEFormTagsDateTime.cpp).
     void WireTagsCommands();
     void WireDateTimeCommands();
@@ -902,27 +840,12 @@ private:
     void ShowSearchNotFoundIn(EditView* view);
     // The question or notice after one document of replace in all open documents: false stops the run.
     bool AskToContinueReplaceAll(const QString& message, bool more, OlmTDInfo& info);
-    int DownloadIntoNewTab(QTabBar* tabs, const char16_t* address);
-    int SelectOpenDocument(QTabBar* tabs, fileinfoclass* document, uint32_t flags, int selectFlags);
-    // 0 open it, 1 the user declined, 2 open it as HTML without asking.
-    int AskToOpenUnknownType(const char16_t* name);
-    void PrepareNewDocument(fileinfoclass& document, const AddNewFileTabParmClass& parameters);
-    // The load loop: the document goes into the list on success; the result as AddNewFileTab's.
-    int LoadNewDocument(std::unique_ptr<fileinfoclass>& created, PointerArrayManagerW& documents,
-                        const StrStoreW& path, uint32_t flags);
-    // The load-error dialog, whose content goes to content; the answer.
-    int ShowLoadError(const StrStoreW& path, const StrStoreW& reason, uint32_t flags, StrStoreW& content);
-    void ReplacePlaceholder(QTabBar* tabs, PointerArrayManagerW& documents, uint32_t flags);
     // Asks whether to create the missing file and creates it: false when the user declined.
     bool OfferToCreate(const StrStoreW& path);
     // Tabs, closing and the recent lists (TZOVQEFormClose.cpp, TZOVQEFormRecent.cpp).
     void WireClosingCommands();
     // The tab strips' mouse presses; true when the press was taken.
     bool TabStripEventFilter(QObject* watched, QEvent* event);
-    // The save question of CloseFileTab: the button that closed it.
-    int AskToSaveChanges(QTabBar* tabs, fileinfoclass* document, int flags, int selectFlags);
-    // The message window: the text of the message last chosen in the document, or nothing.
-    void ShowSelectedMessageText(fileinfoclass* document);
     // The recent-files items of the menu from index first on take the paths
     // in place; false when the menu has another number of them.
     bool RenameRecentItems(QMenu* menu, int first, const QStringList& paths);
@@ -953,28 +876,10 @@ private:
     bool UpdateCommandStates();
     // Saving (TZOVQEFormSave.cpp).
     void WireSaveCommands();
-    // Refreshes the document's tabs unless the save was a copy, and tells of a cancel; the result.
-    int EndSave(QTabBar* tabs, fileinfoclass* document, int flags, int result);
-    int WriteCopy(fileinfoclass& document);
-    int WriteToOwnPath(QTabBar* tabs, fileinfoclass& document);
-    // The file dialog until a name is accepted, then the write under it.
-    int SaveAsDialog(QTabBar* tabs, fileinfoclass& document, int flags, const char16_t* target);
-    // What AcceptSaveName answers beside kSaveDone (take the name) and kSaveCancelled.
-    static constexpr int kSaveAgain = 2;   // show the dialog again
-    // The refusal of a name another open document has, and the overwrite question.
-    int AcceptSaveName(const fileinfoclass& document, const StrStoreW& path, bool copy);
     // Reloading and changes on disk (TZOVQEFormReload.cpp).
     void WireReloadCommands();
-    // The "Reload Document?" question of a document changed on disk: a ReloadAnswer.
-    int AskReloadChangedDocument(fileinfoclass* document, int flags);
-    void WarnDocumentGone(fileinfoclass* document);
-    // ReloadFile; reloaded tells whether the text now is the source's.
-    int ReloadFileWork(fileinfoclass* document, int flags, bool& reloaded);
     // Saves the document first when it must be and may be: whether it was saved.
     bool SaveBeforeViewing(QObject* sender, fileinfoclass* document);
-    // Set while a disk check or a reload asks or loads, so that a check from a
-    // nested event loop (activation, a synchronous download) does not ask again.
-    bool reloadRunning_ = false;
     // Status (TZOVQEFormStatus.cpp).
     // Connects the editor views' status changes to the status bar.
     uint32_t Ticks() const;
@@ -1006,6 +911,7 @@ private:
     std::unique_ptr<IdleDriver> idleDriver_;
     bool clipboardHasText_ = false;
     bool statusColoured_ = false;
+    DocumentTabs documents_{*this};
 };
 
 // The one main window, set as the first act of its constructor.

@@ -273,7 +273,7 @@ void TZOVQEForm::BuildMenus()
             });
 }
 
-QWidget* TZOVQEForm::BuildEditorPanel(const char* panelName, EditView*& view, KeptEditViews& kept,
+QWidget* TZOVQEForm::BuildEditorPanel(const char* panelName, EditView*& view, DocumentViewCache& kept,
                                       const char* viewName, QTabBar*& tabs, const char* tabsName)
 {
     auto* panel = new QWidget;
@@ -340,9 +340,10 @@ void TZOVQEForm::BuildCentralArea()
     LMDEditsSplitter->setChildrenCollapsible(false);
     bothLayout->addWidget(LMDEditsSplitter);
     LMDEdit1Panel =
-        BuildEditorPanel("LMDEdit1Panel", LMDEdit1, LMDEdit1Views, "LMDEdit1", LMDTabControl1, "LMDTabControl1");
+        BuildEditorPanel("LMDEdit1Panel", LMDEdit1, documents_.StripViews(0), "LMDEdit1", LMDTabControl1, "LMDTabControl1");
     LMDEdit2Panel =
-        BuildEditorPanel("LMDEdit2Panel", LMDEdit2, LMDEdit2Views, "LMDEdit2", LMDTabControl2, "LMDTabControl2");
+        BuildEditorPanel("LMDEdit2Panel", LMDEdit2, documents_.StripViews(1), "LMDEdit2", LMDTabControl2, "LMDTabControl2");
+    documents_.AttachStrips(LMDTabControl1, LMDTabControl2);
     LMDEditsSplitter->addWidget(LMDEdit1Panel);
     LMDEditsSplitter->addWidget(LMDEdit2Panel);
     // The second view is the split view's, shown when the option asks for it.

@@ -1,4 +1,5 @@
-// Tab navigation and closing documents, one or all, with the save question.
+// Tab navigation, the close commands and closing every document; the closes
+// themselves are DocumentTabs' (DocumentTabsClose.cpp).
 
 #include "mainform/TZOVQEForm.h"
 
@@ -24,19 +25,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr uint32_t kSaveQuestionStyle = platform::MB_ICONQUESTION | platform::MB_SETFOREGROUND;
-// The buttons of the save question: the fixed save set, then "Save All".
-constexpr int kSaveButton = platform::kFirstCustomButton;
-constexpr int kDontSaveButton = platform::kFirstCustomButton + 1;
-constexpr int kSaveAllButton = platform::kFirstCustomButton + 2;
-constexpr char16_t kChangedOnDiskWarning[] =
-    u"This file has also changed on disk. If you save, then the changes on disk will be lost.";
-
-bool IsModified(const fileinfoclass& document)
-{
-    return document.EditDocument && document.EditDocument->isModified();
-}
 
 // Pauses a timer for a scope; one that ran goes on afterwards.
 class TimerPause {
@@ -74,7 +62,7 @@ void TZOVQEForm::WireClosingCommands()
         WireItem(item, [this, item] { FirstTabBtnClick(item); });
     for (QAction* item : {ViewLastDocument, LastTabBtn})
         WireItem(item, [this, item] { LastTabBtnClick(item); });
-    UpdateFirstLastTabButtons(nullptr);
+    Documents().UpdateFirstLastTabButtons(nullptr);
     for (QTabBar* tabs : {LMDTabControl1, LMDTabControl2})
         tabs->installEventFilter(this);
     connect(FileOpenFromRecentFolder, &QMenu::aboutToShow, this, &TZOVQEForm::BuildRecentFoldersMenu);
@@ -103,34 +91,34 @@ void TZOVQEForm::ViewNextDocumentClick(QObject*)
 {
     if (ShuttingDown() || !prg->Volatile->StartupFinished)
         return;
-    QTabBar* tabs = GetCurrentTabControl();
+    QTabBar* tabs = Documents().CurrentStrip();
     if (!tabs || tabs->count() == 0)
         return;
     const int next = tabs->currentIndex() + 1 < tabs->count() ? tabs->currentIndex() + 1 : 0;
-    SelectTabWithIndex(tabs, next, nullptr, kSelectKeepWhenCurrent);
+    Documents().SelectTabWithIndex(tabs, next, nullptr, kSelectKeepWhenCurrent);
 }
 
 void TZOVQEForm::ViewPreviousDocumentClick(QObject*)
 {
     if (ShuttingDown() || !prg->Volatile->StartupFinished)
         return;
-    QTabBar* tabs = GetCurrentTabControl();
+    QTabBar* tabs = Documents().CurrentStrip();
     if (!tabs || tabs->count() == 0)
         return;
     const int previous = tabs->currentIndex() > 0 ? tabs->currentIndex() - 1 : tabs->count() - 1;
-    SelectTabWithIndex(tabs, previous, nullptr, kSelectKeepWhenCurrent);
+    Documents().SelectTabWithIndex(tabs, previous, nullptr, kSelectKeepWhenCurrent);
 }
 
 void TZOVQEForm::FirstTabBtnClick(QObject*)
 {
-    if (QTabBar* tabs = GetCurrentTabControl(); tabs && tabs->count() > 0)
-        SelectTabWithIndex(tabs, FindFirstVisibleTab(tabs), nullptr, 0);
+    if (QTabBar* tabs = Documents().CurrentStrip(); tabs && tabs->count() > 0)
+        Documents().SelectTabWithIndex(tabs, Documents().FindFirstVisibleTab(tabs), nullptr, 0);
 }
 
 void TZOVQEForm::LastTabBtnClick(QObject*)
 {
-    if (QTabBar* tabs = GetCurrentTabControl(); tabs && tabs->count() > 0)
-        SelectTabWithIndex(tabs, FindLastVisibleTab(tabs), nullptr, 0);
+    if (QTabBar* tabs = Documents().CurrentStrip(); tabs && tabs->count() > 0)
+        Documents().SelectTabWithIndex(tabs, Documents().FindLastVisibleTab(tabs), nullptr, 0);
 }
 
 void TZOVQEForm::TabControlMouseDown(QTabBar* tabs, Qt::MouseButton button, const QPoint& position)
@@ -143,152 +131,21 @@ void TZOVQEForm::TabControlMouseDown(QTabBar* tabs, Qt::MouseButton button, cons
     if (!document)
         return;
     if (button == Qt::MiddleButton)
-        CloseFileTab(tabs, document, kCloseOfferCancel);
+        Documents().CloseFileTab(tabs, document, kCloseOfferCancel);
     else if (button != Qt::LeftButton && index != tabs->currentIndex())
         SelectTab(tabs, document, nullptr, kSelectKeepWhenCurrent);
 }
 
 // --- Closing one document -------------------------------------------------------------------------------
 
-int TZOVQEForm::AskToSaveChanges(QTabBar* tabs, fileinfoclass* document, int flags, int selectFlags)
-{
-    // The user sees the document asked about.
-    // In a batch the strip may have moved onto this tab by itself while the one
-    // before went away; it is shown as newly selected so caption and status follow.
-    const int selectAll =
-        kSelectCheckDiskOnly | ((flags & kCloseInBatch) ? kSelectAsNew : kSelectKeepWhenCurrent) | selectFlags;
-    const int selected = SelectTab(tabs, document, nullptr, selectAll);
-    const bool changedOnDisk =
-        selected == 1 || (selected == 2 && CheckFileTimes(kFileTimesReportOnly, nullptr) == 1);
-
-    StrStoreW name;
-    StrStoreW instruction(u"Save changes to ");
-    instruction.appendString(document->GetQuotedName(name, fileinfoclass::kQuoteName));
-    instruction.appendString(u"?");
-    OlmTDInfo info;
-    if (changedOnDisk) {
-        instruction.appendString(u"\n\n");
-        instruction.appendString(kChangedOnDiskWarning);
-        info.SetFooterWarning(kChangedOnDiskWarning, 0);
-    } else {
-        info.SetChangesWillBeLostFooter(OlmTDInfo::kChangesLostFooter);
-    }
-    info.displayFlags |= OlmTDInfo::kSaveButtons;
-    if (!(flags & kCloseOfferCancel))
-        info.displayFlags |= OlmTDInfo::kNoCancelInSet;
-    if (flags & kCloseOfferSaveAll)
-        info.AddCustomButton(u"Save &All");
-    return MessageBoxTD(this, nullptr, u"Markvane: Save Changes?", kSaveQuestionStyle, instruction.getString(), &info);
-}
-
-int TZOVQEForm::CloseFileTab(QTabBar* tabs, fileinfoclass* document, int flags)
-{
-    if (ShuttingDown())
-        return kCloseShuttingDown;
-    if (!tabs)
-        tabs = ViewTabControl(CurrentEditView);
-    if (!tabs)
-        return ZOVError(kCloseNoStrip, u"CloseFileTab", kMissingParameter);
-    if (!document)
-        return ShowFunctionError(kCloseNoDocument, u"CloseFileTab", u"ficptr is NULL");
-    const int selectFlags = ((flags & kCloseKeepFocus) ? kSelectNoFocus : 0) | (flags & kCloseQuiet ? kSelectQuiet : 0);
-    int index = FindTabIndexOfDocument(tabs, document);
-    if (index < 0)
-        index = tabs->currentIndex();
-    if (index < 0)
-        return ShowFunctionError(kCloseNoTab, u"CloseFileTab", u"tabindextoclose<0");
-    const bool wasSelected = index == tabs->currentIndex();
-
-    int result = kCloseDone;
-    if (IsModified(*document) && !(flags & kCloseWithoutAsking)) {
-        const int answer =
-            (flags & kCloseSaveWithoutAsking) ? kSaveButton : AskToSaveChanges(tabs, document, flags, selectFlags);
-        if (answer == kSaveButton || answer == kSaveAllButton) {
-            const int saved = SaveFileTab(tabs, document, 0, nullptr);
-            if (saved == kSaveCancelled)
-                return kCloseCancelled;
-            if (saved < 0)
-                return kCloseSaveFailed;
-            if (answer == kSaveAllButton)
-                result = kCloseSavedAll;
-        } else if (answer != kDontSaveButton) {
-            // Cancel, or a dialog closed some other way: nothing is lost.
-            return kCloseCancelled;
-        }
-    }
-    if (flags & kCloseAskOnly)
-        return result;
-
-    StrStoreW name;
-    StrStoreW closed(u"Closed \"");
-    closed.appendString(document->GetFileName(name, fileinfoclass::kNameFile));
-    closed.appendString(u"\".");
-    volatileclass& state = *prg->Volatile;
-    const uint32_t deleteFlags = tabinfoclass::kDeleteDocument |
-                                 ((flags & kCloseInBatch) ? tabinfoclass::kKeepSelection : 0) |
-                                 ((flags & kCloseQuiet) ? tabinfoclass::kDeleteQuietly : 0);
-    tabinfoclass::DeleteTab(state.TabBindings.get(), document, state.Documents.get(), deleteFlags);
-    if (!(flags & kCloseInBatch) && wasSelected)
-        SelectTabWithIndex(tabs, index, nullptr, selectFlags | kSelectAsNew);
-    if (!(flags & (kCloseQuiet | kCloseNoClosedStatus)))
-        ShowStatusMessage(closed.getString(), kStatusGreen);
-    if (!(flags & kCloseLeaveStripsEmpty))
-        UpdateTabControls();
-    RefreshUI(int(kRefreshAfterOpen));
-    return result;
-}
-
-int TZOVQEForm::CloseFileTabWithIndex(QTabBar* tabs, int index, int flags)
-{
-    if (!tabs)
-        tabs = ViewTabControl(CurrentEditView);
-    if (tabs && index < 0)
-        index = tabs->currentIndex();
-    return CloseFileTab(tabs, GetTabFileInfo(tabs, index), flags);
-}
-
 void TZOVQEForm::FileCloseClick(QObject*)
 {
     if (ShuttingDown() || !prg->Volatile->StartupFinished)
         return;
-    CloseFileTabWithIndex(ViewTabControl(CurrentEditView), -1, kCloseOfferCancel);
+    Documents().CloseFileTabWithIndex(ViewTabControl(CurrentEditView), -1, kCloseOfferCancel);
 }
 
 // --- Closing all documents ------------------------------------------------------------------------------
-
-int TZOVQEForm::CloseAllTabFiles(QTabBar* tabs, int flags)
-{
-    if (ShuttingDown())
-        return kCloseShuttingDown;
-    const tabinfoclass* binding = tabinfoclass::BindingOf(tabs);
-    if (!binding)
-        return ShowFunctionError(-1, u"CloseAllTabFiles", u"tabinfo is NULL");
-    if (!binding->DocumentList)
-        return ShowFunctionError(-2, u"CloseAllTabFiles", u"filearray is NULL");
-    int closeFlags = kCloseOfferCancel | kCloseInBatch | kCloseOfferSaveAll;
-    if (flags & kCloseTabsWithoutAsking)
-        closeFlags |= kCloseWithoutAsking;
-    if (flags & kCloseTabsNoPlaceholder)
-        closeFlags |= kCloseLeaveStripsEmpty;
-    if (flags & kCloseTabsAskOnly)
-        closeFlags |= kCloseAskOnly;
-    // "Save All" would mean nothing more than Save for the only document.
-    if (binding->DocumentList->getCount() == 1)
-        closeFlags &= ~kCloseOfferSaveAll;
-    // From the last to the first, so that every index left to go stays where it was.
-    for (int index = tabs->count() - 1; index >= 0; --index) {
-        const int result = CloseFileTabWithIndex(tabs, std::min(index, tabs->count() - 1), closeFlags);
-        if (result == kCloseCancelled)
-            return 1;
-        if (result < 0)
-            return -3;
-        if (result == kCloseSavedAll)
-            closeFlags |= kCloseSaveWithoutAsking;
-    }
-    if (!(flags & kCloseTabsNoPlaceholder))
-        UpdateTabControls();
-    return 0;
-}
 
 int TZOVQEForm::CloseALLFiles(int flags)
 {
@@ -305,10 +162,10 @@ int TZOVQEForm::CloseALLFiles(int flags)
     const int tabFlags = ((flags & kCloseAllWithoutAsking) ? kCloseTabsWithoutAsking : 0) |
                          ((flags & kCloseAllLeaveStripsEmpty) ? kCloseTabsNoPlaceholder : 0) |
                          ((flags & kCloseAllAskOnly) ? kCloseTabsAskOnly : 0);
-    const int closed = CloseAllTabFiles(binding ? binding->TabControl : nullptr, tabFlags);
+    const int closed = Documents().CloseAllTabFiles(binding ? binding->TabControl : nullptr, tabFlags);
     const int result = closed == 1 || closed < 0 ? 1 : 0;
     if (!(flags & kCloseAllLeaveStripsEmpty))
-        UpdateTabControls();
+        Documents().UpdateTabControls();
     return result;
 }
 

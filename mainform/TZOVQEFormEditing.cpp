@@ -328,7 +328,7 @@ void TZOVQEForm::EditUndoClick(QObject*)
         }
         return;
     }
-    const fileinfoclass* document = GetCurrentFileInfo();
+    const fileinfoclass* document = Documents().Current();
     if (document && document->PreviousVersion &&
         AskForMajorChange(this, kUndoQuestion, document->PreviousVersion->ChangeLabel))
         EditUndoLastMajorChangeClick(nullptr);
@@ -343,15 +343,15 @@ void TZOVQEForm::EditRedoClick(QObject*)
         view->runCommand(EditCommand::Redo);
         return;
     }
-    const fileinfoclass* document = GetCurrentFileInfo();
+    const fileinfoclass* document = Documents().Current();
     if (document && document->NextVersion &&
         AskForMajorChange(this, kRedoQuestion, document->NextVersion->ChangeLabel))
         EditRedoLastMajorChangeClick(nullptr);
 }
 
-void TZOVQEForm::EditUndoLastMajorChangeClick(QObject*) { SwapMajorChange(true); }
+void TZOVQEForm::EditUndoLastMajorChangeClick(QObject*) { Documents().SwapMajorChange(true); }
 
-void TZOVQEForm::EditRedoLastMajorChangeClick(QObject*) { SwapMajorChange(false); }
+void TZOVQEForm::EditRedoLastMajorChangeClick(QObject*) { Documents().SwapMajorChange(false); }
 
 // --- Indenting and the hidden line commands ------------------------------------------------------------------
 
@@ -458,7 +458,7 @@ void TZOVQEForm::EditorStatusBarLabelClick(int item)
 
 void TZOVQEForm::Edit1Popup()
 {
-    if (const fileinfoclass* document = GetCurrentFileInfo()) {
+    if (const fileinfoclass* document = Documents().Current()) {
         const fileinfoclass* older = document->PreviousVersion.get();
         const fileinfoclass* newer = document->NextVersion.get();
         SetItemEnabled(EditUndoLastMajorChange, older != nullptr);
@@ -484,7 +484,7 @@ void TZOVQEForm::EditorPopupMenuPopup()
     const EditDocument* document = view->editDocument();
     const bool blank = IsDocumentBlank(document);
     const bool readOnly = document && document->isReadOnly();
-    const fileinfoclass* current = GetCurrentFileInfo();
+    const fileinfoclass* current = Documents().Current();
     SetItemEnabled(EditorPopupSave, current && current->IsEditable());
     SetItemEnabled(EditorPopupPaste, ClipboardHasText() && !readOnly);
     for (QAction* item : {EditorPopupSelectAll, EditorPopupValidate, EditorPopupValidateWithWizard})

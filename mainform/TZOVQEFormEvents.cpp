@@ -195,7 +195,7 @@ void TZOVQEForm::AcceptDroppedFiles()
     setAcceptDrops(true);
     // An editor view would insert a dropped file's name as text: its drops of
     // files come to the window instead, its drops of text stay its own.
-    for (EditView* view : EditorViews()) {
+    for (EditView* view : Documents().EditorViews()) {
         view->viewport()->setAcceptDrops(true);
         view->viewport()->installEventFilter(this);
     }
@@ -464,5 +464,5 @@ void TZOVQEForm::EndOpeningMany()
     if (std::exchange(recentMenuStale_, false))
         BuildRecentFilesMenu(&prg->Interface->Reopen);
     // The first and last tab buttons were set while the new tabs were held.
-    UpdateFirstLastTabButtons(nullptr);
+    Documents().UpdateFirstLastTabButtons(nullptr);
 }

@@ -174,7 +174,7 @@ void TZOVQEForm::TemplateItemClick(QObject* sender)
                                                             AddNewFileTabParmClass::kNoValidation |
                                                             AddNewFileTabParmClass::kNotRecent |
                                                             AddNewFileTabParmClass::kUnmodified);
-    AddNewFileTab(&parameters);
+    Documents().AddNewFileTab(&parameters);
 }
 
 void TZOVQEForm::TemplateRefreshClick()
@@ -215,7 +215,7 @@ void TZOVQEForm::FileCloseCompleteClick(QObject*)
     if (ShuttingDown() || !prg->Volatile->StartupFinished)
         return;
     PointerArrayManagerW& documents = *prg->Volatile->Documents;
-    fileinfoclass* remembered = GetCurrentFileInfo();
+    fileinfoclass* remembered = Documents().Current();
     int closed = 0;
     int validated = 0;
     bool cancelled = false;
@@ -230,7 +230,7 @@ void TZOVQEForm::FileCloseCompleteClick(QObject*)
         if (document->GetInteger(fileinfoclass::kGetErrorsAndWarnings) != 0)
             continue;
         // By the document itself: the strip's tabs may have been dragged into another order.
-        const int result = CloseFileTab(LMDTabControl1, document, kCloseOfferCancel | kCloseInBatch);
+        const int result = Documents().CloseFileTab(LMDTabControl1, document, kCloseOfferCancel | kCloseInBatch);
         if (result == kCloseCancelled) {
             cancelled = true;
             break;
@@ -244,7 +244,7 @@ void TZOVQEForm::FileCloseCompleteClick(QObject*)
     if (remembered && documents.contains(remembered))
         SelectTab(LMDTabControl1, remembered, nullptr, selectFlags);
     else
-        SelectTabWithIndex(LMDTabControl1, 0, nullptr, selectFlags);
+        Documents().SelectTabWithIndex(LMDTabControl1, 0, nullptr, selectFlags);
 
     StrStoreW status(closed);
     status.appendString(Pluralize(u" document", closed));
@@ -275,9 +275,9 @@ StrStoreW PathOrAddress(fileinfoclass& document)
 
 } // namespace
 
-void TZOVQEForm::FileCopyPathToClipboardClick(QObject*) { CopyPathToClipboard(GetCurrentFileInfo()); }
+void TZOVQEForm::FileCopyPathToClipboardClick(QObject*) { CopyPathToClipboard(Documents().Current()); }
 
-void TZOVQEForm::FileOpenFileLocationClick(QObject*) { OpenFileLocation(GetCurrentFileInfo()); }
+void TZOVQEForm::FileOpenFileLocationClick(QObject*) { OpenFileLocation(Documents().Current()); }
 
 void TZOVQEForm::CopyPathToClipboard(fileinfoclass* document)
 {
@@ -329,6 +329,6 @@ void TZOVQEForm::MainFileSubmenuPopup(QObject*)
 {
     if (ShuttingDown())
         return;
-    fileinfoclass* document = prg->Volatile->StartupFinished ? GetCurrentFileInfo() : nullptr;
+    fileinfoclass* document = prg->Volatile->StartupFinished ? Documents().Current() : nullptr;
     SetItemEnabled(FileOpenFileLocation, document && !document->IsWebOnly());
 }

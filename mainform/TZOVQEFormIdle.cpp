@@ -168,12 +168,12 @@ void TZOVQEForm::ApplicationEvents1Idle()
     if (!UpdateCommandStates())
         return;
     RefreshUI(kRefreshWindowBounds);
-    fileinfoclass* document = GetCurrentFileInfo();
+    fileinfoclass* document = Documents().Current();
     if (document && ResultsPageControl->currentWidget() == MessagesSheet && LineCountChanged(*document))
         ResultsListRefreshClick();
     inserterclass::SetPathsAndUpdateAll(state.Inserters.get(), inserterclass::kShowOrHideToolbars);
     // An inserter's failure box lets events in, which may have closed the document.
-    document = GetCurrentFileInfo();
+    document = Documents().Current();
     interfaceclass& settings = *prg->Interface;
     bool computed = false;
     int32_t line = 0;
@@ -211,7 +211,7 @@ bool TZOVQEForm::UpdateCommandStates()
     if (!view)
         return false;
     const bool current = view == CurrentEditView;
-    fileinfoclass* document = GetCurrentFileInfo();
+    fileinfoclass* document = Documents().Current();
     EditDocument* text = view->editDocument();
     const bool selection = view->hasSelection();
     const bool filled = !IsDocumentBlank(text);
@@ -260,11 +260,11 @@ void TZOVQEForm::FinishStartup()
         AddDynamicHelpItem();
     if (prg->Config->EditorFlags40 & prgconfigclass::kEditorFlags40ReopenLastFiles)
         ReopenLastDocuments();
-    UpdateTabControls();
+    Documents().UpdateTabControls();
     SetStartupHints();
     EnableDynamicHelp();
     SafeSetFocus(LMDEdit1);
-    if (fileinfoclass* document = GetCurrentFileInfo()) {
+    if (fileinfoclass* document = Documents().Current()) {
         const EditDocument* text = document->EditDocument.get();
         UpdateStatusBar(kBarFromState | kBarInsertMode | kBarPosition, !text || !text->isModified(),
                         text && text->isReadOnly());
@@ -322,14 +322,14 @@ void TZOVQEForm::ReopenLastDocuments()
         const StringArrayStoreObject* entry = documents.getEntry(index);
         AddNewFileTabParmClass parameters(entry->getText().getString(), AddNewFileTabParmClass::kReopenedAtStartup,
                                           documents.getNumber(index, 0));
-        if (AddNewFileTab(&parameters) == kOpenCancelled)
+        if (Documents().AddNewFileTab(&parameters) == kOpenCancelled)
             break;
     }
     PointerArrayManagerW& bindings = *prg->Volatile->TabBindings;
     for (uint32_t index = 0; index < bindings.getCount(); ++index)
         if (auto* binding = static_cast<tabinfoclass*>(bindings.getItem(index)); binding && binding->TabControl &&
                                                                                  binding->TabControl->count() > 0)
-            SelectTabWithIndex(binding->TabControl, 0, nullptr, kSelectReopening);
+            Documents().SelectTabWithIndex(binding->TabControl, 0, nullptr, kSelectReopening);
     RefreshUI(kRefreshEditorFonts | kRefreshEditorFontsBit2);
 }
 

@@ -201,7 +201,7 @@ void TZOVQEForm::InserterItemClick(InserterToolbar* toolbar, const ticlass* entr
         InserterCommand(inserter->type, kInserterReloadConfiguration);
     if (command != ticlass::kCommandInsert)
         return;
-    fileinfoclass* document = GetCurrentFileInfo();
+    fileinfoclass* document = Documents().Current();
     const bool xhtml = IsXHTMLDocument(document, kXhtmlSyntax);
     const bool shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
     if (!GetActiveEditView())

@@ -77,7 +77,7 @@ int SelectTabForBindings(QTabBar* tabs, fileinfoclass* document, int flags)
 
 int SelectTabWithIndexForBindings(QTabBar* tabs, int index, int flags)
 {
-    return ZOVQEForm ? ZOVQEForm->SelectTabWithIndex(tabs, index, nullptr, flags) : 0;
+    return ZOVQEForm ? ZOVQEForm->Documents().SelectTabWithIndex(tabs, index, nullptr, flags) : 0;
 }
 
 } // namespace
@@ -102,8 +102,8 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     CreateFlashLineList();
     MasterDocument = std::make_unique<EditDocument>();
     RemoveAbsentFeatures();
-    TabSelectionEnabled = true;
-    TabChangeEnabled = true;
+    Documents().TabSelectionEnabled = true;
+    Documents().TabChangeEnabled = true;
     DynamicHelpKind = DynamicHelpLastColumn = DynamicHelpLastLine = -1;
     SetFormBoundsOnDesktop(this, &settings.MainFormLeft, &settings.MainFormTop, &settings.MainFormWidth,
                            &settings.MainFormHeight);
@@ -192,7 +192,7 @@ TZOVQEForm::~TZOVQEForm()
     for (QTabBar* tabs : {LMDTabControl1, LMDTabControl2})
         if (tabs)
             tabs->blockSignals(true);
-    for (EditView* view : EditorViews())
+    for (EditView* view : Documents().EditorViews())
         view->setEditDocument(nullptr);
     DestroyFlashLineList();
     Unregister();
@@ -247,12 +247,12 @@ void TZOVQEForm::BindTabControls()
     volatileclass& state = *prg->Volatile;
     TabWindow.SelectTab = SelectTabForBindings;
     TabWindow.SelectTabWithIndex = SelectTabWithIndexForBindings;
-    TabWindow.TabSelectionEnabled = &TabSelectionEnabled;
-    TabWindow.TabChangeEnabled = &TabChangeEnabled;
+    TabWindow.TabSelectionEnabled = &Documents().TabSelectionEnabled;
+    TabWindow.TabChangeEnabled = &Documents().TabChangeEnabled;
     for (auto [tabs, view] : {std::pair{LMDTabControl1, LMDEdit1}, std::pair{LMDTabControl2, LMDEdit2}}) {
         auto binding = std::make_unique<tabinfoclass>();
         binding->SetTabControl(tabs);
-        connect(tabs, &QTabBar::currentChanged, this, [this, tabs = tabs] { TabControlChange(tabs); });
+        connect(tabs, &QTabBar::currentChanged, this, [this, tabs = tabs] { Documents().TabControlChange(tabs); });
         SetViewTabControl(view, tabs);
         binding->EditView = view;
         binding->DocumentList = state.Documents.get();
@@ -355,7 +355,7 @@ void TZOVQEForm::RepaintDocumentViews(EditDocument* document)
 {
     if (!prg || !prg->Config || !(prg->Config->EditorFlags40 & prgconfigclass::kEditorFlags40MessageLineHighlighting))
         return;
-    for (EditView* view : EditorViews())
+    for (EditView* view : Documents().EditorViews())
         if (!document || view->editDocument() == document)
             view->viewport()->update();
 }

@@ -206,7 +206,7 @@ void TZOVQEForm::OptionsLoggingViewClick()
     if (!CheckLogFileExists(this, path.getString()))
         return;
     AddNewFileTabParmClass parameters(path.getString());
-    AddNewFileTab(&parameters);
+    Documents().AddNewFileTab(&parameters);
 }
 
 void TZOVQEForm::OptionsLoggingDeleteClick()
@@ -220,14 +220,14 @@ void TZOVQEForm::OptionsLoggingDeleteClick()
                      platform::MB_YESNO | kOptionsQuestionStyle, u"Delete log file?", nullptr) != platform::IDYES)
         return;
     QTabBar* tabs = nullptr;
-    if (fileinfoclass* open = FindOpenFile(path, &tabs)) {
+    if (fileinfoclass* open = Documents().FindOpenFile(path, &tabs)) {
         if (MessageBoxTD(this,
                          u"The log file is currently open in the editor. Deleting the log file will close it.",
                          u"Markvane: Log File Will Close", platform::MB_OKCANCEL | kOptionsQuestionStyle,
                          u"The log file will close when deleted.", nullptr) != platform::IDOK)
             return;
         // A tab that does not close keeps the file.
-        if (CloseFileTab(tabs, open, kCloseOfferCancel | kCloseWithoutAsking) != kCloseDone || FindOpenFile(path, nullptr))
+        if (Documents().CloseFileTab(tabs, open, kCloseOfferCancel | kCloseWithoutAsking) != kCloseDone || Documents().FindOpenFile(path, nullptr))
             return;
     }
     if (!QFile::remove(QString::fromUtf16(path.getString())))

@@ -159,7 +159,7 @@ StrStoreW TZOVQEForm::PrintTitle(EditView* view)
         document->GetFileName(title, kTitleNameFlags);
     } else if (view && view == LMDResultsMessageEdit) {
         title.setString(u"Message from ");
-        if (fileinfoclass* current = GetCurrentFileInfo())
+        if (fileinfoclass* current = Documents().Current())
             title.appendString(current->GetFileName(name, kTitleNameFlags));
     }
     if (!title.isEmpty())

@@ -151,7 +151,7 @@ void TZOVQEForm::RecentFileItemClick(QAction* item)
         return;
     }
     AddNewFileTabParmClass parameters(path.getString(), AddNewFileTabParmClass::kFromRecentList, codePage);
-    AddNewFileTab(&parameters);
+    Documents().AddNewFileTab(&parameters);
 }
 
 void TZOVQEForm::ClearRecentFilesClick()
@@ -216,7 +216,7 @@ void TZOVQEForm::RecentFolderSaveItemClick(QAction* item)
     if (!item || ShuttingDown())
         return;
     const StrStoreW folder(item->data().toString());
-    SaveFileTabWithIndex(ViewTabControl(CurrentEditView), -1, kSaveAs, folder.getString());
+    Documents().SaveFileTabWithIndex(ViewTabControl(CurrentEditView), -1, kSaveAs, folder.getString());
 }
 
 void TZOVQEForm::ClearRecentFoldersClick()

@@ -63,7 +63,7 @@ void RefreshTemplateMenu(TZOVQEForm& form, uint32_t)
 void RefreshWrapRuler(TZOVQEForm& form, uint32_t)
 {
     const bool shown = HasBit(prg->Interface->InterfaceFlags40, interfaceclass::kInterfaceFlags40RightMarginShown);
-    for (EditView* view : form.EditorViews())
+    for (EditView* view : form.Documents().EditorViews())
         view->setRuler(shown, prg->Config->RightMargin);
 }
 
@@ -74,7 +74,7 @@ void RefreshEditorFonts(TZOVQEForm& form, uint32_t mask)
     // The look's bit 0x2 is passed on as the caller gave it; the look does not read it.
     const uint32_t look = kEditorViewLook | (HasBit(mask, TZOVQEForm::kRefreshEditorFontsBit2) ? 0x2u : 0u);
     try {
-        for (EditView* view : form.EditorViews())
+        for (EditView* view : form.Documents().EditorViews())
             ApplyEditViewFontAndColors(view, look);
         ApplyEditViewFontAndColors(form.LMDResultsMessageEdit, kMessageViewLook);
     } catch (const Exception&) {
@@ -86,7 +86,7 @@ void RefreshLineMarkers(TZOVQEForm& form, uint32_t)
 {
     form.HighlightMessageLines =
         HasBit(prg->Config->EditorFlags40, prgconfigclass::kEditorFlags40MessageLineHighlighting) && !ShuttingDown();
-    for (EditView* view : form.EditorViews())
+    for (EditView* view : form.Documents().EditorViews())
         form.ApplyLineColors(view);
     UpdateAllDocuments(prg->Volatile->Documents.get(), kUpdateLineMarkers);
     form.UpdateToolbarChecks();
@@ -156,7 +156,7 @@ void RefreshLiveSpelling(TZOVQEForm& form, uint32_t)
 
 void RefreshRepaintEditors(TZOVQEForm& form, uint32_t)
 {
-    for (EditView* view : form.EditorViews())
+    for (EditView* view : form.Documents().EditorViews())
         view->viewport()->update();
 }
 
@@ -284,7 +284,7 @@ int TZOVQEForm::ApplyInterfaceSettings(int flags)
         return 0;
     // Setting a view's options again, unchanged, still makes it lay out and wrap its whole text anew.
     if (!(flags & kApplyKeepViews))
-        for (EditView* view : EditorViews())
+        for (EditView* view : Documents().EditorViews())
             ApplyViewSettings(*view);
     if (flags & kApplyViewSettingsOnly) {
         UpdateToolbarChecks();
@@ -298,7 +298,7 @@ int TZOVQEForm::ApplyInterfaceSettings(int flags)
         RefreshUI(kRefreshWindowBounds);
     const ApplyScope scope(*this, state);
     if (!(flags & kApplyKeepScheme))
-        if (fileinfoclass* document = GetCurrentFileInfo())
+        if (fileinfoclass* document = Documents().Current())
             document->AssignScheme();
     const interfaceclass& settings = *prg->Interface;
     const uint32_t flags40 = settings.InterfaceFlags40;

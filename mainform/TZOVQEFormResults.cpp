@@ -163,7 +163,7 @@ int TZOVQEForm::UpdateResultsView(fileinfoclass* document, uint8_t flags)
     if (ShuttingDown())
         return 3;
     if (!document)
-        document = GetCurrentFileInfo();
+        document = Documents().Current();
     if (ResultsPanel->isHidden())
         return 1;
     if (document) {
@@ -204,7 +204,7 @@ int TZOVQEForm::ShowResultsSummary(int)
 {
     if (ShuttingDown())
         return 1;
-    fileinfoclass* document = GetCurrentFileInfo();
+    fileinfoclass* document = Documents().Current();
     if (!document)
         return 2;
     if (document->ResultHandle.get() >= 0)
@@ -234,7 +234,7 @@ int TZOVQEForm::NextMessageRow(int flags) const
 
 int TZOVQEForm::GoToNextMessage(QObject* sender, int flags)
 {
-    fileinfoclass* document = GetCurrentFileInfo();
+    fileinfoclass* document = Documents().Current();
     if (document && document->GetInteger(fileinfoclass::kGetEngineMessages) == kNoResult) {
         ValidateIt(sender, nullptr, (flags & kStepKeepFocus) ? kValidateItKeepFocus | kValidateItCurrent : kValidateItCurrent,
                    kDocumentsOwnMode);
@@ -271,7 +271,7 @@ void TZOVQEForm::ViewPreviousMessageClick()
 {
     if (!StartupFinished())
         return;
-    fileinfoclass* document = GetCurrentFileInfo();
+    fileinfoclass* document = Documents().Current();
     if (document && document->GetInteger(fileinfoclass::kGetEngineMessages) == kNoResult) {
         ToolsValidateClick(sender());
         return;
@@ -298,7 +298,7 @@ void TZOVQEForm::FocusResultMessage(msginfoclass* message, uint32_t flags)
 {
     if (!message && (flags & kFocusSelectedWhenNull) && (flags & kFocusFromList))
         message = ResultsListView->SelectedMessage();
-    ShowResultMessage(GetCurrentFileInfo(), message, (flags & kFocusKeepCaret) ? 1 : 0);
+    ShowResultMessage(Documents().Current(), message, (flags & kFocusKeepCaret) ? 1 : 0);
 }
 
 void TZOVQEForm::ShowResultMessage(fileinfoclass* document, msginfoclass* message, int keepCaret)
@@ -349,7 +349,7 @@ void TZOVQEForm::ResultsListViewEnter() { ResultsListView->clearSelection(); }
 
 void TZOVQEForm::ResultsListViewColumnClick(int column)
 {
-    if (fileinfoclass* document = GetCurrentFileInfo())
+    if (fileinfoclass* document = Documents().Current())
         document->SortMessages(&column, fileinfoclass::kSortByClickedColumn);
 }
 
@@ -363,7 +363,7 @@ void TZOVQEForm::MessagesPanelClick()
 
 int TZOVQEForm::CopyResultsToClipboard(QObject*, int mode)
 {
-    fileinfoclass* document = GetCurrentFileInfo();
+    fileinfoclass* document = Documents().Current();
     if (!document)
         return -1;
     if (mode == kCopyAllMessages) {
@@ -406,7 +406,7 @@ void TZOVQEForm::ResultsPopupMenuPopup()
     ResultsPopupMessageOptions->menuAction()->setVisible(false);
     ResultsPopupMessageOptionsSeparatorItem->setVisible(false);
     RemoveLeadingSeparators(ResultsPopupMenu, kDeleteLeadingSeparators);
-    fileinfoclass* document = GetCurrentFileInfo();
+    fileinfoclass* document = Documents().Current();
     const bool hasResult = document && document->ResultHandle.get() >= 0;
     SetItemEnabled(ResultsListClear, hasResult);
     ResultsPopupCopyToClipboard->menuAction()->setEnabled(hasResult);
@@ -437,7 +437,7 @@ void TZOVQEForm::ResultsPageControlChange()
 {
     if (!prg || !prg->Volatile || (prg->Volatile->StateFlags & volatileclass::StateConstructing))
         return;
-    if (fileinfoclass* document = GetCurrentFileInfo()) {
+    if (fileinfoclass* document = Documents().Current()) {
         AttachResultsList(document);
         document->RefreshResultsUi(fileinfoclass::kSyncLinesFirst | fileinfoclass::kSummaryAndFirstMessage);
     }
@@ -478,7 +478,7 @@ void TZOVQEForm::ResultsListRefreshClick()
 
 void TZOVQEForm::ResultsListClearClick()
 {
-    if (fileinfoclass* document = GetCurrentFileInfo()) {
+    if (fileinfoclass* document = Documents().Current()) {
         AttachResultsList(document);
         document->ClearResults(fileinfoclass::kClearResult | fileinfoclass::kClearRefresh);
     }

@@ -186,15 +186,15 @@ void TZOVQEForm::SearchReplaceAllOpenClick()
     ShowStatusMessage(u"NOTE: Replacing in all open documents.", kStatusGreen);
     ReplaceAllTally tally;
     tally.documents = int(prg->Volatile->Documents->getCount());
-    fileinfoclass* const current = GetCurrentFileInfo();
+    fileinfoclass* const current = Documents().Current();
     OlmTDInfo info;
     info.verifyText = std::make_unique<StrStoreW>(u"Show these continue/result messages");
     info.displayFlags |= OlmTDInfo::kVerifyChecked;
     ViewSearch::Arguments arguments;
     bool cancelled = false;
     for (int index = 0; index < tally.documents; ++index) {
-        SelectTabWithIndex(GetCurrentTabControl(), index, nullptr, kVisitFlags);
-        fileinfoclass* document = GetCurrentFileInfo();
+        Documents().SelectTabWithIndex(Documents().CurrentStrip(), index, nullptr, kVisitFlags);
+        fileinfoclass* document = Documents().Current();
         // Each document is shown in a view of its own.
         EditView* const editor = CurrentEditView;
         if (!document || !editor)

@@ -70,7 +70,7 @@ void TZOVQEForm::RegisterLiveSpellingViews()
             return checker->WordAcceptable(word) || checker->RunPostCheckIgnore(word);
         },
         [checker](SpellWordParser& parser) { checker->PrepareParser(parser); });
-    for (EditView* view : EditorViews())
+    for (EditView* view : Documents().EditorViews())
         AddictLiveSpelling->AddView(view);
     // New options or word lists: the marks follow, and so does the switch the options dialog holds.
     connect(checker, &SpellChecker::configurationChanged, this, [this] {
@@ -141,14 +141,14 @@ int TZOVQEForm::SpellCheck(QObject* sender, int flags)
     if (!AddictSpellRun)
         return 0;
     if (flags & kSpellCheckAllDocuments) {
-        QTabBar* tabs = GetCurrentTabControl();
+        QTabBar* tabs = Documents().CurrentStrip();
         if (!tabs)
             return kSpellCheckNoTabStrip;
         if (!tabinfoclass::BindingOf(tabs))
             return ShowFunctionError(-1, u"OlmSpellCheckInForm", u"tabinfo is NULL");
         const int count = tabs->count();
         for (int index = 0; index < count; ++index) {
-            SelectTabWithIndex(tabs, index, nullptr, kSelectKeepWhenCurrent);
+            Documents().SelectTabWithIndex(tabs, index, nullptr, kSelectKeepWhenCurrent);
             const bool more = index + 1 < count;
             SpellCheck(sender, kSpellCheckDocument | (more ? kSpellCheckNoEndMessage : 0));
             if (ShuttingDown())

@@ -214,7 +214,7 @@ const char16_t* TZOVQEForm::BuildCaption(QTabBar* tabControl, fileinfoclass* doc
         return kShuttingDownCaption;
     captionBuffer_.setString(kProductCaption);
     if (!tabControl)
-        tabControl = GetCurrentTabControl();
+        tabControl = Documents().CurrentStrip();
     fileinfoclass* current = tabControl && tabinfoclass::BindingOf(tabControl) ? GetTabFileInfo(tabControl, -1)
                                                                                  : nullptr;
     if (current) {
@@ -291,7 +291,7 @@ int TZOVQEForm::UpdateStatusBar(uint8_t flags, int unchanged, int readOnly)
         DocLocationStatusBarLabel->setText(position);
     }
     if (flags & kBarCurrentDocument) {
-        if (fileinfoclass* document = GetCurrentFileInfo()) {
+        if (fileinfoclass* document = Documents().Current()) {
             const EditDocument* text = document->EditDocument.get();
             ShowDocumentState(!text || !text->isModified(), text && text->isReadOnly());
         } else {
@@ -318,14 +318,14 @@ void TZOVQEForm::SetFileChanged(fileinfoclass* document)
 void TZOVQEForm::MarkDocument(fileinfoclass* document, bool modified, const char16_t* missingText)
 {
     if (!document)
-        document = GetCurrentFileInfo();
+        document = Documents().Current();
     if (!document)
         throw Exception(missingText);
     EditDocument* text = document->EditDocument.get();
     if (!text || text->isModified() == modified)
         return;
     document->SetUnmodified(!modified);
-    if (document == GetCurrentFileInfo())
+    if (document == Documents().Current())
         UpdateStatusBar(kBarFromState, !text->isModified(), text->isReadOnly());
 }
 
@@ -419,7 +419,7 @@ void TZOVQEForm::DocChanged(EditDocument& document)
             owner->IsUnmodified();
         return;
     }
-    fileinfoclass* current = GetCurrentFileInfo();
+    fileinfoclass* current = Documents().Current();
     if (!current)
         return;
     RefreshChangedState();
@@ -432,7 +432,7 @@ void TZOVQEForm::RefreshChangedState()
 {
     if (ShuttingDown())
         return;
-    if (fileinfoclass* current = GetCurrentFileInfo()) {
+    if (fileinfoclass* current = Documents().Current()) {
         const EditDocument* text = current->EditDocument.get();
         UpdateStatusBar(kBarFromState, !text || !text->isModified(), text && text->isReadOnly());
         current->IsUnmodified();

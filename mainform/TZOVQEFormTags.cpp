@@ -57,7 +57,7 @@ void TZOVQEForm::WireTagsCommands()
 {
     for (const TagsMenuRow& row : TagsMenuRows()) {
         WireItem(this->*row.item, [this, &row] {
-            const TagsMenuTexts texts = TagsMenuTextsFor(row, IsXHTMLDocument(GetCurrentFileInfo(), kXhtmlSyntax));
+            const TagsMenuTexts texts = TagsMenuTextsFor(row, IsXHTMLDocument(Documents().Current(), kXhtmlSyntax));
             // The texts of a declaration come out on lines of their own, each inserted by itself.
             const QString start = QString::fromUtf16(texts.start);
             for (const QString& line : start.split(u'\n'))

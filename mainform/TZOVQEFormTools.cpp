@@ -210,12 +210,12 @@ void TZOVQEForm::OpenInExternalProgram(QObject* sender, ExternalProgram program)
         ShowMessageBox(texts.notFoundText, texts.notFoundCaption, &info, texts.notFoundInstruction, kInformationIcon);
         return;
     }
-    fileinfoclass* document = GetCurrentFileInfo();
+    fileinfoclass* document = Documents().Current();
     if (!document)
         return;
     AskSaveBeforeExternalTool(sender, document, texts.savePhrase);
     // The question and a save dialog let events in, which may have closed or replaced the document.
-    if (ShuttingDown() || GetCurrentFileInfo() != document || !SavedToFile(*document))
+    if (ShuttingDown() || Documents().Current() != document || !SavedToFile(*document))
         return;
     StrStoreW file;
     document->GetFileName(file, fileinfoclass::kNamePath | fileinfoclass::kNameNoModifiedMark);

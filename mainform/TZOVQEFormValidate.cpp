@@ -152,7 +152,7 @@ void TZOVQEForm::RefreshValidateDropDown()
     ValidationModeFullItem->setActionGroup(new QActionGroup(ValidationModeFullItem));
     ValidationModeFullItem->setShortcut(QKeySequence(Qt::ALT | Qt::Key_1));
     ValidationModeFullItem->setData(kModeFull);
-    fileinfoclass* document = GetCurrentFileInfo();
+    fileinfoclass* document = Documents().Current();
     const int storedMode = document ? document->GetInfo(fileinfoclass::kInfoValidationMode) : -1;
     ValidationModeFullItem->setChecked(storedMode == 0 || storedMode == -1);
     connect(ValidationModeFullItem, &QAction::triggered, this, [this] { ValidationModeItemClick(ValidationModeFullItem); });
@@ -249,7 +249,7 @@ int TZOVQEForm::ValidateIt(QObject* sender, fileinfoclass* document, int flags, 
         return kValidateItBusy;
     const uint32_t options = kValidateSetJobFlag | ((flags & kValidateItClearJobFlag) ? kValidateClearJobFlag : 0u);
     if (flags & kValidateItCurrent) {
-        fileinfoclass* current = GetCurrentFileInfo();
+        fileinfoclass* current = Documents().Current();
         if (!current || IsDocumentBlank(current->EditDocument.get())) {
             RefuseBlankDocument(sender);
             return 1;
@@ -284,7 +284,7 @@ int TZOVQEForm::ValidateIt(QObject* sender, fileinfoclass* document, int flags, 
     if (flags & kValidateItGiven) {
         if (!document)
             throw Exception(u"TZOVQEForm::ValidateIt(): ficptr is NULL");
-        if (document == GetCurrentFileInfo())
+        if (document == Documents().Current())
             ValidateIt(sender, nullptr, (flags & kValidateItKeepFocus) ? kValidateItKeepFocus | kValidateItCurrent
                                                                       : kValidateItCurrent,
                        kDocumentsOwnMode);
@@ -302,7 +302,7 @@ int TZOVQEForm::ValidateAll(QObject* sender, int flags)
         return 1;
     if (RefuseWhileValidating())
         return kValidateItBusy;
-    fileinfoclass* remembered = GetCurrentFileInfo();
+    fileinfoclass* remembered = Documents().Current();
     const bool showDialog =
         !(flags & kValidateAllNoDialog) && (prg->Interface->Flags4 & interfaceclass::kFlags4ShowValidateAllResults);
     ValidateAllCounts counts;
@@ -328,7 +328,7 @@ int TZOVQEForm::ValidateAll(QObject* sender, int flags)
             // Painted at the pace of a long run, not whole for every document.
             busy.KeepPainted();
             int validated = 0;
-            if (document == GetCurrentFileInfo()) {
+            if (document == Documents().Current()) {
                 validated = ValidateIt(sender, nullptr, kValidateItCurrent | kValidateItClearJobFlag, kDocumentsOwnMode);
             } else {
                 const QScopedValueRollback<bool> running(ValidationRunning, true);
@@ -343,7 +343,7 @@ int TZOVQEForm::ValidateAll(QObject* sender, int flags)
                 counts.Add(*document);
         }
     }
-    if (remembered && GetCurrentFileInfo() != remembered && documents.contains(remembered))
+    if (remembered && Documents().Current() != remembered && documents.contains(remembered))
         SelectTab(nullptr, remembered, nullptr, 0);
     if (cancelled)
         return kValidationCancelled;

@@ -28,7 +28,7 @@ protected:
         path_ = QString::fromStdString((root_ / "page.html").string());
         std::ofstream(path_.toStdString(), std::ios::binary) << "<p>\r\n";
         AddNewFileTabParmClass parameters(StrStoreW(path_).getString(), 0, -1);
-        EXPECT_EQ(window_->AddNewFileTab(&parameters), TZOVQEForm::kOpenDone);
+        EXPECT_EQ(window_->Documents().AddNewFileTab(&parameters), TZOVQEForm::kOpenDone);
         return window_->GetCurrentFileInfo();
     }
 

@@ -60,7 +60,7 @@ protected:
     fileinfoclass* OpenFile(const QString& path)
     {
         AddNewFileTabParmClass parameters(StrStoreW(path).getString(), 0, -1);
-        EXPECT_EQ(window_->AddNewFileTab(&parameters), TZOVQEForm::kOpenDone);
+        EXPECT_EQ(window_->Documents().AddNewFileTab(&parameters), TZOVQEForm::kOpenDone);
         return window_->GetCurrentFileInfo();
     }
 
@@ -126,7 +126,7 @@ TEST_F(ChangesOnDiskTest, EachChangeActionActsOnceAndRecordsTheChange)
         Activate();
         Activate();
         EXPECT_EQ(dialogs.dialogs().size(), c.question ? 1u : 0u);
-        EXPECT_EQ(window_->CheckFileTimes(MainFormServices::kFileTimesReportOnly, nullptr), TZOVQEForm::kDiskCheckDone);
+        EXPECT_EQ(window_->Documents().CheckFileTimes(MainFormServices::kFileTimesReportOnly, nullptr), TZOVQEForm::kDiskCheckDone);
     }
     // Activations in a row leave one check in the queue.
     for (int i = 0; i < 3; ++i)
@@ -179,7 +179,7 @@ TEST_F(ChangesOnDiskTest, AFileRewrittenWithinTheSameSecondAndSizeIsSeenAsChange
     Started();
     OpenFile(Write("page.html", "<p>one</p>", 0, 100000000));
     Write("page.html", "<p>two</p>", 0, 600000000);
-    EXPECT_EQ(window_->CheckFileTimes(MainFormServices::kFileTimesReportOnly, nullptr), TZOVQEForm::kDiskCheckChanged);
+    EXPECT_EQ(window_->Documents().CheckFileTimes(MainFormServices::kFileTimesReportOnly, nullptr), TZOVQEForm::kDiskCheckChanged);
 }
 
 TEST_F(ChangesOnDiskTest, ReloadAllAsksOnEachDocumentsOwnTabAndStopsOnCancel)
@@ -219,12 +219,12 @@ TEST_F(ChangesOnDiskTest, ReloadAllAsksOnEachDocumentsOwnTabAndStopsOnCancel)
 TEST_F(ChangesOnDiskTest, ReloadFileAnswersEachCaseAndKeepsTheTextWhenItCannot)
 {
     TZOVQEForm& window = Started();
-    EXPECT_EQ(window.ReloadFile(nullptr, 0), TZOVQEForm::kReloadNoDocument);
+    EXPECT_EQ(window.Documents().ReloadFile(nullptr, 0), TZOVQEForm::kReloadNoDocument);
 
     fileinfoclass* untitled = window.GetCurrentFileInfo();
     {
         DialogRecorder dialogs;
-        EXPECT_EQ(window.ReloadFile(untitled, 0), TZOVQEForm::kReloadNoSource);
+        EXPECT_EQ(window.Documents().ReloadFile(untitled, 0), TZOVQEForm::kReloadNoSource);
         EXPECT_EQ(Captions(dialogs), QStringList{QStringLiteral("Markvane: Can't Reload")});
     }
     const QString path = Write("page.html", "<p>disk</p>");
@@ -232,15 +232,15 @@ TEST_F(ChangesOnDiskTest, ReloadFileAnswersEachCaseAndKeepsTheTextWhenItCannot)
     document->EditDocument->setText(u"mine");
     {
         DialogRecorder dialogs(Buttons({kDontReload, platform::IDCANCEL}));
-        EXPECT_EQ(window.ReloadFile(document, 0), TZOVQEForm::kReloadDeclined);
-        EXPECT_EQ(window.ReloadFile(document, TZOVQEForm::kReloadOfferCancel), TZOVQEForm::kReloadCancelled);
+        EXPECT_EQ(window.Documents().ReloadFile(document, 0), TZOVQEForm::kReloadDeclined);
+        EXPECT_EQ(window.Documents().ReloadFile(document, TZOVQEForm::kReloadOfferCancel), TZOVQEForm::kReloadCancelled);
         EXPECT_EQ(dialogs.dialogs()[0].footer, QStringLiteral("The changes will be lost if the document is reloaded."));
         EXPECT_EQ(Text(document), QStringLiteral("mine"));
     }
     std::filesystem::remove(path.toStdString());
     {
         DialogRecorder dialogs(Buttons({kReload}));
-        EXPECT_EQ(window.ReloadFile(document, 0), TZOVQEForm::kReloadDone);
+        EXPECT_EQ(window.Documents().ReloadFile(document, 0), TZOVQEForm::kReloadDone);
         ASSERT_EQ(dialogs.dialogs().size(), 2u);
         EXPECT_EQ(dialogs.dialogs()[1].content,
                   QStringLiteral("Error reloading \"page.html\". The document may have been renamed, deleted, or moved."));
@@ -323,8 +323,8 @@ TEST_F(ChangesOnDiskTest, TheActivationCheckStaysCheapWithAHundredDocuments)
         }
         return std::chrono::duration<double, std::milli>(best).count();
     };
-    const double check = fastest([this] { window_->CheckFileTimes(MainFormServices::kFileTimesReloadAll, nullptr); });
-    const double scan = fastest([this] { window_->ReloadAllDocuments(nullptr, TZOVQEForm::kReloadAllChangedOnly); });
+    const double check = fastest([this] { window_->Documents().CheckFileTimes(MainFormServices::kFileTimesReloadAll, nullptr); });
+    const double scan = fastest([this] { window_->Documents().ReloadAllDocuments(nullptr, TZOVQEForm::kReloadAllChangedOnly); });
     std::printf("activation check %.3f ms, changed-documents scan of 100 documents %.3f ms\n", check, scan);
     EXPECT_LT(check, 5.0);
     EXPECT_LT(scan, 5.0);

@@ -178,7 +178,7 @@ TEST_F(ClosingDocumentsTest, TheTabThatTakesTheClosedOnesPlaceIsSelectedAndOther
         Select(c.selected);
         StrStoreW name;
         const QString closed = documents_[size_t(c.closed)]->GetFileName(name, fileinfoclass::kNameFile).toQString();
-        EXPECT_EQ(window.CloseFileTab(nullptr, documents_[size_t(c.closed)], TZOVQEForm::kCloseOfferCancel),
+        EXPECT_EQ(window.Documents().CloseFileTab(nullptr, documents_[size_t(c.closed)], TZOVQEForm::kCloseOfferCancel),
                   TZOVQEForm::kCloseDone);
         EXPECT_EQ(State().Documents->getCount(), 4u);
         EXPECT_FALSE(OpenNames().contains(closed));
@@ -258,7 +258,7 @@ TEST_F(ClosingDocumentsTest, ASaveThatIsCancelledKeepsTheDocumentAndTheOnlyOneIs
     {
         // Saving without asking asks nothing; the cancelled save still keeps the document.
         DialogRecorder dialogs(Buttons({}));
-        EXPECT_EQ(window.CloseFileTab(nullptr, documents_[0], TZOVQEForm::kCloseSaveWithoutAsking),
+        EXPECT_EQ(window.Documents().CloseFileTab(nullptr, documents_[0], TZOVQEForm::kCloseSaveWithoutAsking),
                   TZOVQEForm::kCloseCancelled);
         EXPECT_TRUE(SaveQuestions(dialogs).empty());
         EXPECT_EQ(window.GetCurrentFileInfo(), documents_[0]);

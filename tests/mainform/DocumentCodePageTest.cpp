@@ -56,7 +56,7 @@ const Way kWays[] = {
     {"default-block",   // the selection's file; the block a drop gives
      [](TZOVQEForm& window, const QString& path) {
          AddNewFileTabParmClass parameters(StrStoreW(path).getString(), 0);
-         window.AddNewFileTab(&parameters);
+         window.Documents().AddNewFileTab(&parameters);
      }},
 };
 

@@ -38,7 +38,7 @@ protected:
         const std::filesystem::path path = files_ / name;
         std::ofstream(path, std::ios::binary) << bytes;
         AddNewFileTabParmClass parameters(StrStoreW(QString::fromStdString(path.string())).getString(), 0, -1);
-        EXPECT_EQ(window_->AddNewFileTab(&parameters), 0) << name;
+        EXPECT_EQ(window_->Documents().AddNewFileTab(&parameters), 0) << name;
         return window_->GetCurrentFileInfo();
     }
 
@@ -134,25 +134,25 @@ TEST_F(EditorViewsTest, EveryViewOfAStripTakesTheOptionsTheCommandsAndTheSearchO
 TEST_F(EditorViewsTest, AStripKeepsABoundedNumberOfViewsAndReusesTheViewOfAClosedDocument)
 {
     TZOVQEForm& window = Started();
-    const TZOVQEForm::KeptEditViews& kept = window.LMDEdit1Views;
+    const DocumentViewCache& kept = window.Documents().StripViews(0);
     OpenPage("a.html");
     OpenPage("b.html");
     const size_t views = kept.views.size();
     EditView* ofB = window.LMDEdit1;
-    ASSERT_EQ(window.CloseFileTab(nullptr, window.GetCurrentFileInfo(), 0), 0);
+    ASSERT_EQ(window.Documents().CloseFileTab(nullptr, window.GetCurrentFileInfo(), 0), 0);
     OpenPage("c.html");
     EXPECT_EQ(kept.views.size(), views);
     EXPECT_EQ(window.LMDEdit1, ofB);
 
-    for (int page = 0; page < int(TZOVQEForm::kKeptViewsPerStrip) + 3; ++page)
+    for (int page = 0; page < int(DocumentViewCache::kViewsPerStrip) + 3; ++page)
         OpenPage("many" + std::to_string(page) + ".html");
-    EXPECT_EQ(kept.views.size(), TZOVQEForm::kKeptViewsPerStrip);
-    EXPECT_EQ(size_t(kept.stack->count()), TZOVQEForm::kKeptViewsPerStrip);
+    EXPECT_EQ(kept.views.size(), DocumentViewCache::kViewsPerStrip);
+    EXPECT_EQ(size_t(kept.stack->count()), DocumentViewCache::kViewsPerStrip);
     EXPECT_EQ(kept.stack->currentWidget(), window.LMDEdit1);
     std::set<const EditDocument*> shown;
     for (const EditView* view : kept.views)
         shown.insert(view->editDocument());
-    EXPECT_EQ(shown.size(), TZOVQEForm::kKeptViewsPerStrip);
+    EXPECT_EQ(shown.size(), DocumentViewCache::kViewsPerStrip);
 }
 
 } // namespace

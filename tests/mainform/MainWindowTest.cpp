@@ -92,7 +92,7 @@ TEST_F(MainWindowTest, AfterStartUpTheWindowShowsTheProductCaptionOneResultsPage
     EXPECT_EQ(window.CurrentEditView, window.LMDEdit1);
     EXPECT_EQ(ViewTabControl(window.LMDEdit1), window.LMDTabControl1);
     EXPECT_EQ(ViewTabControl(window.LMDEdit2), window.LMDTabControl2);
-    EXPECT_EQ(window.GetCurrentTabControl(), window.LMDTabControl1);
+    EXPECT_EQ(window.Documents().CurrentStrip(), window.LMDTabControl1);
     ASSERT_EQ(State().TabBindings->getCount(), 2u);
     for (QTabBar* tabs : {window.LMDTabControl1, window.LMDTabControl2}) {
         const tabinfoclass* binding = tabinfoclass::BindingOf(tabs);

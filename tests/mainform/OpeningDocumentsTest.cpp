@@ -71,7 +71,7 @@ protected:
     int OpenFile(const QString& path, uint32_t flags = 0, int32_t codePage = -1)
     {
         Parameters parameters(StrStoreW(path).getString(), flags, codePage);
-        return window_->AddNewFileTab(&parameters);
+        return window_->Documents().AddNewFileTab(&parameters);
     }
 
     fileinfoclass* Current() { return window_->GetCurrentFileInfo(); }
@@ -356,12 +356,12 @@ TEST_F(OpeningDocumentsTest, FileNewAddsAnUntitledDocumentAndEveryStripKeepsOne)
         tabinfoclass::DeleteTab(State().TabBindings.get(), document, State().Documents.get(),
                                 tabinfoclass::kDeleteDocument | tabinfoclass::kKeepSelection);
     ASSERT_EQ(window.LMDTabControl1->count(), 0);
-    EXPECT_EQ(window.UpdateTabControls(), 0);
+    EXPECT_EQ(window.Documents().UpdateTabControls(), 0);
     ASSERT_EQ(DocumentCount(), 1u);
     EXPECT_TRUE(Current()->State & fileinfoclass::StateReplaceable);
     EXPECT_EQ(window.LMDTabControl2->count(), 1);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Markvane Zaru v11.02 - [Untitled]"));
-    EXPECT_EQ(window.UpdateTabControls(), 0);
+    EXPECT_EQ(window.Documents().UpdateTabControls(), 0);
     EXPECT_EQ(DocumentCount(), 1u);
 }
 
@@ -376,11 +376,11 @@ TEST_F(OpeningDocumentsTest, ChoosingATabShowsItsDocumentInTheView)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Markvane Zaru v11.02 - ") + Path("a.html"));
 
     // An index past the end takes the last tab; an empty strip has nothing to select.
-    EXPECT_EQ(window.SelectTabWithIndex(nullptr, 9, nullptr, 0), 0);
+    EXPECT_EQ(window.Documents().SelectTabWithIndex(nullptr, 9, nullptr, 0), 0);
     EXPECT_EQ(window.LMDTabControl1->currentIndex(), 1);
     EXPECT_EQ(window.SelectTab(nullptr, Current(), nullptr, TZOVQEForm::kSelectKeepWhenCurrent), 2);
     QTabBar empty;
-    EXPECT_EQ(window.SelectTabWithIndex(&empty, 0, nullptr, 0), 4);
+    EXPECT_EQ(window.Documents().SelectTabWithIndex(&empty, 0, nullptr, 0), 4);
 }
 
 TEST_F(OpeningDocumentsTest, CommandLineFilesOpenFromTheFolderTheyWereGivenIn)
@@ -476,7 +476,7 @@ TEST_F(OpeningDocumentsTest, ADocumentFromTheWebDialogOpensUntitledWritableAndQu
     auto record = std::make_unique<fileinfoextraclass>();
     record->URL = StrStoreW(server.url("/style.css"));
     fileinfoextraclass* started = record.get();
-    EXPECT_EQ(window.StartOpenFromWeb(std::move(record), u"ZOVOpenFromWeb.txt", 1), 0);
+    EXPECT_EQ(window.Documents().StartOpenFromWeb(std::move(record), u"ZOVOpenFromWeb.txt", 1), 0);
     EXPECT_EQ(started->TransferFlags, fileinfoextraclass::kOpenAsNewTab);
     EXPECT_EQ(started->TargetFile.toQString(), DownloadFile("ZOVOpenFromWeb.txt"));
 
@@ -491,11 +491,11 @@ TEST_F(OpeningDocumentsTest, ADocumentFromTheWebDialogOpensUntitledWritableAndQu
     EXPECT_EQ(Status(), QStringLiteral("Status: 200, Reason: OK"));   // a quiet open: no "Opened" text
     EXPECT_FALSE(QFile::exists(started->TargetFile.toQString()));
 
-    EXPECT_EQ(window.StartOpenFromWeb(nullptr, u"ZOVOpenFromWeb.txt", 1), -1);
+    EXPECT_EQ(window.Documents().StartOpenFromWeb(nullptr, u"ZOVOpenFromWeb.txt", 1), -1);
     State().TempFolder = StrStoreW(QString::fromStdString((root_ / "no-such-folder").string()));
     auto unstartable = std::make_unique<fileinfoextraclass>();
     unstartable->URL = StrStoreW(server.url("/style.css"));
-    EXPECT_EQ(window.StartOpenFromWeb(std::move(unstartable), u"ZOVOpenFromWeb.txt", 1), -2);
+    EXPECT_EQ(window.Documents().StartOpenFromWeb(std::move(unstartable), u"ZOVOpenFromWeb.txt", 1), -2);
 }
 
 TEST_F(OpeningDocumentsTest, WithValidationOnOpenAnHtmlFileIsValidatedButATemplateIsNot)

@@ -146,11 +146,11 @@ TEST_F(OptionsMenuTest, ViewLogOpensTheLogInATabAfterTheNoticeOrSaysThereIsNone)
     window.OptionsLoggingView->trigger();
     ASSERT_EQ(dialogs_.dialogs().size(), 1u);
     EXPECT_EQ(dialogs_.dialogs()[0].content, QStringLiteral("There is currently no log file on disk."));
-    EXPECT_FALSE(window.FindOpenFile(logPath, nullptr));
+    EXPECT_FALSE(window.Documents().FindOpenFile(logPath, nullptr));
 
     WriteLog(window, "validated: 2 errors\n");
     window.OptionsLoggingView->trigger();
-    fileinfoclass* log = window.FindOpenFile(logPath, nullptr);
+    fileinfoclass* log = window.Documents().FindOpenFile(logPath, nullptr);
     ASSERT_TRUE(log);
     EXPECT_EQ(window.GetCurrentFileInfo(), log);
     EXPECT_EQ(dialogs_.dialogs().size(), 1u);
@@ -179,7 +179,7 @@ TEST_F(OptionsMenuTest, DeleteLogAsksTwiceWhenTheLogIsOpenAndKeepsItOnAnyRefusal
     };
     for (const Case& c : cases) {
         WriteLog(window, "one run\n");
-        if (c.openInTab && !window.FindOpenFile(logPath, nullptr))
+        if (c.openInTab && !window.Documents().FindOpenFile(logPath, nullptr))
             window.AddNewFileTab(logPath.getString(), 0);
         DialogRecorder dialogs(Buttons(c.answers));
         window.OptionsLoggingDelete->trigger();
@@ -188,7 +188,7 @@ TEST_F(OptionsMenuTest, DeleteLogAsksTwiceWhenTheLogIsOpenAndKeepsItOnAnyRefusal
         if (c.questions > 1)
             EXPECT_EQ(dialogs.dialogs()[1].caption, QStringLiteral("Markvane: Log File Will Close")) << c.what;
         EXPECT_EQ(std::filesystem::exists(file), c.kept) << c.what;
-        EXPECT_EQ(window.FindOpenFile(logPath, nullptr) != nullptr, c.openInTab && c.kept) << c.what;
+        EXPECT_EQ(window.Documents().FindOpenFile(logPath, nullptr) != nullptr, c.openInTab && c.kept) << c.what;
     }
 }
 

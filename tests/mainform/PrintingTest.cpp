@@ -50,7 +50,7 @@ protected:
         path_ = QString::fromStdString((root_ / "fluffy-file.html").string());
         std::ofstream(path_.toStdString(), std::ios::binary) << text;
         AddNewFileTabParmClass parameters(StrStoreW(path_).getString(), 0, -1);
-        EXPECT_EQ(window.AddNewFileTab(&parameters), TZOVQEForm::kOpenDone);
+        EXPECT_EQ(window.Documents().AddNewFileTab(&parameters), TZOVQEForm::kOpenDone);
         QApplication::setActiveWindow(&window);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
         window.CurrentEditView->setFocus();

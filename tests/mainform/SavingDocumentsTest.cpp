@@ -67,7 +67,7 @@ protected:
         fileinfoclass* document = nullptr;
         Parameters parameters(StrStoreW(path).getString(), Parameters::kNoTypeQuestion, codePage);
         parameters.OutDocument = &document;
-        window_->AddNewFileTab(&parameters);
+        window_->Documents().AddNewFileTab(&parameters);
         if (document && text)
             document->EditDocument->setText(text);
         return document;
@@ -77,13 +77,13 @@ protected:
         fileinfoclass* document = nullptr;
         Parameters parameters;
         parameters.OutDocument = &document;
-        window_->AddNewFileTab(&parameters);
+        window_->Documents().AddNewFileTab(&parameters);
         if (text)
             document->EditDocument->setText(text);
         return document;
     }
 
-    int Save(fileinfoclass* document, int flags) { return window_->SaveFileTab(nullptr, document, flags, nullptr); }
+    int Save(fileinfoclass* document, int flags) { return window_->Documents().SaveFileTab(nullptr, document, flags, nullptr); }
     QString Status() const { return window_->StatusTextStatusBarLabel->text(); }
     QString TabText(const fileinfoclass* document) const
     {
@@ -305,7 +305,7 @@ TEST_F(SavingDocumentsTest, SaveAllSkipsUnmodifiedFilesAndAsksANameForEveryUntit
     // An untitled document is asked for even when nothing was typed into it.
     NewEdited(nullptr);
     FileDialogRecorder fileDialogs;
-    EXPECT_EQ(window.SaveALLFiles(), 1);
+    EXPECT_EQ(window.Documents().SaveALLFiles(), 1);
     EXPECT_EQ(fileDialogs.dialogs().size(), 1u);
     EXPECT_EQ(Status(), QStringLiteral("Save cancelled."));
 }
@@ -392,7 +392,7 @@ TEST_F(SavingDocumentsTest, ACharacterTheEncodingCannotHoldIsNeverWrittenWithout
         std::function<void()> save;
     } ways[] = {
         {"Save", "style.css", [&] { EXPECT_EQ(Save(document, 0), TZOVQEForm::kSaveCancelled); }},
-        {"Save All", "style.css", [&] { EXPECT_EQ(window.SaveALLFiles(), 1); }},
+        {"Save All", "style.css", [&] { EXPECT_EQ(window.Documents().SaveALLFiles(), 1); }},
         {"Save As", "other.css",
          [&] {
              FileDialogRecorder fileDialogs(ChooseInTurn({Path("other.css")}));
@@ -405,7 +405,7 @@ TEST_F(SavingDocumentsTest, ACharacterTheEncodingCannotHoldIsNeverWrittenWithout
          }},
         {"Close", "style.css",
          [&] {
-             EXPECT_EQ(window.CloseFileTab(nullptr, document, TZOVQEForm::kCloseSaveWithoutAsking),
+             EXPECT_EQ(window.Documents().CloseFileTab(nullptr, document, TZOVQEForm::kCloseSaveWithoutAsking),
                        TZOVQEForm::kCloseCancelled);
          }},
     };

@@ -53,9 +53,9 @@ protected:
             const QString path = QString::fromStdString((root_ / name).string());
             std::ofstream(path.toStdString(), std::ios::binary) << text;
             AddNewFileTabParmClass parameters(StrStoreW(path).getString(), 0, -1);
-            EXPECT_EQ(window.AddNewFileTab(&parameters), TZOVQEForm::kOpenDone);
+            EXPECT_EQ(window.Documents().AddNewFileTab(&parameters), TZOVQEForm::kOpenDone);
         }
-        window.SelectTabWithIndex(window.LMDTabControl1, 0, nullptr, 0);
+        window.Documents().SelectTabWithIndex(window.LMDTabControl1, 0, nullptr, 0);
         window.LMDEdit1->setFocus();
         return window;
     }

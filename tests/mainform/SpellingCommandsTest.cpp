@@ -121,7 +121,7 @@ TEST_F(SpellingCommandsTest, SpellCheckAllAsksToCancelTheRestAndEndsWithOneMessa
                                 State().Documents.get(), tabinfoclass::kDeleteDocument | tabinfoclass::kKeepSelection);
     for (const char* text : {"first wrold", "second teh", "third recieve"})
         AddDocument(nullptr, false)->EditDocument->loadText(QString::fromLatin1(text));
-    window.SelectTabWithIndex(window.LMDTabControl1, 0, nullptr, 0);
+    window.Documents().SelectTabWithIndex(window.LMDTabControl1, 0, nullptr, 0);
     window.LMDEdit1->setFocus();
 
     // Cancel in the first document, No to the question: the other two are checked, one end message after the last.
@@ -138,7 +138,7 @@ TEST_F(SpellingCommandsTest, SpellCheckAllAsksToCancelTheRestAndEndsWithOneMessa
         EXPECT_EQ(Shown(recorder), (QStringList{u"asked wrold"_qs, u"Cancel spell checks?"_qs}));
     }
     {
-        window.SelectTabWithIndex(window.LMDTabControl1, 2, nullptr, 0);
+        window.Documents().SelectTabWithIndex(window.LMDTabControl1, 2, nullptr, 0);
         // The document's view still has the word the first run stopped at selected.
         window.LMDEdit1->setCaretOffset(0);
         DialogRecorder recorder = Answering({{platform::IDCANCEL}});

@@ -71,7 +71,7 @@ protected:
     fileinfoclass* OpenFile(const QString& path)
     {
         AddNewFileTabParmClass parameters(StrStoreW(path).getString(), 0, -1);
-        EXPECT_EQ(window_->AddNewFileTab(&parameters), TZOVQEForm::kOpenDone);
+        EXPECT_EQ(window_->Documents().AddNewFileTab(&parameters), TZOVQEForm::kOpenDone);
         return window_->GetCurrentFileInfo();
     }
 

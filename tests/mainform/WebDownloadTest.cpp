@@ -74,7 +74,7 @@ protected:
         if (prepare)
             prepare(*record);
         fileinfoextraclass* started = record.get();
-        EXPECT_EQ(window_->StartOpenFromWeb(std::move(record), u"ZOVOpenFromWeb.txt", 1), 0);
+        EXPECT_EQ(window_->Documents().StartOpenFromWeb(std::move(record), u"ZOVOpenFromWeb.txt", 1), 0);
         return started;
     }
 

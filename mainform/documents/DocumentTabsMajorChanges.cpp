@@ -2,7 +2,9 @@
 // object and kept the one before; these commands put the older (or newer)
 // version back in its place in the document list and the tabs.
 
-#include "mainform/TZOVQEForm.h"
+#include "mainform/documents/DocumentTabs.h"
+
+#include "mainform/documents/DocumentTabsHost.h"
 
 #include "editor/MessageDialogs.h"
 #include "editor/OlmTDInfo.h"
@@ -36,17 +38,17 @@ constexpr MajorChangeTexts kRedoTexts = {
 
 } // namespace
 
-void TZOVQEForm::SwapMajorChange(bool undo)
+void DocumentTabs::SwapMajorChange(bool undo)
 {
     const MajorChangeTexts& texts = undo ? kUndoTexts : kRedoTexts;
-    fileinfoclass* shown = GetCurrentFileInfo();
+    fileinfoclass* shown = Current();
     fileinfoclass* other = !shown ? nullptr : undo ? shown->PreviousVersion.get() : shown->NextVersion.get();
     if (!other)
         return;
     if (shown->EditDocument && shown->EditDocument->isModified()) {
         OlmTDInfo info;
         info.SetFooterWarning(texts.warning, 0);
-        if (MessageBoxTD(this, texts.question, texts.caption, kLoseChangesStyle, texts.instruction, &info) ==
+        if (MessageBoxTD(host_.Window(), texts.question, texts.caption, kLoseChangesStyle, texts.instruction, &info) ==
             platform::IDNO)
             return;
     }
@@ -72,7 +74,7 @@ void TZOVQEForm::SwapMajorChange(bool undo)
         ShowFunctionError(updated, texts.functionName, u"tabinfoclass::UpdateForFileInfoChange() failed");
     // Taking a change back or bringing it again leaves the user where they were, as the tool did.
     ShowVersionInViews(*shown, *other, true);
-    SelectTabWithIndex(GetCurrentTabControl(), -1, nullptr, 0);
+    SelectTabWithIndex(CurrentStrip(), -1, nullptr, 0);
     other->AssignScheme();
     other->RefreshResultsUi(fileinfoclass::kForceRefill);
 }

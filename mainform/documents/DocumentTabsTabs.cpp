@@ -2,7 +2,7 @@
 // had the focus, and the document of its current tab; and how a document
 // becomes the one its strip and view show.
 
-#include "mainform/TZOVQEForm.h"
+#include "mainform/documents/DocumentTabs.h"
 
 #include "editor/DocumentMessages.h"
 #include "editor/EditorSetup.h"
@@ -12,29 +12,31 @@
 #include "editor/fileinfoclass.h"
 #include "editor/msginfoclass.h"
 #include "editor/tabinfoclass.h"
+#include "foundation/PathProcessorW.h"
 #include "foundation/PointerArrayManagerW.h"
+#include "editor/prgclass.h"
+#include "editor/volatileclass.h"
 #include "mainform/ProgramState.h"
+#include "mainform/documents/DocumentTabsHost.h"
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
 
-#include <QDockWidget>
 #include <QScopedValueRollback>
 #include <QTabBar>
-#include <QTabWidget>
 
 #include <algorithm>
 
-QTabBar* TZOVQEForm::GetCurrentTabControl()
+QTabBar* DocumentTabs::CurrentStrip()
 {
-    QTabBar* tabs = ViewTabControl(CurrentEditView);
+    QTabBar* tabs = ViewTabControl(host_.GetCurrentEditView());
     if (!tabs)
         ShowFunctionError(-1, u"GetCurrentTabControl", u"retval is NULL");
     return tabs;
 }
 
-fileinfoclass* TZOVQEForm::GetCurrentFileInfo()
+fileinfoclass* DocumentTabs::Current()
 {
-    QTabBar* tabs = GetCurrentTabControl();
+    QTabBar* tabs = CurrentStrip();
     if (!tabs)
         return nullptr;
     // Selecting the first tab runs the strip's change handling, as a user's choice would.
@@ -43,19 +45,19 @@ fileinfoclass* TZOVQEForm::GetCurrentFileInfo()
     return GetTabFileInfo(tabs, -1);
 }
 
-int TZOVQEForm::SelectTab(QTabBar* tabs, fileinfoclass* document, int* inout, int flags)
+int DocumentTabs::SelectTab(QTabBar* tabs, fileinfoclass* document, int* inout, int flags)
 {
     if (!TabSelectionEnabled)
         return 6;
     // A selection shows dialogs and fires focus and change events of its own,
     // which must not start a second one.
-    if (SelectTabDepth > 0 && !(flags & kSelectNested))
+    if (selectTabDepth_ > 0 && !(flags & MainFormServices::kSelectNested))
         return 5;
-    const QScopedValueRollback<int> depth(SelectTabDepth, SelectTabDepth + 1);
+    const QScopedValueRollback<int> depth(selectTabDepth_, selectTabDepth_ + 1);
     return SelectTabWork(tabs, document, inout, flags);
 }
 
-int TZOVQEForm::SelectTabWork(QTabBar* tabs, fileinfoclass* document, int* inout, int flags)
+int DocumentTabs::SelectTabWork(QTabBar* tabs, fileinfoclass* document, int* inout, int flags)
 {
     if (ShuttingDown())
         return 3;
@@ -63,7 +65,7 @@ int TZOVQEForm::SelectTabWork(QTabBar* tabs, fileinfoclass* document, int* inout
         return 6;
     if (!document)
         return ShowFunctionError(-2, u"SelectTabWork", u"ficptr is NULL");
-    QTabBar* currentTabs = ViewTabControl(CurrentEditView);
+    QTabBar* currentTabs = ViewTabControl(host_.GetCurrentEditView());
     if (!tabs)
         tabs = currentTabs;
     if (!tabs)
@@ -81,9 +83,9 @@ int TZOVQEForm::SelectTabWork(QTabBar* tabs, fileinfoclass* document, int* inout
     if (!binding->DocumentList)
         return ShowFunctionError(-4, u"SelectTabWork", u"filearray is NULL");
 
-    if ((flags & kSelectKeepWhenCurrent) && index == tabs->currentIndex()) {
-        if (!(flags & kSelectNoFocus))
-            MainPageControl->setCurrentWidget(LMDEditorsSheet);
+    if ((flags & MainFormServices::kSelectKeepWhenCurrent) && index == tabs->currentIndex()) {
+        if (!(flags & MainFormServices::kSelectNoFocus))
+            host_.ShowEditorsPage();
         return 2;
     }
     bool attached = false;
@@ -97,39 +99,40 @@ int TZOVQEForm::SelectTabWork(QTabBar* tabs, fileinfoclass* document, int* inout
     }
     bool newlySelected = false;
     // Selecting a tab also scrolls it into view.
-    if (!(flags & kSelectStripChanged) && tabs->currentIndex() != index) {
+    if (!(flags & MainFormServices::kSelectStripChanged) && tabs->currentIndex() != index) {
         tabs->setCurrentIndex(index);
         newlySelected = true;
     }
     // A strip that changed by itself moved its selection as well.
     if (isCurrentStrip)
         UpdateFirstLastTabButtons(tabs);
-    if (flags & kSelectAsNew)
+    if (flags & MainFormServices::kSelectAsNew)
         newlySelected = true;
     const EditDocument* text = document->EditDocument.get();
-    if (newlySelected && !(flags & kSelectQuiet))
-        UpdateStatusBar(kBarFromState | kBarInsertMode | kBarPosition, !text || !text->isModified(),
+    if (newlySelected && !(flags & MainFormServices::kSelectQuiet))
+        host_.UpdateStatusBar(kBarFromState | kBarInsertMode | kBarPosition, !text || !text->isModified(),
                         text && text->isReadOnly());
     document->IsUnmodified();
-    if (!(flags & kSelectNoFocus)) {
+    if (!(flags & MainFormServices::kSelectNoFocus)) {
         const QScopedValueRollback<bool> switching(TabSwitching, true);
-        MainPageControl->setCurrentWidget(LMDEditorsSheet);
-        SafeSetActiveControl(this, CurrentEditView);
+        host_.ShowEditorsPage();
+        SafeSetActiveControl(host_.Window(), host_.GetCurrentEditView());
     }
     if (isCurrentStrip && newlySelected) {
-        UpdateCaption(tabs, nullptr);
-        UpdateResultsView(document, 0);
+        host_.UpdateCaption(tabs, nullptr);
+        host_.UpdateResultsView(document, 0);
         ShowSelectedMessageText(document);
-        if (!(flags & kSelectQuiet))
-            ShowResultsSummary(0);
+        if (!(flags & MainFormServices::kSelectQuiet))
+            host_.ShowResultsSummary(0);
     } else if (isCurrentStrip && attached) {
         // Another document took the tab's place (a tool's new version, a neighbour after a close).
-        RefreshChangedState();
+        host_.RefreshChangedState();
     }
     int result = 0;
     int reloadAll = inout ? (*inout & kReloadAllChosen) : 0;
-    const int diskFlags = ((flags & kSelectCheckDiskOnly) ? kFileTimesReportOnly : 0) |
-                          ((flags & kSelectOfferReloadAll) ? kFileTimesOfferReloadAll : 0);
+    const int diskFlags =
+        ((flags & MainFormServices::kSelectCheckDiskOnly) ? MainFormServices::kFileTimesReportOnly : 0) |
+        ((flags & MainFormServices::kSelectOfferReloadAll) ? MainFormServices::kFileTimesOfferReloadAll : 0);
     if (CheckFileTimes(diskFlags, &reloadAll) == 1)
         result = 1;
     if (inout)
@@ -137,12 +140,12 @@ int TZOVQEForm::SelectTabWork(QTabBar* tabs, fileinfoclass* document, int* inout
     return result;
 }
 
-int TZOVQEForm::SelectTabWithIndex(QTabBar* tabs, int index, int* inout, int flags)
+int DocumentTabs::SelectTabWithIndex(QTabBar* tabs, int index, int* inout, int flags)
 {
     if (!TabSelectionEnabled)
         return 6;
     if (!tabs)
-        tabs = ViewTabControl(CurrentEditView);
+        tabs = ViewTabControl(host_.GetCurrentEditView());
     if (!tabs)
         return ZOVError(-5, u"SelectTabWithIndex", kMissingParameter);
     if (tabs->count() == 0)
@@ -153,16 +156,17 @@ int TZOVQEForm::SelectTabWithIndex(QTabBar* tabs, int index, int* inout, int fla
     return SelectTab(tabs, GetTabFileInfo(tabs, index), inout, flags);
 }
 
-void TZOVQEForm::TabControlChange(QTabBar* tabs)
+void DocumentTabs::TabControlChange(QTabBar* tabs)
 {
     const QScopedValueRollback<bool> switching(TabSwitching, true);
-    SelectTabWithIndex(tabs, tabs->currentIndex(), nullptr, kSelectStripChanged | kSelectAsNew);
+    SelectTabWithIndex(tabs, tabs->currentIndex(), nullptr,
+                       MainFormServices::kSelectStripChanged | MainFormServices::kSelectAsNew);
     if (const tabinfoclass* binding = tabinfoclass::BindingOf(tabs); binding && FocusEditorAfterOpen)
         SafeSetFocus(binding->EditView);
 }
 
 // A hidden tab is skipped; one scrolled out of sight still counts.
-int TZOVQEForm::FindFirstVisibleTab(QTabBar* tabs)
+int DocumentTabs::FindFirstVisibleTab(QTabBar* tabs)
 {
     const int last = tabs->count() - 1;
     for (int index = 0; index < last; ++index)
@@ -171,7 +175,7 @@ int TZOVQEForm::FindFirstVisibleTab(QTabBar* tabs)
     return last;
 }
 
-int TZOVQEForm::FindLastVisibleTab(QTabBar* tabs)
+int DocumentTabs::FindLastVisibleTab(QTabBar* tabs)
 {
     for (int index = tabs->count() - 1; index > 0; --index)
         if (tabs->isTabVisible(index))
@@ -179,38 +183,41 @@ int TZOVQEForm::FindLastVisibleTab(QTabBar* tabs)
     return 0;
 }
 
-void TZOVQEForm::UpdateFirstLastTabButtons(QTabBar* tabs)
+void DocumentTabs::UpdateFirstLastTabButtons(QTabBar* tabs)
 {
     if (!tabs)
-        tabs = ViewTabControl(CurrentEditView);
+        tabs = ViewTabControl(host_.GetCurrentEditView());
     if (!tabs)
         return;
     const int selected = tabs->currentIndex();
-    SetItemEnabled(FirstTabBtn, selected > 0 && selected > FindFirstVisibleTab(tabs));
-    SetItemEnabled(LastTabBtn, tabs->count() > 1 && selected < FindLastVisibleTab(tabs));
+    host_.EnableTabStepButtons(selected > 0 && selected > FindFirstVisibleTab(tabs),
+                               tabs->count() > 1 && selected < FindLastVisibleTab(tabs));
 }
 
-void TZOVQEForm::LMDEditEnter(EditView* sender)
-{
-    if (ShuttingDown() || (sender != LMDEdit1 && sender != LMDEdit2))
-        return;
-    if (sender != CurrentEditView) {
-        CurrentEditView = sender;
-        LastTypedChar = 0;
-        ResetDynamicHelp();
-        ShowResultsSummary(0);
-    }
-    // The view's own strip may show another tab than the one the view was left with.
-    if (!TabSwitching)
-        SelectTabWithIndex(ViewTabControl(sender), -1, nullptr, 0);
-    UpdateStatusBar(kBarPosition | kBarCurrentDocument, 0, 0);
-}
-
-void TZOVQEForm::ShowSelectedMessageText(fileinfoclass* document)
+void DocumentTabs::ShowSelectedMessageText(fileinfoclass* document)
 {
     // The list is filled again for another document without a selection; the
     // message window must not go on showing the last document's message.
     msginfoclass* message = document->SelectedMessage;
     const bool belongs = message && document->Messages && document->Messages->contains(message);
     ShowMessageLineText(belongs ? message->Text.getString() : nullptr);
+}
+
+fileinfoclass* DocumentTabs::FindOpenFile(const StrStoreW& path, QTabBar** tabs)
+{
+    if (ShuttingDown() || path.isEmpty())
+        return nullptr;
+    // Made full once here, the name is compared with each document's full path as it stands.
+    StrStoreW wanted(path);
+    GetFullPath(wanted);
+    const PointerArrayManagerW& documents = *prg->Volatile->Documents;
+    for (uint32_t index = 0; index < documents.getCount(); ++index) {
+        auto* document = static_cast<fileinfoclass*>(documents.getItem(index));
+        if (document && SameFilePath(document->Path, wanted)) {
+            if (tabs)
+                *tabs = ViewTabControl(host_.GetCurrentEditView());
+            return document;
+        }
+    }
+    return nullptr;
 }
