@@ -294,10 +294,14 @@ void TOlmTipForm::RememberClosedNotice() const
 bool TOlmTipForm::event(QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::WindowActivate: awaitingKeys_ = false; break;
+    case QEvent::WindowActivate:
+        if (claimsKeys_ && !std::exchange(justActivated_, true))
+            QMetaObject::invokeMethod(this, [this] { justActivated_ = false; }, Qt::QueuedConnection);
+        break;
+    case QEvent::WindowDeactivate: LoseActivation(); break;
     // A box's own focus hand-back, when it goes, may miss a window that the
     // window system had not yet given the keys; the tips take them back.
-    case QEvent::WindowBlocked: keysBeforeBox_ = isVisible() && (isActiveWindow() || awaitingKeys_); break;
+    case QEvent::WindowBlocked: keysBeforeBox_ = isVisible() && (isActiveWindow() || claimsKeys_); break;
     case QEvent::WindowUnblocked:
         if (std::exchange(keysBeforeBox_, false) && isVisible())
             QTimer::singleShot(0, this, &TOlmTipForm::ShowTakingFocus);
@@ -305,6 +309,19 @@ bool TOlmTipForm::event(QEvent* event)
     default: break;
     }
     return QDialog::event(event);
+}
+
+void TOlmTipForm::LoseActivation()
+{
+    // A box takes the keys for a while (see WindowBlocked); a menu or another program is not fought over.
+    const QWidget* active = QApplication::activeWindow();
+    if (!claimsKeys_ || QApplication::activeModalWidget() || !isVisible())
+        return;
+    if (justActivated_ && active && active != this && !QApplication::activePopupWidget()) {
+        QTimer::singleShot(0, this, &TOlmTipForm::ShowTakingFocus);
+        return;
+    }
+    claimsKeys_ = false;
 }
 
 void TOlmTipForm::showEvent(QShowEvent* event)
@@ -315,7 +332,7 @@ void TOlmTipForm::showEvent(QShowEvent* event)
 
 void TOlmTipForm::hideEvent(QHideEvent* event)
 {
-    awaitingKeys_ = false;
+    claimsKeys_ = false;
     keysBeforeBox_ = false;
     QDialog::hideEvent(event);
     focusBefore_.giveBack(parentWidget());
@@ -332,8 +349,7 @@ void TOlmTipForm::ShowTakingFocus()
     setAttribute(Qt::WA_ShowWithoutActivating, false);
     show();
     raise();
-    if (!isActiveWindow())
-        awaitingKeys_ = true;
+    claimsKeys_ = true;
     activateWindow();
     OKBtn->setFocus(Qt::ActiveWindowFocusReason);
 }
@@ -344,6 +360,7 @@ void TOlmTipForm::ShowLeavingKeys()
         QTimer::singleShot(kBoxWaitMs, this, &TOlmTipForm::ShowLeavingKeys);
         return;
     }
+    claimsKeys_ = false;
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     show();
     raise();

@@ -87,11 +87,19 @@ protected:
 private:
     // The user closed the notice: it stays away for the rest of the run.
     void RememberClosedNotice() const;
+    // Another window of the program was activated: by a request older than the
+    // tips' own (the keys are taken back), or later, by the user (the claim ends).
+    void LoseActivation();
 
     bool runningModal_ = false;
     bool endedByProgram_ = false;
-    // Shown to take the keys, and not yet given them by the window system.
-    bool awaitingKeys_ = false;
+    // Shown to take the keys, and not yet turned away from: the window system
+    // may not have given them yet, or have given them for a moment only.
+    bool claimsKeys_ = false;
+    // Given the keys in the window system's current delivery of events, which
+    // may still hold an activation of another window asked for before the
+    // tips' own (the start-up's); the program's queued work ends it.
+    bool justActivated_ = false;
     // Had the keys (or was about to) when a box of the program came: takes them back when it goes.
     bool keysBeforeBox_ = false;
     // A window never shown has no place of its own worth keeping.

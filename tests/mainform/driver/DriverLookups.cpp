@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -46,6 +47,25 @@ QString LabelText(QMainWindow* window, const char* name)
 QString StatusText(QMainWindow* window)
 {
     return LabelText(window, "StatusTextStatusBarLabel");
+}
+
+static QString DescribeWidget(const QWidget* widget)
+{
+    if (!widget)
+        return QStringLiteral("none");
+    return QStringLiteral("%1 '%2'%3").arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(),
+                                         widget->isVisible() ? QString() : QStringLiteral(" hidden"));
+}
+
+QString KeysText()
+{
+    const QWidget* focused = QApplication::focusWidget();
+    const QWindow* focusWindow = QGuiApplication::focusWindow();
+    return QStringLiteral("focus=%1 in %2; active=%3; focusWindow=%4; modal=%5")
+        .arg(DescribeWidget(focused), DescribeWidget(focused ? focused->window() : nullptr),
+             DescribeWidget(QApplication::activeWindow()),
+             focusWindow ? focusWindow->objectName() + QLatin1Char(' ') + focusWindow->title() : QStringLiteral("none"),
+             DescribeWidget(QApplication::activeModalWidget()));
 }
 
 QStringList TabTexts(QMainWindow* window)

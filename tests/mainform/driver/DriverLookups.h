@@ -33,6 +33,10 @@ QAction* Command(QMainWindow* window, const QString& name);
 QAction* CommandCaptioned(QMainWindow* window, const QString& text);
 QString LabelText(QMainWindow* window, const char* name);
 QString StatusText(QMainWindow* window);
+// Where the keys would go now: the focused control with its window, the active
+// window, the window system's focus window and the modal box, for a report of a
+// step that waited in vain.
+QString KeysText();
 QStringList TabTexts(QMainWindow* window);
 // The focused editor view, else the first one shown.
 QsciScintilla* CurrentEditor(QMainWindow* window);

@@ -183,7 +183,8 @@ private:
             if (!Ready(window, verb, argument)) {
                 if (waited_ < kStepTimeoutMs)
                     return;
-                Report(QJsonObject{{"label", "timeout"}, {"step", step}, {"status", StatusText(window)}});
+                Report(QJsonObject{{"label", "timeout"}, {"step", step}, {"status", StatusText(window)},
+                                   {"keys", KeysText()}});
                 Quit();
                 return;
             }
