@@ -9,6 +9,12 @@
 // typed characters. Keys that the main window's menus own are taken out of
 // QScintilla's key map, so the menus' shortcuts fire while a view has the focus;
 // keys of our own (Tab, Shift+Tab, ...) go through the dispatcher.
+//
+// The class is defined in several files, one per concern: EditView.cpp
+// (construction, document, look), EditViewWrapping.cpp (wrapping, the widest
+// line, margins and ruler), EditViewCaret.cpp (caret, selection, scrolling),
+// EditViewCommands.cpp (keys, dispatcher, typing) and EditViewBlocks.cpp
+// (folding and block indentation).
 
 #include "gui/CompletionOvertype.h"
 #include "gui/EditCommand.h"
@@ -229,6 +235,12 @@ private:
     // The lines a block command works on.
     std::pair<long, long> blockLines() const;
     bool shiftLines(long first, long last, const std::function<int(int indent)>& newIndent);
+
+    // The margins' numbers, here because construction, the markers and the
+    // wrapping width all use them.
+    static constexpr int kLineNumberMargin = 0;
+    static constexpr int kBookmarkMargin = 1;
+    static constexpr int kFoldMargin = 2;
 
     QPointer<EditDocument> document_;
     QMetaObject::Connection schemesConnection_;
