@@ -17,6 +17,7 @@
 #include "foundation/PointerArrayManagerW.h"
 #include "foundation/StringFunctions.h"
 #include "mainform/ProgramState.h"
+#include "mainform/documents/ReloadTexts.h"
 #include "platform/SystemMessageBox.h"
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
@@ -47,21 +48,6 @@ bool HasFileExtension(const fileinfoclass* document)
 bool MayBeViewed(const fileinfoclass* document)
 {
     return document->OnDisk && !document->Path.isEmpty() && !IsModifiedDocument(document) && HasFileExtension(document);
-}
-
-StrStoreW QuotedDocumentName(const fileinfoclass* document)
-{
-    StrStoreW quoted;
-    document->GetQuotedName(quoted, fileinfoclass::kQuoteName);
-    return quoted;
-}
-
-StrStoreW Joined(std::initializer_list<const char16_t*> parts)
-{
-    StrStoreW text;
-    for (const char16_t* part : parts)
-        text.appendString(part);
-    return text;
 }
 
 } // namespace
@@ -116,7 +102,7 @@ void TZOVQEForm::ViewExternalBtnClick(QObject* sender)
                                                                 document->Path.getString(), zovengine::kLocalFile)
                               : 0;
         if (shown <= 0)
-            ShowStatusMessage(Joined({u"Could not open ", QuotedDocumentName(document).getString(), u" in an external viewer."})
+            ShowStatusMessage(reloadtexts::Joined({u"Could not open ", reloadtexts::QuotedName(document).getString(), u" in an external viewer."})
                                   .getString(),
                               kStatusRed);
         return;
@@ -138,7 +124,7 @@ bool TZOVQEForm::SaveBeforeViewing(QObject* sender, fileinfoclass* document)
         OlmTDInfo info;
         info.displayFlags |= OlmTDInfo::kSaveButtons | OlmTDInfo::kNoCancelInSet;
         info.verifyText = std::make_unique<StrStoreW>(u"Enable automatic saving and don't ask again");
-        const StrStoreW content = Joined({QuotedDocumentName(document).getString(),
+        const StrStoreW content = reloadtexts::Joined({reloadtexts::QuotedName(document).getString(),
                                           u" must be saved before viewing.\n\nDo you want to save this document now?"});
         const int answer = MessageBoxTD(this, content.getString(), u"Markvane: Save Document Now?", kReloadQuestionStyle,
                                         u"Save document now?", &info);

@@ -15,6 +15,7 @@
 #include "foundation/PointerArrayManagerW.h"
 #include "foundation/StringFunctions.h"
 #include "mainform/ProgramState.h"
+#include "mainform/documents/ReloadTexts.h"
 #include "mainform/documents/DocumentTabsHost.h"
 #include "platform/SystemMessageBox.h"
 #include "gui/EditDocument.h"
@@ -39,21 +40,6 @@ enum DiskAnswer : int { kDiskAnswerKeep, kDiskAnswerReload, kDiskAnswerReloadAll
 bool IsModifiedOnScreen(const fileinfoclass* document)
 {
     return document->EditDocument && document->EditDocument->isModified();
-}
-
-StrStoreW QuotedNameForReload(const fileinfoclass* document)
-{
-    StrStoreW quoted;
-    document->GetQuotedName(quoted, fileinfoclass::kQuoteName);
-    return quoted;
-}
-
-StrStoreW JoinedForReload(std::initializer_list<const char16_t*> parts)
-{
-    StrStoreW text;
-    for (const char16_t* part : parts)
-        text.appendString(part);
-    return text;
 }
 
 } // namespace
@@ -107,7 +93,7 @@ int DocumentTabs::AskReloadChangedDocument(fileinfoclass* document, int flags)
     info.displayFlags |= OlmTDInfo::kReloadButtons | OlmTDInfo::kNoCancelInSet;
     if (flags & (MainFormServices::kFileTimesOfferReloadAll | MainFormServices::kFileTimesReloadAll))
         info.displayFlags |= OlmTDInfo::kReloadAllButton;
-    const StrStoreW content = JoinedForReload({u"Document ", QuotedNameForReload(document).getString(), u" has changed on disk. Reload?"});
+    const StrStoreW content = reloadtexts::Joined({u"Document ", reloadtexts::QuotedName(document).getString(), u" has changed on disk. Reload?"});
     switch (MessageBoxTD(host_.Window(), content.getString(), u"Markvane: Reload Document?", kDiskQuestionStyle,
                          u"Reload document?", &info)) {
     case kDiskButtonReload: return kDiskAnswerReload;
@@ -119,7 +105,7 @@ int DocumentTabs::AskReloadChangedDocument(fileinfoclass* document, int flags)
 void DocumentTabs::WarnDocumentGone(fileinfoclass* document)
 {
     const StrStoreW content =
-        JoinedForReload({u"Warning! Document ", QuotedNameForReload(document).getString(),
+        reloadtexts::Joined({u"Warning! Document ", reloadtexts::QuotedName(document).getString(),
                 u" appears to no longer exist.\n\nIt may have been deleted, renamed, moved.\n\nIf this is a document on "
                 u"a networked drive then the network connection may have failed."});
     MessageBoxTD(host_.Window(), content.getString(), u"Markvane: Warning", kDiskWarningStyle,
@@ -145,14 +131,14 @@ int DocumentTabs::ReloadFileWork(fileinfoclass* document, int flags, bool& reloa
         return kReloadNoSource;
     }
     const QScopedValueRollback<bool> running(reloadRunning_, true);
-    const StrStoreW quoted = QuotedNameForReload(document);
+    const StrStoreW quoted = reloadtexts::QuotedName(document);
     if (IsModifiedOnScreen(document)) {
         OlmTDInfo info;
         info.displayFlags |= OlmTDInfo::kReloadButtons;
         if (!(flags & kReloadOfferCancel))
             info.displayFlags |= OlmTDInfo::kNoCancelInSet;
         info.SetFooterWarning(u"The changes will be lost if the document is reloaded.", 0);
-        const StrStoreW content = JoinedForReload({u"Lose changes and reload ", quoted.getString(), u"?"});
+        const StrStoreW content = reloadtexts::Joined({u"Lose changes and reload ", quoted.getString(), u"?"});
         const int answer = MessageBoxTD(host_.Window(), content.getString(), u"Markvane: Reload Document?", kDiskQuestionStyle,
                                         u"Reload document?", &info);
         // Only Reload gives the changes up; the close box keeps them as Don't Reload does.
@@ -170,7 +156,7 @@ int DocumentTabs::ReloadFileWork(fileinfoclass* document, int flags, bool& reloa
     }
     if (outcome < 0) {
         const StrStoreW content =
-            JoinedForReload({u"Error reloading ", quoted.getString(), u".",
+            reloadtexts::Joined({u"Error reloading ", quoted.getString(), u".",
                     outcome == -2 ? u" Could not reload from the web."
                                   : u" The document may have been renamed, deleted, or moved."});
         host_.ShowMessageBox(content.getString(), u"Markvane: Error", nullptr, u"Can't reload document.",
@@ -181,7 +167,7 @@ int DocumentTabs::ReloadFileWork(fileinfoclass* document, int flags, bool& reloa
         host_.UpdateStatusBar(kBarFromState, !text || !text->isModified(), text && text->isReadOnly());
         if (hadResults && (prg->Interface->Flags2V45 & interfaceclass::kFlags2V45RevalidateOnReload))
             host_.ValidateIt(nullptr, document, kValidateItGiven, kDocumentsOwnMode);
-        StrStoreW status = JoinedForReload({u"Reloaded ", quoted.getString()});
+        StrStoreW status = reloadtexts::Joined({u"Reloaded ", quoted.getString()});
         document->GetEncodingName(status, fileinfoclass::kEncodingSuffix);
         host_.ShowStatusMessage(status.getString(), MainFormServices::kStatusGreen);
     }
