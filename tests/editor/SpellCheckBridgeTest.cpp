@@ -17,7 +17,7 @@ namespace {
 
 QString BridgeDictionaryFolder()
 {
-    return QStringLiteral(ZOV_PROGRAM_DIR "/Dictionary");
+    return QString::fromUtf8(ZOV_PROGRAM_DIR) + QStringLiteral("/Dictionary");
 }
 
 std::string BridgeUtf8(std::u16string_view text)

@@ -5,6 +5,7 @@
 #include "engine/WorkerProcess.h"
 #include "engine/WorkerProtocol.h"
 #include "engine/ZovEngineApi.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ WorkerProcess::Run ValidateWithoutSpelling(const std::string& page)
     request.kind = zovengine::kValidateHtml;
     request.switches = EngineOptions::Defaults().CheckSwitches() & ~kCheckSpelling;
     request.text = page;
-    return WorkerProcess::Execute(QStringLiteral(ZOV_WORKER_PATH), WorkerProtocol::EncodeRequestHeader(request),
+    return WorkerProcess::Execute(QString::fromUtf8(ZOV_WORKER_PATH), WorkerProtocol::EncodeRequestHeader(request),
                                   page, std::chrono::minutes(5), {});
 }
 
@@ -69,9 +70,8 @@ TEST(WorkerMemoryTest, TheWorkersPeakIsItsOwnNotThatOfTheProgramThatStartedIt)
 // pages lie on both sides of the size where the two parses stop running at once.
 TEST(WorkerMemoryTest, AValidationHoldsAFloorAndTenTimesThePageAtMost)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "resident memory under the sanitizer is no measure";
-#endif
+    if (zovtest::BuiltWithAddressSanitizer())
+        GTEST_SKIP() << "resident memory under the sanitizer is no measure";
     for (const size_t kilobytes : {700, 1500, 4096}) {
         const std::string page = ParagraphPage(kilobytes << 10);
         const WorkerProcess::Run run = ValidateWithoutSpelling(page);

@@ -24,7 +24,7 @@ WorkerProcess::Run Validate(const std::string& page)
     request.kind = zovengine::kValidateHtml;
     request.switches = kCheckMarkupErrors | kCheckTidyAdvice | kCheckJavaScript;
     request.text = page;
-    return WorkerProcess::Execute(QStringLiteral(ZOV_WORKER_PATH), WorkerProtocol::EncodeRequestHeader(request),
+    return WorkerProcess::Execute(QString::fromUtf8(ZOV_WORKER_PATH), WorkerProtocol::EncodeRequestHeader(request),
                                   page, std::chrono::minutes(2), {});
 }
 
@@ -47,7 +47,7 @@ int RunningWorkers()
         for (const QByteArray& child : children.readAll().split(' ')) {
             const QString program = QFileInfo(QStringLiteral("/proc/%1/exe").arg(QString::fromLatin1(child.trimmed())))
                                         .symLinkTarget();
-            if (!child.trimmed().isEmpty() && program == QFileInfo(QStringLiteral(ZOV_WORKER_PATH)).canonicalFilePath())
+            if (!child.trimmed().isEmpty() && program == QFileInfo(QString::fromUtf8(ZOV_WORKER_PATH)).canonicalFilePath())
                 ++workers;
         }
     }
@@ -67,7 +67,7 @@ TEST(WorkerProcessTest, TheNextRunsWorkerStartsWhileThisRunChecks)
     request.text = page;
     int workersWhileWaiting = 0;
     const WorkerProcess::Run run =
-        WorkerProcess::Execute(QStringLiteral(ZOV_WORKER_PATH), WorkerProtocol::EncodeRequestHeader(request), page,
+        WorkerProcess::Execute(QString::fromUtf8(ZOV_WORKER_PATH), WorkerProtocol::EncodeRequestHeader(request), page,
                                std::chrono::milliseconds(1500), [&] {
                                    workersWhileWaiting = RunningWorkers();
                                    return false;

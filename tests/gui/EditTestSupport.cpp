@@ -11,7 +11,7 @@ namespace {
 
 QString SchemeFolder()
 {
-    return QStringLiteral(ZOV_SCHEME_DIR);
+    return QString::fromUtf8(ZOV_SCHEME_DIR);
 }
 
 std::unique_ptr<EditDocument> DocumentWithAllSchemes()

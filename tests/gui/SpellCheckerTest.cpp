@@ -59,7 +59,7 @@ protected:
 
     std::unique_ptr<SpellChecker> MakeChecker()
     {
-        return std::make_unique<SpellChecker>(QStringList{ownDictionaries_, QStringLiteral(ZOV_DICTIONARY_DIR)},
+        return std::make_unique<SpellChecker>(QStringList{ownDictionaries_, QString::fromUtf8(ZOV_DICTIONARY_DIR)},
                                               userFolder_);
     }
 
@@ -187,7 +187,7 @@ TEST_F(SpellCheckerTest, AnAddedWordIsAcceptedAtOnceAndAfterARestartButAnIgnored
 TEST_F(SpellCheckerTest, WordsThatCannotBeSavedAreReportedAndKeptForTheNextSave)
 {
     WriteText(root_ / "blocker", "a file where the data folder should be");
-    SpellChecker checker({QStringLiteral(ZOV_DICTIONARY_DIR)},
+    SpellChecker checker({QString::fromUtf8(ZOV_DICTIONARY_DIR)},
                          QString::fromStdString((root_ / "blocker" / "data").string()));
     checker.AddWord(u"zovtastic");
     {

@@ -180,7 +180,7 @@ TEST_F(ZovEditorProcess, AssociationsListTheProgramUnderOpenWithAndRemovalTakesE
               (QJsonArray{QStringLiteral("about.html"), QStringLiteral("fragment.html")}));
     EXPECT_FALSE(ResultRows(acted[0]).isEmpty());
 
-    const ProcessRun removal = Start(QStringLiteral(ZOVEDITOR_PATH), {QStringLiteral("-x")});
+    const ProcessRun removal = Start(QString::fromUtf8(ZOVEDITOR_PATH), {QStringLiteral("-x")});
     EXPECT_EQ(ReadText(list), others);
     EXPECT_FALSE(std::filesystem::exists(entry));
     EXPECT_EQ(removal.exitCode, 6);

@@ -21,7 +21,7 @@ TEST_F(ZovEditorProcess, RemovingTheAssociationsTakesAwayAListOnlyTheyFilledAndK
         Drive({QStringLiteral("-6")}, site, {QStringLiteral("sleep 1000"), QStringLiteral("quit")},
               QStringLiteral("caption~Add Associations => 6\n"));
         ASSERT_NE(ReadText(list).find("zoveditor.desktop"), std::string::npos);
-        EXPECT_EQ(Start(QStringLiteral(ZOVEDITOR_PATH), {QStringLiteral("-x")}).exitCode, 6);
+        EXPECT_EQ(Start(QString::fromUtf8(ZOVEDITOR_PATH), {QStringLiteral("-x")}).exitCode, 6);
         EXPECT_EQ(std::filesystem::exists(list), c.before.has_value());
         if (c.before)
             EXPECT_EQ(ReadText(list), *c.before);

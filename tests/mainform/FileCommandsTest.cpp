@@ -159,7 +159,7 @@ TEST_F(FileCommandsTest, TemplatesAreSortedWithoutCaseSeparatorsWhereTheirNamesS
 TEST_F(FileCommandsTest, EveryShippedTemplateOpensUntitledAndTheEngineFindsNothingWrong)
 {
     TZOVQEForm& window = Started();
-    const QString shipped = QStringLiteral(ZOV_PROGRAM_DIR "/NewTemplates");
+    const QString shipped = QString::fromUtf8(ZOV_PROGRAM_DIR) + QStringLiteral("/NewTemplates");
     State().AllUsersTemplateFolder = StrStoreW(shipped);
     std::filesystem::remove_all(userFolder_);
     TemplateCaptions();

@@ -88,7 +88,7 @@ protected:
     {
         Close();
         Restart();
-        root_object_ = std::make_unique<prgclass>(QStringLiteral(ZOV_PROGRAM_DIR));
+        root_object_ = std::make_unique<prgclass>(QString::fromUtf8(ZOV_PROGRAM_DIR));
         prg = root_object_.get();
         EXPECT_TRUE(LoadSettingsFromRegistry());
         window_ = std::make_unique<TZOVQEForm>();

@@ -242,7 +242,7 @@ TEST_F(MainWindowTest, StoredSearchOptionsApplyOnlyWhenAllFourAreThere)
     };
     for (const Case& c : cases) {
         Close();
-        root_object_ = std::make_unique<prgclass>(QStringLiteral(ZOV_PROGRAM_DIR));
+        root_object_ = std::make_unique<prgclass>(QString::fromUtf8(ZOV_PROGRAM_DIR));
         prg = root_object_.get();
         prg->Interface->EditorSearchDlgOptions = StrStoreExW(c.stored);
         window_ = std::make_unique<TZOVQEForm>();

@@ -32,7 +32,7 @@ protected:
     QString SecondStart(const QStringList& arguments, const std::filesystem::path& folder) const
     {
         QStringList words{QStringLiteral("cd"), Quoted(QString::fromStdString(folder.string())),
-                          QStringLiteral("&& env -u QT_QPA_GENERIC_PLUGINS"), Quoted(QStringLiteral(ZOVEDITOR_PATH))};
+                          QStringLiteral("&& env -u QT_QPA_GENERIC_PLUGINS"), Quoted(QString::fromUtf8(ZOVEDITOR_PATH))};
         for (const QString& argument : arguments)
             words << Quoted(argument);
         return QStringLiteral("run ") + words.join(u' ') + QStringLiteral("; echo $? >> ") +
@@ -217,7 +217,7 @@ TEST_F(SingleInstanceProcess, AfterTheFirstInstanceWasKilledTheNextStartTakesIts
     probe.insert(QStringLiteral("ZOV_STARTUP_PROBE"), QStringLiteral("1"));
     QProcess killed;
     killed.setProcessEnvironment(ProgramEnvironment(probe));
-    killed.start(QStringLiteral(ZOVEDITOR_PATH), {QStringLiteral("-quietstart")});
+    killed.start(QString::fromUtf8(ZOVEDITOR_PATH), {QStringLiteral("-quietstart")});
     QByteArray output;
     while (!output.contains("Running...") && killed.waitForReadyRead(60000))
         output += killed.readAllStandardOutput();
@@ -285,7 +285,7 @@ TEST_F(SingleInstanceProcess, WhileTheEngineOptionsWindowIsOpenAStartIsRefusedWi
     }();
     ASSERT_TRUE(listening);
 
-    const ProcessRun run = Start(QStringLiteral(ZOVEDITOR_PATH), {QStringLiteral("page.html")});
+    const ProcessRun run = Start(QString::fromUtf8(ZOVEDITOR_PATH), {QStringLiteral("page.html")});
     EXPECT_EQ(run.exitCode, 10) << run.standardError.toStdString();
     const std::vector<QJsonObject> dialogs = LoggedDialogs();
     ASSERT_EQ(dialogs.size(), 1u);

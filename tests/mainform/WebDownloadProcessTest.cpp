@@ -65,7 +65,7 @@ TEST_F(ZovEditorProcess, ADownloadCutShortBySigtermLeavesNothingInTheTemporaryFo
     extra.insert(QStringLiteral("TMPDIR"), QString::fromStdString(temporary.string()));
     QProcess process;
     process.setProcessEnvironment(ProgramEnvironment(extra));
-    process.start(QStringLiteral(ZOVEDITOR_PATH), {server.url("/endless.html")});
+    process.start(QString::fromUtf8(ZOVEDITOR_PATH), {server.url("/endless.html")});
     // The download is under way once its file has bytes; the wait lets the server answer.
     std::filesystem::path part;
     const bool arriving = QTest::qWaitFor(

@@ -90,7 +90,7 @@ protected:
     OpenRecordingForm& StartedRecording()
     {
         Close();
-        root_object_ = std::make_unique<prgclass>(QStringLiteral(ZOV_PROGRAM_DIR));
+        root_object_ = std::make_unique<prgclass>(QString::fromUtf8(ZOV_PROGRAM_DIR));
         prg = root_object_.get();
         auto window = std::make_unique<OpenRecordingForm>();
         OpenRecordingForm& form = *window;

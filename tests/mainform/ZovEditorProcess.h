@@ -39,7 +39,7 @@ class ZovEditorProcess : public RegistryFolders {
 protected:
     // Runs the program to its end. With stopWhenRunning the system asks it to
     // end (SIGTERM) once its settings are on disk, as a logout would.
-    ProcessRun Start(const QString& program = QStringLiteral(ZOVEDITOR_PATH), const QStringList& arguments = {},
+    ProcessRun Start(const QString& program = QString::fromUtf8(ZOVEDITOR_PATH), const QStringList& arguments = {},
                      bool stopWhenRunning = false, const QProcessEnvironment& extra = {},
                      const QString& workingDirectory = {})
     {
@@ -135,7 +135,7 @@ protected:
         // Only this run's observations: a test may drive the program more than once.
         std::filesystem::remove(report);
         QProcessEnvironment extra = environment;
-        extra.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(ZOV_TEST_PLUGIN_DIR));
+        extra.insert(QStringLiteral("QT_PLUGIN_PATH"), QString::fromUtf8(ZOV_TEST_PLUGIN_DIR));
         extra.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("zovdriver"));
         extra.insert(QStringLiteral("ZOV_DRIVER_STEPS"), QString::fromStdString(stepsFile.string()));
         extra.insert(QStringLiteral("ZOV_DRIVER_REPORT"), QString::fromStdString(report.string()));
@@ -159,7 +159,7 @@ protected:
     }
 
     // The program Drive starts: the editor, or a script that starts it (EditorScript).
-    QString driveProgram_ = QStringLiteral(ZOVEDITOR_PATH);
+    QString driveProgram_ = QString::fromUtf8(ZOVEDITOR_PATH);
 
     // A bash script that runs the editor with these arguments, given as bytes: a QStringList
     // cannot carry a file name that is not UTF-8. `before` and `after` are shell text around the

@@ -11,7 +11,7 @@
 
 TEST_F(ZovEditorProcess, TheFirstStartCreatesTheSettingsAndEndsWithZero)
 {
-    const ProcessRun run = Start(QStringLiteral(ZOVEDITOR_PATH), {QStringLiteral("-quietstart")}, true);
+    const ProcessRun run = Start(QString::fromUtf8(ZOVEDITOR_PATH), {QStringLiteral("-quietstart")}, true);
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     ASSERT_TRUE(std::filesystem::exists(UserHive()));
     EXPECT_EQ(Integer(kProgramKey, QStringLiteral("FirstTimeAfterInstallEditorV110")), 0);
@@ -141,7 +141,7 @@ TEST_F(ZovEditorProcess, AnyFileNameOfTheCommandLineOpensAndSavesUnderItsOwnByte
     EXPECT_TRUE(LoggedDialogs().empty());
 
     // The next start opens them again from the stored list of open documents.
-    driveProgram_ = QStringLiteral(ZOVEDITOR_PATH);
+    driveProgram_ = QString::fromUtf8(ZOVEDITOR_PATH);
     const std::vector<QJsonObject> restored = Drive({}, QString::fromStdString(root_.string()),
                                                     {QStringLiteral("wait-tab last page.html"),
                                                      QStringLiteral("record restored"), QStringLiteral("quit")});
@@ -167,7 +167,7 @@ TEST_F(ZovEditorProcess, AFileOfTheCommandLineThatCannotBeOpenedIsReportedAndThe
 
 TEST_F(ZovEditorProcess, ALineBeginningWithMinusXRemovesTheAssociationsAndEndsWithSix)
 {
-    const ProcessRun run = Start(QStringLiteral(ZOVEDITOR_PATH), {QStringLiteral("-X")});
+    const ProcessRun run = Start(QString::fromUtf8(ZOVEDITOR_PATH), {QStringLiteral("-X")});
     EXPECT_EQ(run.exitCode, 6) << run.standardError.toStdString();
     EXPECT_TRUE(LoggedDialogs().empty());
 }
