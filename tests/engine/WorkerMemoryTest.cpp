@@ -93,8 +93,9 @@ TEST(WorkerMemoryTest, AValidationHoldsAFloorAndTenTimesThePageAtMost)
 }
 
 // What a large page's peak must not carry beside its tree: the script
-// parser's heap. Each pair of pages differs in that alone.
-TEST(WorkerMemoryTest, ALargePagesTreeDoesNotCarryTheScriptParser)
+// parser's heap, and the findings past those reported. Each pair of pages
+// differs in that alone.
+TEST(WorkerMemoryTest, ALargePagesTreeCarriesNeitherTheScriptParserNorUnreportedFindings)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "resident memory under the sanitizer is no measure";
@@ -110,6 +111,9 @@ TEST(WorkerMemoryTest, ALargePagesTreeDoesNotCarryTheScriptParser)
     };
     const Case cases[] = {
         {"two short scripts", ParagraphPage(kBytes), ParagraphPage(kBytes, scripts), uint64_t(4) << 20},
+        // The tree's findings are cut to the first ten thousand; a hundred thousand would take 25 MB.
+        {"an image without alt on every line", RowPage(kBytes, "<p><img src=\"a.png\" alt=\"\"></p>\n"),
+         RowPage(kBytes, "<p><img src=\"a.png\"></p>\n"), uint64_t(12) << 20},
     };
     for (const Case& each : cases) {
         const WorkerProcess::Run plain = ValidateWithoutSpelling(each.plain);
