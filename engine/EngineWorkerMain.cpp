@@ -10,6 +10,7 @@
 #include "engine/WorkerTask.h"
 #include "engine/WorkerThread.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -37,6 +38,8 @@
 namespace {
 
 constexpr int kRequestFd = 3;
+// The threads that allocate much: this one, the markup library's and the tree's.
+constexpr int kAllocatorArenas = 3;
 constexpr int kResponseFd = 4;
 
 struct Work {
@@ -195,6 +198,10 @@ extern "C" const char* __asan_default_options()
 int main(int argc, char** argv)
 {
     EndWithParent(argc > 1 ? argv[1] : nullptr);
+    // Each thread that allocates would get an allocator arena of its own,
+    // reserving 64 MB of address space each; the script parser's helper
+    // threads alone would take half of what the memory limit allows.
+    mallopt(M_ARENA_MAX, kAllocatorArenas);
     std::set_new_handler(OutOfMemory);
     TidyDocument::LeaveToProcessEnd();
     const bool ahead = Argument(argc, argv, 2, kWorkerAheadArgument);

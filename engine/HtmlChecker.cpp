@@ -5,12 +5,14 @@
 #include "engine/HtmlTreeCheck.h"
 #include "engine/MarkupScanner.h"
 #include "engine/ScriptChecker.h"
+#include "engine/ScriptSyntaxLoader.h"
 #include "engine/TidyDocument.h"
 #include "engine/TidyMessagePolicy.h"
 #include "engine/WorkerThread.h"
 #include "engine/ZovEngineApi.h"
 
 #include <algorithm>
+#include <latch>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -190,8 +192,12 @@ void HtmlChecker::RunMarkupLibrary(std::string_view text)
     // after the other on one thread for a larger one. Meanwhile the style
     // sheets and scripts of the page are checked here, where the script
     // parser, made once per thread, is kept between runs, so its start-up
-    // overlaps the parses.
+    // overlaps the parses. On a larger page the tree is the run's peak, and
+    // a script parser started for the page is not added to it: the code is
+    // checked once the tree is gone, beside the markup library, whose tree
+    // is smaller, and the parser ends after it.
     std::optional<HtmlTreeCheck> tree;
+    std::latch treeGone(1);
     const auto startTree = [&] {
         tree.emplace(text, IsXmlDocument(documentName_, text_), On(kCheckMarkupErrors),
                      On(kCheckMarkupErrors), std::move(crowded_));
@@ -206,6 +212,7 @@ void HtmlChecker::RunMarkupLibrary(std::string_view text)
             if (!together) {
                 startTree();
                 findings = tree->Take();
+                treeGone.count_down();
             }
             TidyDocument tidy;
             tidy.Diagnose(text, On(kCheckAccessibility), On(kCheckTidyAdvice), [&](TidyDocument::Report&& report) {
@@ -222,7 +229,11 @@ void HtmlChecker::RunMarkupLibrary(std::string_view text)
                                        verdict == Verdict::DropWhenCovered, std::string(report.text)});
             });
         });
+        if (!together)
+            treeGone.wait();
         CheckEmbeddedCode(messages_);
+        if (!together)
+            ScriptSyntaxLoader::End();
     }
     if (together)
         findings = tree->Take();

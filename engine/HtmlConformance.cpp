@@ -182,6 +182,9 @@ void HtmlConformance::Walk()
     CheckElement(*output_.root, "html");
     models_.Enter(*output_.root, "html");
     while (!frames.empty()) {
+        // Between elements no check holds a place in the findings.
+        if (findings_.size() / 2 >= kept_)
+            KeepFirstFindings(findings_, kept_);
         Frame& frame = frames.back();
         const GumboVector& children = frame.node->v.element.children;
         if (frame.next == children.length) {

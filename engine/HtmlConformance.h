@@ -29,6 +29,10 @@ public:
     }
 
     void Run();
+    // Findings past the first `count` in the order of the page are dropped
+    // while the tree is walked: a page with a great many does not hold them
+    // all beside its tree.
+    void KeepAtMost(size_t count) { kept_ = count; }
 
 private:
     struct LabelAttribute {
@@ -66,6 +70,7 @@ private:
     std::string_view text_;
     bool xml_;
     HtmlFindings& findings_;
+    size_t kept_ = SIZE_MAX;
     FindingSink sink_{text_, findings_};
     FormCheck forms_{sink_};
     AttributeValueCheck values_{sink_};

@@ -51,12 +51,12 @@ void HtmlTreeCheck::Run()
         return;
     if (parseErrors_)
         HtmlParseErrors::Collect(*output, text_, findings_);
-    if (conformance_)
-        HtmlConformance(*output, text_, xml_, findings_).Run();
-    std::stable_sort(findings_.begin(), findings_.end(),
-                     [](const HtmlFinding& a, const HtmlFinding& b) { return a.offset < b.offset; });
-    if (findings_.size() > kMaxFindings)
-        findings_.resize(kMaxFindings);
+    if (conformance_) {
+        HtmlConformance conformance(*output, text_, xml_, findings_);
+        conformance.KeepAtMost(kMaxFindings);
+        conformance.Run();
+    }
+    KeepFirstFindings(findings_, kMaxFindings);
 }
 
 HtmlFindings HtmlTreeCheck::Take()

@@ -42,8 +42,9 @@ struct Finding {
     char text[kTextCapacity] = {}; // the message, NUL-terminated
 };
 
-// The module's one export, under this name.
+// The module's exports: the check, and the end of this thread's parser.
 constexpr const char* kEntryName = "ZovCheckScriptSyntax";
+constexpr const char* kEndName = "ZovEndScriptSyntax";
 constexpr const char* kModuleName = "zovscriptsyntax.so";
 
 } // namespace ScriptSyntax
@@ -52,4 +53,6 @@ extern "C" {
 // Parses `size` bytes of UTF-8 without running any of it.
 using ZovCheckScriptSyntaxFunction = int32_t (*)(const char* text, size_t size, uint32_t goal,
                                                  ScriptSyntax::Finding* finding);
+// Ends the calling thread's parser and gives back its heap.
+using ZovEndScriptSyntaxFunction = void (*)();
 }

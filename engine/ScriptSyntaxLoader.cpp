@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <mutex>
 
@@ -27,25 +28,29 @@ std::string BesideThisProgram()
     return program.substr(0, slash + 1) + ScriptSyntax::kModuleName;
 }
 
-ZovCheckScriptSyntaxFunction Load()
+std::once_flag loaded;
+ZovCheckScriptSyntaxFunction entry = nullptr;
+ZovEndScriptSyntaxFunction end = nullptr;
+std::atomic<bool> asked = false; // whether the module was ever asked for
+
+void Load()
 {
+    asked = true;
     const std::string path = ModulePath().empty() ? BesideThisProgram() : ModulePath();
     // Kept loaded for the life of the process: the parser's threads and
     // per-thread state outlive any one check.
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!module)
-        return nullptr;
-    return reinterpret_cast<ZovCheckScriptSyntaxFunction>(dlsym(module, ScriptSyntax::kEntryName));
+        return;
+    entry = reinterpret_cast<ZovCheckScriptSyntaxFunction>(dlsym(module, ScriptSyntax::kEntryName));
+    end = reinterpret_cast<ZovEndScriptSyntaxFunction>(dlsym(module, ScriptSyntax::kEndName));
 }
-
-std::once_flag loaded;
-ZovCheckScriptSyntaxFunction entry = nullptr;
 
 } // namespace
 
 ZovCheckScriptSyntaxFunction Entry()
 {
-    std::call_once(loaded, [] { entry = Load(); });
+    std::call_once(loaded, Load);
     return entry;
 }
 
@@ -55,6 +60,15 @@ void Warm()
         ScriptSyntax::Finding finding;
         parse("", 0, ScriptSyntax::kGoalScript, &finding);
     }
+}
+
+void End()
+{
+    if (!asked)
+        return; // never loaded: nothing to end
+    std::call_once(loaded, Load);
+    if (end)
+        end();
 }
 
 void UseModule(const std::string& path)

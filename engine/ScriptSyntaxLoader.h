@@ -16,6 +16,11 @@ ZovCheckScriptSyntaxFunction Entry();
 // would: a worker started ahead of a page with scripts does it while it waits.
 void Warm();
 
+// Ends this thread's parser, if one was started, so that its heap is not
+// held while the rest of a large page is checked; a later script starts
+// another.
+void End();
+
 // Where the module is looked for, before the first Entry(): programs other
 // than the worker (tests, tools) that link the checks directly say where it
 // was built. By default it lies beside the running program.

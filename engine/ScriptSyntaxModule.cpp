@@ -68,11 +68,14 @@ class Parser {
 public:
     static Parser* ForThisThread()
     {
-        thread_local std::unique_ptr<Parser> parser;
+        std::unique_ptr<Parser>& parser = OfThisThread();
         if (!parser && InitialiseOnce())
             parser = std::make_unique<Parser>();
         return parser && parser->ready_ ? parser.get() : nullptr;
     }
+
+    // Its heap goes with it; the next check on this thread starts a new one.
+    static void EndForThisThread() { OfThisThread().reset(); }
 
     Parser()
     {
@@ -105,6 +108,11 @@ public:
     int32_t Check(const char* text, size_t size, uint32_t goal, Finding& finding);
 
 private:
+    static std::unique_ptr<Parser>& OfThisThread()
+    {
+        thread_local std::unique_ptr<Parser> parser;
+        return parser;
+    }
     int32_t Describe(Finding& finding);
 
     JSContext* context_ = nullptr;
@@ -254,4 +262,9 @@ extern "C" __attribute__((visibility("default"))) int32_t ZovCheckScriptSyntax(c
         return kNotChecked;
     }
     return parser->Check(text, size, goal, *finding);
+}
+
+extern "C" __attribute__((visibility("default"))) void ZovEndScriptSyntax()
+{
+    Parser::EndForThisThread();
 }

@@ -16,16 +16,23 @@
 
 namespace {
 
-// Ordinary paragraphs with a link and inline markup, about `bytes` long.
-std::string ParagraphPage(size_t bytes)
+// Rows of markup about `bytes` long, with `end` before the body's end tag.
+std::string RowPage(size_t bytes, const std::string& row, const std::string& end = {})
 {
     std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Paragraphs</title>\n"
                        "</head>\n<body>\n";
-    const std::string row = "<p class=\"c\">Every row of this page is read and checked like the others, "
-                            "<a href=\"page.html\">with a link</a> and <b>some bold words</b>.</p>\n";
     while (page.size() < bytes)
         page += row;
-    return page + "</body>\n</html>\n";
+    return page + end + "</body>\n</html>\n";
+}
+
+// Ordinary paragraphs with a link and inline markup, about `bytes` long.
+std::string ParagraphPage(size_t bytes, const std::string& end = {})
+{
+    return RowPage(bytes,
+                   "<p class=\"c\">Every row of this page is read and checked like the others, "
+                   "<a href=\"page.html\">with a link</a> and <b>some bold words</b>.</p>\n",
+                   end);
 }
 
 WorkerProcess::Run ValidateWithoutSpelling(const std::string& page)
@@ -82,5 +89,38 @@ TEST(WorkerMemoryTest, AValidationHoldsAFloorAndTenTimesThePageAtMost)
         constexpr uint64_t kFloor = uint64_t(26) << 20;
         EXPECT_LE(run.peakMemory, kFloor + 10 * page.size())
             << "peak " << (run.peakMemory >> 20) << " MB for a page of " << kilobytes << " KB";
+    }
+}
+
+// What a large page's peak must not carry beside its tree: the script
+// parser's heap, and the findings past those reported. Each pair of pages
+// differs in that alone.
+TEST(WorkerMemoryTest, ALargePagesTreeCarriesNeitherTheScriptParserNorUnreportedFindings)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "resident memory under the sanitizer is no measure";
+#endif
+    constexpr size_t kBytes = size_t(3) << 20;
+    const std::string scripts = "<script>function twice(a) { return 2 * a; }</script>\n"
+                                "<script>var half = twice(0.25);</script>\n";
+    struct Case {
+        const char* what;
+        std::string plain;
+        std::string with;
+        uint64_t allowed; // beyond the plain page's peak
+    };
+    const Case cases[] = {
+        {"two short scripts", ParagraphPage(kBytes), ParagraphPage(kBytes, scripts), uint64_t(4) << 20},
+        // The tree's findings are cut to the first ten thousand; a hundred thousand would take 25 MB.
+        {"an image without alt on every line", RowPage(kBytes, "<p><img src=\"a.png\" alt=\"\"></p>\n"),
+         RowPage(kBytes, "<p><img src=\"a.png\"></p>\n"), uint64_t(12) << 20},
+    };
+    for (const Case& each : cases) {
+        const WorkerProcess::Run plain = ValidateWithoutSpelling(each.plain);
+        const WorkerProcess::Run with = ValidateWithoutSpelling(each.with);
+        ASSERT_EQ(plain.outcome, WorkerProcess::Outcome::Answered) << each.what;
+        ASSERT_EQ(with.outcome, WorkerProcess::Outcome::Answered) << each.what;
+        EXPECT_LE(with.peakMemory, plain.peakMemory + each.allowed)
+            << each.what << ": peak " << (with.peakMemory >> 20) << " MB against " << (plain.peakMemory >> 20) << " MB";
     }
 }
