@@ -97,9 +97,8 @@ TEST(WorkerMemoryTest, AValidationHoldsAFloorAndTenTimesThePageAtMost)
 // differs in that alone.
 TEST(WorkerMemoryTest, ALargePagesTreeCarriesNeitherTheScriptParserNorUnreportedFindings)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "resident memory under the sanitizer is no measure";
-#endif
+    if (zovtest::BuiltWithAddressSanitizer())
+        GTEST_SKIP() << "resident memory under the sanitizer is no measure";
     constexpr size_t kBytes = size_t(3) << 20;
     const std::string scripts = "<script>function twice(a) { return 2 * a; }</script>\n"
                                 "<script>var half = twice(0.25);</script>\n";
