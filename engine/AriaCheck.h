@@ -4,6 +4,7 @@
 // values, and the roles that must contain an element of a given role.
 
 #include "engine/AriaData.h"
+#include "engine/FindingSink.h"
 #include "engine/HtmlNodeTools.h"
 
 #include <gumbo.h>
@@ -43,7 +44,7 @@ private:
     void CheckRequired(const GumboElement& element, const std::string& name, const AriaData::RoleEntry& role);
     void CheckContext(const GumboNode& node, const std::string& name, const AriaData::RoleEntry& role);
 
-    HtmlFindingSink sink_;
+    FindingSink sink_;
     HtmlFindings& findings_;
     std::vector<Unowned> unowned_;
     std::unordered_set<std::string> owned_; // ids named by aria-owns

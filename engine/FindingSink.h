@@ -7,6 +7,7 @@
 #include <gumbo.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,10 +15,17 @@ class FindingSink {
 public:
     FindingSink(std::string_view text, HtmlFindings& findings) : text_(text), findings_(findings) {}
 
+    // A place the parser points past the page (at its end, where it ended
+    // what was still open) stands at the page's end; one before it or in no
+    // text at all, at its start. A finding never points outside the text,
+    // and is never dropped.
     void AddAt(const char* data, size_t length, int32_t type, std::string text)
     {
-        const bool inside = data && data >= text_.data() && data <= text_.data() + text_.size();
-        findings_.push_back({inside ? size_t(data - text_.data()) : 0, length, type, std::move(text)});
+        const auto at = reinterpret_cast<uintptr_t>(data);
+        const auto begin = reinterpret_cast<uintptr_t>(text_.data());
+        if (!data || at < begin)
+            return Push(0, 0, type, std::move(text));
+        Push(at - begin, length, type, std::move(text));
     }
     // At the element's start tag, or where it begins when it has none.
     void Add(const GumboElement& element, int32_t type, std::string text)
@@ -25,7 +33,7 @@ public:
         if (element.original_tag.length > 0)
             AddAt(element.original_tag.data, element.original_tag.length, type, std::move(text));
         else
-            findings_.push_back({std::min<size_t>(element.start_pos.offset, text_.size()), 0, type, std::move(text)});
+            Push(element.start_pos.offset, 0, type, std::move(text));
     }
     // What an element lacks is seen where it ends: at its end tag, or where the parser ended it.
     void AddAtEnd(const GumboElement& element, int32_t type, std::string text)
@@ -33,16 +41,23 @@ public:
         if (element.original_end_tag.length > 0)
             AddAt(element.original_end_tag.data, element.original_end_tag.length, type, std::move(text));
         else if (element.original_tag.length > 0 && element.end_pos.offset > element.start_pos.offset)
-            findings_.push_back({std::min<size_t>(element.end_pos.offset, text_.size()), 0, type, std::move(text)});
+            Push(element.end_pos.offset, 0, type, std::move(text));
         else
             Add(element, type, std::move(text));
     }
+    // At the attribute's name.
     void Add(const GumboAttribute& attribute, int32_t type, std::string text)
     {
         AddAt(attribute.original_name.data, attribute.original_name.length, type, std::move(text));
     }
 
 private:
+    void Push(size_t offset, size_t length, int32_t type, std::string text)
+    {
+        offset = std::min(offset, text_.size());
+        findings_.push_back({offset, std::min(length, text_.size() - offset), type, std::move(text)});
+    }
+
     std::string_view text_;
     HtmlFindings& findings_;
 };

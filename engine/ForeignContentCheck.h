@@ -3,6 +3,7 @@
 // attributes SVG elements take, the namespace declarations, the path data of
 // SVG paths and the values of the MathML attributes browsers act on.
 
+#include "engine/FindingSink.h"
 #include "engine/HtmlNodeTools.h"
 
 #include <gumbo.h>
@@ -27,5 +28,5 @@ private:
     void CheckNamespace(const GumboAttribute& attribute, const std::string& qualified, const std::string& name,
                         std::string_view wanted);
 
-    HtmlFindingSink sink_;
+    FindingSink sink_;
 };

@@ -1,7 +1,5 @@
 #include "engine/HtmlNodeTools.h"
 
-#include <algorithm>
-
 namespace HtmlNodeTools {
 
 std::string Lower(std::string_view text)
@@ -54,22 +52,3 @@ std::string CommaList(std::string_view list)
 }
 
 } // namespace HtmlNodeTools
-
-void HtmlFindingSink::AddAt(const char* data, size_t length, int32_t type, std::string text)
-{
-    const bool inside = data && data >= text_.data() && data <= text_.data() + text_.size();
-    findings_.push_back({inside ? size_t(data - text_.data()) : 0, inside ? length : 0, type, std::move(text)});
-}
-
-void HtmlFindingSink::Add(const GumboElement& element, int32_t type, std::string text)
-{
-    if (element.original_tag.length > 0)
-        AddAt(element.original_tag.data, element.original_tag.length, type, std::move(text));
-    else
-        findings_.push_back({std::min<size_t>(element.start_pos.offset, text_.size()), 0, type, std::move(text)});
-}
-
-void HtmlFindingSink::Add(const GumboAttribute& attribute, int32_t type, std::string text)
-{
-    AddAt(attribute.original_name.data, attribute.original_name.length, type, std::move(text));
-}

@@ -1,9 +1,7 @@
 #pragma once
-// Small readings of the parsed tree shared by the checks that walk it, and
-// the place their findings go, by byte offset into the page.
+// Small readings of the parsed tree shared by the checks that walk it.
 
 #include "engine/AsciiText.h"
-#include "engine/HtmlFinding.h"
 
 #include <gumbo.h>
 
@@ -42,19 +40,3 @@ void ForEachToken(std::string_view text, Each each)
 }
 
 } // namespace HtmlNodeTools
-
-// Adds findings at places in the page's text.
-class HtmlFindingSink {
-public:
-    HtmlFindingSink(std::string_view text, HtmlFindings& findings) : text_(text), findings_(findings) {}
-
-    void AddAt(const char* data, size_t length, int32_t type, std::string text);
-    // At the element's start tag.
-    void Add(const GumboElement& element, int32_t type, std::string text);
-    // At the attribute's name.
-    void Add(const GumboAttribute& attribute, int32_t type, std::string text);
-
-private:
-    std::string_view text_;
-    HtmlFindings& findings_;
-};

@@ -4,6 +4,7 @@
 // span past their row group or overlap, rows that do not match the first
 // row's width, "headers" that name no header cell, and spans out of range.
 
+#include "engine/FindingSink.h"
 #include "engine/HtmlNodeTools.h"
 
 #include <gumbo.h>
@@ -53,7 +54,7 @@ private:
     size_t Span(const GumboElement& cell, const char* attribute, size_t limit, size_t absent);
     void AtRowEnd(const GumboElement& row, int32_t type, std::string text);
 
-    HtmlFindingSink sink_;
+    FindingSink sink_;
     std::vector<Column> columns_;
     size_t markupColumns_ = 0; // columns set up by <col> and <colgroup>
     std::vector<Cell> active_; // cells that reach into rows below the current one
