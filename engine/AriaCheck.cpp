@@ -187,6 +187,12 @@ bool ImplicitRoleTakes(const AriaData::RoleEntry* role, const AriaData::ElementE
 
 } // namespace
 
+void AriaCheck::Enter(const TreeElement& element)
+{
+    if (element.kind == TreeElement::Kind::Current)
+        CheckElement(element.node, element.name);
+}
+
 void AriaCheck::CheckElement(const GumboNode& node, const std::string& name)
 {
     const GumboElement& element = node.v.element;
@@ -361,22 +367,22 @@ void AriaCheck::CheckContext(const GumboNode& node, const std::string& name, con
         return true;
     });
     const GumboAttribute* id = Attribute(node.v.element, "id");
-    const size_t before = findings_.size();
-    sink_.Add(node.v.element, kError,
-              "\"<" + name + ">\" with the role " + QuotedExcerpt(role.name) +
-                  " must stand inside an element with the role " + parents + ", or be named in its \"aria-owns\".");
+    HtmlFinding finding = sink_.At(node.v.element, kError,
+                                   "\"<" + name + ">\" with the role " + QuotedExcerpt(role.name) +
+                                       " must stand inside an element with the role " + parents +
+                                       ", or be named in its \"aria-owns\".");
     // Whether an element owns it is known only at the end of the page.
-    if (id) {
-        unowned_.push_back({id->value, std::move(findings_[before])});
-        findings_.pop_back();
-    }
+    if (id)
+        unowned_.push_back({id->value, std::move(finding)});
+    else
+        sink_.Add(std::move(finding));
 }
 
-void AriaCheck::Finish(const std::unordered_map<std::string, std::string>& ids)
+void AriaCheck::Finish(const PageIds& ids)
 {
     for (Unowned& each : unowned_) {
         if (!owned_.contains(each.id))
-            findings_.push_back(std::move(each.finding));
+            sink_.Add(std::move(each.finding));
     }
     for (const Reference& reference : references_) {
         const std::string_view id = Trim(reference.attribute->value);

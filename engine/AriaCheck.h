@@ -6,6 +6,7 @@
 #include "engine/AriaData.h"
 #include "engine/FindingSink.h"
 #include "engine/HtmlNodeTools.h"
+#include "engine/TreeCheck.h"
 
 #include <gumbo.h>
 
@@ -15,14 +16,13 @@
 #include <unordered_set>
 #include <vector>
 
-class AriaCheck {
+class AriaCheck : public TreeCheck {
 public:
-    AriaCheck(std::string_view text, HtmlFindings& findings) : sink_(text, findings), findings_(findings) {}
+    explicit AriaCheck(FindingSink& sink) : sink_(sink) {}
 
-    // An HTML element of the page with its lower-case name.
-    void CheckElement(const GumboNode& node, const std::string& name);
-    // The references that need every id of the page: `ids` holds them all.
-    void Finish(const std::unordered_map<std::string, std::string>& ids);
+    void Enter(const TreeElement& element) override;
+    // The references that need every id of the page.
+    void Finish(const PageIds& ids) override;
 
 private:
     // A finding that stands unless an element names `id` in its "aria-owns".
@@ -35,6 +35,7 @@ private:
         std::string name;
     };
 
+    void CheckElement(const GumboNode& node, const std::string& name);
     const AriaData::RoleEntry* CheckRole(const GumboNode& node, const std::string& name,
                                          const GumboAttribute& role, const AriaData::ElementEntry* info);
     void CheckStates(const GumboElement& element, const std::string& name, const AriaData::RoleEntry* role,
@@ -44,8 +45,7 @@ private:
     void CheckRequired(const GumboElement& element, const std::string& name, const AriaData::RoleEntry& role);
     void CheckContext(const GumboNode& node, const std::string& name, const AriaData::RoleEntry& role);
 
-    FindingSink sink_;
-    HtmlFindings& findings_;
+    FindingSink& sink_;
     std::vector<Unowned> unowned_;
     std::unordered_set<std::string> owned_; // ids named by aria-owns
     std::vector<Reference> references_;     // aria-activedescendant

@@ -194,6 +194,12 @@ void AttributeValueCheck::CheckAttribute(const GumboElement& element, const std:
         lists_.push_back({&attribute, name});
 }
 
+void AttributeValueCheck::Enter(const TreeElement& element)
+{
+    if (element.kind == TreeElement::Kind::Current)
+        CheckElement(element.Element(), element.name);
+}
+
 void AttributeValueCheck::CheckElement(const GumboElement& element, const std::string& name)
 {
     auto has = [&](const char* attribute) { return gumbo_get_attribute(&element.attributes, attribute) != nullptr; };
@@ -273,7 +279,7 @@ void AttributeValueCheck::CheckMap(const GumboElement& element)
         sink_.Add(element, kError, "The \"id\" of \"<map>\" must equal its \"name\".");
 }
 
-void AttributeValueCheck::Finish()
+void AttributeValueCheck::Finish(const PageIds&)
 {
     for (const Reference& usemap : usemaps_) {
         const std::string_view map = std::string_view(usemap.attribute->value).substr(1);

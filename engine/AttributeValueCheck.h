@@ -5,6 +5,7 @@
 // the image maps and data lists other elements name. One lives for one page.
 
 #include "engine/FindingSink.h"
+#include "engine/TreeCheck.h"
 
 #include <gumbo.h>
 
@@ -15,18 +16,17 @@
 #include <utility>
 #include <vector>
 
-class AttributeValueCheck {
+class AttributeValueCheck : public TreeCheck {
 public:
     explicit AttributeValueCheck(FindingSink& sink) : sink_(sink) {}
 
-    // One attribute of a current element; both names in lower case.
     void CheckAttribute(const GumboElement& element, const std::string& name, const GumboAttribute& attribute,
-                        const std::string& attributeName);
+                        const std::string& attributeName) override;
     // The rules between the attributes of one element, and between elements.
-    void CheckElement(const GumboElement& element, const std::string& name);
+    void Enter(const TreeElement& element) override;
     // The references that need the whole page: the maps of "usemap" and the
     // lists of "list".
-    void Finish();
+    void Finish(const PageIds& ids) override;
 
     // Why `value` is wrong for the attribute on that element, or nothing;
     // `inputType` is the type of an input element in lower case.
@@ -40,6 +40,7 @@ private:
         std::string element;
     };
 
+    void CheckElement(const GumboElement& element, const std::string& name);
     void CheckLinkType(const GumboElement& element, const std::string& name);
 
     void CheckMap(const GumboElement& element);

@@ -133,8 +133,10 @@ void ContentModelCheck::PushExclusions(const GumboNode& node, int row, int delta
         delta > 0 ? excludedTabindex_.push_back(&node) : excludedTabindex_.pop_back();
 }
 
-void ContentModelCheck::Enter(const GumboNode& node, const std::string& name)
+void ContentModelCheck::Enter(const TreeElement& entered)
 {
+    const GumboNode& node = entered.node;
+    const std::string& name = entered.name;
     const GumboElement& element = node.v.element;
     int row = -1;
     bool custom = false;

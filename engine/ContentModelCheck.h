@@ -7,6 +7,7 @@
 
 #include "engine/ContentModel.h"
 #include "engine/FindingSink.h"
+#include "engine/TreeCheck.h"
 
 #include <gumbo.h>
 
@@ -14,14 +15,13 @@
 #include <string>
 #include <vector>
 
-class ContentModelCheck {
+class ContentModelCheck : public TreeCheck {
 public:
     explicit ContentModelCheck(FindingSink& sink);
 
-    // Each element in the order of the page; `name` in lower case. Every
-    // element entered is left, its children in between.
-    void Enter(const GumboNode& node, const std::string& name);
-    void Leave(const GumboNode& node);
+    // Every element, foreign content too.
+    void Enter(const TreeElement& entered) override;
+    void Leave(const GumboNode& node) override;
 
 private:
     struct Open {

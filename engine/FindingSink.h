@@ -21,27 +21,32 @@ public:
     // and is never dropped.
     void AddAt(const char* data, size_t length, int32_t type, std::string text)
     {
-        const auto at = reinterpret_cast<uintptr_t>(data);
-        const auto begin = reinterpret_cast<uintptr_t>(text_.data());
-        if (!data || at < begin)
-            return Push(0, 0, type, std::move(text));
-        Push(at - begin, length, type, std::move(text));
+        findings_.push_back(Placed(data, length, type, std::move(text)));
+    }
+    void AddAtOffset(size_t offset, size_t length, int32_t type, std::string text)
+    {
+        findings_.push_back(Clamped(offset, length, type, std::move(text)));
     }
     // At the element's start tag, or where it begins when it has none.
     void Add(const GumboElement& element, int32_t type, std::string text)
     {
-        if (element.original_tag.length > 0)
-            AddAt(element.original_tag.data, element.original_tag.length, type, std::move(text));
-        else
-            Push(element.start_pos.offset, 0, type, std::move(text));
+        findings_.push_back(At(element, type, std::move(text)));
     }
+    // The same finding, made now and added later, or never, with Add.
+    HtmlFinding At(const GumboElement& element, int32_t type, std::string text) const
+    {
+        if (element.original_tag.length > 0)
+            return Placed(element.original_tag.data, element.original_tag.length, type, std::move(text));
+        return Clamped(element.start_pos.offset, 0, type, std::move(text));
+    }
+    void Add(HtmlFinding finding) { findings_.push_back(std::move(finding)); }
     // What an element lacks is seen where it ends: at its end tag, or where the parser ended it.
     void AddAtEnd(const GumboElement& element, int32_t type, std::string text)
     {
         if (element.original_end_tag.length > 0)
             AddAt(element.original_end_tag.data, element.original_end_tag.length, type, std::move(text));
         else if (element.original_tag.length > 0 && element.end_pos.offset > element.start_pos.offset)
-            Push(element.end_pos.offset, 0, type, std::move(text));
+            AddAtOffset(element.end_pos.offset, 0, type, std::move(text));
         else
             Add(element, type, std::move(text));
     }
@@ -52,10 +57,18 @@ public:
     }
 
 private:
-    void Push(size_t offset, size_t length, int32_t type, std::string text)
+    HtmlFinding Placed(const char* data, size_t length, int32_t type, std::string text) const
+    {
+        const auto at = reinterpret_cast<uintptr_t>(data);
+        const auto begin = reinterpret_cast<uintptr_t>(text_.data());
+        if (!data || at < begin)
+            return Clamped(0, 0, type, std::move(text));
+        return Clamped(at - begin, length, type, std::move(text));
+    }
+    HtmlFinding Clamped(size_t offset, size_t length, int32_t type, std::string text) const
     {
         offset = std::min(offset, text_.size());
-        findings_.push_back({offset, std::min(length, text_.size() - offset), type, std::move(text)});
+        return {offset, std::min(length, text_.size() - offset), type, std::move(text)};
     }
 
     std::string_view text_;

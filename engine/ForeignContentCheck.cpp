@@ -82,6 +82,12 @@ std::string QualifiedName(const GumboAttribute& attribute)
 
 } // namespace
 
+void ForeignContentCheck::Enter(const TreeElement& element)
+{
+    if (element.kind == TreeElement::Kind::Foreign)
+        CheckElement(element.Element());
+}
+
 void ForeignContentCheck::CheckElement(const GumboElement& element)
 {
     if (element.original_tag.length == 0)

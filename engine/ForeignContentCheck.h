@@ -5,28 +5,29 @@
 
 #include "engine/FindingSink.h"
 #include "engine/HtmlNodeTools.h"
+#include "engine/TreeCheck.h"
 
 #include <gumbo.h>
 
 #include <string>
 #include <string_view>
 
-class ForeignContentCheck {
+class ForeignContentCheck : public TreeCheck {
 public:
     static constexpr std::string_view kSvgNamespace = "http://www.w3.org/2000/svg";
     static constexpr std::string_view kMathNamespace = "http://www.w3.org/1998/Math/MathML";
     static constexpr std::string_view kXlinkNamespace = "http://www.w3.org/1999/xlink";
 
-    ForeignContentCheck(std::string_view text, HtmlFindings& findings) : sink_(text, findings) {}
+    explicit ForeignContentCheck(FindingSink& sink) : sink_(sink) {}
 
-    // An element in the SVG or MathML namespace.
-    void CheckElement(const GumboElement& element);
+    void Enter(const TreeElement& element) override;
 
 private:
+    void CheckElement(const GumboElement& element);
     void CheckSvgAttributes(const GumboElement& element, const std::string& name, const char* own);
     void CheckMathAttributes(const GumboElement& element, const std::string& name);
     void CheckNamespace(const GumboAttribute& attribute, const std::string& qualified, const std::string& name,
                         std::string_view wanted);
 
-    FindingSink sink_;
+    FindingSink& sink_;
 };

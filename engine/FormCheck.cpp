@@ -189,6 +189,12 @@ std::string FormCheck::CheckAutocomplete(std::string_view value, std::string_vie
     return std::string();
 }
 
+void FormCheck::Enter(const TreeElement& element)
+{
+    if (element.kind == TreeElement::Kind::Current)
+        CheckElement(element.node, element.name);
+}
+
 void FormCheck::CheckElement(const GumboNode& node, const std::string& name)
 {
     const GumboElement& element = node.v.element;

@@ -4,18 +4,18 @@
 // autofill tokens of autocomplete.
 
 #include "engine/FindingSink.h"
+#include "engine/TreeCheck.h"
 
 #include <gumbo.h>
 
 #include <string>
 #include <string_view>
 
-class FormCheck {
+class FormCheck : public TreeCheck {
 public:
     explicit FormCheck(FindingSink& sink) : sink_(sink) {}
 
-    // Called for each current HTML element of the page, `name` in lower case.
-    void CheckElement(const GumboNode& node, const std::string& name);
+    void Enter(const TreeElement& element) override;
 
     // Why an autocomplete value is wrong on a control, for the end of a "Bad
     // value" message, or nothing. `control` is "textarea", "select" or the
@@ -23,6 +23,7 @@ public:
     static std::string CheckAutocomplete(std::string_view value, std::string_view control);
 
 private:
+    void CheckElement(const GumboNode& node, const std::string& name);
     void CheckInput(const GumboElement& element);
     void CheckRequiredSelect(const GumboNode& node);
     void CheckAutocompleteOf(const GumboElement& element, const std::string& name, std::string_view control);

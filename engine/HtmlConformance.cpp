@@ -1,7 +1,12 @@
 #include "engine/HtmlConformance.h"
 
+#include "engine/AriaCheck.h"
+#include "engine/AttributeValueCheck.h"
 #include "engine/BodyStyleRules.h"
+#include "engine/ContentModelCheck.h"
 #include "engine/ForeignContentCheck.h"
+#include "engine/FormCheck.h"
+#include "engine/HtmlNodeTools.h"
 #include "engine/HtmlVocabulary.h"
 #include "engine/KeywordSyntax.h"
 #include "engine/TableModelCheck.h"
@@ -127,6 +132,18 @@ std::string CharsetOfContentType(std::string_view content)
 
 } // namespace
 
+HtmlConformance::HtmlConformance(const GumboOutput& output, std::string_view text, bool xml, HtmlFindings& findings)
+    : output_(output), text_(text), xml_(xml), sink_(text, findings)
+{
+    // Findings at the same place of the page stay in this order.
+    checks_.push_back(std::make_unique<FormCheck>(sink_));
+    checks_.push_back(std::make_unique<AttributeValueCheck>(sink_));
+    checks_.push_back(std::make_unique<AriaCheck>(sink_));
+    checks_.push_back(std::make_unique<TableModelCheck>(sink_));
+    checks_.push_back(std::make_unique<ForeignContentCheck>(sink_));
+    checks_.push_back(std::make_unique<ContentModelCheck>(sink_));
+}
+
 std::string HtmlConformance::NameOf(const GumboElement& element) const
 {
     return HtmlNodeTools::NameOf(element);
@@ -148,8 +165,8 @@ void HtmlConformance::Run()
         CheckDoctype();
     Walk();
     CheckLabels();
-    values_.Finish();
-    aria_.Finish(ids_);
+    for (const auto& check : checks_)
+        check->Finish(ids_);
 }
 
 void HtmlConformance::CheckDoctype()
@@ -164,10 +181,10 @@ void HtmlConformance::CheckDoctype()
     if (Lower(document.name) == "html" && document.public_identifier[0] == '\0' &&
         (system.empty() || system == "about:legacy-compat"))
         return;
-    findings_.push_back({offset, length, kError,
-                         document.doc_type_quirks_mode == GUMBO_DOCTYPE_QUIRKS
-                             ? "This doctype puts browsers in quirks mode; use \"<!DOCTYPE html>\"."
-                             : "Obsolete doctype; use \"<!DOCTYPE html>\"."});
+    sink_.AddAtOffset(offset, length, kError,
+                      document.doc_type_quirks_mode == GUMBO_DOCTYPE_QUIRKS
+                          ? "This doctype puts browsers in quirks mode; use \"<!DOCTYPE html>\"."
+                          : "Obsolete doctype; use \"<!DOCTYPE html>\".");
 }
 
 void HtmlConformance::Walk()
@@ -178,44 +195,57 @@ void HtmlConformance::Walk()
     };
     if (!output_.root)
         return;
-    std::vector<Frame> frames{{output_.root, 0}};
-    CheckElement(*output_.root, "html");
-    models_.Enter(*output_.root, "html");
+    std::vector<Frame> frames;
+    if (Enter(*output_.root))
+        frames.push_back({output_.root, 0});
     while (!frames.empty()) {
         Frame& frame = frames.back();
         const GumboVector& children = frame.node->v.element.children;
         if (frame.next == children.length) {
-            CheckChildren(*frame.node, NameOf(frame.node->v.element));
-            models_.Leave(*frame.node);
+            Leave(*frame.node);
             frames.pop_back();
             continue;
         }
         const auto* child = static_cast<const GumboNode*>(children.data[frame.next++]);
-        if (!IsElementNode(child))
-            continue;
-        const GumboElement& element = child->v.element;
-        // Only the roots of foreign content need a name: what stands below them is not HTML's to judge.
-        std::string name;
-        if (element.tag_namespace == GUMBO_NAMESPACE_HTML) {
-            name = NameOf(element);
-            CheckElement(*child, name);
-        } else {
-            if (element.tag == GUMBO_TAG_SVG || element.tag == GUMBO_TAG_MATH)
-                name = NameOf(element);
-            ForeignContentCheck(text_, findings_).CheckElement(element);
-            if (const GumboAttribute* id = Attribute(element, "id"))
-                CheckId(*id);
-        }
-        models_.Enter(*child, name);
-        if (child->type == GUMBO_NODE_TEMPLATE) {
-            models_.Leave(*child);
-            continue; // its content is a fragment for script to use, checked where it is used
-        }
-        frames.push_back({child, 0});
+        if (IsElementNode(child) && Enter(*child))
+            frames.push_back({child, 0});
     }
 }
 
-void HtmlConformance::CheckElement(const GumboNode& node, const std::string& name)
+// Whether the walk goes on into the element's children.
+bool HtmlConformance::Enter(const GumboNode& node)
+{
+    const GumboElement& element = node.v.element;
+    // Only the roots of foreign content need a name: what stands below them is not HTML's to judge.
+    std::string name;
+    TreeElement::Kind kind = TreeElement::Kind::Foreign;
+    if (element.tag_namespace == GUMBO_NAMESPACE_HTML) {
+        name = NameOf(element);
+        kind = CheckElement(node, name) ? TreeElement::Kind::Current : TreeElement::Kind::Other;
+    } else {
+        if (element.tag == GUMBO_TAG_SVG || element.tag == GUMBO_TAG_MATH)
+            name = NameOf(element);
+        if (const GumboAttribute* id = Attribute(element, "id"))
+            CheckId(*id);
+    }
+    const TreeElement entered{node, name, kind};
+    for (const auto& check : checks_)
+        check->Enter(entered);
+    if (node.type != GUMBO_NODE_TEMPLATE)
+        return true;
+    Leave(node); // its content is a fragment for script to use, checked where it is used
+    return false;
+}
+
+void HtmlConformance::Leave(const GumboNode& node)
+{
+    CheckChildren(node, NameOf(node.v.element));
+    for (const auto& check : checks_)
+        check->Leave(node);
+}
+
+// Whether the element is a current one of HTML, written in the page.
+bool HtmlConformance::CheckElement(const GumboNode& node, const std::string& name)
 {
     const GumboElement& element = node.v.element;
     const bool written = element.original_tag.length > 0;
@@ -238,16 +268,13 @@ void HtmlConformance::CheckElement(const GumboNode& node, const std::string& nam
         CheckRequired(element, name);
         CheckPlace(node);
         CheckHeadingAndLabel(element, name);
-        forms_.CheckElement(node, name);
-        values_.CheckElement(element, name);
-        aria_.CheckElement(node, name);
-        if (name == "table")
-            TableModelCheck(text_, findings_).Check(node);
+        return true;
     }
-    if (written && status != Status::Current) {
+    if (written) {
         if (const GumboAttribute* id = Attribute(element, "id"))
             CheckId(*id);
     }
+    return false;
 }
 
 // What an element may hold and where it may stand is the content model's; a
@@ -340,7 +367,8 @@ void HtmlConformance::CheckAttributeValue(const GumboElement& element, const std
                 return bad("use one of " + allowed + ".");
         }
     }
-    values_.CheckAttribute(element, name, attribute, attributeName);
+    for (const auto& check : checks_)
+        check->CheckAttribute(element, name, attribute, attributeName);
     if (name == "meta" && attributeName == "charset" && Lower(Trim(value)) != "utf-8")
         return bad("HTML pages must be encoded in UTF-8; write <meta charset=\"utf-8\">.");
     if (name == "meta" && attributeName == "content" && Lower(ValueOf(element, "http-equiv")) == "content-type") {
@@ -509,15 +537,15 @@ void HtmlConformance::CheckLabels()
 {
     for (const Label& label : labels_) {
         if (!labelable_.contains(label.target)) {
-            findings_.push_back({label.offset, label.length, kError,
-                                 "\"for\" of \"<label>\" must be the id of a form control; \"" +
-                                     label.target.substr(0, 80) + "\" is none."});
+            sink_.AddAtOffset(label.offset, label.length, kError,
+                              "\"for\" of \"<label>\" must be the id of a form control; \"" +
+                                  label.target.substr(0, 80) + "\" is none.");
             continue;
         }
         // The control takes its name and role from the label, so the label's own would be lost.
         for (const LabelAttribute& attribute : label.aria)
-            findings_.push_back({attribute.offset, attribute.length, kError,
-                                 "The attribute \"" + attribute.name +
-                                     "\" is not allowed on a \"<label>\" that labels a form control."});
+            sink_.AddAtOffset(attribute.offset, attribute.length, kError,
+                              "The attribute \"" + attribute.name +
+                                  "\" is not allowed on a \"<label>\" that labels a form control.");
     }
 }

@@ -1,18 +1,17 @@
 #pragma once
 // The rules of the HTML standard checked over the parsed tree: elements and
-// attributes, required attributes, where elements may stand, ids, the
-// doctype, the character encoding and the values of common attributes.
+// attributes, required attributes, ids, the doctype, the character encoding
+// and the values of common attributes. Its walk of the tree also drives the
+// checks of one concern each (TreeCheck), held in one list.
 
-#include "engine/AriaCheck.h"
-#include "engine/AttributeValueCheck.h"
-#include "engine/ContentModelCheck.h"
 #include "engine/FindingSink.h"
-#include "engine/FormCheck.h"
 #include "engine/HtmlFinding.h"
+#include "engine/TreeCheck.h"
 
 #include <gumbo.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,10 +22,7 @@ class HtmlConformance {
 public:
     // `text` is the buffer the output was parsed from; `xml` when the page is
     // read by XML rules, where the doctype is not HTML's to judge.
-    HtmlConformance(const GumboOutput& output, std::string_view text, bool xml, HtmlFindings& findings)
-        : output_(output), text_(text), xml_(xml), findings_(findings), aria_(text, findings)
-    {
-    }
+    HtmlConformance(const GumboOutput& output, std::string_view text, bool xml, HtmlFindings& findings);
 
     void Run();
 
@@ -45,7 +41,9 @@ private:
 
     void CheckDoctype();
     void Walk();
-    void CheckElement(const GumboNode& node, const std::string& name);
+    bool Enter(const GumboNode& node);
+    void Leave(const GumboNode& node);
+    bool CheckElement(const GumboNode& node, const std::string& name);
     void CheckPlace(const GumboNode& node);
     void CheckAttributes(const GumboElement& element, const std::string& name);
     void CheckAttributeValue(const GumboElement& element, const std::string& name, const GumboAttribute& attribute,
@@ -65,14 +63,10 @@ private:
     const GumboOutput& output_;
     std::string_view text_;
     bool xml_;
-    HtmlFindings& findings_;
-    FindingSink sink_{text_, findings_};
-    FormCheck forms_{sink_};
-    AttributeValueCheck values_{sink_};
-    ContentModelCheck models_{sink_};
-    std::unordered_map<std::string, std::string> ids_; // id -> element name
+    FindingSink sink_;
+    std::vector<std::unique_ptr<TreeCheck>> checks_;
+    PageIds ids_;
     std::vector<Label> labels_;
     std::unordered_set<std::string> labelable_; // ids of form controls
     int lastHeading_ = 0;
-    AriaCheck aria_;
 };

@@ -34,6 +34,20 @@ std::string Columns(size_t count)
 
 } // namespace
 
+void TableModelCheck::Enter(const TreeElement& element)
+{
+    if (element.kind != TreeElement::Kind::Current || element.name != "table")
+        return;
+    columns_.clear();
+    markupColumns_ = 0;
+    active_.clear();
+    row_ = 0;
+    firstRowWidth_ = 0;
+    headerIds_.clear();
+    headers_.clear();
+    Check(element.node);
+}
+
 void TableModelCheck::Check(const GumboNode& table)
 {
     const GumboElement& element = table.v.element;

@@ -6,6 +6,7 @@
 
 #include "engine/FindingSink.h"
 #include "engine/HtmlNodeTools.h"
+#include "engine/TreeCheck.h"
 
 #include <gumbo.h>
 
@@ -15,15 +16,15 @@
 #include <unordered_set>
 #include <vector>
 
-class TableModelCheck {
+class TableModelCheck : public TreeCheck {
 public:
     static constexpr size_t kMaxColspan = 1000;
     static constexpr size_t kMaxRowspan = 65534;
 
-    TableModelCheck(std::string_view text, HtmlFindings& findings) : sink_(text, findings) {}
+    explicit TableModelCheck(FindingSink& sink) : sink_(sink) {}
 
-    // A "<table>" element; nested tables are left to their own check.
-    void Check(const GumboNode& table);
+    // Each "<table>" on its own: a nested table is entered after its outer one is done.
+    void Enter(const TreeElement& element) override;
 
 private:
     static constexpr size_t kToGroupEnd = size_t(-1); // rowspan="0"
@@ -44,6 +45,7 @@ private:
         std::string element;
     };
 
+    void Check(const GumboNode& table);
     void ColumnGroup(const GumboElement& group);
     void RowGroup(const GumboElement& group);
     void Row(const GumboElement& row, size_t numberInGroup);
@@ -54,7 +56,7 @@ private:
     size_t Span(const GumboElement& cell, const char* attribute, size_t limit, size_t absent);
     void AtRowEnd(const GumboElement& row, int32_t type, std::string text);
 
-    FindingSink sink_;
+    FindingSink& sink_;
     std::vector<Column> columns_;
     size_t markupColumns_ = 0; // columns set up by <col> and <colgroup>
     std::vector<Cell> active_; // cells that reach into rows below the current one
