@@ -67,6 +67,14 @@ struct Cursor {
         }
         return count >= least && !(at < text.size() && IsDigit(text[at]));
     }
+    // One digit or more, as many as there are; a number of any length has no value to hold.
+    bool AnyDigits()
+    {
+        const size_t from = at;
+        while (at < text.size() && IsDigit(text[at]))
+            ++at;
+        return at > from;
+    }
 };
 
 // The first fault of a value that has the right shape; a later fault does
@@ -325,14 +333,13 @@ std::string ValueSyntax::CheckFloat(std::string_view value)
         return "a number is required.";
     Cursor c{value};
     c.Take('-');
-    long number = 0;
-    const bool whole = c.Digits(1, value.size(), number);
-    const bool fraction = c.Take('.') && c.Digits(1, value.size(), number);
+    const bool whole = c.AnyDigits();
+    const bool fraction = c.Take('.') && c.AnyDigits();
     if (!whole && !fraction)
         return "expected a minus sign or a digit but saw " + QuotedChar(value[c.at < value.size() ? c.at : 0]) + ".";
     if (c.TakeAny("eE")) {
         c.TakeAny("+-");
-        if (!c.Digits(1, value.size(), number))
+        if (!c.AnyDigits())
             return "the exponent after \"e\" needs digits.";
     }
     if (!c.AtEnd())

@@ -93,7 +93,7 @@ TEST(ValueSyntaxTest, NumbersColoursAndBooleans)
     for (const auto& [kind, test] : integers)
         ExpectVerdict(ValueSyntax::CheckInteger(test.value, kind), test);
     const ValueCase floats[] = {{"-1.5e3", ""}, {".5", ""}, {"1e", "exponent"}, {"+5", "saw \"+\""},
-                                {"1.2.3", "saw \".\""}, {"", "number"}};
+                                {"1.2.3", "saw \".\""}, {"", "number"}, {"1234567890123456789012.5e123456789012345678", ""}};
     for (const ValueCase& test : floats)
         ExpectVerdict(ValueSyntax::CheckFloat(test.value), test);
     const ValueCase steps[] = {{"ANY", ""}, {"0.25", ""}, {"0", "above zero"}, {"0.0e5", "above zero"},
