@@ -1,6 +1,7 @@
 #include "engine/AriaCheck.h"
 
 #include "engine/MessageQuotes.h"
+#include "engine/ValueSyntax.h"
 #include "engine/ZovEngineApi.h"
 
 #include <array>
@@ -52,9 +53,9 @@ bool Holds(const GumboElement& element, std::string_view condition)
     if (split == std::string_view::npos)
         return true;
     const std::string_view wanted = condition.substr(split + 1);
-    const std::string_view value = Trim(attribute->value);
+    const std::string_view value = Trimmed(attribute->value);
     if (condition[split] == '=')
-        return Lower(value) == wanted;
+        return LowerCase(value) == wanted;
     int number = 0;
     int limit = 0;
     std::from_chars(wanted.data(), wanted.data() + wanted.size(), limit);
@@ -73,34 +74,6 @@ const AriaData::ElementEntry* ElementInfo(const GumboElement& element, const std
             return &AriaData::kElements[i];
     }
     return nullptr;
-}
-
-bool IsNumber(std::string_view value, bool integer)
-{
-    if (value.starts_with('-'))
-        value.remove_prefix(1);
-    const auto digits = [&value]() {
-        size_t count = 0;
-        while (count < value.size() && value[count] >= '0' && value[count] <= '9')
-            ++count;
-        value.remove_prefix(count);
-        return count;
-    };
-    size_t count = digits();
-    if (!integer && value.starts_with('.')) {
-        value.remove_prefix(1);
-        count += digits();
-    }
-    if (count == 0)
-        return false;
-    if (!integer && (value.starts_with('e') || value.starts_with('E'))) {
-        value.remove_prefix(1);
-        if (value.starts_with('-') || value.starts_with('+'))
-            value.remove_prefix(1);
-        if (digits() == 0)
-            return false;
-    }
-    return value.empty();
 }
 
 // Why the value does not fit its type, or nothing when it does.
@@ -128,17 +101,17 @@ std::string ValueFault(std::string_view value, const AriaData::AttributeEntry& e
         return fault;
     }
     case AttributeType::kInteger:
-        if (!IsNumber(value, true))
+        if (!ValueSyntax::CheckInteger(value, ValueSyntax::Integer::Any).empty())
             return "an integer is required.";
         if ((entry.flags & AriaData::kPositive) && (value.starts_with('-') || value.find_first_not_of('0') == value.npos))
             return "a whole number of 1 or more is required.";
         return std::string();
     case AttributeType::kNumber:
-        return IsNumber(value, false) ? std::string() : "a number is required.";
+        return ValueSyntax::CheckFloat(value).empty() ? std::string() : "a number is required.";
     case AttributeType::kIdReference:
-        return Trim(value).empty() ? "name the id of an element." : std::string();
+        return Trimmed(value).empty() ? "name the id of an element." : std::string();
     case AttributeType::kIdReferences:
-        return Trim(value).empty() ? "name the ids of one or more elements." : std::string();
+        return Trimmed(value).empty() ? "name the ids of one or more elements." : std::string();
     case AttributeType::kString:
         break;
     }
@@ -231,9 +204,10 @@ const AriaData::RoleEntry* AriaCheck::CheckRole(const GumboNode& node, const std
             role = entry;
         return role == nullptr;
     });
-    const std::string bad = "Bad value " + QuotedExcerpt(value) + " for \"role\" on \"<" + name + ">\": ";
+    const std::string bad = "Bad value " + QuotedExcerpt(value) + " for \"role\" on " + QuotedTag(name) + ": ";
     if (!role) {
-        sink_.Add(attribute, kError, bad + (Trim(value).empty() ? "name an ARIA role." : "this is not an ARIA role."));
+        sink_.Add(attribute, kError,
+                  bad + (Trimmed(value).empty() ? "name an ARIA role." : "this is not an ARIA role."));
         return nullptr;
     }
     const GumboAttribute* alt = name == "img" ? Attribute(element, "alt") : nullptr;
@@ -251,8 +225,8 @@ const AriaData::RoleEntry* AriaCheck::CheckRole(const GumboNode& node, const std
         return role;
     if (info->implicitRole == std::string_view(role->name))
         sink_.Add(attribute, kWarning,
-                  "The role " + QuotedExcerpt(role->name) + " is unnecessary on \"<" + name +
-                      ">\", which has it already.");
+                  "The role " + QuotedExcerpt(role->name) + " is unnecessary on " + QuotedTag(name) +
+                      ", which has it already.");
     else if (std::string_view(info->roles) != "*" && !ListHas(info->roles, role->name))
         sink_.Add(attribute, kError, bad + "this element may not take the role " + QuotedExcerpt(role->name) + ".");
     return role;
@@ -263,14 +237,14 @@ void AriaCheck::CheckStates(const GumboElement& element, const std::string& name
 {
     for (unsigned i = 0; i < element.attributes.length; ++i) {
         const auto& attribute = *static_cast<const GumboAttribute*>(element.attributes.data[i]);
-        const std::string attributeName = Lower(attribute.name);
+        const std::string attributeName = LowerCase(attribute.name);
         if (!attributeName.starts_with("aria-"))
             continue;
         const AriaData::AttributeEntry* entry = FindAriaAttribute(attributeName);
         if (!entry) {
             sink_.Add(attribute, kError,
-                      "The attribute " + QuotedExcerpt(attributeName) + " is not allowed on \"<" + name +
-                          ">\": it is no ARIA state or property.");
+                      "The attribute " + QuotedExcerpt(attributeName) + " is not allowed on " + QuotedTag(name) +
+                          ": it is no ARIA state or property.");
             continue;
         }
         if (entry->flags & AriaData::kDeprecated) {
@@ -290,24 +264,24 @@ void AriaCheck::CheckStates(const GumboElement& element, const std::string& name
         if (entry->flags & AriaData::kGlobal) {
             if (explicitRole && ListHas(role->prohibited, attributeName))
                 sink_.Add(attribute, kError,
-                          "\"<" + name + ">\" with the role " + QuotedExcerpt(role->name) + " may not take " +
+                          QuotedTag(name) + " with the role " + QuotedExcerpt(role->name) + " may not take " +
                               QuotedExcerpt(attributeName) + ".");
             else if (!explicitRole && naming && info && (info->flags & AriaData::kNamingProhibited))
                 sink_.Add(attribute, kError,
-                          QuotedExcerpt(attributeName) + " may not name \"<" + name +
-                              ">\" without a role that can be named; put the text in its content instead.");
+                          QuotedExcerpt(attributeName) + " may not name " + QuotedTag(name) +
+                              " without a role that can be named; put the text in its content instead.");
             continue;
         }
         if (explicitRole ? ListHas(role->supported, attributeName) : ImplicitRoleTakes(role, info, attributeName))
             continue;
         if (explicitRole || role)
             sink_.Add(attribute, kError,
-                      "The attribute " + QuotedExcerpt(attributeName) + " is not allowed on \"<" + name +
-                          ">\" with the role " + QuotedExcerpt(role->name) + ".");
+                      "The attribute " + QuotedExcerpt(attributeName) + " is not allowed on " + QuotedTag(name) +
+                          " with the role " + QuotedExcerpt(role->name) + ".");
         else
             sink_.Add(attribute, kError,
-                      "The attribute " + QuotedExcerpt(attributeName) + " on \"<" + name +
-                          ">\" needs a \"role\" that takes it.");
+                      "The attribute " + QuotedExcerpt(attributeName) + " on " + QuotedTag(name) +
+                          " needs a \"role\" that takes it.");
     }
 }
 
@@ -316,13 +290,13 @@ void AriaCheck::CheckValue(const GumboAttribute& attribute, const std::string& a
 {
     const std::string_view value = attribute.value;
     if (entry.type == AttributeType::kIdReference && attributeName == "aria-activedescendant" &&
-        !Trim(value).empty())
+        !Trimmed(value).empty())
         references_.push_back({&attribute, name});
     const std::string fault = ValueFault(value, entry);
     if (!fault.empty())
         sink_.Add(attribute, kError,
-                  "Bad value " + QuotedExcerpt(value) + " for " + QuotedExcerpt(attributeName) + " on \"<" + name +
-                      ">\": " + fault);
+                  "Bad value " + QuotedExcerpt(value) + " for " + QuotedExcerpt(attributeName) + " on " +
+                      QuotedTag(name) + ": " + fault);
     if (attributeName == "aria-owns")
         ForEachToken(value, [this](std::string_view id) {
             owned_.emplace(id);
@@ -336,7 +310,7 @@ void AriaCheck::CheckRequired(const GumboElement& element, const std::string& na
         const std::string attributeName(required);
         if (!Attribute(element, attributeName.c_str()))
             sink_.Add(element, kError,
-                      "\"<" + name + ">\" with the role " + QuotedExcerpt(role.name) + " needs the attribute " +
+                      QuotedTag(name) + " with the role " + QuotedExcerpt(role.name) + " needs the attribute " +
                           QuotedExcerpt(attributeName) + ".");
         return true;
     });
@@ -368,7 +342,7 @@ void AriaCheck::CheckContext(const GumboNode& node, const std::string& name, con
     });
     const GumboAttribute* id = Attribute(node.v.element, "id");
     HtmlFinding finding = sink_.At(node.v.element, kError,
-                                   "\"<" + name + ">\" with the role " + QuotedExcerpt(role.name) +
+                                   QuotedTag(name) + " with the role " + QuotedExcerpt(role.name) +
                                        " must stand inside an element with the role " + parents +
                                        ", or be named in its \"aria-owns\".");
     // Whether an element owns it is known only at the end of the page.
@@ -385,10 +359,10 @@ void AriaCheck::Finish(const PageIds& ids)
             sink_.Add(std::move(each.finding));
     }
     for (const Reference& reference : references_) {
-        const std::string_view id = Trim(reference.attribute->value);
+        const std::string_view id = Trimmed(reference.attribute->value);
         if (!ids.contains(std::string(id)))
             sink_.Add(*reference.attribute, kError,
-                      "\"aria-activedescendant\" on \"<" + reference.name + ">\" names " + QuotedExcerpt(id) +
+                      "\"aria-activedescendant\" on " + QuotedTag(reference.name) + " names " + QuotedExcerpt(id) +
                           ", which is the id of no element on the page.");
     }
 }

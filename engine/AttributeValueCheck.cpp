@@ -4,6 +4,7 @@
 #include "engine/GumboText.h"
 #include "engine/KeywordSyntax.h"
 #include "engine/LanguageTag.h"
+#include "engine/MessageQuotes.h"
 #include "engine/SrcsetSyntax.h"
 #include "engine/UrlSyntax.h"
 #include "engine/ValueSyntax.h"
@@ -164,8 +165,8 @@ void AttributeValueCheck::CheckAttribute(const GumboElement& element, const std:
     const std::string_view value = attribute.value;
     auto bad = [&](int32_t type, const std::string& why) {
         sink_.Add(attribute, type,
-                  std::string(type == kError ? "Bad" : "Doubtful") + " value \"" + std::string(value.substr(0, 80)) +
-                      "\" for \"" + attributeName + "\" on \"<" + name + ">\": " + why);
+                  std::string(type == kError ? "Bad" : "Doubtful") + " value " + QuotedExcerpt(value) + " for \"" +
+                      attributeName + "\" on " + QuotedTag(name) + ": " + why);
     };
     if (attributeName == "lang" || attributeName == "hreflang" || attributeName == "srclang") {
         // A page names few languages many times over.
@@ -206,10 +207,10 @@ void AttributeValueCheck::CheckElement(const GumboElement& element, const std::s
     if (name == "img" || name == "source") {
         const GumboAttribute* srcset = gumbo_get_attribute(&element.attributes, "srcset");
         if (has("sizes") && !srcset)
-            sink_.Add(element, kError, "\"sizes\" on \"<" + name + ">\" means nothing without \"srcset\".");
+            sink_.Add(element, kError, "\"sizes\" on " + QuotedTag(name) + " means nothing without \"srcset\".");
         else if (srcset && !has("sizes") && SrcsetSyntax::HasWidths(srcset->value))
             sink_.Add(element, kError,
-                      "\"<" + name + ">\" gives image widths in \"srcset\" and so needs \"sizes\", the width the "
+                      QuotedTag(name) + " gives image widths in \"srcset\" and so needs \"sizes\", the width the "
                       "image takes on the page.");
     }
     if (name == "time" && !has("datetime")) {
@@ -241,14 +242,13 @@ void AttributeValueCheck::CheckElement(const GumboElement& element, const std::s
     const GumboAttribute* content = gumbo_get_attribute(&element.attributes, "content");
     if (contentType && content && !LowerCase(Trimmed(content->value)).starts_with("text/html;"))
         sink_.Add(*content, kError,
-                  "Bad value \"" + std::string(std::string_view(content->value).substr(0, 80)) +
-                      "\" for \"content\" on \"<meta>\": an encoding declaration reads "
+                  "Bad value " + QuotedExcerpt(content->value) +
+                      " for \"content\" on \"<meta>\": an encoding declaration reads "
                       "\"text/html; charset=utf-8\".");
     if (httpEquiv && content)
         if (std::string why = KeywordSyntax::CheckPragmaContent(httpEquiv->value, content->value); !why.empty())
             sink_.Add(*content, kError,
-                      "Bad value \"" + std::string(std::string_view(content->value).substr(0, 80)) +
-                          "\" for \"content\" on \"<meta>\": " + why);
+                      "Bad value " + QuotedExcerpt(content->value) + " for \"content\" on \"<meta>\": " + why);
 }
 
 // The type a link's target is said to have: a MIME type, with both halves.
@@ -265,7 +265,7 @@ void AttributeValueCheck::CheckLinkType(const GumboElement& element, const std::
                                 : std::string();
     if (!why.empty())
         sink_.Add(*type, kError,
-                  "Bad value \"" + std::string(value.substr(0, 80)) + "\" for \"type\" on \"<" + name + ">\": " + why);
+                  "Bad value " + QuotedExcerpt(value) + " for \"type\" on " + QuotedTag(name) + ": " + why);
 }
 
 void AttributeValueCheck::CheckMap(const GumboElement& element)
@@ -285,14 +285,14 @@ void AttributeValueCheck::Finish(const PageIds&)
         const std::string_view map = std::string_view(usemap.attribute->value).substr(1);
         if (!mapNames_.contains(std::string(map)))
             sink_.Add(*usemap.attribute, kError,
-                      "\"usemap\" on \"<" + usemap.element + ">\" names \"" + std::string(map.substr(0, 80)) +
-                          "\", which is the name of no \"<map>\" on the page.");
+                      "\"usemap\" on " + QuotedTag(usemap.element) + " names " + QuotedExcerpt(map) +
+                          ", which is the name of no \"<map>\" on the page.");
     }
     for (const Reference& list : lists_) {
         const std::string_view id = list.attribute->value;
         if (!datalists_.contains(std::string(id)))
             sink_.Add(*list.attribute, kError,
-                      "\"list\" on \"<" + list.element + ">\" names \"" + std::string(id.substr(0, 80)) +
-                          "\", which is the id of no \"<datalist>\" on the page.");
+                      "\"list\" on " + QuotedTag(list.element) + " names " + QuotedExcerpt(id) +
+                          ", which is the id of no \"<datalist>\" on the page.");
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/HtmlNodeTools.h"
 #include "engine/HtmlVocabulary.h"
+#include "engine/MessageQuotes.h"
 #include "engine/ZovEngineApi.h"
 
 #include <algorithm>
@@ -18,11 +19,6 @@ constexpr unsigned kPlacedByParser = GUMBO_INSERTION_BY_PARSER | GUMBO_INSERTION
                                      GUMBO_INSERTION_RECONSTRUCTED_FORMATTING_ELEMENT |
                                      GUMBO_INSERTION_ADOPTION_AGENCY_CLONED | GUMBO_INSERTION_ADOPTION_AGENCY_MOVED |
                                      GUMBO_INSERTION_FOSTER_PARENTED;
-
-std::string QuotedTag(std::string_view name)
-{
-    return "\"<" + std::string(name) + ">\"";
-}
 
 bool HasAttribute(const GumboElement& element, const char* attribute)
 {
@@ -43,7 +39,7 @@ uint16_t CategoriesOf(const GumboElement& element, int row)
     case kWithUsemap: interactive = HasAttribute(element, "usemap"); break;
     case kUnlessHidden: {
         const GumboAttribute* type = Attribute(element, "type");
-        interactive = !type || Lower(Trim(type->value)) != "hidden";
+        interactive = !type || LowerCase(Trimmed(type->value)) != "hidden";
         break;
     }
     }

@@ -4,6 +4,7 @@
 // however malformed, can crash or hang the program that asked: the library
 // waits with a time limit and survives whatever happens here.
 
+#include "engine/DescriptorIo.h"
 #include "engine/ScriptSyntaxLoader.h"
 #include "engine/TidyDocument.h"
 #include "engine/WorkerProtocol.h"
@@ -70,17 +71,6 @@ void LimitMemory(uint64_t requestBytes)
 #else
     (void)requestBytes;
 #endif
-}
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0)
-            return false;
-        bytes.remove_prefix(size_t(written));
-    }
-    return true;
 }
 
 // Allocates until the memory limit stops it, as a runaway check would.

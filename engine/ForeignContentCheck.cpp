@@ -34,7 +34,8 @@ const ForeignVocabularyData::SvgElement* FindSvgElement(const std::string& name)
     static const auto index = [] {
         std::unordered_map<std::string, const ForeignVocabularyData::SvgElement*> map;
         for (size_t i = 0; i < ForeignVocabularyData::kSvgElementCount; ++i)
-            map.emplace(Lower(ForeignVocabularyData::kSvgElements[i].name), &ForeignVocabularyData::kSvgElements[i]);
+            map.emplace(LowerCase(ForeignVocabularyData::kSvgElements[i].name),
+                        &ForeignVocabularyData::kSvgElements[i]);
         return map;
     }();
     const auto found = index.find(name);
@@ -66,7 +67,7 @@ bool IsSvgGlobal(const std::string& attribute)
 // The attribute's name with the prefix the parser took off for its namespace.
 std::string QualifiedName(const GumboAttribute& attribute)
 {
-    const std::string name = Lower(attribute.name);
+    const std::string name = LowerCase(attribute.name);
     switch (attribute.attr_namespace) {
     case GUMBO_ATTR_NAMESPACE_XLINK:
         return name.starts_with("xlink:") ? name : "xlink:" + name;
@@ -96,11 +97,11 @@ void ForeignContentCheck::CheckElement(const GumboElement& element)
     if (element.tag_namespace == GUMBO_NAMESPACE_SVG) {
         const ForeignVocabularyData::SvgElement* entry = FindSvgElement(name);
         if (!entry)
-            return sink_.Add(element, kError, "Unknown SVG element \"<" + name + ">\".");
+            return sink_.Add(element, kError, "Unknown SVG element " + QuotedTag(name) + ".");
         CheckSvgAttributes(element, entry->name, entry->attributes);
     } else if (element.tag_namespace == GUMBO_NAMESPACE_MATHML) {
         if (!IsMathElement(name))
-            return sink_.Add(element, kError, "Unknown MathML element \"<" + name + ">\".");
+            return sink_.Add(element, kError, "Unknown MathML element " + QuotedTag(name) + ".");
         CheckMathAttributes(element, name);
     }
 }
@@ -116,8 +117,8 @@ void ForeignContentCheck::CheckSvgAttributes(const GumboElement& element, const 
             CheckNamespace(attribute, qualified, name, kXlinkNamespace);
         else if (!IsSvgGlobal(qualified) && !ListHas(own, qualified))
             sink_.Add(attribute, kError,
-                      "The attribute " + QuotedExcerpt(qualified) + " is not allowed on the SVG element \"<" + name +
-                          ">\".");
+                      "The attribute " + QuotedExcerpt(qualified) + " is not allowed on the SVG element " +
+                          QuotedTag(name) + ".");
         else if (qualified == "d" && name == "path")
             if (const std::string why = PathDataSyntax::Check(attribute.value); !why.empty())
                 sink_.Add(attribute, kError,
@@ -139,7 +140,7 @@ void ForeignContentCheck::CheckMathAttributes(const GumboElement& element, const
                 !ListHas(rule.values, attribute.value))
                 sink_.Add(attribute, kError,
                           "Bad value " + QuotedExcerpt(attribute.value) + " for " + QuotedExcerpt(qualified) +
-                              " on \"<" + name + ">\": use one of " + CommaList(rule.values) + ".");
+                              " on " + QuotedTag(name) + ": use one of " + CommaList(rule.values) + ".");
         }
     }
 }
@@ -150,5 +151,5 @@ void ForeignContentCheck::CheckNamespace(const GumboAttribute& attribute, const 
     if (attribute.value != wanted)
         sink_.Add(attribute, kError,
                   "Bad value " + QuotedExcerpt(attribute.value) + " for " + QuotedExcerpt(qualified) +
-                      " on \"<" + name + ">\": only \"" + std::string(wanted) + "\" is allowed.");
+                      " on " + QuotedTag(name) + ": only \"" + std::string(wanted) + "\" is allowed.");
 }

@@ -12,7 +12,6 @@
 
 namespace {
 
-using AsciiText::IsSpace;
 using AsciiText::LowerCase;
 using AsciiText::Trimmed;
 using HtmlNodeTools::Attribute;
@@ -22,16 +21,10 @@ using zovengine::kError;
 std::vector<std::string_view> Words(std::string_view text)
 {
     std::vector<std::string_view> words;
-    size_t at = 0;
-    while (at < text.size()) {
-        while (at < text.size() && IsSpace(text[at]))
-            ++at;
-        const size_t start = at;
-        while (at < text.size() && !IsSpace(text[at]))
-            ++at;
-        if (at > start)
-            words.push_back(text.substr(start, at - start));
-    }
+    HtmlNodeTools::ForEachToken(text, [&words](std::string_view word) {
+        words.push_back(word);
+        return true;
+    });
     return words;
 }
 
@@ -221,8 +214,7 @@ void FormCheck::CheckAutocompleteOf(const GumboElement& element, const std::stri
                          "it fills, or remove it.");
     if (std::string why = CheckAutocomplete(value, control); !why.empty())
         sink_.Add(*autocomplete, kError,
-                  "Bad value \"" + std::string(value.substr(0, 80)) + "\" for \"autocomplete\" on \"<" + name +
-                      ">\": " + why);
+                  "Bad value " + QuotedExcerpt(value) + " for \"autocomplete\" on " + QuotedTag(name) + ": " + why);
 }
 
 void FormCheck::CheckInput(const GumboElement& element)

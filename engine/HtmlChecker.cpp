@@ -4,6 +4,7 @@
 #include "engine/EngineVocabulary.h"
 #include "engine/HtmlTreeCheck.h"
 #include "engine/MarkupScanner.h"
+#include "engine/MessageQuotes.h"
 #include "engine/ScriptChecker.h"
 #include "engine/TidyDocument.h"
 #include "engine/TidyMessagePolicy.h"
@@ -292,9 +293,10 @@ void HtmlChecker::CheckEndTagSyntax(const MarkupToken& token)
 {
     if (On(kCheckMarkupErrors) && !token.attributes.empty())
         ReportError(token.attributes.front().nameOffset, token.attributes.back().End() - token.attributes.front().nameOffset,
-                    "An end tag cannot have attributes: \"</" + std::string(token.name) + ">\" takes none.");
+                    "An end tag cannot have attributes: " + QuotedEndTag(token.name) + " takes none.");
     else if (On(kCheckMarkupErrors) && token.selfClosing)
-        ReportError(token.end - 2, 1, "Stray \"/\" at the end of the end tag \"</" + std::string(token.name) + ">\"; remove it.");
+        ReportError(token.end - 2, 1,
+                    "Stray \"/\" at the end of the end tag " + QuotedEndTag(token.name) + "; remove it.");
 }
 
 // Text directly inside a table, outside its cells, is moved before the table
@@ -309,8 +311,8 @@ void HtmlChecker::CheckTableText(const MarkupToken& token, const std::string& pa
         return;
     const size_t last = text.find_last_not_of(" \t\r\n\f");
     ReportError(token.begin + first, last - first + 1,
-                "Text cannot stand directly inside \"<" + parent +
-                    ">\"; browsers move it before the table. Put it in a cell or a caption.");
+                "Text cannot stand directly inside " + QuotedTag(parent) +
+                    "; browsers move it before the table. Put it in a cell or a caption.");
 }
 
 void HtmlChecker::CheckEmbedded(const MarkupToken& token)

@@ -9,6 +9,7 @@
 #include "engine/HtmlNodeTools.h"
 #include "engine/HtmlVocabulary.h"
 #include "engine/KeywordSyntax.h"
+#include "engine/MessageQuotes.h"
 #include "engine/TableModelCheck.h"
 #include "engine/ZovEngineApi.h"
 
@@ -122,12 +123,12 @@ std::string ValueOf(const GumboElement& element, const char* name)
 // The encoding a content-type declaration names, or nothing.
 std::string CharsetOfContentType(std::string_view content)
 {
-    const std::string lower = Lower(content);
+    const std::string lower = LowerCase(content);
     const size_t charset = lower.find("charset=");
     if (charset == std::string::npos)
         return std::string();
     std::string_view value = std::string_view(lower).substr(charset + 8);
-    return std::string(Trim(value.substr(0, value.find(';'))));
+    return std::string(Trimmed(value.substr(0, value.find(';'))));
 }
 
 } // namespace
@@ -175,10 +176,10 @@ void HtmlConformance::CheckDoctype()
     if (!document.has_doctype)
         return; // the parse errors report a missing doctype
     const std::string_view system = document.system_identifier;
-    const size_t at = Lower(text_.substr(0, 4096)).find("<!doctype");
+    const size_t at = LowerCase(text_.substr(0, 4096)).find("<!doctype");
     const size_t offset = at == std::string::npos ? 0 : at;
     const size_t length = at == std::string::npos ? 0 : text_.substr(offset, 1024).find('>') + 1;
-    if (Lower(document.name) == "html" && document.public_identifier[0] == '\0' &&
+    if (LowerCase(document.name) == "html" && document.public_identifier[0] == '\0' &&
         (system.empty() || system == "about:legacy-compat"))
         return;
     sink_.AddAtOffset(offset, length, kError,
@@ -252,17 +253,17 @@ bool HtmlConformance::CheckElement(const GumboNode& node, const std::string& nam
     const Status status = HtmlVocabulary::ElementStatus(name);
     const bool custom = status == Status::Unknown && HtmlVocabulary::IsCustomElementName(name);
     if (written && status == Status::Unknown && !custom) {
-        Add(element, kError, "Unknown element \"<" + name + ">\".");
+        Add(element, kError, "Unknown element " + QuotedTag(name) + ".");
     } else if (const std::string why = custom ? KeywordSyntax::CheckCustomElementName(name) : std::string();
                written && !why.empty()) {
-        Add(element, kError, "Bad element name \"<" + name + ">\": " + why);
+        Add(element, kError, "Bad element name " + QuotedTag(name) + ": " + why);
     } else if (written && status == Status::Obsolete) {
         std::string_view instead = "use CSS instead";
         for (const Replacement& replacement : kObsoleteElements) {
             if (replacement.element == name)
                 instead = replacement.instead;
         }
-        Add(element, kError, "The element \"<" + name + ">\" is obsolete; " + std::string(instead) + ".");
+        Add(element, kError, "The element " + QuotedTag(name) + " is obsolete; " + std::string(instead) + ".");
     } else if (written && status == Status::Current) {
         CheckAttributes(element, name);
         CheckRequired(element, name);
@@ -312,7 +313,7 @@ void HtmlConformance::CheckAttributes(const GumboElement& element, const std::st
         return;
     for (unsigned i = 0; i < element.attributes.length; ++i) {
         const auto& attribute = *static_cast<const GumboAttribute*>(element.attributes.data[i]);
-        const std::string attributeName = Lower(attribute.name);
+        const std::string attributeName = LowerCase(attribute.name);
         const Status status = HtmlVocabulary::AttributeStatus(name, attributeName);
         const size_t length = attribute.original_name.length;
         // Plug-ins read parameters of their own from <embed>, so any plain name is allowed there.
@@ -320,7 +321,7 @@ void HtmlConformance::CheckAttributes(const GumboElement& element, const std::st
             continue;
         if (status == Status::Unknown) {
             AddAt(attribute.original_name.data, length, kError,
-                  "The attribute \"" + attributeName + "\" is not allowed on \"<" + name + ">\".");
+                  "The attribute \"" + attributeName + "\" is not allowed on " + QuotedTag(name) + ".");
             continue;
         }
         if (status == Status::Obsolete) {
@@ -333,7 +334,7 @@ void HtmlConformance::CheckAttributes(const GumboElement& element, const std::st
             else if (attributeName == "name" && (name == "a" || name == "img" || name == "embed"))
                 instead = "use \"id\" instead";
             AddAt(attribute.original_name.data, length, kWarning,
-                  "The attribute \"" + attributeName + "\" on \"<" + name + ">\" is obsolete; " + instead + ".");
+                  "The attribute \"" + attributeName + "\" on " + QuotedTag(name) + " is obsolete; " + instead + ".");
             continue;
         }
         CheckAttributeValue(element, name, attribute, attributeName);
@@ -346,14 +347,14 @@ void HtmlConformance::CheckAttributeValue(const GumboElement& element, const std
     const std::string_view value = attribute.value;
     auto bad = [&](std::string why) {
         AddAt(attribute.original_name.data, attribute.original_name.length, kError,
-              "Bad value \"" + std::string(value.substr(0, 80)) + "\" for \"" + attributeName + "\" on \"<" + name +
-                  ">\": " + why);
+              "Bad value " + QuotedExcerpt(value) + " for \"" + attributeName + "\" on " + QuotedTag(name) +
+                  ": " + why);
     };
     if (attributeName == "id")
         return CheckId(attribute);
     for (const Enumerated& rule : kEnumerated) {
         if ((rule.element == "*" || rule.element == name) && rule.attribute == attributeName) {
-            const std::string lower = Lower(Trim(value));
+            const std::string lower = LowerCase(Trimmed(value));
             bool known = false;
             std::string allowed;
             for (size_t start = 0; start <= rule.values.size();) {
@@ -369,9 +370,9 @@ void HtmlConformance::CheckAttributeValue(const GumboElement& element, const std
     }
     for (const auto& check : checks_)
         check->CheckAttribute(element, name, attribute, attributeName);
-    if (name == "meta" && attributeName == "charset" && Lower(Trim(value)) != "utf-8")
+    if (name == "meta" && attributeName == "charset" && LowerCase(Trimmed(value)) != "utf-8")
         return bad("HTML pages must be encoded in UTF-8; write <meta charset=\"utf-8\">.");
-    if (name == "meta" && attributeName == "content" && Lower(ValueOf(element, "http-equiv")) == "content-type") {
+    if (name == "meta" && attributeName == "content" && LowerCase(ValueOf(element, "http-equiv")) == "content-type") {
         const std::string charset = CharsetOfContentType(value);
         if (!charset.empty() && charset != "utf-8")
             return bad("HTML pages must be encoded in UTF-8; write <meta charset=\"utf-8\">.");
@@ -382,7 +383,7 @@ void HtmlConformance::CheckRequired(const GumboElement& element, const std::stri
 {
     auto has = [&](const char* attribute) { return Attribute(element, attribute) != nullptr; };
     auto need = [&](const char* attribute) {
-        Add(element, kError, "\"<" + name + ">\" needs the attribute \"" + attribute + "\".");
+        Add(element, kError, QuotedTag(name) + " needs the attribute \"" + attribute + "\".");
     };
     if (name == "img") {
         if (!has("src") && !has("srcset"))
@@ -405,7 +406,7 @@ void HtmlConformance::CheckRequired(const GumboElement& element, const std::stri
         if (!has("rel") && !has("itemprop") && !has("property"))
             need("rel");
         bool preload = false;
-        ForEachToken(Lower(ValueOf(element, "rel")), [&](std::string_view token) {
+        ForEachToken(LowerCase(ValueOf(element, "rel")), [&](std::string_view token) {
             preload = token == "preload";
             return !preload;
         });
@@ -423,7 +424,7 @@ void HtmlConformance::CheckRequired(const GumboElement& element, const std::stri
     } else if (name == "html" && !has("lang") && !has("xml:lang")) {
         Add(element, kWarning, "Add a \"lang\" attribute to \"<html>\" to declare the page's language.");
     } else if (name == "script" || name == "style") {
-        const std::string type = Lower(Trim(ValueOf(element, "type")));
+        const std::string type = LowerCase(Trimmed(ValueOf(element, "type")));
         if (type == "text/javascript" || type == "text/css")
             Add(element, kWarning, "The \"type\" attribute is unnecessary here; remove it.");
         const bool classic = type.empty() || type.find("javascript") != std::string::npos ||
@@ -453,7 +454,7 @@ void HtmlConformance::CheckChildren(const GumboNode& node, const std::string& na
         const auto* child = static_cast<const GumboNode*>(element.children.data[i]);
         if (child->type == GUMBO_NODE_TEXT && (list || name == "dl")) {
             AddAt(child->v.text.original_text.data, 1, kError,
-                  "Text is not allowed directly inside \"<" + name + ">\"; put it in " +
+                  "Text is not allowed directly inside " + QuotedTag(name) + "; put it in " +
                       (list ? "\"<li>\"." : "\"<dt>\" or \"<dd>\"."));
             continue;
         }
@@ -496,11 +497,11 @@ void HtmlConformance::CheckId(const GumboAttribute& attribute)
         return AddAt(attribute.original_name.data, length, kError, "An id may not be empty.");
     if (std::any_of(value.begin(), value.end(), IsSpace))
         return AddAt(attribute.original_name.data, length, kError,
-                     "The id \"" + value.substr(0, 80) + "\" contains white space, which ids may not.");
+                     "The id " + QuotedExcerpt(value) + " contains white space, which ids may not.");
     const auto [found, added] = ids_.try_emplace(value, std::to_string(attribute.name_start.line));
     if (!added)
         AddAt(attribute.original_name.data, length, kError,
-              "Duplicate id \"" + value.substr(0, 80) + "\"; it was first used on line " + found->second + ".");
+              "Duplicate id " + QuotedExcerpt(value) + "; it was first used on line " + found->second + ".");
 }
 
 void HtmlConformance::CheckHeadingAndLabel(const GumboElement& element, const std::string& name)
@@ -510,7 +511,7 @@ void HtmlConformance::CheckHeadingAndLabel(const GumboElement& element, const st
             Label label{OffsetOf(target->original_name.data), target->original_name.length, target->value, {}};
             for (unsigned i = 0; i < element.attributes.length; ++i) {
                 const auto& attribute = *static_cast<const GumboAttribute*>(element.attributes.data[i]);
-                const std::string attributeName = Lower(attribute.name);
+                const std::string attributeName = LowerCase(attribute.name);
                 if (attributeName == "role" || attributeName.starts_with("aria-"))
                     label.aria.push_back({OffsetOf(attribute.original_name.data), attribute.original_name.length,
                                           attributeName});
@@ -521,7 +522,7 @@ void HtmlConformance::CheckHeadingAndLabel(const GumboElement& element, const st
     if (name == "input" || name == "button" || name == "select" || name == "textarea" || name == "meter" ||
         name == "output" || name == "progress") {
         const GumboAttribute* id = Attribute(element, "id");
-        if (id && !(name == "input" && Lower(ValueOf(element, "type")) == "hidden"))
+        if (id && !(name == "input" && LowerCase(ValueOf(element, "type")) == "hidden"))
             labelable_.insert(id->value);
     }
     if (!IsHeading(name))
@@ -529,7 +530,8 @@ void HtmlConformance::CheckHeadingAndLabel(const GumboElement& element, const st
     const int level = name[1] - '0';
     if (lastHeading_ > 0 && level > lastHeading_ + 1)
         Add(element, kError,
-            "The heading \"<" + name + ">\" follows \"<h" + std::to_string(lastHeading_) + ">\" and skips a level.");
+            "The heading " + QuotedTag(name) + " follows " + QuotedTag("h" + std::to_string(lastHeading_)) +
+                " and skips a level.");
     lastHeading_ = level;
 }
 
@@ -538,8 +540,8 @@ void HtmlConformance::CheckLabels()
     for (const Label& label : labels_) {
         if (!labelable_.contains(label.target)) {
             sink_.AddAtOffset(label.offset, label.length, kError,
-                              "\"for\" of \"<label>\" must be the id of a form control; \"" +
-                                  label.target.substr(0, 80) + "\" is none.");
+                              "\"for\" of \"<label>\" must be the id of a form control; " +
+                                  QuotedExcerpt(label.target) + " is none.");
             continue;
         }
         // The control takes its name and role from the label, so the label's own would be lost.

@@ -2,16 +2,6 @@
 
 namespace HtmlNodeTools {
 
-std::string Lower(std::string_view text)
-{
-    return AsciiText::LowerCase(text);
-}
-
-std::string_view Trim(std::string_view text)
-{
-    return AsciiText::Trimmed(text);
-}
-
 const GumboAttribute* Attribute(const GumboElement& element, const char* name)
 {
     return gumbo_get_attribute(&element.attributes, name);
@@ -23,7 +13,7 @@ std::string NameOf(const GumboElement& element)
         return gumbo_normalized_tagname(element.tag);
     GumboStringPiece piece = element.original_tag;
     gumbo_tag_from_original_text(&piece);
-    return Lower(std::string_view(piece.data, piece.length));
+    return LowerCase(std::string_view(piece.data, piece.length));
 }
 
 bool IsElementNode(const GumboNode* node)

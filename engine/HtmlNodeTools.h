@@ -11,8 +11,8 @@
 namespace HtmlNodeTools {
 
 using AsciiText::IsSpace;
-std::string Lower(std::string_view text);
-std::string_view Trim(std::string_view text);
+using AsciiText::LowerCase;
+using AsciiText::Trimmed;
 const GumboAttribute* Attribute(const GumboElement& element, const char* name);
 // The element's name in lower case, also for elements the parser does not know.
 std::string NameOf(const GumboElement& element);

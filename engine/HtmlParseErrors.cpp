@@ -4,6 +4,7 @@
 #include "engine/EngineVocabulary.h"
 #include "engine/HtmlGumboErrors.h"
 #include "engine/HtmlVocabulary.h"
+#include "engine/MessageQuotes.h"
 #include "engine/ZovEngineApi.h"
 
 #include <algorithm>
@@ -299,8 +300,8 @@ void Collector::ReportParser(const GumboParserError& parser, size_t offset, unsi
             return Add(offset, 1, "Text after the end of the page's body.");
         if (InTableMode(parser.parser_state))
             return Add(offset, 1,
-                       "Text is not allowed directly inside \"<" + StackTop(parser) +
-                           ">\"; put it in a cell or move it out of the table.");
+                       "Text is not allowed directly inside " + QuotedTag(StackTop(parser)) +
+                           "; put it in a cell or move it out of the table.");
         return;
     case GUMBO_TOKEN_NULL: return Add(offset, 1, "The page holds a NUL character.");
     default: return;
@@ -417,17 +418,18 @@ void Collector::ReportEndTag(const GumboParserError& parser, size_t offset, cons
     const std::string top = StackTopAt(parser, offset);
     const bool open = parser.input_tag != GUMBO_TAG_UNKNOWN ? StackHolds(parser, parser.input_tag) : top == name;
     if (!open || top == name || AfterBody(parser.parser_state))
-        return Add(offset, length, "Stray end tag \"</" + name + ">\": no \"<" + name + ">\" element is open here.");
+        return Add(offset, length,
+                   "Stray end tag " + QuotedEndTag(name) + ": no " + QuotedTag(name) + " element is open here.");
     if (IsFormattingElement(name))
         return Add(offset, length,
-                   "The end tag \"</" + name + ">\" breaks the nesting: \"<" + top +
-                       ">\", opened inside it, is still open; close that first.");
+                   "The end tag " + QuotedEndTag(name) + " breaks the nesting: " + QuotedTag(top) +
+                       ", opened inside it, is still open; close that first.");
     const std::vector<const GumboElement*> unclosed = ClosedUnclosed(parser, offset, name);
     const std::string inner =
         unclosed.empty() ? top : TagNameAt(size_t(unclosed.back()->original_tag.data - text_.data()));
     Add(offset, length,
-        "End tag \"</" + name + ">\" while \"<" + inner + ">\" inside it is still open; close \"<" + inner +
-            ">\" first.");
+        "End tag " + QuotedEndTag(name) + " while " + QuotedTag(inner) + " inside it is still open; close " +
+            QuotedTag(inner) + " first.");
     // Each element left open is named where it starts, when that is on another line.
     for (const GumboElement* element : unclosed) {
         if (element->start_pos.line == line)
@@ -435,7 +437,8 @@ void Collector::ReportEndTag(const GumboParserError& parser, size_t offset, cons
         const size_t at = size_t(element->original_tag.data - text_.data());
         const std::string elementName = TagNameAt(at);
         Add(at, element->original_tag.length,
-            "\"<" + elementName + ">\" is not closed before \"</" + name + ">\"; add \"</" + elementName + ">\".");
+            QuotedTag(elementName) + " is not closed before " + QuotedEndTag(name) + "; add " +
+                QuotedEndTag(elementName) + ".");
     }
 }
 
@@ -443,21 +446,21 @@ void Collector::ReportStartTag(const GumboParserError& parser, size_t offset, co
 {
     const size_t length = TokenLength(offset);
     if (AfterBody(parser.parser_state))
-        return Add(offset, length, "\"<" + name + ">\" comes after the end of the page's body.");
+        return Add(offset, length, QuotedTag(name) + " comes after the end of the page's body.");
     if (parser.input_tag != GUMBO_TAG_UNKNOWN && StackHolds(parser, parser.input_tag))
         return Add(offset, length,
-                   "Start tag \"<" + name + ">\" while a \"<" + name + ">\" element is still open; " +
+                   "Start tag " + QuotedTag(name) + " while a " + QuotedTag(name) + " element is still open; " +
                        (name == "form" ? "forms cannot be nested." : "close the first one."));
     if (InTableMode(parser.parser_state) && (name == "td" || name == "th"))
-        return Add(offset, length, "The cell \"<" + name + ">\" must be inside a row; add \"<tr>\" around it.");
+        return Add(offset, length, "The cell " + QuotedTag(name) + " must be inside a row; add \"<tr>\" around it.");
     if (InTableMode(parser.parser_state))
         return Add(offset, length,
-                   "\"<" + name + ">\" is not allowed directly inside \"<" + StackTopAt(parser, offset) +
-                       ">\"; put it in a cell.");
+                   QuotedTag(name) + " is not allowed directly inside " + QuotedTag(StackTopAt(parser, offset)) +
+                       "; put it in a cell.");
     const std::string top = StackTopAt(parser, offset);
     if (name.size() == 2 && name[0] == 'h' && top.size() == 2 && top[0] == 'h')
-        return Add(offset, length, "A heading \"<" + name + ">\" inside the heading \"<" + top + ">\".");
-    Add(offset, length, "\"<" + name + ">\" is not allowed here, inside \"<" + top + ">\".");
+        return Add(offset, length, "A heading " + QuotedTag(name) + " inside the heading " + QuotedTag(top) + ".");
+    Add(offset, length, QuotedTag(name) + " is not allowed here, inside " + QuotedTag(top) + ".");
 }
 
 void Collector::ReportEndOfFile(size_t offset)
@@ -472,7 +475,8 @@ void Collector::ReportEndOfFile(size_t offset)
             const size_t at = size_t(element.original_tag.data - text_.data());
             const std::string name = TagNameAt(at);
             if (!MayStayOpen(name) && !HtmlVocabulary::IsVoidElement(name)) {
-                Add(at, element.original_tag.length, "\"<" + name + ">\" is never closed; add \"</" + name + ">\".");
+                Add(at, element.original_tag.length,
+                    QuotedTag(name) + " is never closed; add " + QuotedEndTag(name) + ".");
                 ++reported;
             }
         }

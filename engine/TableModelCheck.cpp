@@ -1,5 +1,6 @@
 #include "engine/TableModelCheck.h"
 
+#include "engine/MessageQuotes.h"
 #include "engine/ZovEngineApi.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ void ForEachChild(const GumboElement& parent, std::initializer_list<GumboTag> ta
 
 std::string TagText(const GumboElement& element)
 {
-    return "\"<" + std::string(gumbo_normalized_tagname(element.tag)) + ">\"";
+    return QuotedTag(gumbo_normalized_tagname(element.tag));
 }
 
 std::string Columns(size_t count)
@@ -191,8 +192,8 @@ void TableModelCheck::EndTable()
         ForEachToken(reference.attribute->value, [&](std::string_view id) {
             if (!headerIds_.contains(std::string(id)))
                 sink_.Add(*reference.attribute, kError,
-                          "\"headers\" on \"<" + reference.element + ">\" names \"" + std::string(id.substr(0, 80)) +
-                              "\", which is the id of no \"<th>\" in the same table.");
+                          "\"headers\" on " + QuotedTag(reference.element) + " names " + QuotedExcerpt(id) +
+                              ", which is the id of no \"<th>\" in the same table.");
             return true;
         });
     }
@@ -204,7 +205,7 @@ size_t TableModelCheck::Span(const GumboElement& cell, const char* attribute, si
     if (!span)
         return absent;
     // Browsers read the leading digits and ignore the rest.
-    const std::string_view value = Trim(span->value);
+    const std::string_view value = Trimmed(span->value);
     size_t digits = 0;
     size_t number = 0;
     while (digits < value.size() && value[digits] >= '0' && value[digits] <= '9') {
@@ -213,7 +214,7 @@ size_t TableModelCheck::Span(const GumboElement& cell, const char* attribute, si
     }
     if (digits == 0)
         return absent; // the value check reports it
-    const std::string bad = "Bad value \"" + std::string(value.substr(0, 80)) + "\" for \"" + attribute + "\" on " +
+    const std::string bad = "Bad value " + QuotedExcerpt(value) + " for \"" + attribute + "\" on " +
                             TagText(cell) + ": ";
     if (number > limit) {
         sink_.Add(*span, kError, bad + "at most " + std::to_string(limit) + " is allowed.");

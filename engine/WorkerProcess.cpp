@@ -1,5 +1,6 @@
 #include "engine/WorkerProcess.h"
 
+#include "engine/DescriptorIo.h"
 #include "engine/WorkerProtocol.h"
 
 #include <fcntl.h>
@@ -66,20 +67,6 @@ int AboveTen(int fd)
 int MemoryFile(const char* name)
 {
     return AboveTen(memfd_create(name, MFD_CLOEXEC));
-}
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(size_t(written));
-    }
-    return true;
 }
 
 bool ReadAll(int fd, std::string& bytes)
