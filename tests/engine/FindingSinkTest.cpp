@@ -1,7 +1,7 @@
 // Where the checks over the tree put a finding whose place the parser gives
 // outside the page: at the nearest end of the text, never outside it.
 
-#include "engine/FindingSink.h"
+#include "engine/html/FindingSink.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // of right and wrong values, and the checks as the walk over a parsed page
 // runs them, each fault on its own line.
 
-#include "engine/FormCheck.h"
-#include "engine/HtmlConformance.h"
-#include "engine/KeywordSyntax.h"
-#include "engine/LanguageTag.h"
-#include "engine/PathDataSyntax.h"
-#include "engine/SrcsetSyntax.h"
-#include "engine/UrlSyntax.h"
-#include "engine/ValueSyntax.h"
+#include "engine/html/FormCheck.h"
+#include "engine/html/HtmlConformance.h"
+#include "engine/html/KeywordSyntax.h"
+#include "engine/html/LanguageTag.h"
+#include "engine/html/PathDataSyntax.h"
+#include "engine/html/SrcsetSyntax.h"
+#include "engine/html/UrlSyntax.h"
+#include "engine/html/ValueSyntax.h"
 #include "engine/ZovEngineApi.h"
 
 #include <gtest/gtest.h>
