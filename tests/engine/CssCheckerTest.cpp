@@ -1,13 +1,13 @@
 // The style sheet checks against the CSS data, without a worker process.
 
-#include "engine/CssChecker.h"
-#include "engine/CssData.h"
-#include "engine/CssTokenizer.h"
-#include "engine/CssValueMatcher.h"
-#include "engine/CssValueSyntax.h"
-#include "engine/EngineVocabulary.h"
-#include "engine/MessageCollector.h"
-#include "engine/TextPositions.h"
+#include "engine/css/CssChecker.h"
+#include "engine/css/CssData.h"
+#include "engine/css/CssTokenizer.h"
+#include "engine/css/CssValueMatcher.h"
+#include "engine/css/CssValueSyntax.h"
+#include "engine/shared/EngineVocabulary.h"
+#include "engine/shared/MessageCollector.h"
+#include "engine/shared/TextPositions.h"
 #include "engine/ZovEngineApi.h"
 #include "support/CpuTime.h"
 

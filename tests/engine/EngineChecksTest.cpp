@@ -1,9 +1,9 @@
 // The engine's own checks and the worker protocol, without a worker process.
 
-#include "engine/MessageCollector.h"
-#include "engine/MarkupScanner.h"
-#include "engine/TextPositions.h"
-#include "engine/WorkerProtocol.h"
+#include "engine/shared/MessageCollector.h"
+#include "engine/html/MarkupScanner.h"
+#include "engine/shared/TextPositions.h"
+#include "engine/worker/WorkerProtocol.h"
 #include "engine/ZovEngineApi.h"
 
 #include <gtest/gtest.h>

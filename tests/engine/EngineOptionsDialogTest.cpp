@@ -1,7 +1,7 @@
 // The options dialog edits a copy of the options and hands back the edits,
 // and can be found by other processes while it is open.
 
-#include "engine/EngineOptionsDialog.h"
+#include "engine/core/EngineOptionsDialog.h"
 #include "engine/ZovEngineApi.h"
 #include "platform/LocalWindowName.h"
 

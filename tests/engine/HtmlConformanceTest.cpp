@@ -2,7 +2,7 @@
 // error on its own line, conforming pages give none, and the switches and
 // the XML syntax of XHTML files decide what is reported.
 
-#include "engine/HtmlTreeCheck.h"
+#include "engine/html/HtmlTreeCheck.h"
 #include "engine/ZovEngineApi.h"
 #include "tests/engine/HtmlPageCheck.h"
 

@@ -2,10 +2,10 @@
 // Runs the HTML checks over a page in the test's own process and lists what
 // they report, for the tests of the HTML checks.
 
-#include "engine/HtmlChecker.h"
-#include "engine/MessageCollector.h"
-#include "engine/TextPositions.h"
-#include "engine/WorkerProtocol.h"
+#include "engine/html/HtmlChecker.h"
+#include "engine/shared/MessageCollector.h"
+#include "engine/shared/TextPositions.h"
+#include "engine/worker/WorkerProtocol.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // The parsers' arena: a buffer that keeps doubling, as a parser's text
 // buffer does, must not leave its outgrown copies behind.
 
-#include "engine/HtmlParseArena.h"
+#include "engine/html/HtmlParseArena.h"
 
 #include <gtest/gtest.h>
 

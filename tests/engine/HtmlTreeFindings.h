@@ -3,7 +3,7 @@
 // library) on a small page and gives their findings by line.
 
 #include "tests/engine/HtmlPageCheck.h"
-#include "engine/HtmlTreeCheck.h"
+#include "engine/html/HtmlTreeCheck.h"
 #include "engine/ZovEngineApi.h"
 
 #include <gtest/gtest.h>

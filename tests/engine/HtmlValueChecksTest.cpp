@@ -2,14 +2,14 @@
 // of right and wrong values, and the checks as the walk over a parsed page
 // runs them, each fault on its own line.
 
-#include "engine/FormCheck.h"
-#include "engine/HtmlConformance.h"
-#include "engine/KeywordSyntax.h"
-#include "engine/LanguageTag.h"
-#include "engine/PathDataSyntax.h"
-#include "engine/SrcsetSyntax.h"
-#include "engine/UrlSyntax.h"
-#include "engine/ValueSyntax.h"
+#include "engine/html/FormCheck.h"
+#include "engine/html/HtmlConformance.h"
+#include "engine/html/KeywordSyntax.h"
+#include "engine/html/LanguageTag.h"
+#include "engine/html/PathDataSyntax.h"
+#include "engine/html/SrcsetSyntax.h"
+#include "engine/html/UrlSyntax.h"
+#include "engine/html/ValueSyntax.h"
 #include "engine/ZovEngineApi.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +93,7 @@ TEST(ValueSyntaxTest, NumbersColoursAndBooleans)
     for (const auto& [kind, test] : integers)
         ExpectVerdict(ValueSyntax::CheckInteger(test.value, kind), test);
     const ValueCase floats[] = {{"-1.5e3", ""}, {".5", ""}, {"1e", "exponent"}, {"+5", "saw \"+\""},
-                                {"1.2.3", "saw \".\""}, {"", "number"}};
+                                {"1.2.3", "saw \".\""}, {"", "number"}, {"1234567890123456789012.5e123456789012345678", ""}};
     for (const ValueCase& test : floats)
         ExpectVerdict(ValueSyntax::CheckFloat(test.value), test);
     const ValueCase steps[] = {{"ANY", ""}, {"0.25", ""}, {"0", "above zero"}, {"0.0e5", "above zero"},

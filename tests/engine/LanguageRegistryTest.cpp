@@ -1,7 +1,7 @@
 // The registry's lists are searched where they lie, by halves over their
 // text: every entry must be found, and nothing between entries.
 
-#include "engine/LanguageTag.h"
+#include "engine/html/LanguageTag.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // judge the markup around them at its own lines, and a page that is valid
 // HTML around its PHP gets no error.
 
-#include "engine/PhpMask.h"
+#include "engine/html/PhpMask.h"
 #include "engine/ZovEngineApi.h"
 #include "tests/engine/HtmlPageCheck.h"
 

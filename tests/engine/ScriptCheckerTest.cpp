@@ -2,11 +2,11 @@
 // at their exact place, script files read as modules when they import, and
 // script elements read as their type says.
 
-#include "engine/MessageCollector.h"
-#include "engine/ScriptChecker.h"
-#include "engine/ScriptSyntaxLoader.h"
-#include "engine/TextPositions.h"
-#include "engine/WorkerTask.h"
+#include "engine/shared/MessageCollector.h"
+#include "engine/script/ScriptChecker.h"
+#include "engine/script/ScriptSyntaxLoader.h"
+#include "engine/shared/TextPositions.h"
+#include "engine/worker/WorkerTask.h"
 #include "engine/ZovEngineApi.h"
 #include "support/CpuTime.h"
 

@@ -2,7 +2,7 @@
 // current standard allows or about the library's own repairs, every report
 // code decided, and true syntax findings where our checks are silent.
 
-#include "engine/TidyMessagePolicy.h"
+#include "engine/html/TidyMessagePolicy.h"
 #include "engine/ZovEngineApi.h"
 #include "tests/engine/HtmlPageCheck.h"
 

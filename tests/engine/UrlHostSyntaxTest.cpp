@@ -1,7 +1,7 @@
 // The worker judges hosts by libcurl's rules without loading libcurl; this
 // puts a wide table of hosts through both and expects the same verdicts.
 
-#include "engine/UrlHostSyntax.h"
+#include "engine/html/UrlHostSyntax.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // What one validation costs the worker process in memory: a page of many
 // megabytes must not take the machine's memory with it.
 
-#include "engine/EngineOptions.h"
-#include "engine/WorkerProcess.h"
-#include "engine/WorkerProtocol.h"
+#include "engine/core/EngineOptions.h"
+#include "engine/core/WorkerProcess.h"
+#include "engine/worker/WorkerProtocol.h"
 #include "engine/ZovEngineApi.h"
 #include "support/BuildPaths.h"
 

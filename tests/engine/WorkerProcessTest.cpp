@@ -1,8 +1,8 @@
 // The worker started ahead of a run: it must answer as a worker started for
 // the run would, and never serve a run that would have started another.
 
-#include "engine/WorkerProcess.h"
-#include "engine/WorkerProtocol.h"
+#include "engine/core/WorkerProcess.h"
+#include "engine/worker/WorkerProtocol.h"
 #include "engine/ZovEngineApi.h"
 
 #include <gtest/gtest.h>
