@@ -1,0 +1,159 @@
+// Wrapping lays out every line wider than the view. Once a style's font is
+// known to measure plain text from its advances, a line of such text is placed
+// by adding up advances; every other line, and every line before the font is
+// known, takes Scintilla's runs and measuring. Both must give the same places.
+
+#include "MeasuredTextRuns.h"
+
+#include "gui/EditDocument.h"
+#include "gui/EditView.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// The styles the texts here use; a size no other test gives, so that these
+// fonts are new to the process and measured in full until they are tried.
+struct LayoutStyle {
+    const char* family;
+    bool bold;
+    bool italic;
+};
+const LayoutStyle kLayoutStyles[] = {
+    {"Monospace", false, false},
+    {"Monospace", true, false},
+    {"Monospace", false, true},
+    {"DejaVu Sans", false, false},  // kerns pairs of letters: never placed from advances
+};
+constexpr int kLayoutStyleCount = 4;
+constexpr int kLayoutFontSize = 1130;  // hundredths of a point
+
+// Each word of the text gets the next style of `cycle` (a word starts after a space).
+void StyleByWord(EditView& view, const QString& text, const std::vector<char>& cycle)
+{
+    const QByteArray bytes = text.toUtf8();
+    QByteArray styles(bytes.size(), '\0');
+    size_t word = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        styles[i] = cycle[word % cycle.size()];
+        if (bytes[i] == ' ' || bytes[i] == '\n')
+            ++word;
+    }
+    view.SendScintilla(Sci::SCI_STARTSTYLING, 0UL);
+    view.SendScintilla(Sci::SCI_SETSTYLINGEX, uintptr_t(styles.size()), styles.constData());
+}
+
+// A view, 500 pixels wide, in the styles above, that has wrapped the whole text.
+struct WrappedLayout {
+    WrappedLayout(const QString& text, const std::vector<char>& cycle)
+    {
+        document.loadText(text);
+        view.resize(500, 300);
+        view.setWordWrap(EditView::WrapMode::Window);
+        view.setEditDocument(&document);
+        for (int style = 0; style < kLayoutStyleCount; ++style) {
+            const LayoutStyle& look = kLayoutStyles[style];
+            view.SendScintilla(Sci::SCI_STYLESETFONT, style, look.family);
+            view.SendScintilla(Sci::SCI_STYLESETSIZEFRACTIONAL, style, kLayoutFontSize);
+            view.SendScintilla(Sci::SCI_STYLESETBOLD, style, look.bold ? 1L : 0L);
+            view.SendScintilla(Sci::SCI_STYLESETITALIC, style, look.italic ? 1L : 0L);
+        }
+        StyleByWord(view, text, cycle);
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view))
+            return;
+        view.repaint();
+        const long last = view.SendScintilla(Sci::SCI_GETLINECOUNT) - 1;
+        QElapsedTimer clock;
+        clock.start();
+        while (view.SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, last) <= last && clock.elapsed() < 60000)
+            QTest::qWait(5);
+        wrapped = view.SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, last) > last;
+    }
+    // Where every character starts, and the rows of every line.
+    std::vector<std::pair<long, long>> places()
+    {
+        std::vector<std::pair<long, long>> result;
+        const long length = view.SendScintilla(Sci::SCI_GETLENGTH);
+        for (long pos = 0; pos < length; pos = view.SendScintilla(Sci::SCI_POSITIONAFTER, pos))
+            result.emplace_back(view.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, pos),
+                                view.SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, pos));
+        const long lines = view.SendScintilla(Sci::SCI_GETLINECOUNT);
+        for (long line = 0; line < lines; ++line)
+            result.emplace_back(-1, view.SendScintilla(Sci::SCI_WRAPCOUNT, line));
+        return result;
+    }
+    EditDocument document;
+    EditView view;
+    bool wrapped = false;
+};
+
+// Enough text in each of the styles for their fonts to be tried.
+bool TryLayoutFonts()
+{
+    QString text;
+    for (int line = 0; line < 4 * 160; ++line)
+        text += QString(420, u'x') + u'\n';
+    return WrappedLayout(text, {0, 1, 2, 3}).wrapped;
+}
+
+QString LongLine(QStringView words, int times)
+{
+    QString line;
+    for (int i = 0; i < times; ++i)
+        line += words;
+    return line + u'\n';
+}
+
+TEST(WrappedLineLayout, LinesPlacedFromAdvancesLieWhereTheirMeasuredRunsPutThem)
+{
+    const QString text = LongLine(u"<a href=\"x\">link</a> some prose, ", 20) +
+                         LongLine(u"the end in italics", 30) +
+                         LongLine(u"  indented words  with spaces   between ", 12) +
+                         LongLine(u"\tcolumns\tafter tabs ", 25) +
+                         LongLine(u"caf\u00e9 na\u00efve d\u00e9j\u00e0 vu ", 30) +
+                         LongLine(u"\u6f22\u5b57\u304b\u306a mixed in text ", 25) +
+                         LongLine(u"emoji \U0001F600 here ", 40) +
+                         LongLine(u"kerned AVATAR To Tw words ", 20);
+    const std::vector<char> monospaceStyles{0, 1, 2, 0, 2};
+    const std::vector<char> everyStyle{0, 1, 2, 3};
+    std::vector<std::vector<std::pair<long, long>>> before;
+    for (const auto& cycle : {monospaceStyles, everyStyle}) {
+        WrappedLayout laidOut(text, cycle);
+        ASSERT_TRUE(laidOut.wrapped);
+        before.push_back(laidOut.places());
+    }
+    ASSERT_TRUE(TryLayoutFonts());
+    size_t index = 0;
+    for (const auto& cycle : {monospaceStyles, everyStyle}) {
+        WrappedLayout fromAdvances(text, cycle);
+        ASSERT_TRUE(fromAdvances.wrapped);
+        EXPECT_EQ(fromAdvances.places(), before[index++]);
+    }
+}
+
+// Long lines of plain words, in a font that measures from advances: each line
+// is placed with one look-up of its font, where measuring its runs looks the
+// font up for every run of a hundred characters or less.
+TEST(WrappedLineLayout, ALongPlainLineLooksItsFontUpOnce)
+{
+    ASSERT_TRUE(TryLayoutFonts());
+    constexpr int kLines = 200;
+    QString text;
+    for (int line = 0; line < kLines; ++line)
+        text += LongLine(u"plain words of a paragraph ", 200);
+    const long before = MeasuredRunsOfAnyKind();
+    WrappedLayout wrapped(text, {0});
+    ASSERT_TRUE(wrapped.wrapped);
+    EXPECT_LT(MeasuredRunsOfAnyKind() - before, kLines * 5);
+}
+
+} // namespace
