@@ -39,14 +39,17 @@
 // through Documents(); they reach the window through DocumentTabsHost.
 //
 // Components that this build lacks are never created: their fields stay null.
-// Menu items whose command is not built yet exist and stay disabled (see
-// SetItemEnabled and WireItem).
+// Menu items whose command is not built yet exist and stay disabled. Each
+// concern's Wire...Commands function registers its commands in the window's
+// CommandTable (mainform/commands/), one statement a command: its components,
+// its handler and its enabling rule.
 
 #include "editor/AccessControlW.h"
 #include "editor/MainFormServices.h"
 #include "mainform/IdleSchedule.h"
 #include "mainform/MainFormComponents.h"
 #include "mainform/TZOVQEFormFlags.h"
+#include "mainform/commands/CommandTable.h"
 #include "mainform/StatusHold.h"
 #include "mainform/documents/DocumentTabs.h"
 #include "mainform/documents/DocumentTabsHost.h"
@@ -541,7 +544,7 @@ public:
     // --- Menu items -------------------------------------------------------------------------
     // Enables an item whose command is built; an item not yet wired stays disabled.
     static void SetItemEnabled(QAction* item, bool enabled);
-    // Connects an item to its command and lets it be enabled from now on.
+    // Connects an item that commands_ does not hold to its command and lets it be enabled from now on.
     template <class Slot>
     void WireItem(QAction* item, Slot slot);
     static bool IsWired(const QAction* item);
@@ -912,6 +915,8 @@ private:
     bool clipboardHasText_ = false;
     bool statusColoured_ = false;
     DocumentTabs documents_{*this};
+    // Every command of the window: its components, handler, enabling rule and shared hint.
+    CommandTable commands_{*this};
 };
 
 // The one main window, set as the first act of its constructor.
@@ -922,7 +927,6 @@ void TZOVQEForm::WireItem(QAction* item, Slot slot)
 {
     if (!item)
         return;
-    item->setProperty("zovWired", true);
-    item->setEnabled(true);
+    CommandTable::MarkWired(item);
     connect(item, &QAction::triggered, this, slot);
 }

@@ -27,10 +27,10 @@ void TZOVQEForm::WireBookmarkCommands()
 {
     for (QAction* item : EditorPopupToggleBookmark->actions()) {
         item->setCheckable(true);
-        WireItem(item, [this, item] { ToggleBookmark(item); });
+        commands_.Add({item}, [this](QAction* sender) { ToggleBookmark(sender); });
     }
     for (QAction* item : EditorPopupGotoBookmark->actions())
-        WireItem(item, [this, item] { GotoBookmark(item); });
+        commands_.Add({item}, [this](QAction* sender) { GotoBookmark(sender); });
     // The pop-up menu is on no menu bar: its keys work through the window.
     addActions(EditorPopupToggleBookmark->actions());
     addActions(EditorPopupGotoBookmark->actions());

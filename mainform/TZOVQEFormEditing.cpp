@@ -5,6 +5,7 @@
 // GetActiveEditView.
 
 #include "mainform/TZOVQEForm.h"
+#include "mainform/commands/CommandRules.h"
 
 #include "editor/FocusHelpers.h"
 #include "editor/MessageDialogs.h"
@@ -99,33 +100,46 @@ QString MajorChangeCaption(const fileinfoclass* version, const QString& verb)
 
 void TZOVQEForm::WireEditingCommands()
 {
-    for (QAction* item : {EditCut, EditCutBtn, EditHiddenCut, EditorPopupCut, GenericMemoPopupCut})
-        WireItem(item, [this, item] { EditCutClick(item); });
-    for (QAction* item : {EditCopy, EditCopyBtn, EditorPopupCopy, GenericMemoPopupCopy})
-        WireItem(item, [this, item] { EditCopyClick(item); });
-    for (QAction* item : {EditPaste, EditPasteBtn, EditorPopupPaste, GenericMemoPopupPaste})
-        WireItem(item, [this, item] { EditPasteClick(item); });
-    for (QAction* item : {EditSelectAll, EditorPopupSelectAll, GenericMemoPopupSelectAll})
-        WireItem(item, [this, item] { EditSelectAllClick(item); });
-    for (QAction* item : {EditUndo, EditUndoBtn})
-        WireItem(item, [this, item] { EditUndoClick(item); });
-    for (QAction* item : {EditRedo, EditRedoBtn, EditRedoHidden})
-        WireItem(item, [this, item] { EditRedoClick(item); });
-    WireItem(EditUndoLastMajorChange, [this] { EditUndoLastMajorChangeClick(EditUndoLastMajorChange); });
-    WireItem(EditRedoLastMajorChange, [this] { EditRedoLastMajorChangeClick(EditRedoLastMajorChange); });
-    for (QAction* item : {IndentBtn, EditorPopupIndent, EditHiddenIndent})
-        WireItem(item, [this, item] { IndentBtnClick(item); });
-    for (QAction* item : {UnindentBtn, EditorPopupUnindent, EditHiddenUnindent})
-        WireItem(item, [this, item] { UnindentBtnClick(item); });
-    WireItem(EditDeleteToEndOfLine, [this] { EditDeleteToEndOfLineClick(EditDeleteToEndOfLine); });
-    WireItem(EditDeleteLine, [this] { EditDeleteLineClick(EditDeleteLine); });
-    WireItem(EditHiddenShiftPlusEnter, [this] { EditHiddenShiftPlusEnterClick(EditHiddenShiftPlusEnter); });
-    WireItem(EditFoldFoldAllTopFolds, [this] { EditFoldFoldAllTopFoldsClick(EditFoldFoldAllTopFolds); });
-    WireItem(EditFoldUnfoldAllTopFolds, [this] { EditFoldUnfoldAllTopFoldsClick(EditFoldUnfoldAllTopFolds); });
-    WireItem(EditFoldFoldAll, [this] { EditFoldFoldAllClick(EditFoldFoldAll); });
-    WireItem(EditFoldUnfoldAll, [this] { EditFoldUnfoldAllClick(EditFoldUnfoldAll); });
-    WireItem(EditFoldFoldCurrentTop, [this] { EditFoldFoldCurrentTopClick(EditFoldFoldCurrentTop); });
-    WireItem(EditFoldFoldTopsHere, [this] { EditFoldFoldTopsHereClick(EditFoldFoldTopsHere); });
+    using namespace commandrules;
+    // The pop-up menus' items and the hidden key items keep hints of their own
+    // and are enabled when their menu opens.
+    const auto cut = [this](QAction* item) { EditCutClick(item); };
+    commands_.Add({EditCut, EditCutBtn}, cut, CanCut);
+    commands_.Add({EditorPopupCut}, cut, SelectionAndWritable);
+    commands_.AddEach({EditHiddenCut, GenericMemoPopupCut}, cut);
+    const auto copy = [this](QAction* item) { EditCopyClick(item); };
+    commands_.Add({EditCopy, EditCopyBtn}, copy, CanCopy);
+    commands_.Add({EditorPopupCopy}, copy, Selection);
+    commands_.Add({GenericMemoPopupCopy}, copy);
+    const auto paste = [this](QAction* item) { EditPasteClick(item); };
+    commands_.Add({EditPaste, EditPasteBtn}, paste, CanPaste);
+    commands_.AddEach({EditorPopupPaste, GenericMemoPopupPaste}, paste);
+    const auto selectAll = [this](QAction* item) { EditSelectAllClick(item); };
+    commands_.Add({EditSelectAll}, selectAll, CanSelectAll);
+    commands_.Add({EditorPopupSelectAll}, selectAll).HintFrom(EditSelectAll);
+    commands_.Add({GenericMemoPopupSelectAll}, selectAll);
+    commands_.AddSubmenu(EditorPopupSelection, Selection);
+    commands_.Add({EditUndo, EditUndoBtn}, [this](QAction* item) { EditUndoClick(item); }, CanUndo);
+    const auto redo = [this](QAction* item) { EditRedoClick(item); };
+    commands_.Add({EditRedo, EditRedoBtn}, redo, CanRedo);
+    commands_.Add({EditRedoHidden}, redo);
+    commands_.Add({EditUndoLastMajorChange}, [this](QAction* item) { EditUndoLastMajorChangeClick(item); });
+    commands_.Add({EditRedoLastMajorChange}, [this](QAction* item) { EditRedoLastMajorChangeClick(item); });
+    const auto indent = [this](QAction* item) { IndentBtnClick(item); };
+    commands_.Add({IndentBtn}, indent, Writable);
+    commands_.AddEach({EditorPopupIndent, EditHiddenIndent}, indent);
+    const auto unindent = [this](QAction* item) { UnindentBtnClick(item); };
+    commands_.Add({UnindentBtn}, unindent, Writable);
+    commands_.AddEach({EditorPopupUnindent, EditHiddenUnindent}, unindent);
+    commands_.Add({EditDeleteToEndOfLine}, [this](QAction* item) { EditDeleteToEndOfLineClick(item); });
+    commands_.Add({EditDeleteLine}, [this](QAction* item) { EditDeleteLineClick(item); });
+    commands_.Add({EditHiddenShiftPlusEnter}, [this](QAction* item) { EditHiddenShiftPlusEnterClick(item); });
+    commands_.Add({EditFoldFoldAllTopFolds}, [this](QAction* item) { EditFoldFoldAllTopFoldsClick(item); });
+    commands_.Add({EditFoldUnfoldAllTopFolds}, [this](QAction* item) { EditFoldUnfoldAllTopFoldsClick(item); });
+    commands_.Add({EditFoldFoldAll}, [this](QAction* item) { EditFoldFoldAllClick(item); });
+    commands_.Add({EditFoldUnfoldAll}, [this](QAction* item) { EditFoldUnfoldAllClick(item); });
+    commands_.Add({EditFoldFoldCurrentTop}, [this](QAction* item) { EditFoldFoldCurrentTopClick(item); });
+    commands_.Add({EditFoldFoldTopsHere}, [this](QAction* item) { EditFoldFoldTopsHereClick(item); });
 
     // The pop-up menu's clipboard keys act wherever a text view has the focus
     // (the views leave these keys to the window's commands).

@@ -366,9 +366,8 @@ void TZOVQEForm::ViewRightMarginClick()
 
 void TZOVQEForm::WireWindowEvents()
 {
-    WireItem(ViewLineNumbers, &TZOVQEForm::ViewLineNumbersClick);
-    WireItem(ViewLineNumbersBtn, &TZOVQEForm::ViewLineNumbersClick);
-    WireItem(ViewRightMargin, &TZOVQEForm::ViewRightMarginClick);
+    commands_.Add({ViewLineNumbers, ViewLineNumbersBtn}, [this] { ViewLineNumbersClick(); });
+    commands_.Add({ViewRightMargin}, [this] { ViewRightMarginClick(); });
     extraButtons_ = new ExtraButtonFilter(*this);
     // Files may be dropped as soon as the window can open them; the start-up's
     // own call after the window is made finds them accepted already.

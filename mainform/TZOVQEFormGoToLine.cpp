@@ -86,8 +86,7 @@ platform::DialogDescription GoToLineDescription(QWidget* owner, int32_t lines)
 
 void TZOVQEForm::WireGoToLineCommands()
 {
-    WireItem(EditGoToLine, [this] { EditGoToLineClick(EditGoToLine); });
-    WireItem(EditorPopupGoToLine, [this] { EditGoToLineClick(EditorPopupGoToLine); });
+    commands_.AddEach({EditGoToLine, EditorPopupGoToLine}, [this](QAction* item) { EditGoToLineClick(item); });
     // A click on the caret's position in the status bar asks where to go.
     new ClickFilter(DocLocationStatusBarLabel, [this] { EditorStatusBarLabelClick(kItemLocation); });
 }

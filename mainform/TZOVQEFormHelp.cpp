@@ -47,15 +47,19 @@ constexpr int32_t kDynamicHelpReach = 1000;
 
 using F = TZOVQEForm;
 
+// An item and the toolbar button that shows its hint, or none.
 struct HelpTopicItem {
     QAction* TZOVQEForm::*item;
+    QAction* TZOVQEForm::*button;
     const char16_t* topic;
 };
 
 const HelpTopicItem kHelpTopicItems[] = {
-    {&F::HelpContents, kGettingStartedTopic},      {&F::HelpContentsBtn, kGettingStartedTopic},
-    {&F::HelpContentsBtnItem, kGettingStartedTopic}, {&F::HelpGettingStarted, kGettingStartedTopic},
-    {&F::ToolsHelp, kToolsTopic},                  {&F::EditorPopupHelp, kSelectedTextTopic},
+    {&F::HelpContents, &F::HelpContentsBtn, kGettingStartedTopic},
+    {&F::HelpContentsBtnItem, nullptr, kGettingStartedTopic},
+    {&F::HelpGettingStarted, nullptr, kGettingStartedTopic},
+    {&F::ToolsHelp, nullptr, kToolsTopic},
+    {&F::EditorPopupHelp, nullptr, kSelectedTextTopic},
 };
 
 enum class WebHost { Maker, WebConsortium, Section508 };
@@ -121,14 +125,15 @@ bool DynamicHelpOn() { return prg->Interface->Flags5 & interfaceclass::kFlags5Dy
 void TZOVQEForm::WireHelpCommands()
 {
     for (const HelpTopicItem& entry : kHelpTopicItems)
-        WireItem(this->*entry.item, [this, topic = entry.topic] { ShowHelpTopic(topic); });
+        commands_.Add({this->*entry.item, entry.button ? this->*entry.button : nullptr},
+                      [this, topic = entry.topic] { ShowHelpTopic(topic); });
     for (const WebPageItem& page : kWebPageItems)
-        WireItem(this->*page.item, [this, &page] { OpenWebPage(WebPageAddress(page).getString()); });
-    WireItem(HelpStartupTips, [] { ShowStartupTips(kTipsOnRequest); });
-    WireItem(HelpAboutZOV, [this] { HelpAboutZOVClick(); });
-    WireItem(CopyProgramInfoToClipboard, [this] { CopyProgramInfoToClipboardClick(); });
-    WireItem(GiveFeedback, [this] { GiveFeedbackClick(); });
-    WireItem(ViewMenusDynamicHelp, [this] { ViewMenusDynamicHelpClick(); });
+        commands_.Add({this->*page.item}, [this, &page] { OpenWebPage(WebPageAddress(page).getString()); });
+    commands_.Add({HelpStartupTips}, [] { ShowStartupTips(kTipsOnRequest); });
+    commands_.Add({HelpAboutZOV}, [this] { HelpAboutZOVClick(); });
+    commands_.Add({CopyProgramInfoToClipboard}, [this] { CopyProgramInfoToClipboardClick(); });
+    commands_.Add({GiveFeedback}, [this] { GiveFeedbackClick(); });
+    commands_.Add({ViewMenusDynamicHelp}, [this] { ViewMenusDynamicHelpClick(); });
 }
 
 void TZOVQEForm::ShowHelpTopic(const char16_t* topic)

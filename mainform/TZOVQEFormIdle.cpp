@@ -48,7 +48,8 @@ constexpr int kDynamicHelpMinimumWidth = 175;
 constexpr char16_t kFinishingUpText[] = u"Finishing up...";
 constexpr char16_t kLoadingConfigurationText[] = u"Loading configuration...";
 
-// Buttons and items that take the hint of a menu item.
+// Buttons and items of the document commands that take the hint of a menu
+// item; the other commands share theirs through the command table.
 struct CopiedHint {
     QAction* TZOVQEForm::*item;
     QAction* TZOVQEForm::*from;
@@ -57,25 +58,13 @@ struct CopiedHint {
 #define COPY(name, source) {&TZOVQEForm::name, &TZOVQEForm::source}
 const CopiedHint kCopiedHints[] = {
     COPY(EditorPopupReload, FileReload),      COPY(EditorPopupSave, FileSave),
-    COPY(EditorPopupClose, FileClose),        COPY(EditorPopupSelectAll, EditSelectAll),
-    COPY(TidyBtn, ToolsTidy),                 COPY(TidyWithDialogBtn, ToolsTidy),
-    COPY(TidyNoDialogBtn, ToolsTidyNoDialog), COPY(SpellCheckBigBtn, ToolsSpellCheck),
-    COPY(SpellCheckBtnItem, ToolsSpellCheck), COPY(SpellCheckSmallBtn, ToolsSpellCheck),
-    COPY(SpellCheckAllBtnItem, ToolsSpellCheckAll), COPY(SpellingOptions, OptionsSpellChecker),
-    COPY(EditUndoBtn, EditUndo),              COPY(EditRedoBtn, EditRedo),
-    COPY(EditCutBtn, EditCut),                COPY(EditCopyBtn, EditCopy),
-    COPY(EditPasteBtn, EditPaste),            COPY(SearchFindBtn, SearchFind),
-    COPY(SearchReplaceBtn, SearchReplace),    COPY(FileNewBtn, FileNew),
+    COPY(EditorPopupClose, FileClose),        COPY(FileNewBtn, FileNew),
     COPY(FileOpenBtn, FileOpen),              COPY(FileOpenFromTheWebBtn, FileOpenFromTheWeb),
     COPY(FileCloseBtn, FileClose),            COPY(FileCloseSmallBtn, FileClose),
     COPY(FileReloadBtn, FileReload),          COPY(FileReloadAllBtn, FileReloadAll),
     COPY(FileSaveBtn, FileSave),              COPY(FileSaveAllBtn, FileSaveAll),
-    COPY(FilePrintSubmenuBtn, FilePrint),     COPY(HelpContentsBtn, HelpContents),
-    COPY(ViewExternalBtn, ViewExternalViewer), COPY(ViewLineNumbersBtn, ViewLineNumbers),
-    COPY(OptionsWordWrapBtn, OptionsWordWrap), COPY(LineHighlightButton, ViewLineHighlighting),
-    COPY(ViewSymbolsBtn, ViewSpecialSymbols), COPY(ViewSplitViewBtn, ViewSplitView),
-    COPY(ViewHorzSplitBtn, ViewHorzSplit),    COPY(ViewFullScreenBtn, ViewFullScreen),
-    COPY(FirstTabBtn, ViewFirstDocument),     COPY(LastTabBtn, ViewLastDocument),
+    COPY(ViewExternalBtn, ViewExternalViewer), COPY(FirstTabBtn, ViewFirstDocument),
+    COPY(LastTabBtn, ViewLastDocument),
 };
 #undef COPY
 
@@ -130,13 +119,9 @@ StrStoreW LongLineNotice(fileinfoclass* document, int32_t limit, int32_t line, i
 
 } // namespace
 
-void TZOVQEForm::SetItemEnabled(QAction* item, bool enabled)
-{
-    if (item)
-        item->setEnabled(enabled && IsWired(item));
-}
+void TZOVQEForm::SetItemEnabled(QAction* item, bool enabled) { CommandTable::SetEnabled(item, enabled); }
 
-bool TZOVQEForm::IsWired(const QAction* item) { return item && item->property("zovWired").toBool(); }
+bool TZOVQEForm::IsWired(const QAction* item) { return CommandTable::IsWired(item); }
 
 void TZOVQEForm::RequestIdle()
 {
@@ -206,43 +191,34 @@ void TZOVQEForm::RunIdleStep(IdleStep step)
 bool TZOVQEForm::UpdateCommandStates()
 {
     auto* focused = qobject_cast<EditView*>(focusWidget());
-    const bool editorFocused = focused != nullptr;
-    EditView* view = editorFocused ? focused : CurrentEditView;
+    EditView* view = focused ? focused : CurrentEditView;
     if (!view)
         return false;
-    const bool current = view == CurrentEditView;
     fileinfoclass* document = Documents().Current();
     EditDocument* text = view->editDocument();
-    const bool selection = view->hasSelection();
-    const bool filled = !IsDocumentBlank(text);
-    const bool writable = text && !text->isReadOnly();
-    const bool documentFilled = document && !IsDocumentBlank(document->EditDocument.get());
+    CommandState state;
+    state.editorFocused = focused != nullptr;
+    state.currentView = view == CurrentEditView;
+    state.selection = view->hasSelection();
+    state.filled = !IsDocumentBlank(text);
+    state.writable = text && !text->isReadOnly();
+    state.documentFilled = document && !IsDocumentBlank(document->EditDocument.get());
+    state.clipboardText = clipboardHasText_;
+    state.spellCheckable = CanSpellCheck(nullptr, kSpellCheckSpellView, nullptr);
+    state.canUndo = view->canUndo();
+    state.canRedo = view->canRedo();
+    state.olderVersion = document && document->PreviousVersion;
+    state.newerVersion = document && document->NextVersion;
+    if (!state.currentView) {
+        EditView* checked = view;
+        state.historyWritable = CheckWritableView(checked, kWritableKeepFocus);
+    }
+    state.document = document;
+    commands_.Apply(state);
 
     EnableItems({FileSaveAll, FileSaveAllBtn}, !AllDocumentsUnmodified(prg->Volatile->Documents.get()));
-    EnableItems({EditPaste, EditPasteBtn}, (clipboardHasText_ && writable) || !editorFocused);
-    EnableItems({EditCut, EditCutBtn}, (selection && writable) || !editorFocused);
-    EnableItems({EditCopy, EditCopyBtn}, selection || !editorFocused);
-    SetItemEnabled(EditorPopupCut, selection && writable);
-    SetItemEnabled(EditorPopupCopy, selection);
-    EditorPopupSelection->menuAction()->setEnabled(selection);
-    EnableItems({UnindentBtn, IndentBtn}, writable);
-    TagsMenu->menuAction()->setEnabled(writable);
-    EnableItems({FilePrintBtn, FilePrint}, filled);
-    SetItemEnabled(EditSelectAll, filled || !editorFocused);
-    if (current)
-        EnableItems({ViewExternalBtn, ViewExternalViewer}, filled);
-    EnableItems({SearchFindAgain, SearchFind, SearchFindBtn, SearchFindMatchingTag, ResultsPopupValidateHTML}, filled);
-    EnableItems({SearchReplace, SearchReplaceBtn}, filled && writable);
-    EnableItems({ValidateBtn, ValidateBigBtn, ValidateCurrentDocumentItem, TidyBtn}, documentFilled);
-    EnableItems({ToolsSpellCheck, SpellCheckBtnItem, SpellCheckSmallBtn}, CanSpellCheck(nullptr, kSpellCheckSpellView, nullptr));
-    const auto historyAllows = [&](bool viewCan, bool snapshot) {
-        if (current)
-            return viewCan || snapshot;
-        EditView* checked = view;
-        return CheckWritableView(checked, kWritableKeepFocus) && viewCan;
-    };
-    EnableItems({EditRedo, EditRedoBtn}, historyAllows(view->canRedo(), document && document->NextVersion));
-    EnableItems({EditUndo, EditUndoBtn}, historyAllows(view->canUndo(), document && document->PreviousVersion));
+    if (state.currentView)
+        EnableItems({ViewExternalBtn, ViewExternalViewer}, state.filled);
     if (document) {
         EnableItems({FileReload, EditorPopupReload}, document->HasSource());
         EnableItems({FileSave, FileSaveBtn}, document->IsEditable());
@@ -288,7 +264,7 @@ void TZOVQEForm::AddDynamicHelpItem()
     item->setIcon(HelpContents->icon());
     item->setShortcut(QKeySequence(Qt::Key_F1));
     SetIdleHint(item, QStringLiteral("Go to online help page."));
-    WireItem(item, [this] { DynamicHelpClick(); });
+    commands_.Add({item}, [this] { DynamicHelpClick(); });
     addAction(item);
     auto* button = new MenuBarCornerButton(EditorMainMenuBar);
     button->setObjectName(QStringLiteral("DynamicHelpButton"));
@@ -338,6 +314,7 @@ void TZOVQEForm::SetStartupHints()
     for (const inventory::Entry& entry : inventory::MainFormEntries())
         if (entry.startupHint && entry.item)
             SetIdleHint(this->*entry.item, QString::fromUtf16(entry.startupHint));
+    commands_.CopyHints();
     for (const CopiedHint& copied : kCopiedHints)
         SetIdleHint(this->*copied.item, (this->*copied.from)->statusTip());
 }

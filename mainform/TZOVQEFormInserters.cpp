@@ -123,12 +123,14 @@ void TZOVQEForm::WireInserterCommands()
     new MainFormInserterHost(*this);
     for (const InserterItems& items : kInserterItems) {
         const uint32_t type = items.type;
-        WireItem(this->*items.view, [this, type] { ViewInserterClick(type); });
-        WireItem(this->*items.edit, [this, type] { InserterCommand(int32_t(type), kInserterEditConfiguration); });
-        WireItem(this->*items.reload, [this, type] { InserterCommand(int32_t(type), kInserterReloadConfiguration); });
+        commands_.Add({this->*items.view}, [this, type] { ViewInserterClick(type); });
+        commands_.Add({this->*items.edit},
+                      [this, type] { InserterCommand(int32_t(type), kInserterEditConfiguration); });
+        commands_.Add({this->*items.reload},
+                      [this, type] { InserterCommand(int32_t(type), kInserterReloadConfiguration); });
     }
-    WireItem(ViewInsertersAll, [this] { ViewInsertersAllClick(); });
-    WireItem(ViewInsertersNone, [this] { ViewInsertersNoneClick(); });
+    commands_.Add({ViewInsertersAll}, [this] { ViewInsertersAllClick(); });
+    commands_.Add({ViewInsertersNone}, [this] { ViewInsertersNoneClick(); });
     if (ViewInserters)
         connect(ViewInserters, &QMenu::aboutToShow, this, [this] { ViewInsertersPopup(); });
 }

@@ -84,25 +84,25 @@ void SetConfigurationFlag(int id, unsigned mask, int on)
 void TZOVQEForm::WireOptionsCommands()
 {
     connect(Options, &QMenu::aboutToShow, this, &TZOVQEForm::OptionsPopup);
-    WireItem(OptionsSyntaxHighlighting, &TZOVQEForm::OptionsSyntaxHighlightingClick);
-    WireItem(OptionsEditorOptions, [this] { OptionsEditorOptionsClick(); });
+    commands_.Add({OptionsSyntaxHighlighting}, [this] { OptionsSyntaxHighlightingClick(); });
+    commands_.Add({OptionsEditorOptions}, [this] { OptionsEditorOptionsClick(); });
     connect(OptionsValidatorEngineOptions, &QMenu::aboutToShow, this,
             &TZOVQEForm::OptionsValidatorEngineOptionsPopup);
-    WireItem(OptionsValidatorEngineOptionsItem, &TZOVQEForm::OptionsValidatorEngineOptionsClick);
+    commands_.Add({OptionsValidatorEngineOptionsItem}, [this] { OptionsValidatorEngineOptionsClick(); });
     for (const EngineSwitch& entry : kEngineSwitches)
-        if (QAction* item = this->*entry.item)
-            WireItem(item, [this, item](bool checked) { OptionsEngineSwitchClick(item, checked); });
+        commands_.Add({this->*entry.item},
+                      [this](QAction* item, bool checked) { OptionsEngineSwitchClick(item, checked); });
     connect(OptionsLogging, &QMenu::aboutToShow, this, &TZOVQEForm::OptionsLoggingPopup);
-    WireItem(OptionsLoggingEnable, &TZOVQEForm::OptionsLoggingEnableClick);
-    WireItem(OptionsLoggingView, &TZOVQEForm::OptionsLoggingViewClick);
-    WireItem(OptionsLoggingDelete, &TZOVQEForm::OptionsLoggingDeleteClick);
+    commands_.Add({OptionsLoggingEnable}, [this] { OptionsLoggingEnableClick(); });
+    commands_.Add({OptionsLoggingView}, [this] { OptionsLoggingViewClick(); });
+    commands_.Add({OptionsLoggingDelete}, [this] { OptionsLoggingDeleteClick(); });
 
     connect(DragAndDropMenu, &QMenu::aboutToShow, this, &TZOVQEForm::DragAndDropMenuPopup);
-    WireItem(DragDropViewDragDropWindow, &TZOVQEForm::DragDropViewDragDropWindowClick);
-    WireItem(DragDropUseTool, &TZOVQEForm::DragDropUseToolClick);
-    WireItem(DragDropUseValidator, &TZOVQEForm::DragDropUseValidatorClick);
-    WireItem(RevalidateLastDocument1, &TZOVQEForm::RevalidateLastDocument1Click);
-    WireItem(DragDropOptions, &TZOVQEForm::DragDropOptionsClick);
+    commands_.Add({DragDropViewDragDropWindow}, [this] { DragDropViewDragDropWindowClick(); });
+    commands_.Add({DragDropUseTool}, [this] { DragDropUseToolClick(); });
+    commands_.Add({DragDropUseValidator}, [this] { DragDropUseValidatorClick(); });
+    commands_.Add({RevalidateLastDocument1}, [this] { RevalidateLastDocument1Click(); });
+    commands_.Add({DragDropOptions}, [this] { DragDropOptionsClick(); });
 }
 
 // --- Options menu ---------------------------------------------------------------------------------

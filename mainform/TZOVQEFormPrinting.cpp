@@ -2,6 +2,7 @@
 // editor view, the print title, the print options and their error boxes.
 
 #include "mainform/TZOVQEForm.h"
+#include "mainform/commands/CommandRules.h"
 
 #include "editor/BusyCursor.h"
 #include "editor/MessageDialogs.h"
@@ -135,15 +136,16 @@ private:
 
 void TZOVQEForm::WirePrintingCommands()
 {
-    for (QAction* item : {FilePrint, FilePrintBtn, FilePrintSubmenuBtn, GenericMemoPopupPrint})
-        WireItem(item, [this, item] { FilePrintClick(item); });
-    for (QAction* item : {FilePrintPreview, TBItem10})
-        WireItem(item, [this, item] { FilePrintPreviewClick(item); });
-    WireItem(FilePageSetup, [this] { FilePageSetupClick(FilePageSetup); });
-    WireItem(FilePrinterSetup, [this] { FilePrinterSetupClick(FilePrinterSetup); });
-    WireItem(FilePrintLineNumbers, [this] { FilePrintLineNumbersClick(); });
-    WireItem(FilePrintHiddenText, [this] { FilePrintHiddenTextClick(); });
-    WireItem(FilePrintSpecialChars, [this] { FilePrintSpecialCharsClick(); });
+    const auto print = [this](QAction* item) { FilePrintClick(item); };
+    commands_.AddEach({FilePrint, FilePrintBtn}, print, commandrules::Filled);
+    commands_.Add({FilePrintSubmenuBtn}, print).HintFrom(FilePrint);
+    commands_.Add({GenericMemoPopupPrint}, print);
+    commands_.AddEach({FilePrintPreview, TBItem10}, [this](QAction* item) { FilePrintPreviewClick(item); });
+    commands_.Add({FilePageSetup}, [this](QAction* item) { FilePageSetupClick(item); });
+    commands_.Add({FilePrinterSetup}, [this](QAction* item) { FilePrinterSetupClick(item); });
+    commands_.Add({FilePrintLineNumbers}, [this] { FilePrintLineNumbersClick(); });
+    commands_.Add({FilePrintHiddenText}, [this] { FilePrintHiddenTextClick(); });
+    commands_.Add({FilePrintSpecialChars}, [this] { FilePrintSpecialCharsClick(); });
     if (FilePrintOptionsSubmenu)
         connect(FilePrintOptionsSubmenu, &QMenu::aboutToShow, this, &TZOVQEForm::FilePrintOptionsSubmenuPopup);
 }

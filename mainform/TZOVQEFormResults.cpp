@@ -117,24 +117,22 @@ void TZOVQEForm::ConnectResultsWindow()
     connect(ResultsPopupMenu, &QMenu::aboutToShow, this, &TZOVQEForm::ResultsPopupMenuPopup);
     connect(ResultsPopupOptions, &QMenu::aboutToShow, this, &TZOVQEForm::ResultsPopupOptionsPopup);
 
-    WireItem(ViewNextMessage, &TZOVQEForm::ViewNextMessageClick);
-    WireItem(SpTBXItem7, &TZOVQEForm::ViewNextMessageClick);
-    WireItem(ViewPreviousMessage, &TZOVQEForm::ViewPreviousMessageClick);
-    WireItem(SpTBXItem4, &TZOVQEForm::ViewPreviousMessageClick);
-    WireItem(ViewResults, &TZOVQEForm::ViewResultsClick);
-    WireItem(ResultsPopupHideResultsWindow, &TZOVQEForm::ResultsPopupHideResultsWindowClick);
-    WireItem(ResultsPopupOptionsSelectText, &TZOVQEForm::ResultsWindowSelectBtnClick);
-    WireItem(ResultsPopupOptionsSingleClickFocus, &TZOVQEForm::ResultsWindowMsgSingleClickBtnClick);
-    WireItem(ResultsListRefresh, &TZOVQEForm::ResultsListRefreshClick);
-    WireItem(ResultsListClear, &TZOVQEForm::ResultsListClearClick);
-    WireItem(ResultsPopupCopyInText, [this] { CopyResultsToClipboard(ResultsPopupCopyInText, kCopyAllMessages); });
-    WireItem(ResultsPopupCopySelectedInText,
-             [this] { CopyResultsToClipboard(ResultsPopupCopySelectedInText, kCopySelectedMessage); });
-    WireItem(ResultsPopupCopyInXML, &TZOVQEForm::ResultsPopupCopyToClipboardInXMLClick);
-    WireItem(ResultsPopupQuickHelp, &TZOVQEForm::ResultsPopupQuickHelpClick);
+    commands_.AddEach({ViewNextMessage, SpTBXItem7}, [this] { ViewNextMessageClick(); });
+    commands_.AddEach({ViewPreviousMessage, SpTBXItem4}, [this] { ViewPreviousMessageClick(); });
+    commands_.Add({ViewResults}, [this] { ViewResultsClick(); });
+    commands_.Add({ResultsPopupHideResultsWindow}, [this] { ResultsPopupHideResultsWindowClick(); });
+    commands_.Add({ResultsPopupOptionsSelectText}, [this] { ResultsWindowSelectBtnClick(); });
+    commands_.Add({ResultsPopupOptionsSingleClickFocus}, [this] { ResultsWindowMsgSingleClickBtnClick(); });
+    commands_.Add({ResultsListRefresh}, [this] { ResultsListRefreshClick(); });
+    commands_.Add({ResultsListClear}, [this] { ResultsListClearClick(); });
+    commands_.Add({ResultsPopupCopyInText}, [this](QAction* item) { CopyResultsToClipboard(item, kCopyAllMessages); });
+    commands_.Add({ResultsPopupCopySelectedInText},
+                  [this](QAction* item) { CopyResultsToClipboard(item, kCopySelectedMessage); });
+    commands_.Add({ResultsPopupCopyInXML}, [this] { ResultsPopupCopyToClipboardInXMLClick(); });
+    commands_.Add({ResultsPopupQuickHelp}, [this] { ResultsPopupQuickHelpClick(); });
     // Exporting links belongs to link checking, which this build lacks: the items do nothing.
-    WireItem(ResultsPopupExportLinksAll, [this] { CopyResultsToClipboard(ResultsPopupExportLinksAll, kCopyLinksAll); });
-    WireItem(ResultsPopupExportLinksBad, [this] { CopyResultsToClipboard(ResultsPopupExportLinksBad, kCopyLinksBad); });
+    commands_.Add({ResultsPopupExportLinksAll}, [this](QAction* item) { CopyResultsToClipboard(item, kCopyLinksAll); });
+    commands_.Add({ResultsPopupExportLinksBad}, [this](QAction* item) { CopyResultsToClipboard(item, kCopyLinksBad); });
 }
 
 bool TZOVQEForm::eventFilter(QObject* watched, QEvent* event)

@@ -2,6 +2,7 @@
 // replace in all open documents with its summary, and the options of that command.
 
 #include "mainform/TZOVQEForm.h"
+#include "mainform/commands/CommandRules.h"
 
 #include "editor/FocusHelpers.h"
 #include "editor/MessageDialogs.h"
@@ -68,15 +69,13 @@ QString TZOVQEForm::CurrentSearchText(EditView* view)
 
 void TZOVQEForm::WireSearchCommands()
 {
-    WireItem(SearchFind, [this] { SearchFindClick(); });
-    WireItem(SearchFindBtn, [this] { SearchFindClick(); });
-    WireItem(SearchFindAgain, [this] { SearchFindAgainClick(); });
-    WireItem(SearchReplace, [this] { SearchReplaceClick(); });
-    WireItem(SearchReplaceBtn, [this] { SearchReplaceClick(); });
-    WireItem(SearchReplaceAllOpen, [this] { SearchReplaceAllOpenClick(); });
-    WireItem(SearchDisplayContinueMessage, [this] { SearchDisplayContinueMessageClick(); });
-    WireItem(SearchExcludeWBSource, [this] { SearchExcludeWBSourceClick(); });
-    WireItem(ViewLastReplaceAllOpenResults, [this] { ViewLastReplaceAllOpenResultsClick(); });
+    commands_.Add({SearchFind, SearchFindBtn}, [this] { SearchFindClick(); }, commandrules::Filled);
+    commands_.Add({SearchFindAgain}, [this] { SearchFindAgainClick(); }, commandrules::Filled);
+    commands_.Add({SearchReplace, SearchReplaceBtn}, [this] { SearchReplaceClick(); }, commandrules::FilledAndWritable);
+    commands_.Add({SearchReplaceAllOpen}, [this] { SearchReplaceAllOpenClick(); });
+    commands_.Add({SearchDisplayContinueMessage}, [this] { SearchDisplayContinueMessageClick(); });
+    commands_.Add({SearchExcludeWBSource}, [this] { SearchExcludeWBSourceClick(); });
+    commands_.Add({ViewLastReplaceAllOpenResults}, [this] { ViewLastReplaceAllOpenResultsClick(); });
     if (SearchReplaceIInAllOptions)
         connect(SearchReplaceIInAllOptions, &QMenu::aboutToShow, this, [this] { SearchReplaceIInAllOptionsPopup(); });
     if (SearchExcludeWBSource)

@@ -27,7 +27,7 @@ bool TZOVQEForm::FormCloseQuery() { return ExitProgram(); }
 
 void TZOVQEForm::FileExitClick() { close(); }
 
-void TZOVQEForm::WireExitCommand() { WireItem(FileExit, [this] { FileExitClick(); }); }
+void TZOVQEForm::WireExitCommand() { commands_.Add({FileExit}, [this] { FileExitClick(); }); }
 
 void TZOVQEForm::CloseForQuit()
 {

@@ -4,6 +4,7 @@
 // set-up with the views it marks.
 
 #include "mainform/TZOVQEForm.h"
+#include "mainform/commands/CommandRules.h"
 
 #include "editor/FolderPaths.h"
 #include "editor/MessageDialogs.h"
@@ -86,14 +87,14 @@ void TZOVQEForm::RegisterLiveSpellingViews()
 
 void TZOVQEForm::WireSpellingCommands()
 {
-    for (QAction* item : {ToolsSpellCheck, SpellCheckBigBtn, SpellCheckBtnItem, SpellCheckSmallBtn})
-        WireItem(item, [this, item] { ToolsSpellCheckClick(item); });
-    for (QAction* item : {ToolsSpellCheckAll, SpellCheckAllBtnItem})
-        WireItem(item, [this, item] { ToolsSpellCheckAllClick(item); });
-    WireItem(EditorPopupSpellCheck, [this] { EditorPopupSpellCheckClick(EditorPopupSpellCheck); });
-    for (QAction* item : {OptionsSpellChecker, SpellingOptions})
-        WireItem(item, [this, item] { OptionsSpellCheckerClick(item); });
-    WireItem(OptionsLiveSpell, [this] { OptionsLiveSpellClick(OptionsLiveSpell); });
+    const auto spellCheck = [this](QAction* item) { ToolsSpellCheckClick(item); };
+    commands_.Add({ToolsSpellCheck, SpellCheckBtnItem, SpellCheckSmallBtn}, spellCheck, commandrules::SpellCheckable);
+    // The drop-down button opens its menu whatever the view holds.
+    commands_.Add({SpellCheckBigBtn}, spellCheck).HintFrom(ToolsSpellCheck);
+    commands_.Add({ToolsSpellCheckAll, SpellCheckAllBtnItem}, [this](QAction* item) { ToolsSpellCheckAllClick(item); });
+    commands_.Add({EditorPopupSpellCheck}, [this](QAction* item) { EditorPopupSpellCheckClick(item); });
+    commands_.Add({OptionsSpellChecker, SpellingOptions}, [this](QAction* item) { OptionsSpellCheckerClick(item); });
+    commands_.Add({OptionsLiveSpell}, [this](QAction* item) { OptionsLiveSpellClick(item); });
     // The check mark shows the switch as it stands, whoever changed it.
     if (Options && OptionsLiveSpell)
         connect(Options, &QMenu::aboutToShow, this, [this] {

@@ -3,6 +3,7 @@
 // inserts and reports.
 
 #include "mainform/TZOVQEForm.h"
+#include "mainform/commands/CommandRules.h"
 
 #include "editor/CursorHelpers.h"
 #include "editor/EngineBinding.h"
@@ -34,8 +35,8 @@ bool EngineSaysEndTagNeeded(const QString& name)
 
 void TZOVQEForm::WireTagMatchingCommands()
 {
-    WireItem(SearchFindMatchingTag, [this] { SearchFindMatchingTagClick(); });
-    WireItem(TagsInsertAutoEndTag, [this] { TagsInsertAutoEndTagClick(); });
+    commands_.Add({SearchFindMatchingTag}, [this] { SearchFindMatchingTagClick(); }, commandrules::Filled);
+    commands_.Add({TagsInsertAutoEndTag}, [this] { TagsInsertAutoEndTagClick(); });
 }
 
 void TZOVQEForm::SearchFindMatchingTagClick()

@@ -2,6 +2,7 @@
 // inserts through, the markup items of the menu's table, and Insert Colour.
 
 #include "mainform/TZOVQEForm.h"
+#include "mainform/commands/CommandRules.h"
 
 #include "editor/ControlSetup.h"
 #include "editor/prgclass.h"
@@ -56,7 +57,7 @@ platform::DialogDescription ColorDescription(QWidget* owner, const QColor& curre
 void TZOVQEForm::WireTagsCommands()
 {
     for (const TagsMenuRow& row : TagsMenuRows()) {
-        WireItem(this->*row.item, [this, &row] {
+        commands_.Add({this->*row.item}, [this, &row] {
             const TagsMenuTexts texts = TagsMenuTextsFor(row, IsXHTMLDocument(Documents().Current(), kXhtmlSyntax));
             // The texts of a declaration come out on lines of their own, each inserted by itself.
             const QString start = QString::fromUtf16(texts.start);
@@ -64,7 +65,8 @@ void TZOVQEForm::WireTagsCommands()
                 InsertText(Utf16(line), texts.end, texts.flags);
         });
     }
-    WireItem(TagsColor, [this] { TagsColorClick(); });
+    commands_.Add({TagsColor}, [this] { TagsColorClick(); });
+    commands_.AddSubmenu(TagsMenu, commandrules::Writable);
     WireDateTimeCommands();
 }
 

@@ -110,11 +110,11 @@ QString DateTimeText(const DateTimeItem& item)
 void TZOVQEForm::WireDateTimeCommands()
 {
     for (const DateTimeItem& row : kDateTimeItems)
-        WireItem(this->*row.item, [this, &row] {
+        commands_.Add({this->*row.item}, [this, &row] {
             const QString text = DateTimeText(row);
             InsertText(reinterpret_cast<const char16_t*>(text.utf16()), nullptr, kInsertKeepCase);
         });
-    WireItem(TagsDateTimeSetFormat, [this] { TagsDateTimeSetFormatClick(); });
+    commands_.Add({TagsDateTimeSetFormat}, [this] { TagsDateTimeSetFormatClick(); });
     connect(TagsInsertTimeDateSubmenu, &QMenu::aboutToShow, this, &TZOVQEForm::TagsInsertTimeDateSubmenuPopup);
 }
 

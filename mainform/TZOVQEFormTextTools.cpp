@@ -132,7 +132,7 @@ void TZOVQEForm::WireTextToolCommands()
          [](TZOVQEForm& f) { ApplyTool(f, SelectionTools::DecodeReferences); }},
     };
     for (const Item& entry : kItems)
-        WireItem(this->*entry.item, [this, run = entry.run] { run(*this); });
+        commands_.Add({this->*entry.item}, [this, run = entry.run] { run(*this); });
 }
 
 void TZOVQEForm::EncloseSelectedLines(const char16_t* name, uint32_t flags)

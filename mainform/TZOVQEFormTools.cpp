@@ -110,13 +110,15 @@ void PresetDialogPath(platform::FileDialogDescription& description, const StrSto
 
 void TZOVQEForm::WireToolsCommands()
 {
-    WireItem(ToolsTidy, [this] { ToolsTidyClick(ToolsTidy); });
-    WireItem(ToolsTidyNoDialog, [this] { ToolsTidyClick(ToolsTidyNoDialog); });
-    WireItem(ToolsConvert, [this] { ToolsConvertClick(ToolsConvert); });
+    commands_.AddEach({ToolsTidy, ToolsTidyNoDialog}, [this](QAction* item) { ToolsTidyClick(item); });
+    // The toolbar's drop-down for the two is hidden in this build and never enabled.
+    commands_.ShareHint(ToolsTidy, {TidyBtn, TidyWithDialogBtn});
+    commands_.ShareHint(ToolsTidyNoDialog, {TidyNoDialogBtn});
+    commands_.Add({ToolsConvert}, [this](QAction* item) { ToolsConvertClick(item); });
     for (const QuickTool& entry : kQuickTools)
-        WireItem(this->*entry.item, [this, tool = entry.tool] { ToolsQuickToolClick(tool); });
-    WireItem(EditWithUltraEdit, [this] { EditWithUltraEditClick(EditWithUltraEdit); });
-    WireItem(ToolsToolsOptions, [this] { ToolsToolsOptionsClick(ToolsToolsOptions); });
+        commands_.Add({this->*entry.item}, [this, tool = entry.tool] { ToolsQuickToolClick(tool); });
+    commands_.Add({EditWithUltraEdit}, [this](QAction* item) { EditWithUltraEditClick(item); });
+    commands_.Add({ToolsToolsOptions}, [this](QAction* item) { ToolsToolsOptionsClick(item); });
     connect(Tools1, &QMenu::aboutToShow, this, &TZOVQEForm::Tools1Popup);
     // Hidden and disabled in this build; connected without being marked wired so that no enabling shows them.
     if (ToolsBatchWizard)

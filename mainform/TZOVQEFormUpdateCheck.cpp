@@ -57,8 +57,7 @@ QString QuickCheckAddress()
 
 void TZOVQEForm::WireUpdateCheckCommands()
 {
-    for (QAction* item : {HelpCheckVersion, HelpCheckVersionBtn})
-        WireItem(item, [this, item] { HelpCheckVersionClick(item); });
+    commands_.AddEach({HelpCheckVersion, HelpCheckVersionBtn}, [this](QAction* item) { HelpCheckVersionClick(item); });
 }
 
 void TZOVQEForm::HelpCheckVersionClick(QObject* sender) { CheckForUpdates(sender, 0); }

@@ -2,6 +2,7 @@
 // and the Validate drop-down of the main toolbar with its mode item.
 
 #include "mainform/TZOVQEForm.h"
+#include "mainform/commands/CommandRules.h"
 
 #include "editor/BusyCursor.h"
 #include "editor/EngineBinding.h"
@@ -95,9 +96,10 @@ struct ValidateAllCounts {
 
 void TZOVQEForm::WireValidationCommands()
 {
-    const auto validate = [this] { ToolsValidateClick(sender()); };
-    for (QAction* item : {ValidateBigBtn, ValidateBtn, ToolsValidate, ResultsPopupValidateHTML, EditorPopupValidate})
-        WireItem(item, validate);
+    const auto validate = [this](QAction* item) { ToolsValidateClick(item); };
+    commands_.AddEach({ValidateBigBtn, ValidateBtn}, validate, commandrules::DocumentFilled);
+    commands_.Add({ResultsPopupValidateHTML}, validate, commandrules::Filled);
+    commands_.AddEach({ToolsValidate, EditorPopupValidate}, validate);
     if (QMenu* dropDown = ValidateBigBtn ? ValidateBigBtn->menu() : nullptr)
         connect(dropDown, &QMenu::aboutToShow, this, &TZOVQEForm::ValidateBigBtnPopup);
 }
@@ -179,14 +181,15 @@ void TZOVQEForm::BuildValidateMenu()
     ValidateCurrentDocumentItem->setObjectName(QStringLiteral("ValidateCurrentDocumentItem"));
     ValidateCurrentDocumentItem->setIcon(ValidateBtn ? ValidateBtn->icon() : QIcon());
     ShowShortcutOnly(ValidateCurrentDocumentItem, QKeySequence(Qt::Key_F6));
-    WireItem(ValidateCurrentDocumentItem, [this] { ToolsValidateClick(ValidateCurrentDocumentItem); });
+    commands_.Add({ValidateCurrentDocumentItem}, [this](QAction* item) { ToolsValidateClick(item); },
+                  commandrules::DocumentFilled);
     dropDown->addAction(ValidateCurrentDocumentItem);
 
     ValidateAllDocumentsItem = NewDropDownItem(this, QStringLiteral("Validate &All Open Documents"),
                                                QStringLiteral("Validate (check syntax) all open documents."));
     ValidateAllDocumentsItem->setObjectName(QStringLiteral("ValidateAllDocumentsItem"));
     ValidateAllDocumentsItem->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F6));
-    WireItem(ValidateAllDocumentsItem, [this] { ToolsValidateAllClick(ValidateAllDocumentsItem); });
+    commands_.Add({ValidateAllDocumentsItem}, [this](QAction* item) { ToolsValidateAllClick(item); });
     dropDown->addAction(ValidateAllDocumentsItem);
     dropDown->addSeparator();
 
@@ -195,7 +198,7 @@ void TZOVQEForm::BuildValidateMenu()
         this, QStringLiteral("Validate Style Sheet with TopStyle"),
         QStringLiteral("Validate (check syntax) the current style sheet using TopStyle Pro (requires TopStyle Pro)."));
     ValidateStyleSheetItem->setObjectName(QStringLiteral("ValidateStyleSheetItem"));
-    WireItem(ValidateStyleSheetItem, [this] { ValidateStyleSheetwithTopStyle1Click(ValidateStyleSheetItem); });
+    commands_.Add({ValidateStyleSheetItem}, [this](QAction* item) { ValidateStyleSheetwithTopStyle1Click(item); });
     dropDown->addAction(ValidateStyleSheetItem);
     dropDown->addSeparator();
 
@@ -205,7 +208,7 @@ void TZOVQEForm::BuildValidateMenu()
                         QStringLiteral("Displays a message dialog with the results of a 'validate all' operation."));
     ValidateAllResultsMessageItem->setObjectName(QStringLiteral("ValidateAllResultsMessageItem"));
     ValidateAllResultsMessageItem->setCheckable(true);
-    WireItem(ValidateAllResultsMessageItem, &TZOVQEForm::ToggleValidateAllResultsMessage);
+    commands_.Add({ValidateAllResultsMessageItem}, [this] { ToggleValidateAllResultsMessage(); });
     dropDown->addAction(ValidateAllResultsMessageItem);
 
     // The engine options submenu itself, so that its items stay one set.

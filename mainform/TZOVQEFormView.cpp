@@ -56,13 +56,14 @@ using Extra = void (*)(TZOVQEForm& form);
 
 struct ViewCommand {
     QAction* TZOVQEForm::*item;
-    QAction* TZOVQEForm::*button;   // the toolbar button or second item of the same command, or null
+    QAction* TZOVQEForm::*button;   // the toolbar button or second item of the same command (showing its hint), or null
     bool afterStartup;              // does nothing until start-up has finished
     std::array<BitChange, 3> changes;
     Then then;
     int argument;
     Extra before = nullptr;   // after the change, before the apply or refresh
     Extra after = nullptr;
+    QAction* TZOVQEForm::*hintFrom = nullptr;   // the item whose hint a button without its own shows
 };
 
 constexpr uint32_t kAllToolbars[] = {interfaceclass::kFlags2V45EditorToolbarVisible,
@@ -120,7 +121,7 @@ const ViewCommand kViewCommands[] = {
     {&F::ViewWordWrap, &F::OptionsWordWrap, true, One(Word::Flags40, interfaceclass::kInterfaceFlags40WordWrap),
      Then::Apply, kApplyAll, ChecksFirst},
     {&F::OptionsWordWrapBtn, nullptr, true, One(Word::Flags40, interfaceclass::kInterfaceFlags40WordWrap), Then::Apply,
-     kApplyAll, ChecksFirst},
+     kApplyAll, ChecksFirst, nullptr, &F::OptionsWordWrap},
     {&F::ViewWrapAtMargin, &F::OptionsWrapAtMargin, true,
      One(Word::Flags40, interfaceclass::kInterfaceFlags40WrapAtRightMargin), Then::Apply, kApplyAll,
      WrapWhenWrappingAtMargin},
@@ -254,11 +255,14 @@ void EnableDocumentItems(TZOVQEForm& form)
 
 void TZOVQEForm::WireViewCommands()
 {
-    for (const ViewCommand& command : kViewCommands)
-        for (QAction* TZOVQEForm::*member : {command.item, command.button})
-            if (member)
-                WireItem(this->*member, [this, &command] { RunViewCommand(*this, command); });
-    WireItem(ViewRefreshMainWindow, [this] {
+    for (const ViewCommand& command : kViewCommands) {
+        QAction* button = command.button ? this->*command.button : nullptr;
+        CommandTable::Command& added =
+            commands_.Add({this->*command.item, button}, [this, &command] { RunViewCommand(*this, command); });
+        if (command.hintFrom)
+            added.HintFrom(this->*command.hintFrom);
+    }
+    commands_.Add({ViewRefreshMainWindow}, [this] {
         update();
         repaint();
     });
