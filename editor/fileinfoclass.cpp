@@ -485,6 +485,15 @@ bool fileinfoclass::HasLongLines(bool& computed, int32_t& longestLength, int32_t
         return false;
     longestLength = 0;
     longestLine = 0;
+    const int32_t limit = prg && prg->Interface ? prg->Interface->EditorMaxLineLengthToParse : 0;
+    // A line takes at least a byte per UTF-16 unit: when the widest line's
+    // bytes, which the document keeps, are within the limit, so is every
+    // line, and no line needs to be looked at one by one.
+    if (EditDocument->widestLine().bytes <= limit) {
+        LongLinesCache = 0;
+        computed = true;
+        return false;
+    }
     const int32_t lines = EditDocument->lineCount();
     for (int32_t line = 0; line < lines; ++line) {
         const int32_t length = EditDocument->lineLength(line);
@@ -493,7 +502,6 @@ bool fileinfoclass::HasLongLines(bool& computed, int32_t& longestLength, int32_t
             longestLine = line + 1;
         }
     }
-    const int32_t limit = prg && prg->Interface ? prg->Interface->EditorMaxLineLengthToParse : 0;
     LongLinesCache = longestLength > limit ? 1 : 0;
     computed = true;
     return LongLinesCache != 0;

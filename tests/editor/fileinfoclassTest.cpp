@@ -10,6 +10,7 @@
 #include "platform/CodePages.h"
 #include "gui/EditDocument.h"
 #include "support/EncodingManifest.h"
+#include "support/LineLengthReads.h"
 #include "support/LocalHttpServer.h"
 #include "support/TextDecodes.h"
 #include "support/WholeTextReads.h"
@@ -832,6 +833,15 @@ TEST_F(Documents, PropertiesOfTheText)
     EXPECT_EQ(line, 2);
     EXPECT_TRUE(document->HasLongLines(computed, length, line));
     EXPECT_FALSE(computed);
+
+    // A page of short lines is told so without asking for each line's length.
+    prg->Interface->EditorMaxLineLengthToParse = 2000;
+    auto shortLines = NewDocument();
+    shortLines->EditDocument->loadText(QStringLiteral("<p>caf\u00e9</p>\n").repeated(1000));
+    const long reads = LineLengthReads();
+    EXPECT_FALSE(shortLines->HasLongLines(computed, length, line));
+    EXPECT_TRUE(computed);
+    EXPECT_EQ(LineLengthReads(), reads);
 }
 
 TEST_F(Documents, ABadGetIntegerRequestIsReported)
