@@ -2,7 +2,6 @@
 
 #include "editor/DocumentFiles.h"
 #include "editor/EditorSetup.h"
-#include "editor/EncodingDescriptions.h"
 #include "editor/EngineBinding.h"
 #include "editor/EngineOutput.h"
 #include "editor/EngineResults.h"
@@ -313,10 +312,9 @@ StrStoreW& fileinfoclass::GetEncodingName(StrStoreW& out, uint32_t flags) const
     if (!(flags & kEncodingAppended))
         out.setString(u"");
     const int32_t codePage = (flags & kEncodingOfLoadedPage) ? LoadedCodePage : CodePage;
-    const auto found = std::find_if(EncodingDescriptions.begin(), EncodingDescriptions.end(),
-                                    [codePage](const EncodingDescription& entry) { return entry.codePage == codePage; });
-    if (found != EncodingDescriptions.end()) {
-        const StrStoreW description(found->name);
+    const std::u16string name = CodePages::Description(codePage);
+    if (!name.empty()) {
+        const StrStoreW description(name.c_str());
         if (flags & kEncodingInBrackets)
             out.appendString(u" [");
         out.appendString(description);
