@@ -199,7 +199,8 @@ private:
         const size_t pieceBytes = std::clamp<size_t>(size_t(std::max<int64_t>(remaining, 0)) + 1, kSmallestPiece,
                                                      kPieceBytes);
         std::vector<char> piece(pieceBytes + 4);
-        std::vector<char16_t> units(CodePages::MaxDecodedUnits(piece.size(), codePage));
+        // Filled only for a piece that needs decoding: well-formed UTF-8 needs none.
+        std::vector<char16_t> units;
         size_t carried = 0;
         for (;;) {
             const size_t got = std::fread(piece.data() + carried, 1, pieceBytes, file_);
@@ -208,7 +209,7 @@ private:
             const size_t available = carried + got;
             const bool atEnd = got == 0;
             const size_t take = atEnd ? available : available - IncompleteTail(piece.data(), available, codePage);
-            if (!append(piece.data(), take, codePage, units.data(), watch))
+            if (!append(piece.data(), take, codePage, units, watch))
                 return;
             carried = available - take;
             std::memmove(piece.data(), piece.data() + take, carried);
@@ -223,23 +224,33 @@ private:
         const size_t got = std::fread(bytes.data(), 1, bytes.size(), file_);
         if (std::ferror(file_))
             ThrowReadError(errno);
-        std::vector<char16_t> units(CodePages::MaxDecodedUnits(got, codePage));
-        append(bytes.data(), got, codePage, units.data(), watch);
+        std::vector<char16_t> units;
+        append(bytes.data(), got, codePage, units, watch);
     }
 
     // False when the watch stops the reading.
-    bool append(const char* bytes, size_t size, int32_t codePage, char16_t* units, DecodeWatch* watch)
+    bool append(const char* bytes, size_t size, int32_t codePage, std::vector<char16_t>& units, DecodeWatch* watch)
     {
-        const int64_t count = CodePages::Decode(bytes, size, codePage, units);
+        // The document holds UTF-8: well-formed UTF-8 goes in as it is read,
+        // and gives its bytes back when saved, so it needs no trip through
+        // UTF-16 and no comparison.
+        if (codePage == CodePages::kUtf8 && IsWellFormedUtf8(bytes, size)) {
+            if (watch)
+                watch->valid = true;
+            loader_.appendUtf8(QByteArrayView(bytes, qsizetype(size)));
+            return true;
+        }
+        units.resize(CodePages::MaxDecodedUnits(size, codePage));
+        const int64_t count = CodePages::Decode(bytes, size, codePage, units.data());
         if (!lossy_ && count >= 0)
-            lossy_ = !SavesBackTheSame(bytes, size, units, size_t(count), codePage);
+            lossy_ = !SavesBackTheSame(bytes, size, units.data(), size_t(count), codePage);
         if (watch) {
-            watch->look(bytes, size, units, size_t(std::max<int64_t>(count, 0)));
+            watch->look(bytes, size, units.data(), size_t(std::max<int64_t>(count, 0)));
             if (!watch->valid)
                 return false;
         }
         if (count > 0)
-            loader_.append(QStringView(units, qsizetype(count)));
+            loader_.append(QStringView(units.data(), qsizetype(count)));
         return true;
     }
 

@@ -2,8 +2,6 @@
 
 #include "platform/CodePages.h"
 
-std::vector<EncodingDescription> EncodingDescriptions;
-
 std::vector<EncodingDescription> ValidEncodingDescriptions()
 {
     std::vector<EncodingDescription> descriptions;

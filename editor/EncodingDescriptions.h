@@ -1,6 +1,6 @@
 #pragma once
-// The encodings valid on this system, by name and code page, filled once at
-// start-up; documents look their encodings up in it.
+// The encodings valid on this system, by name and code page, for the lists
+// that show them all (finding them opens a converter for every page).
 
 #include <QString>
 
@@ -11,8 +11,6 @@ struct EncodingDescription {
     QString name;
     int32_t codePage = 0;
 };
-
-extern std::vector<EncodingDescription> EncodingDescriptions;
 
 // The descriptions of every code page that can be converted here, in the
 // order the encoding list shows them.

@@ -2,7 +2,6 @@
 
 #include "editor/DocumentFiles.h"
 #include "editor/EditorSetup.h"
-#include "editor/EncodingDescriptions.h"
 #include "editor/EngineBinding.h"
 #include "editor/EngineOutput.h"
 #include "editor/EngineResults.h"
@@ -313,10 +312,9 @@ StrStoreW& fileinfoclass::GetEncodingName(StrStoreW& out, uint32_t flags) const
     if (!(flags & kEncodingAppended))
         out.setString(u"");
     const int32_t codePage = (flags & kEncodingOfLoadedPage) ? LoadedCodePage : CodePage;
-    const auto found = std::find_if(EncodingDescriptions.begin(), EncodingDescriptions.end(),
-                                    [codePage](const EncodingDescription& entry) { return entry.codePage == codePage; });
-    if (found != EncodingDescriptions.end()) {
-        const StrStoreW description(found->name);
+    const std::u16string name = CodePages::Description(codePage);
+    if (!name.empty()) {
+        const StrStoreW description(name.c_str());
         if (flags & kEncodingInBrackets)
             out.appendString(u" [");
         out.appendString(description);
@@ -485,6 +483,15 @@ bool fileinfoclass::HasLongLines(bool& computed, int32_t& longestLength, int32_t
         return false;
     longestLength = 0;
     longestLine = 0;
+    const int32_t limit = prg && prg->Interface ? prg->Interface->EditorMaxLineLengthToParse : 0;
+    // A line takes at least a byte per UTF-16 unit: when the widest line's
+    // bytes, which the document keeps, are within the limit, so is every
+    // line, and no line needs to be looked at one by one.
+    if (EditDocument->widestLine().bytes <= limit) {
+        LongLinesCache = 0;
+        computed = true;
+        return false;
+    }
     const int32_t lines = EditDocument->lineCount();
     for (int32_t line = 0; line < lines; ++line) {
         const int32_t length = EditDocument->lineLength(line);
@@ -493,7 +500,6 @@ bool fileinfoclass::HasLongLines(bool& computed, int32_t& longestLength, int32_t
             longestLine = line + 1;
         }
     }
-    const int32_t limit = prg && prg->Interface ? prg->Interface->EditorMaxLineLengthToParse : 0;
     LongLinesCache = longestLength > limit ? 1 : 0;
     computed = true;
     return LongLinesCache != 0;

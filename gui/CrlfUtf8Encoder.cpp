@@ -2,6 +2,8 @@
 
 #include <QChar>
 
+#include <cstring>
+
 #include <utility>
 
 namespace {
@@ -64,6 +66,52 @@ void CrlfUtf8Encoder::encode(QStringView text, QByteArray& out)
             pendingHigh_ = u;
         else
             p = PutCodePoint(p, QChar::isLowSurrogate(u) ? 0xFFFD : u);
+    }
+    out.resize(p - out.data());
+}
+
+void CrlfUtf8Encoder::encodeUtf8(QByteArrayView utf8, QByteArray& out)
+{
+    if (utf8.isEmpty())
+        return;
+    if (pendingHigh_) {
+        pendingHigh_ = 0;
+        char bytes[4];
+        out.append(bytes, PutCodePoint(bytes, 0xFFFD) - bytes);
+    }
+    const qsizetype start = out.size();
+    // Two bytes per byte at most: a lone CR or LF becomes CR LF.
+    out.resize(start + utf8.size() * 2);
+    char* p = out.data() + start;
+    const char* at = utf8.data();
+    const char* const end = at + utf8.size();
+    if (pendingCr_ && *at == '\n')
+        ++at;
+    pendingCr_ = false;
+    // Lines are copied whole; memchr finds their ends far faster than a loop
+    // over the bytes. The next LF is kept until passed, so that a text broken
+    // by CRs alone is not searched to its end once per line.
+    const char* lineEnd = nullptr;
+    while (at < end) {
+        if (!lineEnd || lineEnd < at) {
+            const auto* lineFeed = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+            lineEnd = lineFeed ? lineFeed : end;
+        }
+        const auto* cr = static_cast<const char*>(std::memchr(at, '\r', size_t(lineEnd - at)));
+        const char* breakAt = cr ? cr : lineEnd;
+        std::memcpy(p, at, size_t(breakAt - at));
+        p += breakAt - at;
+        if (breakAt == end)
+            break;
+        *p++ = '\r';
+        *p++ = '\n';
+        at = breakAt + 1;
+        if (*breakAt == '\r') {
+            if (at == end)
+                pendingCr_ = true;
+            else if (*at == '\n')
+                ++at;
+        }
     }
     out.resize(p - out.data());
 }

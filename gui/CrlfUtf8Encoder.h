@@ -6,6 +6,7 @@
 // keeps the text's UTF-16 length.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QStringView>
 
 class CrlfUtf8Encoder {
@@ -22,6 +23,10 @@ public:
 
     // Appends the encoded piece to out.
     void encode(QStringView text, QByteArray& out);
+    // Appends text that is UTF-8 already, well-formed and cut between
+    // characters (a file read as UTF-8), with only its line breaks changed: it
+    // gives the bytes encode would give for the same text decoded to UTF-16.
+    void encodeUtf8(QByteArrayView utf8, QByteArray& out);
     // Ends the text: a high surrogate left at the very end becomes U+FFFD.
     void finish(QByteArray& out);
 

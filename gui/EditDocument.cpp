@@ -282,6 +282,21 @@ void EditDocument::Loader::append(QStringView text)
     }
 }
 
+void EditDocument::Loader::appendUtf8(QByteArrayView text)
+{
+    CrlfUtf8Encoder encoder(pendingCr_, pendingHighSurrogate_);
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype take = std::min(CrlfUtf8Encoder::kChunkUnits, text.size() - at);
+        // Each block the component takes ends between characters.
+        while (at + take < text.size() && take > 1 && (uchar(text[at + take]) & 0xC0) == 0x80)
+            --take;
+        encoder.encodeUtf8(text.sliced(at, take), buffer_);
+        at += take;
+        if (buffer_.size() >= kAppendBlockBytes)
+            flush();
+    }
+}
+
 void EditDocument::Loader::flush()
 {
     document_.appendUtf8(buffer_);

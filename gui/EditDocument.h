@@ -111,6 +111,9 @@ public:
         Loader& operator=(const Loader&) = delete;
 
         void append(QStringView text);
+        // Text that is well-formed UTF-8 already, cut between characters: it
+        // goes in as it is, but for its line breaks.
+        void appendUtf8(QByteArrayView text);
         void finish();
 
     private:

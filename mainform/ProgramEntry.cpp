@@ -1,6 +1,5 @@
 #include "mainform/ProgramEntry.h"
 
-#include "editor/EncodingDescriptions.h"
 #include "editor/FolderPaths.h"
 #include "editor/SettingsRegistry.h"
 #include "editor/StartupChecks.h"
@@ -51,7 +50,6 @@ int StartUp(ZovApplication& application, std::unique_ptr<TZOVQEForm>& mainForm)
         StartupPreCreateStep(nullptr, nullptr, CommandLine, 0, stop);
     if (stop)
         return exitCode;
-    EncodingDescriptions = ValidEncodingDescriptions();
     mainForm = CreateMainForm();
     CreateFileEncodingDlg();
     StartupPostCreate(nullptr, nullptr, CommandLine, 0, stop);
@@ -137,8 +135,6 @@ int RunProgram(int argc, char** argv)
     DestroySplashForm();
     // A notice left open by a start that never reached the shutdown.
     DestroyTipWindow();
-    // A loop that never ran needs nothing more: no queued command ran.
-    EncodingDescriptions.clear();
     // The main window takes the run-time state with it.
     mainForm.reset();
     DestroyFileEncodingDlg();

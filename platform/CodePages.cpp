@@ -430,11 +430,9 @@ const std::vector<CodePageInfo>& List()
 
 std::u16string Description(int32_t codePage)
 {
-    for (const CodePageInfo& info : List()) {
-        if (info.codePage == codePage)
-            return info.description;
-    }
-    return {};
+    // Only this page is tried: the whole list opens a converter for every page.
+    const PageDef* page = FindPage(codePage);
+    return page != nullptr && Available(*page) ? std::u16string(page->description) : std::u16string();
 }
 
 } // namespace platform::CodePages

@@ -5,7 +5,6 @@
 // the core asks of it.
 
 #include "editor/EditorTestSupport.h"
-#include "editor/EncodingDescriptions.h"
 #include "editor/MainFormServices.h"
 #include "editor/parserclass.h"
 #include "editor/volatileclass.h"
@@ -95,8 +94,6 @@ protected:
         form_ = std::make_unique<RecordingMainForm>();
         parserclass::LoadSchemes(types_, &form_->master);
         SetMainForm(form_.get());
-        if (EncodingDescriptions.empty())
-            EncodingDescriptions = ValidEncodingDescriptions();
     }
 
     std::string File(const std::string& name) const { return (files_ / name).string(); }

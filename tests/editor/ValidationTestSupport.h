@@ -85,8 +85,6 @@ protected:
         form_ = std::make_unique<ValidationForm>();
         parserclass::LoadSchemes(root.Volatile->FileTypes.get(), &form_->master);
         SetMainForm(form_.get());
-        if (EncodingDescriptions.empty())
-            EncodingDescriptions = ValidEncodingDescriptions();
         ResetMessageNoticesForTests();
         ASSERT_EQ(root.Volatile->LoadEngineDll(nullptr, 0), 0);
     }

@@ -10,7 +10,9 @@
 #include "platform/CodePages.h"
 #include "gui/EditDocument.h"
 #include "support/EncodingManifest.h"
+#include "support/LineLengthReads.h"
 #include "support/LocalHttpServer.h"
+#include "support/TextDecodes.h"
 #include "support/WholeTextReads.h"
 
 #include <QProcess>
@@ -277,6 +279,38 @@ TEST_F(Documents, BytesThatAreNoCharactersAreRecordedAtLoadUntilTheDocumentIsSav
     EXPECT_EQ(Read(File("saved.txt")), std::string("\xFF\xFE" "a\0\xFD\xFF", 6));
     ASSERT_EQ(document->LoadFile(document->Path, fileinfoclass::kLoadFromPath), 0);
     EXPECT_EQ(document->UndecodableBytes, 0);
+}
+
+// UTF-8 read from a file goes into the document as it is, but for its line
+// breaks: the same text as decoding it, without decoding it.
+TEST_F(Documents, AUtf8FileIsLoadedWithoutATripThroughUtf16)
+{
+    const std::string upToPieceEnd((size_t(1) << 20) - 1, 'a');
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"breaks.html", "<p>one\r\ntwo\nthree\rfour\r\rfive\n\ncaf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\r"},
+        {"marked.html", "\xEF\xBB\xBF<p>one\rtwo\n"},
+        {"declared.html", "<meta charset=utf-8><p>caf\xC3\xA9\n<p>\xEF\xBF\xBD\n"},
+        {"crlf-across-pieces.html", upToPieceEnd + "\r\nnext\n"},
+        {"cr-ends-a-piece.html", upToPieceEnd + "\rnext"},
+        {"character-across-pieces.html", upToPieceEnd + "\xC3\xA9\r\n" + upToPieceEnd + "\xE2\x82\xAC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long long decoded = BytesDecodedToUtf16(CodePages::kUtf8);
+        auto document = Opened(c.name, c.bytes);
+        EXPECT_EQ(BytesDecodedToUtf16(CodePages::kUtf8), decoded);
+        EXPECT_EQ(document->CodePage, CodePages::kUtf8);
+        EXPECT_EQ(document->UndecodableBytes, 0);
+        EditDocument decodedText;
+        const bool marked = c.bytes.starts_with("\xEF\xBB\xBF");
+        decodedText.loadText(QString::fromUtf8(c.bytes.substr(marked ? 3 : 0)));
+        EXPECT_TRUE(document->EditDocument->utf8Text() == decodedText.utf8Text());
+        EXPECT_EQ(document->EditDocument->lineCount(), decodedText.lineCount());
+        EXPECT_EQ(document->EditDocument->length(), decodedText.length());
+    }
 }
 
 TEST_F(Documents, SavingWritesTheConfiguredLineBreaks)
@@ -799,6 +833,15 @@ TEST_F(Documents, PropertiesOfTheText)
     EXPECT_EQ(line, 2);
     EXPECT_TRUE(document->HasLongLines(computed, length, line));
     EXPECT_FALSE(computed);
+
+    // A page of short lines is told so without asking for each line's length.
+    prg->Interface->EditorMaxLineLengthToParse = 2000;
+    auto shortLines = NewDocument();
+    shortLines->EditDocument->loadText(QStringLiteral("<p>caf\u00e9</p>\n").repeated(1000));
+    const long reads = LineLengthReads();
+    EXPECT_FALSE(shortLines->HasLongLines(computed, length, line));
+    EXPECT_TRUE(computed);
+    EXPECT_EQ(LineLengthReads(), reads);
 }
 
 TEST_F(Documents, ABadGetIntegerRequestIsReported)

@@ -4,7 +4,6 @@
 #include "mainform/MainFormTestSupport.h"
 
 #include "editor/AddNewFileTabParmClass.h"
-#include "editor/EncodingDescriptions.h"
 #include "gui/EditDocument.h"
 #include "platform/CodePages.h"
 #include "support/FileDialogRecorder.h"
@@ -62,13 +61,6 @@ const Way kWays[] = {
 
 class DocumentCodePageTest : public MainWindowTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        if (EncodingDescriptions.empty())
-            EncodingDescriptions = ValidEncodingDescriptions();
-    }
-
     QString Write(const std::string& folder, const char* name, const std::string& bytes)
     {
         const std::filesystem::path path = root_ / folder / name;

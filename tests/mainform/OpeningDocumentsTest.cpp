@@ -6,7 +6,6 @@
 #include "mainform/MainFormTestSupport.h"
 
 #include "editor/AddNewFileTabParmClass.h"
-#include "editor/EncodingDescriptions.h"
 #include "foundation/SettingsKeys.h"
 #include "editor/fileinfoclass.h"
 #include "editor/fileinfoextraclass.h"
@@ -43,8 +42,6 @@ protected:
         std::filesystem::create_directories(files_ / "sub");
         setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
         std::filesystem::create_directories(root_ / "tmp");
-        if (EncodingDescriptions.empty())
-            EncodingDescriptions = ValidEncodingDescriptions();
     }
 
     void TearDown() override

@@ -5,7 +5,6 @@
 #include "mainform/MainFormTestSupport.h"
 
 #include "editor/AddNewFileTabParmClass.h"
-#include "editor/EncodingDescriptions.h"
 #include "editor/interfaceclass.h"
 #include "editor/prgconfigclass.h"
 #include "foundation/StringArrayStoreW.h"
@@ -34,8 +33,6 @@ protected:
         MainWindowTest::SetUp();
         files_ = root_ / "files";
         std::filesystem::create_directories(files_);
-        if (EncodingDescriptions.empty())
-            EncodingDescriptions = ValidEncodingDescriptions();
     }
 
     // The window after its start-up, every coloured status text shown at once.

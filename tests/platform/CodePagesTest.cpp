@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <random>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -390,4 +393,21 @@ TEST(CodePages, ConvertersAreSafeFromSeveralThreads)
         thread.join();
     for (int count : failures)
         EXPECT_EQ(count, 0);
+}
+
+// Every opened document's page is named in the status line: naming one must
+// not open the converters of every page there is, which the full list does.
+// (Alone in its process: an earlier test may have listed them all.)
+TEST(CodePages, NamingAPageOpensNoOtherPagesConverters)
+{
+    EXPECT_EQ(Description(kUtf8), u"Unicode (UTF-8)");
+    EXPECT_FALSE(Description(932).empty());
+    EXPECT_TRUE(Description(99999).empty());
+    std::ifstream maps("/proc/self/maps");
+    std::set<std::string> converters;
+    for (std::string line; std::getline(maps, line);) {
+        if (const size_t at = line.find("/gconv/"); at != std::string::npos && line.ends_with(".so"))
+            converters.insert(line.substr(at));
+    }
+    EXPECT_LE(converters.size(), 2u) << "the converters of 932 and what they use, no more";
 }
