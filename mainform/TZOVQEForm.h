@@ -14,12 +14,11 @@
 //   TZOVQEFormRefresh.cpp    the interface settings applied, RefreshUI, the drag-and-drop window
 //   TZOVQEFormView.cpp       the View menu's commands and check marks
 //   TZOVQEFormClose.cpp      tab navigation, the close commands, closing every document
-//   TZOVQEFormRecent.cpp     the recent-files and recent-folders menus
 //   TZOVQEFormSave.cpp       the save commands
 //   TZOVQEFormReload.cpp     the reload commands, activation, the external viewer
 //   TZOVQEFormGoToLine.cpp   Go to Line/Char
 //   TZOVQEFormPrinting.cpp   print, print preview, page and printer setup, the print options
-//   TZOVQEFormOpen.cpp       the open commands: New, Open, Open from the Web
+//   TZOVQEFormOpen.cpp       the wiring of the open commands
 //   TZOVQEFormValidate.cpp   the validation commands and the Validate drop-down
 //   TZOVQEFormResults.cpp    the results window: message list, stepping, copying
 //   TZOVQEFormSearch.cpp     find and replace, F3, replace in all open documents
@@ -31,7 +30,7 @@
 //                            the view toolbar's check marks, the window's start-up steps
 //   TZOVQEFormHelp.cpp       the Help menu, links, program information, dynamic help
 //   TZOVQEFormTools.cpp      the Tools menu's engine tools and the outside programs
-//   TZOVQEFormFiles.cpp      templates, Close Complete, the file path commands
+//   TZOVQEFormFiles.cpp      the wiring of templates, Close Complete, the file path commands
 //   TZOVQEFormViews.cpp      the editor views: the current one, the documents' set-up of new ones
 //   TZOVQEFormFlags.h        the flag words and result codes of the operations
 //
@@ -218,13 +217,7 @@ public:
     // --- Opening documents in tabs (TZOVQEFormOpen.cpp) ------------------------------------
     int AddNewFileTab(const char16_t* fileName, uint32_t flags) override;
     void ValidateCurrentDocument() override;
-    void OpenFileDialog(QObject* sender, const char16_t* folder, int flags, int32_t codePage, const char16_t* file);
-    void FileOpenClick(QObject* sender);
-    void FileNewClick(QObject* sender);
-    void FileOpenFromTheWebClick(QObject* sender);
     int OpenDownloadedDocument(fileinfoextraclass* record) override { return documents_.OpenDownloadedDocument(record); }
-    // Opens the file that the current view's selection names.
-    void EditorPopupOpenFileClick(QObject* sender);
 
     // --- Tab navigation and closing documents (TZOVQEFormClose.cpp) ---------------------------
     int CloseALLFiles(int flags);
@@ -239,18 +232,6 @@ public:
     void TabControlMouseDown(QTabBar* tabs, Qt::MouseButton button, const QPoint& position);
     // The focus entered an editor view: it becomes the current one and its strip's tab is selected again.
     void LMDEditEnter(EditView* sender);
-
-    // --- Recent files and folders (TZOVQEFormRecent.cpp) ----------------------------------------
-    // 1 built, 0 when a menu item could not be made.
-    int BuildRecentFilesMenu(StringArrayStoreW* list);
-    void BuildRecentFoldersMenu();
-    void BuildSaveToRecentFolderMenu();
-    void ClearPathSubmenu(QMenu* submenu);
-    void RecentFileItemClick(QAction* item);
-    void ClearRecentFilesClick();
-    void RecentFolderOpenItemClick(QAction* item);
-    void RecentFolderSaveItemClick(QAction* item);
-    void ClearRecentFoldersClick();
 
     // --- Save commands (TZOVQEFormSave.cpp; the saves are DocumentTabs') ----------------------------
     void FileSaveClick(QObject* sender);
@@ -491,23 +472,6 @@ public:
     void ToolsTidyProfilesSubmenuPopup();
     // --- Files (TZOVQEFormFiles.cpp) ---
     void WireFileCommands();
-    // The opening of the New-from-template submenu: built the first time only.
-    void FileNewFromTemplatePopup(QObject* sender);
-    // An item per template of the list (a separator for a name ending in "-"),
-    // currentUser 1 for the user's templates, 0 for everybody's. Always 0.
-    int BuildTemplateMenu(PointerArrayManagerW& list, uint8_t currentUser);
-    // A new untitled document with the template's text, not modified.
-    void TemplateItemClick(QObject* sender);
-    void TemplateRefreshClick();
-    void TemplateHelpClick();
-    // Closes every validated document without errors or warnings.
-    void FileCloseCompleteClick(QObject* sender);
-    // Both report on the status bar only; nothing without a document.
-    void CopyPathToClipboard(fileinfoclass* document);
-    void OpenFileLocation(fileinfoclass* document);
-    void FileCopyPathToClipboardClick(QObject* sender);
-    void FileOpenFileLocationClick(QObject* sender);
-    void MainFileSubmenuPopup(QObject* sender);
 
     // --- Options menu (TZOVQEFormOptions.cpp) ---
     void WireOptionsCommands();
@@ -547,13 +511,11 @@ public:
     static bool IsWired(const QAction* item);
 
     // --- Operations that several concerns call: the first three in TZOVQEFormRefresh.cpp,
-    // the template submenu in TZOVQEFormFiles.cpp, the view checks and the editor's pop-up
-    // in TZOVQEFormEditing.cpp, dynamic help in TZOVQEFormHelp.cpp ----------------------------
+    // the view checks and the editor's pop-up in TZOVQEFormEditing.cpp, dynamic help in
+    // TZOVQEFormHelp.cpp -----------------------------------------------------------------------
     int RefreshUI(int mask);
     int ApplyInterfaceSettings(int flags);
     void ShowDragDropWindow();
-    // The New-from-template submenu, built once.
-    void BuildNewFromTemplateMenu();
     bool CheckWritableView(EditView*& view, int flags);
     void EnableDynamicHelp();
     void UpdateDynamicHelpVisibility();
@@ -840,18 +802,10 @@ private:
     void ShowSearchNotFoundIn(EditView* view);
     // The question or notice after one document of replace in all open documents: false stops the run.
     bool AskToContinueReplaceAll(const QString& message, bool more, OlmTDInfo& info);
-    // Asks whether to create the missing file and creates it: false when the user declined.
-    bool OfferToCreate(const StrStoreW& path);
-    // Tabs, closing and the recent lists (TZOVQEFormClose.cpp, TZOVQEFormRecent.cpp).
+    // Tabs, closing and the recent-folders menus (TZOVQEFormClose.cpp).
     void WireClosingCommands();
     // The tab strips' mouse presses; true when the press was taken.
     bool TabStripEventFilter(QObject* watched, QEvent* event);
-    // The recent-files items of the menu from index first on take the paths
-    // in place; false when the menu has another number of them.
-    bool RenameRecentItems(QMenu* menu, int first, const QStringList& paths);
-    void AddRecentItems(QMenu* menu, const QStringList& paths);
-    // A recent-folders submenu, rebuilt from the list sorted ignoring case.
-    void BuildFolderMenu(QMenu* submenu, const char16_t* hintStart, void (TZOVQEForm::*handler)(QAction*));
     // Constructor steps (TZOVQEFormLifecycle.cpp).
     void Unregister();
     void ConnectApplicationEvents();

@@ -65,10 +65,11 @@ void TZOVQEForm::WireClosingCommands()
     Documents().UpdateFirstLastTabButtons(nullptr);
     for (QTabBar* tabs : {LMDTabControl1, LMDTabControl2})
         tabs->installEventFilter(this);
-    connect(FileOpenFromRecentFolder, &QMenu::aboutToShow, this, &TZOVQEForm::BuildRecentFoldersMenu);
-    connect(FileSaveAsToRecentFolder, &QMenu::aboutToShow, this, &TZOVQEForm::BuildSaveToRecentFolderMenu);
-    BuildRecentFoldersMenu();
-    BuildSaveToRecentFolderMenu();
+    RecentFiles& recent = Documents().Recent();
+    connect(FileOpenFromRecentFolder, &QMenu::aboutToShow, this, [&recent] { recent.BuildRecentFoldersMenu(); });
+    connect(FileSaveAsToRecentFolder, &QMenu::aboutToShow, this, [&recent] { recent.BuildSaveToRecentFolderMenu(); });
+    recent.BuildRecentFoldersMenu();
+    recent.BuildSaveToRecentFolderMenu();
 }
 
 bool TZOVQEForm::TabStripEventFilter(QObject* watched, QEvent* event)

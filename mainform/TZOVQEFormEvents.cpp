@@ -462,7 +462,7 @@ void TZOVQEForm::EndOpeningMany()
     if (ShuttingDown())
         return;
     if (std::exchange(recentMenuStale_, false))
-        BuildRecentFilesMenu(&prg->Interface->Reopen);
+        Documents().Recent().BuildRecentFilesMenu(&prg->Interface->Reopen);
     // The first and last tab buttons were set while the new tabs were held.
     Documents().UpdateFirstLastTabButtons(nullptr);
 }

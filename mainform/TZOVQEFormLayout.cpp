@@ -212,7 +212,7 @@ void TZOVQEForm::LoadRecentLists()
     interfaceclass& settings = *prg->Interface;
     settings.Reopen.loadFromRegistry(prg->Registry.get(), HKEY_CURRENT_USER, QString::fromUtf16(kReopenKey),
                                      kRecentListLength, StringArrayStoreW::StorePathPlaceholders);
-    BuildRecentFilesMenu(&settings.Reopen);
+    Documents().Recent().BuildRecentFilesMenu(&settings.Reopen);
     settings.ReopenFolders.loadFromRegistry(prg->Registry.get(), HKEY_CURRENT_USER,
                                             QString::fromUtf16(kReopenFoldersKey), kRecentListLength,
                                             StringArrayStoreW::StorePathPlaceholders);
@@ -252,7 +252,7 @@ void TZOVQEForm::AddToRecentLists(const char16_t* path, int32_t number)
     if (openingMany_ > 0)
         recentMenuStale_ = true;
     else
-        BuildRecentFilesMenu(&settings.Reopen);
+        Documents().Recent().BuildRecentFilesMenu(&settings.Reopen);
     StrStoreW folder(path);
     if (folder.removeLastPathSegment(StrStoreW::kFilePathSegments) == 1 && !folder.isEmpty())
         settings.ReopenFolders.addStringEx2(&folder, StringArrayStoreW::PtrStrStore, nullptr, kFrontWithoutDuplicates);

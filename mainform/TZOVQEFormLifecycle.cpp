@@ -184,8 +184,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
 
 TZOVQEForm::~TZOVQEForm()
 {
-    ClearPathSubmenu(FileOpenFromRecentFolder);
-    ClearPathSubmenu(FileSaveAsToRecentFolder);
+    documents_.Recent().ClearFolderMenus();
     idleDriver_.reset();
     // Tab strips and views still refer to documents: let go of them before the
     // run-time state takes the documents with it.

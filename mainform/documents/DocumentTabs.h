@@ -9,13 +9,18 @@
 //   DocumentTabsTabs.cpp    the current strip and document, tab selection
 //   DocumentTabsViews.cpp   the strips' views, a new version shown in them
 //   DocumentTabsOpen.cpp    opening documents in tabs, the placeholder, downloads
+//   DocumentTabsOpenCommands.cpp  New, Open, Open from the Web, the file the selection names
+//   DocumentTabsFiles.cpp   Close Complete, the file path commands
 //   DocumentTabsSave.cpp    saving documents
 //   DocumentTabsClose.cpp   closing documents with the save question
 //   DocumentTabsReload.cpp  changes on disk, reloading
 //   DocumentTabsMajorChanges.cpp  Undo and Redo Last Major Change
+// and the menus it owns: RecentFiles (the recent lists) and TemplateMenu (New from Template).
 
 #include "mainform/TZOVQEFormFlags.h"
 #include "mainform/documents/DocumentViewCache.h"
+#include "mainform/documents/RecentFiles.h"
+#include "mainform/documents/TemplateMenu.h"
 
 #include <array>
 #include <memory>
@@ -35,13 +40,15 @@ class tabinfoclass;
 
 class DocumentTabs : public TZOVQEFormFlags {
 public:
-    explicit DocumentTabs(DocumentTabsHost& host) : host_(host) {}
+    explicit DocumentTabs(DocumentTabsHost& host) : host_(host), recent_(*this, host), templates_(*this, host) {}
     DocumentTabs(const DocumentTabs&) = delete;
     DocumentTabs& operator=(const DocumentTabs&) = delete;
 
     // The two strips, once the window has made them; their views are StripViews(0) and (1).
     void AttachStrips(QTabBar* first, QTabBar* second) { strips_ = {first, second}; }
     DocumentViewCache& StripViews(int strip) { return views_.at(size_t(strip)); }
+    RecentFiles& Recent() { return recent_; }
+    TemplateMenu& Templates() { return templates_; }
 
     // --- The current strip and document, tab selection (DocumentTabsTabs.cpp) ---------------
     // The strip of the current editor view; null (reported) when it has none.
@@ -94,6 +101,26 @@ public:
     // A finished download: opens what arrived. 0, or -2 when the download failed.
     int OpenDownloadedDocument(fileinfoextraclass* record);
 
+    // --- The open commands (DocumentTabsOpenCommands.cpp) -------------------------------------
+    void FileNewClick();
+    // flags: kOpenWithEncoding.
+    void FileOpenClick(int flags);
+    // The Open dialog in the folder (or at the file, which it preselects);
+    // flags: kOpenWithEncoding, kOpenFromRecentList.
+    void OpenFileDialog(const char16_t* folder, int flags, int32_t codePage, const char16_t* file);
+    void FileOpenFromTheWebClick();
+    // Opens the file that the current view's selection names.
+    void EditorPopupOpenFileClick();
+
+    // --- The smaller File menu commands (DocumentTabsFiles.cpp) -------------------------------
+    // Closes every validated document without errors or warnings.
+    void FileCloseCompleteClick();
+    // Both report on the status bar only; nothing without a document.
+    void CopyPathToClipboard(fileinfoclass* document);
+    void OpenFileLocation(fileinfoclass* document);
+    // Whether the current document has a folder to show (Open File Location).
+    bool CanOpenFileLocation();
+
     // --- Saving documents (DocumentTabsSave.cpp) ---------------------------------------------
     // target: a folder to save into (Save As into a recent folder), or null.
     int SaveFileTab(QTabBar* tabs, fileinfoclass* document, int flags, const char16_t* target);
@@ -139,6 +166,8 @@ private:
     int SelectOpenDocument(QTabBar* tabs, fileinfoclass* document, uint32_t flags, int selectFlags);
     // 0 open it, 1 the user declined, 2 open it as HTML without asking.
     int AskToOpenUnknownType(const char16_t* name);
+    // Asks whether to create the missing file and creates it: false when the user declined.
+    bool OfferToCreate(const StrStoreW& path);
     void PrepareNewDocument(fileinfoclass& document, const AddNewFileTabParmClass& parameters);
     // The load loop: the document goes into the list on success; the result as AddNewFileTab's.
     int LoadNewDocument(std::unique_ptr<fileinfoclass>& created, PointerArrayManagerW& documents,
@@ -172,4 +201,6 @@ private:
     // Set while a disk check or a reload asks or loads, so that a check from a
     // nested event loop (activation, a synchronous download) does not ask again.
     bool reloadRunning_ = false;
+    RecentFiles recent_;
+    TemplateMenu templates_;
 };

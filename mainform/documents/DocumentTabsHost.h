@@ -11,7 +11,6 @@ class EditView;
 class OlmTDInfo;
 class QObject;
 class QTabBar;
-class StringArrayStoreW;
 class QWidget;
 class fileinfoclass;
 
@@ -47,8 +46,6 @@ public:
     virtual int RefreshUI(int mask) = 0;
     // The results list of a new document.
     virtual void AttachResultsList(fileinfoclass* document) = 0;
-    // The recent-files menus rebuilt from the list.
-    virtual int BuildRecentFilesMenu(StringArrayStoreW* list) = 0;
     // The editors' page comes in front of the others.
     virtual void ShowEditorsPage() = 0;
     // A validation of the document, as TZOVQEForm::ValidateIt.

@@ -350,7 +350,7 @@ int DocumentTabs::ShowLoadError(const StrStoreW& path, const StrStoreW& reason, 
                                     &info);
     if (answer == kOpenRemoveFromList && recentIndex >= 0) {
         settings.Reopen.removeAt(uint32_t(recentIndex), true);
-        host_.BuildRecentFilesMenu(&settings.Reopen);
+        recent_.BuildRecentFilesMenu(&settings.Reopen);
     }
     return answer;
 }
