@@ -41,11 +41,11 @@ bool CloseDocumentsForExit(TZOVQEForm& form, const volatileclass& state)
     form.SaveLastOpenFiles(0);
     const int questions = TZOVQEForm::kCloseAllAskOnly | TZOVQEForm::kCloseAllLeaveStripsEmpty |
                           (quit ? TZOVQEForm::kCloseAllWithoutAsking : 0);
-    if (form.CloseALLFiles(questions) == 1)
+    if (form.Documents().CloseALLFiles(questions) == 1)
         return false;
     const int closing = TZOVQEForm::kCloseAllAfterQuestions | TZOVQEForm::kCloseAllWithoutAsking |
                         TZOVQEForm::kCloseAllLeaveStripsEmpty;
-    return quit || form.CloseALLFiles(closing) != 1;
+    return quit || form.Documents().CloseALLFiles(closing) != 1;
 }
 
 // --- The steps once the close goes through, in their order ------------------------------------

@@ -13,9 +13,9 @@
 //   TZOVQEFormLayout.cpp     recent lists, open documents, toolbar layout, docks and splitters
 //   TZOVQEFormRefresh.cpp    the interface settings applied, RefreshUI, the drag-and-drop window
 //   TZOVQEFormView.cpp       the View menu's commands and check marks
-//   TZOVQEFormClose.cpp      tab navigation, the close commands, closing every document
-//   TZOVQEFormSave.cpp       the save commands
-//   TZOVQEFormReload.cpp     the reload commands, activation, the external viewer
+//   TZOVQEFormClose.cpp      the wiring of tab navigation, the close commands, the recent folders
+//   TZOVQEFormSave.cpp       the wiring of the save commands
+//   TZOVQEFormReload.cpp     the wiring of the reload commands and the viewer, activation
 //   TZOVQEFormGoToLine.cpp   Go to Line/Char
 //   TZOVQEFormPrinting.cpp   print, print preview, page and printer setup, the print options
 //   TZOVQEFormOpen.cpp       the wiring of the open commands
@@ -213,38 +213,19 @@ public:
     void SetUpEditorView(EditView* view) override;
     void FrontViewChanged(EditView* shown, EditView* view) override;
     void EnableTabStepButtons(bool first, bool last) override;
+    QTimer* DynamicHelpTicker() override { return DynamicHelpTimer; }
 
     // --- Opening documents in tabs (TZOVQEFormOpen.cpp) ------------------------------------
     int AddNewFileTab(const char16_t* fileName, uint32_t flags) override;
     void ValidateCurrentDocument() override;
     int OpenDownloadedDocument(fileinfoextraclass* record) override { return documents_.OpenDownloadedDocument(record); }
 
-    // --- Tab navigation and closing documents (TZOVQEFormClose.cpp) ---------------------------
-    int CloseALLFiles(int flags);
-    void FileCloseClick(QObject* sender);
-    void FileCloseAllClick(QObject* sender);
-    void ViewNextDocumentClick(QObject* sender);
-    void ViewPreviousDocumentClick(QObject* sender);
-    void FirstTabBtnClick(QObject* sender);
-    void LastTabBtnClick(QObject* sender);
-    // A mouse press on a tab strip: the middle button closes the tab under the
-    // pointer, other buttons but the left select it; beside every tab nothing happens.
-    void TabControlMouseDown(QTabBar* tabs, Qt::MouseButton button, const QPoint& position);
+    // --- The editor views' focus (TZOVQEFormViews.cpp) ------------------------------------------
     // The focus entered an editor view: it becomes the current one and its strip's tab is selected again.
     void LMDEditEnter(EditView* sender);
 
-    // --- Save commands (TZOVQEFormSave.cpp; the saves are DocumentTabs') ----------------------------
-    void FileSaveClick(QObject* sender);
-    void FileSaveAsClick(QObject* sender);
-    void FileSaveCopyClick(QObject* sender);
-    void FileSaveAllClick(QObject* sender);
-
-    // --- Reloading and changes on disk (TZOVQEFormReload.cpp) -----------------------------------
-    // The checks and reloads are DocumentTabs'.
+    // --- Changes on disk (TZOVQEFormReload.cpp; the checks and reloads are DocumentTabs') -------
     int CheckFileTimes(int flags) override { return documents_.CheckFileTimes(flags, nullptr); }
-    void FileReloadClick(QObject* sender);
-    void FileReloadAllClick(QObject* sender);
-    void ViewExternalBtnClick(QObject* sender);
     // The application came to the front: the current document is compared with its file at the next idle call.
     void ApplicationActivate();
 
@@ -804,8 +785,6 @@ private:
     bool AskToContinueReplaceAll(const QString& message, bool more, OlmTDInfo& info);
     // Tabs, closing and the recent-folders menus (TZOVQEFormClose.cpp).
     void WireClosingCommands();
-    // The tab strips' mouse presses; true when the press was taken.
-    bool TabStripEventFilter(QObject* watched, QEvent* event);
     // Constructor steps (TZOVQEFormLifecycle.cpp).
     void Unregister();
     void ConnectApplicationEvents();
@@ -832,8 +811,6 @@ private:
     void WireSaveCommands();
     // Reloading and changes on disk (TZOVQEFormReload.cpp).
     void WireReloadCommands();
-    // Saves the document first when it must be and may be: whether it was saved.
-    bool SaveBeforeViewing(QObject* sender, fileinfoclass* document);
     // Status (TZOVQEFormStatus.cpp).
     // Connects the editor views' status changes to the status bar.
     uint32_t Ticks() const;

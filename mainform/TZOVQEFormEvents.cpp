@@ -71,9 +71,9 @@ struct ExtraButtonCommand {
 // program has always had it; with Ctrl they move through the documents.
 constexpr ExtraButtonCommand kExtraButtonCommands[] = {
     {Qt::BackButton, false, [](TZOVQEForm& form) { form.ViewNextMessageClick(); }},
-    {Qt::BackButton, true, [](TZOVQEForm& form) { form.ViewPreviousDocumentClick(nullptr); }},
+    {Qt::BackButton, true, [](TZOVQEForm& form) { form.Documents().ViewPreviousDocumentClick(); }},
     {Qt::ForwardButton, false, [](TZOVQEForm& form) { form.ViewPreviousMessageClick(); }},
-    {Qt::ForwardButton, true, [](TZOVQEForm& form) { form.ViewNextDocumentClick(nullptr); }},
+    {Qt::ForwardButton, true, [](TZOVQEForm& form) { form.Documents().ViewNextDocumentClick(); }},
 };
 
 // Sees the release of every mouse button in the program: the extra buttons

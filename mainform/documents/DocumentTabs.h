@@ -14,6 +14,7 @@
 //   DocumentTabsSave.cpp    saving documents
 //   DocumentTabsClose.cpp   closing documents with the save question
 //   DocumentTabsReload.cpp  changes on disk, reloading
+//   DocumentTabsViewer.cpp  the external viewer
 //   DocumentTabsMajorChanges.cpp  Undo and Redo Last Major Change
 // and the menus it owns: RecentFiles (the recent lists) and TemplateMenu (New from Template).
 
@@ -22,6 +23,8 @@
 #include "mainform/documents/RecentFiles.h"
 #include "mainform/documents/TemplateMenu.h"
 
+#include <Qt>
+
 #include <array>
 #include <memory>
 #include <vector>
@@ -29,7 +32,9 @@
 class DocumentTabsHost;
 class EditDocument;
 class EditView;
+class QEvent;
 class QObject;
+class QPoint;
 class QTabBar;
 class AddNewFileTabParmClass;
 class PointerArrayManagerW;
@@ -122,6 +127,11 @@ public:
     bool CanOpenFileLocation();
 
     // --- Saving documents (DocumentTabsSave.cpp) ---------------------------------------------
+    // The save commands on the current document (flags: kSaveWithEncoding), and Save All.
+    void FileSaveClick(int flags);
+    void FileSaveAsClick();
+    void FileSaveCopyClick();
+    void FileSaveAllClick();
     // target: a folder to save into (Save As into a recent folder), or null.
     int SaveFileTab(QTabBar* tabs, fileinfoclass* document, int flags, const char16_t* target);
     int SaveFileTabWithIndex(QTabBar* tabs, int index, int flags, const char16_t* target);
@@ -132,7 +142,20 @@ public:
     // 0, or -3 / -2 after a report.
     int UpdateTab(QTabBar* tabs, fileinfoclass* document);
 
-    // --- Closing documents (DocumentTabsClose.cpp) -------------------------------------------
+    // --- Tab navigation and closing documents (DocumentTabsClose.cpp) --------------------------
+    void ViewNextDocumentClick();
+    void ViewPreviousDocumentClick();
+    void FirstTabBtnClick();
+    void LastTabBtnClick();
+    // The strips' mouse presses, from the window's event filter; true when the press was taken.
+    bool TabStripEventFilter(QObject* watched, QEvent* event);
+    // A mouse press on a tab strip: the middle button closes the tab under the
+    // pointer, other buttons but the left select it; beside every tab nothing happens.
+    void TabControlMouseDown(QTabBar* tabs, Qt::MouseButton button, const QPoint& position);
+    void FileCloseClick();
+    void FileCloseAllClick();
+    // Every document closed (flags: kCloseAll...): 0; 1 when one stayed open; 2 shutting down.
+    int CloseALLFiles(int flags);
     // Closes the document (asking about its changes as the flags say): its
     // tabs go from every strip and it is deleted; a neighbour takes its place.
     int CloseFileTab(QTabBar* tabs, fileinfoclass* document, int flags);
@@ -144,8 +167,13 @@ public:
     // --- Changes on disk and reloading (DocumentTabsReload.cpp) -------------------------------
     // Compares the current document with its file. Flags: MainFormServices::kFileTimes...
     int CheckFileTimes(int flags, int* inout);
+    void FileReloadClick();
     int ReloadFile(fileinfoclass* document, int flags);
     void ReloadAllDocuments(QObject* sender, int flags);
+
+    // --- The external viewer (DocumentTabsViewer.cpp) -------------------------------------------
+    // Shows the current document in the desktop's viewer, saving it first when it must be.
+    void ViewExternalBtnClick();
 
     // --- Major changes (DocumentTabsMajorChanges.cpp) -----------------------------------------
     // Undo true steps back to the older version, false forward to the newer.
@@ -192,6 +220,8 @@ private:
     void WarnDocumentGone(fileinfoclass* document);
     // ReloadFile; reloaded tells whether the text now is the source's.
     int ReloadFileWork(fileinfoclass* document, int flags, bool& reloaded);
+    // Saves the document first when it must be and may be: whether it was saved.
+    bool SaveBeforeViewing(fileinfoclass* document);
 
     DocumentTabsHost& host_;
     std::array<QTabBar*, 2> strips_{};

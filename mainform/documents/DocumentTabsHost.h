@@ -11,6 +11,7 @@ class EditView;
 class OlmTDInfo;
 class QObject;
 class QTabBar;
+class QTimer;
 class QWidget;
 class fileinfoclass;
 
@@ -61,4 +62,6 @@ public:
     virtual void FrontViewChanged(EditView* shown, EditView* view) = 0;
     // The dynamic help forgets the place it last looked at.
     virtual void ResetDynamicHelp() = 0;
+    // The timer of the dynamic help, which stops while every document closes; null while there is none.
+    virtual QTimer* DynamicHelpTicker() = 0;
 };

@@ -517,3 +517,33 @@ int DocumentTabs::SaveALLFiles()
         SelectTab(currentTabs, current, nullptr, MainFormServices::kSelectKeepWhenCurrent);
     return result;
 }
+
+// --- The save commands -------------------------------------------------------------------------------------
+
+void DocumentTabs::FileSaveClick(int flags)
+{
+    if (ShuttingDown() || !prg->Volatile->StartupFinished)
+        return;
+    SaveFileTabWithIndex(nullptr, -1, flags & kSaveWithEncoding, nullptr);
+}
+
+void DocumentTabs::FileSaveAsClick()
+{
+    if (ShuttingDown() || !prg->Volatile->StartupFinished)
+        return;
+    SaveFileTabWithIndex(nullptr, -1, kSaveAs, nullptr);
+}
+
+void DocumentTabs::FileSaveCopyClick()
+{
+    if (ShuttingDown() || !prg->Volatile->StartupFinished)
+        return;
+    SaveFileTabWithIndex(nullptr, -1, kSaveCopyBackup, nullptr);
+}
+
+void DocumentTabs::FileSaveAllClick()
+{
+    if (ShuttingDown() || !prg->Volatile->StartupFinished)
+        return;
+    SaveALLFiles();
+}
