@@ -38,7 +38,7 @@ bool CloseDocumentsForExit(TZOVQEForm& form, const volatileclass& state)
     // Stored before the questions: a close refused in them keeps the list. A
     // quit (the system's at logout, say) stores it too, or the next start
     // would bring back an old one.
-    form.SaveLastOpenFiles(0);
+    form.Documents().SaveLastOpenFiles(0);
     const int questions = TZOVQEForm::kCloseAllAskOnly | TZOVQEForm::kCloseAllLeaveStripsEmpty |
                           (quit ? TZOVQEForm::kCloseAllWithoutAsking : 0);
     if (form.Documents().CloseALLFiles(questions) == 1)
@@ -75,7 +75,7 @@ void ForgetWebPasswords(TZOVQEForm&, volatileclass&)
 
 void SaveRecentLists(TZOVQEForm& form, volatileclass&)
 {
-    form.SaveRecentLists();
+    form.Documents().Recent().SaveRecentLists();
     prg->Registry->CloseAll();
 }
 

@@ -10,7 +10,7 @@
 //   TZOVQEFormLifecycle.cpp  construction and destruction, line colours
 //   TZOVQEFormStatus.cpp     status bar, caption and message boxes
 //   TZOVQEFormIdle.cpp       idle processing, deferred start-up and timers
-//   TZOVQEFormLayout.cpp     recent lists, open documents, toolbar layout, docks and splitters
+//   TZOVQEFormLayout.cpp     toolbar layout, docks and splitters
 //   TZOVQEFormRefresh.cpp    the interface settings applied, RefreshUI, the drag-and-drop window
 //   TZOVQEFormView.cpp       the View menu's commands and check marks
 //   TZOVQEFormClose.cpp      the wiring of tab navigation, the close commands, the recent folders
@@ -187,13 +187,6 @@ public:
     void Timer1Timer();
     void FiveMinuteTimerTimer();
     void GettingStartedPromptTimer(QTimer* sender);
-    void AddToRecentLists(const char16_t* path, int32_t number);
-    // The recent-files and recent-folders lists to and from the settings (at most 15 entries each).
-    void LoadRecentLists();
-    void SaveRecentLists();
-    // The list of documents open at the end of the last run.
-    void LoadLastOpenFiles(StringArrayStoreW& documents);
-    void SaveLastOpenFiles(int flags);
     void LoadToolbarLayout(int flags);
     void SaveToolbarLayout(int flags);
     uint32_t IdleCount() const { return idleSchedule_.Count(); }
@@ -698,7 +691,6 @@ public:
     TLMDEditSearchDlgOptions SearchSettings;
     IntStoreW SearchSettingsList;
     uint8_t HighlightMessageLines = 0;
-    std::unique_ptr<StringArrayStoreW> LastOpenFilesSaved;
     int32_t DynamicHelpKind = -1;
     int32_t DynamicHelpLastColumn = -1;
     int32_t DynamicHelpLastLine = -1;
@@ -727,11 +719,6 @@ private:
     // The editor views' drags and drops of files: true when taken.
     bool DropEventFilter(QObject* watched, QEvent* event);
     QObject* extraButtons_ = nullptr;
-    // Nested BeginOpeningMany calls, and the tab strips hidden meanwhile.
-    int openingMany_ = 0;
-    std::vector<QPointer<QTabBar>> hiddenStrips_;
-    // The recent-files list changed while many files were being opened.
-    bool recentMenuStale_ = false;
     // Building (TZOVQEFormBuild.cpp).
     void BuildComponents();
     void BuildMenus();
@@ -803,7 +790,6 @@ private:
     // Idle (TZOVQEFormIdle.cpp).
     void RunIdleStep(IdleStep step);
     void AddDynamicHelpItem();
-    void ReopenLastDocuments();
     void SetStartupHints();
     // False when there is no editor view to take the state from.
     bool UpdateCommandStates();

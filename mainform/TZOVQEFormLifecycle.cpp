@@ -142,7 +142,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
                                         inserterclass::kShowOrHideToolbars | inserterclass::kKeepToolbarLayout);
     LoadToolbarLayout(kLayoutDocksStayUnlocked);
     SetStatusText(u"Updating menus...", 0);
-    LoadRecentLists();
+    Documents().Recent().LoadRecentLists();
     SetupResultsPanel();
     ConnectResultsWindow();
     WireValidationCommands();
@@ -203,7 +203,6 @@ TZOVQEForm::~TZOVQEForm()
     CurrentEditView = nullptr;
     if (ResultsPageControl)
         ResultsPageControl->disconnect(this);
-    LastOpenFilesSaved.reset();
 }
 
 void TZOVQEForm::Unregister()

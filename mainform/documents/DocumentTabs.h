@@ -16,6 +16,7 @@
 //   DocumentTabsReload.cpp  changes on disk, reloading
 //   DocumentTabsViewer.cpp  the external viewer
 //   DocumentTabsMajorChanges.cpp  Undo and Redo Last Major Change
+//   DocumentTabsLastOpen.cpp  the documents open at the end of a run, opening many at once
 // and the menus it owns: RecentFiles (the recent lists) and TemplateMenu (New from Template).
 
 #include "mainform/TZOVQEFormFlags.h"
@@ -23,6 +24,7 @@
 #include "mainform/documents/RecentFiles.h"
 #include "mainform/documents/TemplateMenu.h"
 
+#include <QPointer>
 #include <Qt>
 
 #include <array>
@@ -40,6 +42,7 @@ class AddNewFileTabParmClass;
 class PointerArrayManagerW;
 class fileinfoextraclass;
 class StrStoreW;
+class StringArrayStoreW;
 class fileinfoclass;
 class tabinfoclass;
 
@@ -175,6 +178,18 @@ public:
     // Shows the current document in the desktop's viewer, saving it first when it must be.
     void ViewExternalBtnClick();
 
+    // --- The last open documents, opening many (DocumentTabsLastOpen.cpp) ------------------------
+    // The list of documents open at the end of the last run.
+    void LoadLastOpenFiles(StringArrayStoreW& documents);
+    // flags: kLastOpenFilesKeepStoreOpen. Nothing is written when the list did not change.
+    void SaveLastOpenFiles(int flags);
+    // The start-up's reopening of the last run's documents.
+    void ReopenLastDocuments();
+    // Many documents open one after another: the strips lay out their tabs once at the end.
+    void BeginOpeningMany();
+    void EndOpeningMany();
+    bool OpeningMany() const { return openingMany_ > 0; }
+
     // --- Major changes (DocumentTabsMajorChanges.cpp) -----------------------------------------
     // Undo true steps back to the older version, false forward to the newer.
     void SwapMajorChange(bool undo);
@@ -231,6 +246,11 @@ private:
     // Set while a disk check or a reload asks or loads, so that a check from a
     // nested event loop (activation, a synchronous download) does not ask again.
     bool reloadRunning_ = false;
+    // What SaveLastOpenFiles wrote last.
+    std::unique_ptr<StringArrayStoreW> lastOpenFilesSaved_;
+    // Nested BeginOpeningMany calls, and the tab strips hidden meanwhile.
+    int openingMany_ = 0;
+    std::vector<QPointer<QTabBar>> hiddenStrips_;
     RecentFiles recent_;
     TemplateMenu templates_;
 };

@@ -35,8 +35,6 @@ public:
     // The document's state after a write that succeeded or failed.
     virtual void SetFileSaved(fileinfoclass* document) = 0;
     virtual void SetFileChanged(fileinfoclass* document) = 0;
-    // A file opened or saved goes to the front of the recent lists.
-    virtual void AddToRecentLists(const char16_t* path, int32_t number) = 0;
     // The First and Last tab buttons enabled or not.
     virtual void EnableTabStepButtons(bool first, bool last) = 0;
 

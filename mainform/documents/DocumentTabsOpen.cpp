@@ -295,7 +295,7 @@ int DocumentTabs::LoadNewDocument(std::unique_ptr<fileinfoclass>& created, Point
                 host_.SetFileSaved(&document);
                 document.AssignScheme();
                 if (!(flags & OpenBlock::kNotRecent))
-                    host_.AddToRecentLists(document.Path.getString(), document.CodePage);
+                    recent_.AddToRecentLists(document.Path.getString(), document.CodePage);
                 status.setString(u"Opened ");
                 status.appendString(document.GetQuotedName(part, fileinfoclass::kQuoteName));
             } else {

@@ -342,7 +342,7 @@ int DocumentTabs::WriteToOwnPath(QTabBar* tabs, fileinfoclass& document)
     host_.UpdateCaption(tabs, &document);
     // Reopened from the recent files, the file is read in the page it is now written in.
     if (lost == LostCharacters::SaveAsUtf8)
-        host_.AddToRecentLists(document.Path.getString(), document.CodePage);
+        recent_.AddToRecentLists(document.Path.getString(), document.CodePage);
     return kSaveDone;
 }
 
@@ -402,7 +402,7 @@ int DocumentTabs::SaveAsDialog(QTabBar* tabs, fileinfoclass& document, int flags
         before.RestoreTo(document);
         return result;
     }
-    host_.AddToRecentLists(document.Path.getString(), document.CodePage);
+    recent_.AddToRecentLists(document.Path.getString(), document.CodePage);
     document.AssignScheme();
     return result;
 }

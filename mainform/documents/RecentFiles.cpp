@@ -1,5 +1,5 @@
 // The recent-files menu (and the Open button's drop-down) and the two
-// recent-folders submenus.
+// recent-folders submenus, and the two lists between runs.
 
 #include "mainform/documents/RecentFiles.h"
 
@@ -9,10 +9,12 @@
 #include "editor/interfaceclass.h"
 #include "editor/prgclass.h"
 #include "editor/tabinfoclass.h"
+#include "foundation/SettingsKeys.h"
 #include "foundation/StringArrayStoreW.h"
 #include "mainform/ProgramState.h"
 #include "mainform/documents/DocumentTabs.h"
 #include "mainform/documents/DocumentTabsHost.h"
+#include "platform/RegistryApi.h"
 #include "platform/SystemMessageBox.h"
 
 #include <QAction>
@@ -22,10 +24,12 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 constexpr int kRecentItemsShown = 15;
+constexpr int kRecentListLength = 15;
 // The Open button's drop-down keeps its link to the recent folders and the separator below it.
 constexpr int kFixedOpenButtonItems = 2;
 constexpr uint32_t kClearQuestionStyle = platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_SETFOREGROUND;
@@ -241,4 +245,57 @@ void RecentFiles::ClearRecentFoldersClick()
         return;
     prg->Interface->ReopenFolders.removeAll(0);
     host_.ShowStatusMessage(u"Recent folder list cleared.", MainFormServices::kStatusGreen);
+}
+
+// --- The lists between runs ------------------------------------------------------------------------
+
+void RecentFiles::LoadRecentLists()
+{
+    interfaceclass& settings = *prg->Interface;
+    settings.Reopen.loadFromRegistry(prg->Registry.get(), HKEY_CURRENT_USER, QString::fromUtf16(kReopenKey),
+                                     kRecentListLength, StringArrayStoreW::StorePathPlaceholders);
+    BuildRecentFilesMenu(&settings.Reopen);
+    settings.ReopenFolders.loadFromRegistry(prg->Registry.get(), HKEY_CURRENT_USER,
+                                            QString::fromUtf16(kReopenFoldersKey), kRecentListLength,
+                                            StringArrayStoreW::StorePathPlaceholders);
+}
+
+void RecentFiles::SaveRecentLists()
+{
+    interfaceclass& settings = *prg->Interface;
+    // The store may be the portable INI file, kept open for the writes that follow.
+    constexpr unsigned kFlags = StringArrayStoreW::StorePathPlaceholders | StringArrayStoreW::StoreLeaveOpen;
+    settings.Reopen.saveToRegistry(prg->Registry.get(), HKEY_CURRENT_USER, QString::fromUtf16(kReopenKey),
+                                   kRecentListLength, kFlags);
+    settings.ReopenFolders.saveToRegistry(prg->Registry.get(), HKEY_CURRENT_USER,
+                                          QString::fromUtf16(kReopenFoldersKey), kRecentListLength, kFlags);
+}
+
+void RecentFiles::AddToRecentLists(const char16_t* path, int32_t number)
+{
+    if (!path || !*path)
+        return;
+    interfaceclass& settings = *prg->Interface;
+    // File names differ by letter case here: only the very same path is a duplicate.
+    constexpr unsigned kFrontWithoutDuplicates =
+        StringArrayStoreW::AddAtFront | StringArrayStoreW::AddRemoveEqual | StringArrayStoreW::AddCaseSensitive;
+    StrStoreW entry(path);
+    int index = -1;
+    if (settings.Reopen.addStringEx2(&entry, StringArrayStoreW::PtrStrStore, &index, kFrontWithoutDuplicates) &&
+        index >= 0 && number > 0)
+        settings.Reopen.setNumber(index, 0, number);
+    // Opening many files, the menu shows the list once they are all open.
+    if (documents_.OpeningMany())
+        menuStale_ = true;
+    else
+        BuildRecentFilesMenu(&settings.Reopen);
+    StrStoreW folder(path);
+    if (folder.removeLastPathSegment(StrStoreW::kFilePathSegments) == 1 && !folder.isEmpty())
+        settings.ReopenFolders.addStringEx2(&folder, StringArrayStoreW::PtrStrStore, nullptr, kFrontWithoutDuplicates);
+}
+
+void RecentFiles::CatchUp()
+{
+    if (std::exchange(menuStale_, false))
+        BuildRecentFilesMenu(&prg->Interface->Reopen);
 }

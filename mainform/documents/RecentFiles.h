@@ -1,10 +1,12 @@
 #pragma once
-// RecentFiles: the menus of the recent lists: the recent-files menu with the
-// Open button's drop-down, and the two recent-folders submenus (open from a
-// folder, save into a folder). The lists themselves are the interface
-// settings'; these menus only show them and act on a choice.
+// RecentFiles: the recent lists: kept between runs, and shown in the
+// recent-files menu with the Open button's drop-down and in the two
+// recent-folders submenus (open from a folder, save into a folder). The lists
+// themselves are the interface settings'.
 
 #include <QStringList>
+
+#include <cstdint>
 
 class DocumentTabs;
 class DocumentTabsHost;
@@ -28,6 +30,14 @@ public:
     // Both recent-folders submenus emptied (the window goes).
     void ClearFolderMenus();
 
+    // The recent-files and recent-folders lists to and from the settings (at most 15 entries each).
+    void LoadRecentLists();
+    void SaveRecentLists();
+    // A file opened or saved goes to the front of both lists (number: its code page, or 0 or -1 for none).
+    void AddToRecentLists(const char16_t* path, int32_t number);
+    // After many documents were opened: the recent-files menu shows the list again, when it changed meanwhile.
+    void CatchUp();
+
 private:
     using FolderHandler = void (RecentFiles::*)(QAction*);
     // The recent-files items of the menu from index first on take the paths
@@ -50,4 +60,6 @@ private:
     QAction* openButton_ = nullptr;
     QMenu* openFromFolder_ = nullptr;
     QMenu* saveToFolder_ = nullptr;
+    // The recent-files list changed while many files were being opened.
+    bool menuStale_ = false;
 };

@@ -221,8 +221,8 @@ TEST_F(OpeningDocumentsTest, TryAgainOpensTheRestoredFileAndRemoveFromListDropsT
 
     interfaceclass& settings = *prg->Interface;
     const QString gone = Path("gone.html");
-    window_->AddToRecentLists(StrStoreW(gone).getString(), -1);
-    window_->AddToRecentLists(StrStoreW(Path("Gone.html")).getString(), -1);
+    window_->Documents().Recent().AddToRecentLists(StrStoreW(gone).getString(), -1);
+    window_->Documents().Recent().AddToRecentLists(StrStoreW(Path("Gone.html")).getString(), -1);
     DialogRecorder dialogs(Buttons({101}));
     EXPECT_EQ(OpenFile(gone, Parameters::kFromRecentList), TZOVQEForm::kOpenLoadFailed);
     ASSERT_EQ(dialogs.dialogs().size(), 1u);
