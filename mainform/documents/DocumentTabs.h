@@ -1,9 +1,10 @@
 #pragma once
 // DocumentTabs: the open documents as the two tab strips show them: which
 // strip and document are current, how a document becomes the one its strip
-// shows, and the strips' views (a DocumentViewCache each). It reaches the
-// main window only through DocumentTabsHost; the window reaches it through
-// TZOVQEForm::Documents().
+// shows, and the strips' views (a DocumentViewCache each); and the commands on
+// them (open, save, close, reload, tab navigation), whose menu items the
+// window wires to it. It reaches the main window only through
+// DocumentTabsHost; the window reaches it through TZOVQEForm::Documents().
 //
 // The implementation is split by concern:
 //   DocumentTabsTabs.cpp    the current strip and document, tab selection
