@@ -38,14 +38,14 @@ bool CloseDocumentsForExit(TZOVQEForm& form, const volatileclass& state)
     // Stored before the questions: a close refused in them keeps the list. A
     // quit (the system's at logout, say) stores it too, or the next start
     // would bring back an old one.
-    form.SaveLastOpenFiles(0);
+    form.Documents().SaveLastOpenFiles(0);
     const int questions = TZOVQEForm::kCloseAllAskOnly | TZOVQEForm::kCloseAllLeaveStripsEmpty |
                           (quit ? TZOVQEForm::kCloseAllWithoutAsking : 0);
-    if (form.CloseALLFiles(questions) == 1)
+    if (form.Documents().CloseALLFiles(questions) == 1)
         return false;
     const int closing = TZOVQEForm::kCloseAllAfterQuestions | TZOVQEForm::kCloseAllWithoutAsking |
                         TZOVQEForm::kCloseAllLeaveStripsEmpty;
-    return quit || form.CloseALLFiles(closing) != 1;
+    return quit || form.Documents().CloseALLFiles(closing) != 1;
 }
 
 // --- The steps once the close goes through, in their order ------------------------------------
@@ -75,7 +75,7 @@ void ForgetWebPasswords(TZOVQEForm&, volatileclass&)
 
 void SaveRecentLists(TZOVQEForm& form, volatileclass&)
 {
-    form.SaveRecentLists();
+    form.Documents().Recent().SaveRecentLists();
     prg->Registry->CloseAll();
 }
 

@@ -10,16 +10,15 @@
 //   TZOVQEFormLifecycle.cpp  construction and destruction, line colours
 //   TZOVQEFormStatus.cpp     status bar, caption and message boxes
 //   TZOVQEFormIdle.cpp       idle processing, deferred start-up and timers
-//   TZOVQEFormLayout.cpp     recent lists, open documents, toolbar layout, docks and splitters
+//   TZOVQEFormLayout.cpp     toolbar layout, docks and splitters
 //   TZOVQEFormRefresh.cpp    the interface settings applied, RefreshUI, the drag-and-drop window
 //   TZOVQEFormView.cpp       the View menu's commands and check marks
-//   TZOVQEFormClose.cpp      tab navigation, the close commands, closing every document
-//   TZOVQEFormRecent.cpp     the recent-files and recent-folders menus
-//   TZOVQEFormSave.cpp       the save commands
-//   TZOVQEFormReload.cpp     the reload commands, activation, the external viewer
+//   TZOVQEFormClose.cpp      the wiring of tab navigation, the close commands, the recent folders
+//   TZOVQEFormSave.cpp       the wiring of the save commands
+//   TZOVQEFormReload.cpp     the wiring of the reload commands and the viewer, activation
 //   TZOVQEFormGoToLine.cpp   Go to Line/Char
 //   TZOVQEFormPrinting.cpp   print, print preview, page and printer setup, the print options
-//   TZOVQEFormOpen.cpp       the open commands: New, Open, Open from the Web
+//   TZOVQEFormOpen.cpp       the wiring of the open commands
 //   TZOVQEFormValidate.cpp   the validation commands and the Validate drop-down
 //   TZOVQEFormResults.cpp    the results window: message list, stepping, copying
 //   TZOVQEFormSearch.cpp     find and replace, F3, replace in all open documents
@@ -31,7 +30,7 @@
 //                            the view toolbar's check marks, the window's start-up steps
 //   TZOVQEFormHelp.cpp       the Help menu, links, program information, dynamic help
 //   TZOVQEFormTools.cpp      the Tools menu's engine tools and the outside programs
-//   TZOVQEFormFiles.cpp      templates, Close Complete, the file path commands
+//   TZOVQEFormFiles.cpp      the wiring of templates, Close Complete, the file path commands
 //   TZOVQEFormViews.cpp      the editor views: the current one, the documents' set-up of new ones
 //   TZOVQEFormFlags.h        the flag words and result codes of the operations
 //
@@ -191,13 +190,6 @@ public:
     void Timer1Timer();
     void FiveMinuteTimerTimer();
     void GettingStartedPromptTimer(QTimer* sender);
-    void AddToRecentLists(const char16_t* path, int32_t number);
-    // The recent-files and recent-folders lists to and from the settings (at most 15 entries each).
-    void LoadRecentLists();
-    void SaveRecentLists();
-    // The list of documents open at the end of the last run.
-    void LoadLastOpenFiles(StringArrayStoreW& documents);
-    void SaveLastOpenFiles(int flags);
     void LoadToolbarLayout(int flags);
     void SaveToolbarLayout(int flags);
     uint32_t IdleCount() const { return idleSchedule_.Count(); }
@@ -217,56 +209,19 @@ public:
     void SetUpEditorView(EditView* view) override;
     void FrontViewChanged(EditView* shown, EditView* view) override;
     void EnableTabStepButtons(bool first, bool last) override;
+    QTimer* DynamicHelpTicker() override { return DynamicHelpTimer; }
 
     // --- Opening documents in tabs (TZOVQEFormOpen.cpp) ------------------------------------
     int AddNewFileTab(const char16_t* fileName, uint32_t flags) override;
     void ValidateCurrentDocument() override;
-    void OpenFileDialog(QObject* sender, const char16_t* folder, int flags, int32_t codePage, const char16_t* file);
-    void FileOpenClick(QObject* sender);
-    void FileNewClick(QObject* sender);
-    void FileOpenFromTheWebClick(QObject* sender);
     int OpenDownloadedDocument(fileinfoextraclass* record) override { return documents_.OpenDownloadedDocument(record); }
-    // Opens the file that the current view's selection names.
-    void EditorPopupOpenFileClick(QObject* sender);
 
-    // --- Tab navigation and closing documents (TZOVQEFormClose.cpp) ---------------------------
-    int CloseALLFiles(int flags);
-    void FileCloseClick(QObject* sender);
-    void FileCloseAllClick(QObject* sender);
-    void ViewNextDocumentClick(QObject* sender);
-    void ViewPreviousDocumentClick(QObject* sender);
-    void FirstTabBtnClick(QObject* sender);
-    void LastTabBtnClick(QObject* sender);
-    // A mouse press on a tab strip: the middle button closes the tab under the
-    // pointer, other buttons but the left select it; beside every tab nothing happens.
-    void TabControlMouseDown(QTabBar* tabs, Qt::MouseButton button, const QPoint& position);
+    // --- The editor views' focus (TZOVQEFormViews.cpp) ------------------------------------------
     // The focus entered an editor view: it becomes the current one and its strip's tab is selected again.
     void LMDEditEnter(EditView* sender);
 
-    // --- Recent files and folders (TZOVQEFormRecent.cpp) ----------------------------------------
-    // 1 built, 0 when a menu item could not be made.
-    int BuildRecentFilesMenu(StringArrayStoreW* list);
-    void BuildRecentFoldersMenu();
-    void BuildSaveToRecentFolderMenu();
-    void ClearPathSubmenu(QMenu* submenu);
-    void RecentFileItemClick(QAction* item);
-    void ClearRecentFilesClick();
-    void RecentFolderOpenItemClick(QAction* item);
-    void RecentFolderSaveItemClick(QAction* item);
-    void ClearRecentFoldersClick();
-
-    // --- Save commands (TZOVQEFormSave.cpp; the saves are DocumentTabs') ----------------------------
-    void FileSaveClick(QObject* sender);
-    void FileSaveAsClick(QObject* sender);
-    void FileSaveCopyClick(QObject* sender);
-    void FileSaveAllClick(QObject* sender);
-
-    // --- Reloading and changes on disk (TZOVQEFormReload.cpp) -----------------------------------
-    // The checks and reloads are DocumentTabs'.
+    // --- Changes on disk (TZOVQEFormReload.cpp; the checks and reloads are DocumentTabs') -------
     int CheckFileTimes(int flags) override { return documents_.CheckFileTimes(flags, nullptr); }
-    void FileReloadClick(QObject* sender);
-    void FileReloadAllClick(QObject* sender);
-    void ViewExternalBtnClick(QObject* sender);
     // The application came to the front: the current document is compared with its file at the next idle call.
     void ApplicationActivate();
 
@@ -494,23 +449,6 @@ public:
     void ToolsTidyProfilesSubmenuPopup();
     // --- Files (TZOVQEFormFiles.cpp) ---
     void WireFileCommands();
-    // The opening of the New-from-template submenu: built the first time only.
-    void FileNewFromTemplatePopup(QObject* sender);
-    // An item per template of the list (a separator for a name ending in "-"),
-    // currentUser 1 for the user's templates, 0 for everybody's. Always 0.
-    int BuildTemplateMenu(PointerArrayManagerW& list, uint8_t currentUser);
-    // A new untitled document with the template's text, not modified.
-    void TemplateItemClick(QObject* sender);
-    void TemplateRefreshClick();
-    void TemplateHelpClick();
-    // Closes every validated document without errors or warnings.
-    void FileCloseCompleteClick(QObject* sender);
-    // Both report on the status bar only; nothing without a document.
-    void CopyPathToClipboard(fileinfoclass* document);
-    void OpenFileLocation(fileinfoclass* document);
-    void FileCopyPathToClipboardClick(QObject* sender);
-    void FileOpenFileLocationClick(QObject* sender);
-    void MainFileSubmenuPopup(QObject* sender);
 
     // --- Options menu (TZOVQEFormOptions.cpp) ---
     void WireOptionsCommands();
@@ -550,13 +488,11 @@ public:
     static bool IsWired(const QAction* item);
 
     // --- Operations that several concerns call: the first three in TZOVQEFormRefresh.cpp,
-    // the template submenu in TZOVQEFormFiles.cpp, the view checks and the editor's pop-up
-    // in TZOVQEFormEditing.cpp, dynamic help in TZOVQEFormHelp.cpp ----------------------------
+    // the view checks and the editor's pop-up in TZOVQEFormEditing.cpp, dynamic help in
+    // TZOVQEFormHelp.cpp -----------------------------------------------------------------------
     int RefreshUI(int mask);
     int ApplyInterfaceSettings(int flags);
     void ShowDragDropWindow();
-    // The New-from-template submenu, built once.
-    void BuildNewFromTemplateMenu();
     bool CheckWritableView(EditView*& view, int flags);
     void EnableDynamicHelp();
     void UpdateDynamicHelpVisibility();
@@ -758,7 +694,6 @@ public:
     TLMDEditSearchDlgOptions SearchSettings;
     IntStoreW SearchSettingsList;
     uint8_t HighlightMessageLines = 0;
-    std::unique_ptr<StringArrayStoreW> LastOpenFilesSaved;
     int32_t DynamicHelpKind = -1;
     int32_t DynamicHelpLastColumn = -1;
     int32_t DynamicHelpLastLine = -1;
@@ -787,11 +722,6 @@ private:
     // The editor views' drags and drops of files: true when taken.
     bool DropEventFilter(QObject* watched, QEvent* event);
     QObject* extraButtons_ = nullptr;
-    // Nested BeginOpeningMany calls, and the tab strips hidden meanwhile.
-    int openingMany_ = 0;
-    std::vector<QPointer<QTabBar>> hiddenStrips_;
-    // The recent-files list changed while many files were being opened.
-    bool recentMenuStale_ = false;
     // Building (TZOVQEFormBuild.cpp).
     void BuildComponents();
     void BuildMenus();
@@ -843,18 +773,8 @@ private:
     void ShowSearchNotFoundIn(EditView* view);
     // The question or notice after one document of replace in all open documents: false stops the run.
     bool AskToContinueReplaceAll(const QString& message, bool more, OlmTDInfo& info);
-    // Asks whether to create the missing file and creates it: false when the user declined.
-    bool OfferToCreate(const StrStoreW& path);
-    // Tabs, closing and the recent lists (TZOVQEFormClose.cpp, TZOVQEFormRecent.cpp).
+    // Tabs, closing and the recent-folders menus (TZOVQEFormClose.cpp).
     void WireClosingCommands();
-    // The tab strips' mouse presses; true when the press was taken.
-    bool TabStripEventFilter(QObject* watched, QEvent* event);
-    // The recent-files items of the menu from index first on take the paths
-    // in place; false when the menu has another number of them.
-    bool RenameRecentItems(QMenu* menu, int first, const QStringList& paths);
-    void AddRecentItems(QMenu* menu, const QStringList& paths);
-    // A recent-folders submenu, rebuilt from the list sorted ignoring case.
-    void BuildFolderMenu(QMenu* submenu, const char16_t* hintStart, void (TZOVQEForm::*handler)(QAction*));
     // Constructor steps (TZOVQEFormLifecycle.cpp).
     void Unregister();
     void ConnectApplicationEvents();
@@ -873,7 +793,6 @@ private:
     // Idle (TZOVQEFormIdle.cpp).
     void RunIdleStep(IdleStep step);
     void AddDynamicHelpItem();
-    void ReopenLastDocuments();
     void SetStartupHints();
     // False when there is no editor view to take the state from.
     bool UpdateCommandStates();
@@ -881,8 +800,6 @@ private:
     void WireSaveCommands();
     // Reloading and changes on disk (TZOVQEFormReload.cpp).
     void WireReloadCommands();
-    // Saves the document first when it must be and may be: whether it was saved.
-    bool SaveBeforeViewing(QObject* sender, fileinfoclass* document);
     // Status (TZOVQEFormStatus.cpp).
     // Connects the editor views' status changes to the status bar.
     uint32_t Ticks() const;

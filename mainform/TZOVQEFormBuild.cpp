@@ -242,6 +242,8 @@ void TZOVQEForm::BuildComponents()
     BuildResults();
     BuildStatusBar();
     BuildTimers();
+    documents_.Recent().AttachMenus(FileRecentFiles, FileOpenBtn, FileOpenFromRecentFolder, FileSaveAsToRecentFolder);
+    documents_.Templates().AttachMenu(FileNewFromTemplate, FileNew, FileReload, HelpContents);
 }
 
 void TZOVQEForm::BuildMenus()

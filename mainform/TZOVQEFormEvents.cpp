@@ -71,9 +71,9 @@ struct ExtraButtonCommand {
 // program has always had it; with Ctrl they move through the documents.
 constexpr ExtraButtonCommand kExtraButtonCommands[] = {
     {Qt::BackButton, false, [](TZOVQEForm& form) { form.ViewNextMessageClick(); }},
-    {Qt::BackButton, true, [](TZOVQEForm& form) { form.ViewPreviousDocumentClick(nullptr); }},
+    {Qt::BackButton, true, [](TZOVQEForm& form) { form.Documents().ViewPreviousDocumentClick(); }},
     {Qt::ForwardButton, false, [](TZOVQEForm& form) { form.ViewPreviousMessageClick(); }},
-    {Qt::ForwardButton, true, [](TZOVQEForm& form) { form.ViewNextDocumentClick(nullptr); }},
+    {Qt::ForwardButton, true, [](TZOVQEForm& form) { form.Documents().ViewNextDocumentClick(); }},
 };
 
 // Sees the release of every mouse button in the program: the extra buttons
@@ -430,38 +430,6 @@ void TZOVQEForm::StartGettingStartedTimer()
 
 // --- Opening many documents -------------------------------------------------------------------------
 
-void TZOVQEForm::BeginOpeningMany()
-{
-    if (openingMany_++ > 0)
-        return;
-    // A tab strip lays out all its tabs again for each tab added and each
-    // caption set: hidden and held, it lays out its current tab alone, and all
-    // of them once when it is released and shown again.
-    for (QTabBar* tabs : {LMDTabControl1, LMDTabControl2}) {
-        if (tabs && tabs->isVisible()) {
-            tabs->hide();
-            hiddenStrips_.emplace_back(tabs);
-        }
-        if (auto* strip = dynamic_cast<DocumentTabBar*>(tabs))
-            strip->Hold(true);
-    }
-}
+void TZOVQEForm::BeginOpeningMany() { documents_.BeginOpeningMany(); }
 
-void TZOVQEForm::EndOpeningMany()
-{
-    if (openingMany_ == 0 || --openingMany_ > 0)
-        return;
-    for (QTabBar* tabs : {LMDTabControl1, LMDTabControl2})
-        if (auto* strip = dynamic_cast<DocumentTabBar*>(tabs))
-            strip->Hold(false);
-    for (const QPointer<QTabBar>& tabs : hiddenStrips_)
-        if (tabs)
-            tabs->show();
-    hiddenStrips_.clear();
-    if (ShuttingDown())
-        return;
-    if (std::exchange(recentMenuStale_, false))
-        BuildRecentFilesMenu(&prg->Interface->Reopen);
-    // The first and last tab buttons were set while the new tabs were held.
-    Documents().UpdateFirstLastTabButtons(nullptr);
-}
+void TZOVQEForm::EndOpeningMany() { documents_.EndOpeningMany(); }

@@ -235,7 +235,7 @@ void TZOVQEForm::FinishStartup()
     if (!state.DynamicHelpItem)
         AddDynamicHelpItem();
     if (prg->Config->EditorFlags40 & prgconfigclass::kEditorFlags40ReopenLastFiles)
-        ReopenLastDocuments();
+        Documents().ReopenLastDocuments();
     Documents().UpdateTabControls();
     SetStartupHints();
     EnableDynamicHelp();
@@ -278,35 +278,6 @@ void TZOVQEForm::AddDynamicHelpItem()
     prg->Volatile->DynamicHelpItem = item;
     UpdateDynamicHelpVisibility();
     UpdateDynamicHelpCaption();
-}
-
-void TZOVQEForm::ReopenLastDocuments()
-{
-    StringArrayStoreW documents(-1);
-    LoadLastOpenFiles(documents);
-    const int count = int(documents.getCount());
-    if (count <= 0)
-        return;
-    StrStoreW status(u"Reopening ");
-    status.appendString(StrStoreW(QString::number(count)));
-    status.appendString(u" last opened ");
-    status.appendString(Pluralize(u"document", count));
-    status.appendString(u"...");
-    ShowStatusMessage(status.getString(), kStatusGreen);
-    const OpeningManyScope many(count);
-    for (int index = 0; index < count; ++index) {
-        const StringArrayStoreObject* entry = documents.getEntry(index);
-        AddNewFileTabParmClass parameters(entry->getText().getString(), AddNewFileTabParmClass::kReopenedAtStartup,
-                                          documents.getNumber(index, 0));
-        if (Documents().AddNewFileTab(&parameters) == kOpenCancelled)
-            break;
-    }
-    PointerArrayManagerW& bindings = *prg->Volatile->TabBindings;
-    for (uint32_t index = 0; index < bindings.getCount(); ++index)
-        if (auto* binding = static_cast<tabinfoclass*>(bindings.getItem(index)); binding && binding->TabControl &&
-                                                                                 binding->TabControl->count() > 0)
-            Documents().SelectTabWithIndex(binding->TabControl, 0, nullptr, kSelectReopening);
-    RefreshUI(kRefreshEditorFonts | kRefreshEditorFontsBit2);
 }
 
 void TZOVQEForm::SetStartupHints()
@@ -353,8 +324,8 @@ void TZOVQEForm::FiveMinuteTimerTimer()
 {
     if (ShuttingDown())
         return;
-    SaveRecentLists();
-    SaveLastOpenFiles(kLastOpenFilesKeepStoreOpen);
+    Documents().Recent().SaveRecentLists();
+    Documents().SaveLastOpenFiles(kLastOpenFilesKeepStoreOpen);
     prg->Registry->CloseAll();
 }
 

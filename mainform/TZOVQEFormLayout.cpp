@@ -1,5 +1,4 @@
 // What the main window keeps between runs besides the settings records: the
-// recent-files and recent-folders lists, the list of open documents, and the
 // positions of the toolbars and docked panels; and how the panels behave as
 // the user moves them: the results window's height bounds, the size a panel
 // takes where it docks, the message window's close box, the split editor.
@@ -32,7 +31,6 @@
 
 namespace {
 
-constexpr int kRecentListLength = 15;
 // The window's toolbars, and the panels docked around the editors; both
 // layouts are Qt's own description, kept as binary values.
 constexpr char kToolbarLayoutValue[] = "ToolbarLayoutQt";
@@ -205,84 +203,6 @@ bool TZOVQEForm::MessagePanelBesideResults() const
     // stands beside it, as a part of it.
     return !MessagePanelSPX->isFloating() &&
            EditorAndResultsPanel->dockWidgetArea(MessagePanelSPX) == Qt::BottomDockWidgetArea;
-}
-
-void TZOVQEForm::LoadRecentLists()
-{
-    interfaceclass& settings = *prg->Interface;
-    settings.Reopen.loadFromRegistry(prg->Registry.get(), HKEY_CURRENT_USER, QString::fromUtf16(kReopenKey),
-                                     kRecentListLength, StringArrayStoreW::StorePathPlaceholders);
-    BuildRecentFilesMenu(&settings.Reopen);
-    settings.ReopenFolders.loadFromRegistry(prg->Registry.get(), HKEY_CURRENT_USER,
-                                            QString::fromUtf16(kReopenFoldersKey), kRecentListLength,
-                                            StringArrayStoreW::StorePathPlaceholders);
-}
-
-void TZOVQEForm::SaveRecentLists()
-{
-    interfaceclass& settings = *prg->Interface;
-    // The store may be the portable INI file, kept open for the writes that follow.
-    constexpr unsigned kFlags = StringArrayStoreW::StorePathPlaceholders | StringArrayStoreW::StoreLeaveOpen;
-    settings.Reopen.saveToRegistry(prg->Registry.get(), HKEY_CURRENT_USER, QString::fromUtf16(kReopenKey),
-                                   kRecentListLength, kFlags);
-    settings.ReopenFolders.saveToRegistry(prg->Registry.get(), HKEY_CURRENT_USER,
-                                          QString::fromUtf16(kReopenFoldersKey), kRecentListLength, kFlags);
-}
-
-void TZOVQEForm::LoadLastOpenFiles(StringArrayStoreW& documents)
-{
-    documents.loadFromRegistry(prg->Registry.get(), HKEY_CURRENT_USER, QString::fromUtf16(kLastOpenFilesKey),
-                               StringArrayStoreW::CountNumberOfStrings, StringArrayStoreW::StorePathPlaceholders);
-}
-
-void TZOVQEForm::AddToRecentLists(const char16_t* path, int32_t number)
-{
-    if (!path || !*path)
-        return;
-    interfaceclass& settings = *prg->Interface;
-    // File names differ by letter case here: only the very same path is a duplicate.
-    constexpr unsigned kFrontWithoutDuplicates =
-        StringArrayStoreW::AddAtFront | StringArrayStoreW::AddRemoveEqual | StringArrayStoreW::AddCaseSensitive;
-    StrStoreW entry(path);
-    int index = -1;
-    if (settings.Reopen.addStringEx2(&entry, StringArrayStoreW::PtrStrStore, &index, kFrontWithoutDuplicates) &&
-        index >= 0 && number > 0)
-        settings.Reopen.setNumber(index, 0, number);
-    // Opening many files, the menu shows the list once they are all open.
-    if (openingMany_ > 0)
-        recentMenuStale_ = true;
-    else
-        BuildRecentFilesMenu(&settings.Reopen);
-    StrStoreW folder(path);
-    if (folder.removeLastPathSegment(StrStoreW::kFilePathSegments) == 1 && !folder.isEmpty())
-        settings.ReopenFolders.addStringEx2(&folder, StringArrayStoreW::PtrStrStore, nullptr, kFrontWithoutDuplicates);
-}
-
-void TZOVQEForm::SaveLastOpenFiles(int flags)
-{
-    if (!(prg->Config->EditorFlags40 & prgconfigclass::kEditorFlags40ReopenLastFiles))
-        return;
-    auto documents = std::make_unique<StringArrayStoreW>(-1);
-    for (int tab = 0; tab < LMDTabControl1->count(); ++tab) {
-        fileinfoclass* document = GetTabFileInfo(LMDTabControl1, tab);
-        if (!document || !document->OnDisk)
-            continue;
-        StrStoreW path = document->Path;
-        int index = -1;
-        if (documents->addStringEx2(&path, StringArrayStoreW::PtrStrStore, &index,
-                                    StringArrayStoreW::AddAtEnd | StringArrayStoreW::AddNoCut) &&
-            index >= 0 && document->CodePage > 0)
-            documents->setNumber(index, 0, document->CodePage);
-    }
-    if (!LastOpenFilesSaved)
-        LastOpenFilesSaved = std::make_unique<StringArrayStoreW>(-1);
-    else if (LastOpenFilesSaved->equals(*documents))
-        return;   // nothing changed since the last write
-    const unsigned storeFlags = StringArrayStoreW::StorePathPlaceholders |
-                                ((flags & kLastOpenFilesKeepStoreOpen) ? StringArrayStoreW::StoreLeaveOpen : 0u);
-    documents->saveToRegistry(prg->Registry.get(), HKEY_CURRENT_USER, QString::fromUtf16(kLastOpenFilesKey),
-                              StringArrayStoreW::CountNumberOfStrings, storeFlags);
-    *LastOpenFilesSaved = *documents;
 }
 
 void TZOVQEForm::LoadToolbarLayout(int flags)

@@ -142,7 +142,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
                                         inserterclass::kShowOrHideToolbars | inserterclass::kKeepToolbarLayout);
     LoadToolbarLayout(kLayoutDocksStayUnlocked);
     SetStatusText(u"Updating menus...", 0);
-    LoadRecentLists();
+    Documents().Recent().LoadRecentLists();
     SetupResultsPanel();
     ConnectResultsWindow();
     WireValidationCommands();
@@ -184,8 +184,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
 
 TZOVQEForm::~TZOVQEForm()
 {
-    ClearPathSubmenu(FileOpenFromRecentFolder);
-    ClearPathSubmenu(FileSaveAsToRecentFolder);
+    documents_.Recent().ClearFolderMenus();
     idleDriver_.reset();
     // Tab strips and views still refer to documents: let go of them before the
     // run-time state takes the documents with it.
@@ -204,7 +203,6 @@ TZOVQEForm::~TZOVQEForm()
     CurrentEditView = nullptr;
     if (ResultsPageControl)
         ResultsPageControl->disconnect(this);
-    LastOpenFilesSaved.reset();
 }
 
 void TZOVQEForm::Unregister()

@@ -57,7 +57,7 @@ void RefreshValidateMenu(TZOVQEForm& form, uint32_t) { form.RefreshValidateDropD
 void RefreshTemplateMenu(TZOVQEForm& form, uint32_t)
 {
     if (!(prg->Volatile->StateFlags & volatileclass::StateTemplateMenuBuilt))
-        form.BuildNewFromTemplateMenu();
+        form.Documents().Templates().BuildNewFromTemplateMenu();
 }
 
 void RefreshWrapRuler(TZOVQEForm& form, uint32_t)

@@ -137,7 +137,7 @@ void TZOVQEForm::ConnectResultsWindow()
 
 bool TZOVQEForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (TabStripEventFilter(watched, event) || DropEventFilter(watched, event) ||
+    if (Documents().TabStripEventFilter(watched, event) || DropEventFilter(watched, event) ||
         HintMenuEventFilter(watched, event))
         return true;
     if (watched == MessagesPanel && event->type() == QEvent::MouseButtonRelease

@@ -237,7 +237,7 @@ void TZOVQEForm::AskSaveBeforeExternalTool(QObject* sender, fileinfoclass* docum
     if (!document || !document->EditDocument || SavedToFile(*document))
         return;
     if (prg->Config->EditorFlags40 & prgconfigclass::kEditorFlags40SaveBeforeViewing) {
-        FileSaveClick(sender);
+        Documents().FileSaveClick(0);
         return;
     }
     OlmTDInfo info;
@@ -253,7 +253,7 @@ void TZOVQEForm::AskSaveBeforeExternalTool(QObject* sender, fileinfoclass* docum
                                     &info);
     // Only Save saves: Don't Save and closing the box leave the document as it is.
     if (answer == platform::kFirstCustomButton)
-        FileSaveClick(sender);
+        Documents().FileSaveClick(0);
 }
 
 void TZOVQEForm::ToolsBatchWizardClick(QObject*) {}

@@ -226,7 +226,7 @@ void TZOVQEForm::RefuseBlankDocument(QObject* sender)
                            u"document to validate now?",
                            u"Markvane: Open Document Now?", nullptr, u"Open a document now?", kYesNoQuestion)
             == platform::IDYES)
-            FileOpenClick(sender);
+            Documents().FileOpenClick(0);
         return;
     }
     ShowMessageBox(u"Please select a different document, open a document, or create a new document and try again.",

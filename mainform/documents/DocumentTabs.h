@@ -1,21 +1,32 @@
 #pragma once
 // DocumentTabs: the open documents as the two tab strips show them: which
 // strip and document are current, how a document becomes the one its strip
-// shows, and the strips' views (a DocumentViewCache each). It reaches the
-// main window only through DocumentTabsHost; the window reaches it through
-// TZOVQEForm::Documents().
+// shows, and the strips' views (a DocumentViewCache each); and the commands on
+// them (open, save, close, reload, tab navigation), whose menu items the
+// window wires to it. It reaches the main window only through
+// DocumentTabsHost; the window reaches it through TZOVQEForm::Documents().
 //
 // The implementation is split by concern:
 //   DocumentTabsTabs.cpp    the current strip and document, tab selection
 //   DocumentTabsViews.cpp   the strips' views, a new version shown in them
 //   DocumentTabsOpen.cpp    opening documents in tabs, the placeholder, downloads
+//   DocumentTabsOpenCommands.cpp  New, Open, Open from the Web, the file the selection names
+//   DocumentTabsFiles.cpp   Close Complete, the file path commands
 //   DocumentTabsSave.cpp    saving documents
 //   DocumentTabsClose.cpp   closing documents with the save question
 //   DocumentTabsReload.cpp  changes on disk, reloading
+//   DocumentTabsViewer.cpp  the external viewer
 //   DocumentTabsMajorChanges.cpp  Undo and Redo Last Major Change
+//   DocumentTabsLastOpen.cpp  the documents open at the end of a run, opening many at once
+// and the menus it owns: RecentFiles (the recent lists) and TemplateMenu (New from Template).
 
 #include "mainform/TZOVQEFormFlags.h"
 #include "mainform/documents/DocumentViewCache.h"
+#include "mainform/documents/RecentFiles.h"
+#include "mainform/documents/TemplateMenu.h"
+
+#include <QPointer>
+#include <Qt>
 
 #include <array>
 #include <memory>
@@ -24,24 +35,29 @@
 class DocumentTabsHost;
 class EditDocument;
 class EditView;
+class QEvent;
 class QObject;
+class QPoint;
 class QTabBar;
 class AddNewFileTabParmClass;
 class PointerArrayManagerW;
 class fileinfoextraclass;
 class StrStoreW;
+class StringArrayStoreW;
 class fileinfoclass;
 class tabinfoclass;
 
 class DocumentTabs : public TZOVQEFormFlags {
 public:
-    explicit DocumentTabs(DocumentTabsHost& host) : host_(host) {}
+    explicit DocumentTabs(DocumentTabsHost& host) : host_(host), recent_(*this, host), templates_(*this, host) {}
     DocumentTabs(const DocumentTabs&) = delete;
     DocumentTabs& operator=(const DocumentTabs&) = delete;
 
     // The two strips, once the window has made them; their views are StripViews(0) and (1).
     void AttachStrips(QTabBar* first, QTabBar* second) { strips_ = {first, second}; }
     DocumentViewCache& StripViews(int strip) { return views_.at(size_t(strip)); }
+    RecentFiles& Recent() { return recent_; }
+    TemplateMenu& Templates() { return templates_; }
 
     // --- The current strip and document, tab selection (DocumentTabsTabs.cpp) ---------------
     // The strip of the current editor view; null (reported) when it has none.
@@ -94,7 +110,32 @@ public:
     // A finished download: opens what arrived. 0, or -2 when the download failed.
     int OpenDownloadedDocument(fileinfoextraclass* record);
 
+    // --- The open commands (DocumentTabsOpenCommands.cpp) -------------------------------------
+    void FileNewClick();
+    // flags: kOpenWithEncoding.
+    void FileOpenClick(int flags);
+    // The Open dialog in the folder (or at the file, which it preselects);
+    // flags: kOpenWithEncoding, kOpenFromRecentList.
+    void OpenFileDialog(const char16_t* folder, int flags, int32_t codePage, const char16_t* file);
+    void FileOpenFromTheWebClick();
+    // Opens the file that the current view's selection names.
+    void EditorPopupOpenFileClick();
+
+    // --- The smaller File menu commands (DocumentTabsFiles.cpp) -------------------------------
+    // Closes every validated document without errors or warnings.
+    void FileCloseCompleteClick();
+    // Both report on the status bar only; nothing without a document.
+    void CopyPathToClipboard(fileinfoclass* document);
+    void OpenFileLocation(fileinfoclass* document);
+    // Whether the current document has a folder to show (Open File Location).
+    bool CanOpenFileLocation();
+
     // --- Saving documents (DocumentTabsSave.cpp) ---------------------------------------------
+    // The save commands on the current document (flags: kSaveWithEncoding), and Save All.
+    void FileSaveClick(int flags);
+    void FileSaveAsClick();
+    void FileSaveCopyClick();
+    void FileSaveAllClick();
     // target: a folder to save into (Save As into a recent folder), or null.
     int SaveFileTab(QTabBar* tabs, fileinfoclass* document, int flags, const char16_t* target);
     int SaveFileTabWithIndex(QTabBar* tabs, int index, int flags, const char16_t* target);
@@ -105,7 +146,20 @@ public:
     // 0, or -3 / -2 after a report.
     int UpdateTab(QTabBar* tabs, fileinfoclass* document);
 
-    // --- Closing documents (DocumentTabsClose.cpp) -------------------------------------------
+    // --- Tab navigation and closing documents (DocumentTabsClose.cpp) --------------------------
+    void ViewNextDocumentClick();
+    void ViewPreviousDocumentClick();
+    void FirstTabBtnClick();
+    void LastTabBtnClick();
+    // The strips' mouse presses, from the window's event filter; true when the press was taken.
+    bool TabStripEventFilter(QObject* watched, QEvent* event);
+    // A mouse press on a tab strip: the middle button closes the tab under the
+    // pointer, other buttons but the left select it; beside every tab nothing happens.
+    void TabControlMouseDown(QTabBar* tabs, Qt::MouseButton button, const QPoint& position);
+    void FileCloseClick();
+    void FileCloseAllClick();
+    // Every document closed (flags: kCloseAll...): 0; 1 when one stayed open; 2 shutting down.
+    int CloseALLFiles(int flags);
     // Closes the document (asking about its changes as the flags say): its
     // tabs go from every strip and it is deleted; a neighbour takes its place.
     int CloseFileTab(QTabBar* tabs, fileinfoclass* document, int flags);
@@ -117,8 +171,25 @@ public:
     // --- Changes on disk and reloading (DocumentTabsReload.cpp) -------------------------------
     // Compares the current document with its file. Flags: MainFormServices::kFileTimes...
     int CheckFileTimes(int flags, int* inout);
+    void FileReloadClick();
     int ReloadFile(fileinfoclass* document, int flags);
     void ReloadAllDocuments(QObject* sender, int flags);
+
+    // --- The external viewer (DocumentTabsViewer.cpp) -------------------------------------------
+    // Shows the current document in the desktop's viewer, saving it first when it must be.
+    void ViewExternalBtnClick();
+
+    // --- The last open documents, opening many (DocumentTabsLastOpen.cpp) ------------------------
+    // The list of documents open at the end of the last run.
+    void LoadLastOpenFiles(StringArrayStoreW& documents);
+    // flags: kLastOpenFilesKeepStoreOpen. Nothing is written when the list did not change.
+    void SaveLastOpenFiles(int flags);
+    // The start-up's reopening of the last run's documents.
+    void ReopenLastDocuments();
+    // Many documents open one after another: the strips lay out their tabs once at the end.
+    void BeginOpeningMany();
+    void EndOpeningMany();
+    bool OpeningMany() const { return openingMany_ > 0; }
 
     // --- Major changes (DocumentTabsMajorChanges.cpp) -----------------------------------------
     // Undo true steps back to the older version, false forward to the newer.
@@ -139,6 +210,8 @@ private:
     int SelectOpenDocument(QTabBar* tabs, fileinfoclass* document, uint32_t flags, int selectFlags);
     // 0 open it, 1 the user declined, 2 open it as HTML without asking.
     int AskToOpenUnknownType(const char16_t* name);
+    // Asks whether to create the missing file and creates it: false when the user declined.
+    bool OfferToCreate(const StrStoreW& path);
     void PrepareNewDocument(fileinfoclass& document, const AddNewFileTabParmClass& parameters);
     // The load loop: the document goes into the list on success; the result as AddNewFileTab's.
     int LoadNewDocument(std::unique_ptr<fileinfoclass>& created, PointerArrayManagerW& documents,
@@ -163,6 +236,8 @@ private:
     void WarnDocumentGone(fileinfoclass* document);
     // ReloadFile; reloaded tells whether the text now is the source's.
     int ReloadFileWork(fileinfoclass* document, int flags, bool& reloaded);
+    // Saves the document first when it must be and may be: whether it was saved.
+    bool SaveBeforeViewing(fileinfoclass* document);
 
     DocumentTabsHost& host_;
     std::array<QTabBar*, 2> strips_{};
@@ -172,4 +247,11 @@ private:
     // Set while a disk check or a reload asks or loads, so that a check from a
     // nested event loop (activation, a synchronous download) does not ask again.
     bool reloadRunning_ = false;
+    // What SaveLastOpenFiles wrote last.
+    std::unique_ptr<StringArrayStoreW> lastOpenFilesSaved_;
+    // Nested BeginOpeningMany calls, and the tab strips hidden meanwhile.
+    int openingMany_ = 0;
+    std::vector<QPointer<QTabBar>> hiddenStrips_;
+    RecentFiles recent_;
+    TemplateMenu templates_;
 };

@@ -1,4 +1,5 @@
-// Closing documents with the save question: one document, or every tab of a strip.
+// Closing documents with the save question: one document, every tab of a
+// strip, or every document; the close commands and tab navigation.
 
 #include "mainform/documents/DocumentTabs.h"
 
@@ -13,12 +14,37 @@
 #include "mainform/documents/DocumentTabsHost.h"
 #include "platform/SystemMessageBox.h"
 #include "gui/EditDocument.h"
+#include "gui/WindowControl.h"
 
+#include <QMouseEvent>
+#include <QPointer>
 #include <QTabBar>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace {
+
+// Pauses a timer for a scope; one that ran goes on afterwards.
+class ClosingTimerPause {
+public:
+    explicit ClosingTimerPause(QTimer* timer) : timer_(timer), wasActive_(timer && timer->isActive())
+    {
+        if (timer_)
+            timer_->stop();
+    }
+    ~ClosingTimerPause()
+    {
+        if (timer_ && wasActive_)
+            timer_->start();
+    }
+    ClosingTimerPause(const ClosingTimerPause&) = delete;
+    ClosingTimerPause& operator=(const ClosingTimerPause&) = delete;
+
+private:
+    QPointer<QTimer> timer_;
+    bool wasActive_;
+};
 
 constexpr uint32_t kCloseQuestionStyle = platform::MB_ICONQUESTION | platform::MB_SETFOREGROUND;
 // The buttons of the save question: the fixed save set, then "Save All".
@@ -164,4 +190,107 @@ int DocumentTabs::CloseAllTabFiles(QTabBar* tabs, int flags)
     if (!(flags & kCloseTabsNoPlaceholder))
         UpdateTabControls();
     return 0;
+}
+
+// --- The tab commands -----------------------------------------------------------------------------------
+
+void DocumentTabs::ViewNextDocumentClick()
+{
+    if (ShuttingDown() || !prg->Volatile->StartupFinished)
+        return;
+    QTabBar* tabs = CurrentStrip();
+    if (!tabs || tabs->count() == 0)
+        return;
+    const int next = tabs->currentIndex() + 1 < tabs->count() ? tabs->currentIndex() + 1 : 0;
+    SelectTabWithIndex(tabs, next, nullptr, MainFormServices::kSelectKeepWhenCurrent);
+}
+
+void DocumentTabs::ViewPreviousDocumentClick()
+{
+    if (ShuttingDown() || !prg->Volatile->StartupFinished)
+        return;
+    QTabBar* tabs = CurrentStrip();
+    if (!tabs || tabs->count() == 0)
+        return;
+    const int previous = tabs->currentIndex() > 0 ? tabs->currentIndex() - 1 : tabs->count() - 1;
+    SelectTabWithIndex(tabs, previous, nullptr, MainFormServices::kSelectKeepWhenCurrent);
+}
+
+void DocumentTabs::FirstTabBtnClick()
+{
+    if (QTabBar* tabs = CurrentStrip(); tabs && tabs->count() > 0)
+        SelectTabWithIndex(tabs, FindFirstVisibleTab(tabs), nullptr, 0);
+}
+
+void DocumentTabs::LastTabBtnClick()
+{
+    if (QTabBar* tabs = CurrentStrip(); tabs && tabs->count() > 0)
+        SelectTabWithIndex(tabs, FindLastVisibleTab(tabs), nullptr, 0);
+}
+
+bool DocumentTabs::TabStripEventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonPress || (watched != strips_[0] && watched != strips_[1]))
+        return false;
+    auto* tabs = static_cast<QTabBar*>(watched);
+    const auto* press = static_cast<QMouseEvent*>(event);
+    // The bar selects on a left press by itself; its change event does the rest.
+    if (press->button() == Qt::LeftButton)
+        return false;
+    const bool onTab = tabs->tabAt(press->position().toPoint()) >= 0;
+    TabControlMouseDown(tabs, press->button(), press->position().toPoint());
+    return onTab && press->button() == Qt::MiddleButton;
+}
+
+void DocumentTabs::TabControlMouseDown(QTabBar* tabs, Qt::MouseButton button, const QPoint& position)
+{
+    if (!tabs || ShuttingDown())
+        return;
+    // A press beside every tab names no document: closing "the last one" there would lose the wrong one.
+    const int index = tabs->tabAt(position);
+    fileinfoclass* document = index >= 0 ? GetTabFileInfo(tabs, index) : nullptr;
+    if (!document)
+        return;
+    if (button == Qt::MiddleButton)
+        CloseFileTab(tabs, document, kCloseOfferCancel);
+    else if (button != Qt::LeftButton && index != tabs->currentIndex())
+        SelectTab(tabs, document, nullptr, MainFormServices::kSelectKeepWhenCurrent);
+}
+
+// --- The close commands ---------------------------------------------------------------------------------
+
+void DocumentTabs::FileCloseClick()
+{
+    if (ShuttingDown() || !prg->Volatile->StartupFinished)
+        return;
+    CloseFileTabWithIndex(ViewTabControl(host_.GetCurrentEditView()), -1, kCloseOfferCancel);
+}
+
+void DocumentTabs::FileCloseAllClick()
+{
+    if (ShuttingDown() || !prg->Volatile->StartupFinished)
+        return;
+    CloseALLFiles(0);
+}
+
+int DocumentTabs::CloseALLFiles(int flags)
+{
+    if (ShuttingDown())
+        return 2;
+    WindowControl busy(WindowControl::kScreenCursor, host_.Window());
+    busy.setScreenCursor(platform::crHourGlass);
+    const ClosingTimerPause dynamicHelp(host_.DynamicHelpTicker());
+    PointerArrayManagerW* bindings = prg->Volatile->TabBindings.get();
+    if (!bindings || bindings->getCount() == 0)
+        return ShowFunctionError(-1, u"CloseALLFiles", u"tabinfoarray is NULL");
+    // Both strips show the one document list: the first reaches every document.
+    const auto* binding = static_cast<tabinfoclass*>(bindings->getItem(0));
+    const int tabFlags = ((flags & kCloseAllWithoutAsking) ? kCloseTabsWithoutAsking : 0) |
+                         ((flags & kCloseAllLeaveStripsEmpty) ? kCloseTabsNoPlaceholder : 0) |
+                         ((flags & kCloseAllAskOnly) ? kCloseTabsAskOnly : 0);
+    const int closed = CloseAllTabFiles(binding ? binding->TabControl : nullptr, tabFlags);
+    const int result = closed == 1 || closed < 0 ? 1 : 0;
+    if (!(flags & kCloseAllLeaveStripsEmpty))
+        UpdateTabControls();
+    return result;
 }

@@ -11,7 +11,7 @@ class EditView;
 class OlmTDInfo;
 class QObject;
 class QTabBar;
-class StringArrayStoreW;
+class QTimer;
 class QWidget;
 class fileinfoclass;
 
@@ -35,8 +35,6 @@ public:
     // The document's state after a write that succeeded or failed.
     virtual void SetFileSaved(fileinfoclass* document) = 0;
     virtual void SetFileChanged(fileinfoclass* document) = 0;
-    // A file opened or saved goes to the front of the recent lists.
-    virtual void AddToRecentLists(const char16_t* path, int32_t number) = 0;
     // The First and Last tab buttons enabled or not.
     virtual void EnableTabStepButtons(bool first, bool last) = 0;
 
@@ -47,8 +45,6 @@ public:
     virtual int RefreshUI(int mask) = 0;
     // The results list of a new document.
     virtual void AttachResultsList(fileinfoclass* document) = 0;
-    // The recent-files menus rebuilt from the list.
-    virtual int BuildRecentFilesMenu(StringArrayStoreW* list) = 0;
     // The editors' page comes in front of the others.
     virtual void ShowEditorsPage() = 0;
     // A validation of the document, as TZOVQEForm::ValidateIt.
@@ -64,4 +60,6 @@ public:
     virtual void FrontViewChanged(EditView* shown, EditView* view) = 0;
     // The dynamic help forgets the place it last looked at.
     virtual void ResetDynamicHelp() = 0;
+    // The timer of the dynamic help, which stops while every document closes; null while there is none.
+    virtual QTimer* DynamicHelpTicker() = 0;
 };

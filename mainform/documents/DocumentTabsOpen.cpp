@@ -295,7 +295,7 @@ int DocumentTabs::LoadNewDocument(std::unique_ptr<fileinfoclass>& created, Point
                 host_.SetFileSaved(&document);
                 document.AssignScheme();
                 if (!(flags & OpenBlock::kNotRecent))
-                    host_.AddToRecentLists(document.Path.getString(), document.CodePage);
+                    recent_.AddToRecentLists(document.Path.getString(), document.CodePage);
                 status.setString(u"Opened ");
                 status.appendString(document.GetQuotedName(part, fileinfoclass::kQuoteName));
             } else {
@@ -350,7 +350,7 @@ int DocumentTabs::ShowLoadError(const StrStoreW& path, const StrStoreW& reason, 
                                     &info);
     if (answer == kOpenRemoveFromList && recentIndex >= 0) {
         settings.Reopen.removeAt(uint32_t(recentIndex), true);
-        host_.BuildRecentFilesMenu(&settings.Reopen);
+        recent_.BuildRecentFilesMenu(&settings.Reopen);
     }
     return answer;
 }

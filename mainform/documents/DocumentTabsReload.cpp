@@ -212,3 +212,9 @@ void DocumentTabs::ReloadAllDocuments(QObject*, int flags)
         status.appendString(u" Operation cancelled by user.");
     host_.ShowStatusMessage(status.getString(), MainFormServices::kStatusGreen);
 }
+
+void DocumentTabs::FileReloadClick()
+{
+    if (!ShuttingDown() && prg->Volatile->StartupFinished)
+        ReloadFile(Current(), kReloadOfferCancel);
+}

@@ -342,7 +342,7 @@ int DocumentTabs::WriteToOwnPath(QTabBar* tabs, fileinfoclass& document)
     host_.UpdateCaption(tabs, &document);
     // Reopened from the recent files, the file is read in the page it is now written in.
     if (lost == LostCharacters::SaveAsUtf8)
-        host_.AddToRecentLists(document.Path.getString(), document.CodePage);
+        recent_.AddToRecentLists(document.Path.getString(), document.CodePage);
     return kSaveDone;
 }
 
@@ -402,7 +402,7 @@ int DocumentTabs::SaveAsDialog(QTabBar* tabs, fileinfoclass& document, int flags
         before.RestoreTo(document);
         return result;
     }
-    host_.AddToRecentLists(document.Path.getString(), document.CodePage);
+    recent_.AddToRecentLists(document.Path.getString(), document.CodePage);
     document.AssignScheme();
     return result;
 }
@@ -516,4 +516,34 @@ int DocumentTabs::SaveALLFiles()
     if (current && !ShuttingDown() && prg->Volatile->Documents->contains(current))
         SelectTab(currentTabs, current, nullptr, MainFormServices::kSelectKeepWhenCurrent);
     return result;
+}
+
+// --- The save commands -------------------------------------------------------------------------------------
+
+void DocumentTabs::FileSaveClick(int flags)
+{
+    if (ShuttingDown() || !prg->Volatile->StartupFinished)
+        return;
+    SaveFileTabWithIndex(nullptr, -1, flags & kSaveWithEncoding, nullptr);
+}
+
+void DocumentTabs::FileSaveAsClick()
+{
+    if (ShuttingDown() || !prg->Volatile->StartupFinished)
+        return;
+    SaveFileTabWithIndex(nullptr, -1, kSaveAs, nullptr);
+}
+
+void DocumentTabs::FileSaveCopyClick()
+{
+    if (ShuttingDown() || !prg->Volatile->StartupFinished)
+        return;
+    SaveFileTabWithIndex(nullptr, -1, kSaveCopyBackup, nullptr);
+}
+
+void DocumentTabs::FileSaveAllClick()
+{
+    if (ShuttingDown() || !prg->Volatile->StartupFinished)
+        return;
+    SaveALLFiles();
 }

@@ -203,7 +203,7 @@ TEST_F(ChangesOnDiskTest, ReloadAllAsksOnEachDocumentsOwnTabAndStopsOnCancel)
         answer.button = answers[next++];
         return answer;
     });
-    window.FileReloadAllClick(nullptr);
+    window.Documents().ReloadAllDocuments(nullptr, 0);
 
     ASSERT_EQ(dialogs.dialogs().size(), 2u);
     EXPECT_TRUE(dialogs.dialogs()[0].content.startsWith(QStringLiteral("Lose changes and reload \"a.html\"")));
@@ -251,7 +251,7 @@ TEST_F(ChangesOnDiskTest, ReloadFileAnswersEachCaseAndKeepsTheTextWhenItCannot)
     // counted from the real clock's time of the last coloured message, whatever the process's age).
     window.SetTickSource([now = window.StatusHoldState().LastColouredTick()]() mutable { return now += 3000; });
     DialogRecorder dialogs(Buttons({kReload}));
-    window.FileReloadAllClick(nullptr);
+    window.Documents().ReloadAllDocuments(nullptr, 0);
     EXPECT_EQ(Status(), QStringLiteral("0 documents reloaded."));
 }
 
@@ -277,13 +277,13 @@ TEST_F(ChangesOnDiskTest, TheExternalViewerShowsSavedFilesWithAnExtensionOnly)
 
     const QString page = Write("page.html", "<p>text</p>");
     OpenFile(page);
-    window.ViewExternalBtnClick(nullptr);
+    window.Documents().ViewExternalBtnClick();
     EXPECT_EQ(g_displayed, (std::vector<std::pair<int, QString>>{{kLocalFileAddress, page}}));
 
     OpenFile(Write("README", "text"));
     {
         DialogRecorder dialogs;
-        window.ViewExternalBtnClick(nullptr);
+        window.Documents().ViewExternalBtnClick();
         EXPECT_EQ(Captions(dialogs), QStringList{QStringLiteral("Markvane: File Extension Required")});
     }
 
@@ -297,7 +297,7 @@ TEST_F(ChangesOnDiskTest, TheExternalViewerShowsSavedFilesWithAnExtensionOnly)
             answer.verifyChecked = true;
             return answer;
         });
-        window.ViewExternalBtnClick(nullptr);
+        window.Documents().ViewExternalBtnClick();
         ASSERT_EQ(dialogs.dialogs().size(), 1u);
         EXPECT_EQ(dialogs.dialogs()[0].caption, QStringLiteral("Markvane: Save Document Now?"));
         EXPECT_EQ(dialogs.dialogs()[0].verifyText, QStringLiteral("Enable automatic saving and don't ask again"));

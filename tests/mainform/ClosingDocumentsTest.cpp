@@ -208,7 +208,7 @@ TEST_F(ClosingDocumentsTest, CloseAllAsksFromTheLastAndACancelLeavesTheRestOpen)
     for (fileinfoclass* document : documents_)
         Modify(document);
     DialogRecorder dialogs(Buttons({kDontSave, platform::IDCANCEL}));
-    EXPECT_EQ(window.CloseALLFiles(0), 1);
+    EXPECT_EQ(window.Documents().CloseALLFiles(0), 1);
     EXPECT_EQ(OpenNames(), (QStringList{QStringLiteral("a.html"), QStringLiteral("b.html")}));
     const auto questions = SaveQuestions(dialogs);
     ASSERT_EQ(questions.size(), 2u);
@@ -236,7 +236,7 @@ TEST_F(ClosingDocumentsTest, AfterACancelledCloseAllTheCaptionNamesTheDocumentLe
     Modify(Document("a.html"));
     Select(1);
     DialogRecorder dialogs(Buttons({platform::IDCANCEL}));
-    EXPECT_EQ(window.CloseALLFiles(0), 1);
+    EXPECT_EQ(window.Documents().CloseALLFiles(0), 1);
     EXPECT_EQ(OpenNames(), QStringList{QStringLiteral("a.html")});
     EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("/site/a.html"))) << window.windowTitle().toStdString();
 }
@@ -250,7 +250,7 @@ TEST_F(ClosingDocumentsTest, ASaveThatIsCancelledKeepsTheDocumentAndTheOnlyOneIs
     Modify(documents_[0]);
     {
         DialogRecorder dialogs(Buttons({kSave}));
-        EXPECT_EQ(window.CloseALLFiles(0), 1);
+        EXPECT_EQ(window.Documents().CloseALLFiles(0), 1);
         ASSERT_EQ(SaveQuestions(dialogs).size(), 1u);
         EXPECT_FALSE(SaveQuestions(dialogs)[0].HasButton(kSaveAll));
         EXPECT_EQ(State().Documents->getCount(), 1u);
@@ -264,7 +264,7 @@ TEST_F(ClosingDocumentsTest, ASaveThatIsCancelledKeepsTheDocumentAndTheOnlyOneIs
         EXPECT_EQ(window.GetCurrentFileInfo(), documents_[0]);
     }
     DialogRecorder dialogs(Buttons({kDontSave}));
-    EXPECT_EQ(window.CloseALLFiles(0), 0);
+    EXPECT_EQ(window.Documents().CloseALLFiles(0), 0);
     ASSERT_EQ(State().Documents->getCount(), 1u);
     EXPECT_TRUE(window.GetCurrentFileInfo()->State & fileinfoclass::StateReplaceable);
 }

@@ -50,7 +50,7 @@ const Way kWays[] = {
     {"encoding-dialog-autodetect",
      [](TZOVQEForm& window, const QString& path) {
          FileDialogRecorder dialogs(Choose(path, -1));
-         window.OpenFileDialog(nullptr, nullptr, TZOVQEForm::kOpenWithEncoding, -1, nullptr);
+         window.Documents().OpenFileDialog(nullptr, TZOVQEForm::kOpenWithEncoding, -1, nullptr);
      }},
     {"default-block",   // the selection's file; the block a drop gives
      [](TZOVQEForm& window, const QString& path) {

@@ -348,7 +348,7 @@ TEST_F(FileCommandsTest, CopyFilePathAndOpenFileLocationReportOnTheStatusBar)
         EXPECT_EQ(Status(), QString::fromLatin1(c.copyStatus));
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1(c.clipboard ? c.clipboard : "before"));
 
-        window.OpenFileLocation(c.document);
+        window.Documents().OpenFileLocation(c.document);
         EXPECT_EQ(Status(), QString::fromLatin1(c.locationStatus));
         if (c.folder)
             EXPECT_EQ(opened.urls, std::vector<QUrl>{QUrl::fromLocalFile(QString::fromLatin1(c.folder))});

@@ -218,8 +218,8 @@ TEST_F(OpeningDocumentsTest, TryAgainOpensTheRestoredFileAndRemoveFromListDropsT
 
     interfaceclass& settings = *prg->Interface;
     const QString gone = Path("gone.html");
-    window_->AddToRecentLists(StrStoreW(gone).getString(), -1);
-    window_->AddToRecentLists(StrStoreW(Path("Gone.html")).getString(), -1);
+    window_->Documents().Recent().AddToRecentLists(StrStoreW(gone).getString(), -1);
+    window_->Documents().Recent().AddToRecentLists(StrStoreW(Path("Gone.html")).getString(), -1);
     DialogRecorder dialogs(Buttons({101}));
     EXPECT_EQ(OpenFile(gone, Parameters::kFromRecentList), TZOVQEForm::kOpenLoadFailed);
     ASSERT_EQ(dialogs.dialogs().size(), 1u);
@@ -307,7 +307,7 @@ TEST_F(OpeningDocumentsTest, AMissingFileOfTheOpenDialogIsCreatedWhenTheUserSays
     prg->Config->DefaultFileExtension.setString(u"html");
     FileDialogRecorder fileDialogs(Choose({Path("fresh"), Path("skipped.html")}));
     DialogRecorder dialogs(Buttons({platform::IDYES, platform::IDNO}));
-    window.FileOpenClick(window.FileOpen);
+    window.Documents().FileOpenClick(0);
 
     ASSERT_EQ(dialogs.dialogs().size(), 2u);
     EXPECT_EQ(dialogs.dialogs()[0].caption, QStringLiteral("Markvane: Can't Open File"));
@@ -324,7 +324,7 @@ TEST_F(OpeningDocumentsTest, OpenWithEncodingLoadsTheFileInTheChosenCodePage)
     TZOVQEForm& window = Started();
     const QString path = File("cyrillic.txt", "\xCF\xF0\xE8\xE2\xE5\xF2\r\n");   // "Привет" in 1251
     FileDialogRecorder fileDialogs(Choose({path}, 1251));
-    window.OpenFileDialog(nullptr, nullptr, TZOVQEForm::kOpenWithEncoding, 0, nullptr);
+    window.Documents().OpenFileDialog(nullptr, TZOVQEForm::kOpenWithEncoding, 0, nullptr);
 
     ASSERT_EQ(fileDialogs.dialogs().size(), 1u);
     EXPECT_TRUE(fileDialogs.dialogs().front().chooseEncoding);

@@ -56,8 +56,8 @@ TEST_F(RecentListsTest, RecentFilesShowInTheMenuAndTheDropDownAndClearingEmpties
     TZOVQEForm& window = Started();
     const QStringList fixed = Captions(DropDown());
     ASSERT_EQ(fixed.size(), 2);
-    window.AddToRecentLists(u"/site/old.html", -1);
-    window.AddToRecentLists(u"/site/R&D/new.html", -1);
+    window.Documents().Recent().AddToRecentLists(u"/site/old.html", -1);
+    window.Documents().Recent().AddToRecentLists(u"/site/R&D/new.html", -1);
     const QStringList expected{QStringLiteral("/site/R&&D/new.html"), QStringLiteral("/site/old.html"),
                                QStringLiteral("-"), QStringLiteral("Clear Recent Files List")};
     EXPECT_EQ(Captions(window.FileRecentFiles), expected);
@@ -91,8 +91,8 @@ TEST_F(RecentListsTest, ARecentFileOpensWithTheCodePageItWasOpenedWith)
     const std::filesystem::path file = root_ / "cafe.txt";
     std::ofstream(file, std::ios::binary) << "caf\xE9";
     const StrStoreW path(QString::fromStdString(file.string()));
-    window.AddToRecentLists(path.getString(), 1252);
-    window.AddToRecentLists(u"/site/other.html", -1);
+    window.Documents().Recent().AddToRecentLists(path.getString(), 1252);
+    window.Documents().Recent().AddToRecentLists(u"/site/other.html", -1);
     Item(window.FileRecentFiles, path.toQString())->trigger();
     fileinfoclass* document = window.GetCurrentFileInfo();
     ASSERT_NE(document, nullptr);

@@ -292,7 +292,7 @@ TEST_F(SavingDocumentsTest, SaveAllSkipsUnmodifiedFilesAndAsksANameForEveryUntit
     fileinfoclass* current = OpenEdited(File("current.html"), nullptr);
     {
         FileDialogRecorder fileDialogs(ChooseInTurn({Path("named")}));
-        window.FileSaveAllClick(window.FileSaveAll);
+        window.Documents().FileSaveAllClick();
         EXPECT_EQ(fileDialogs.dialogs().size(), 1u);
         EXPECT_EQ(Bytes("kept.html"), "<p>old</p>\r\n");   // not written again with LF breaks
         EXPECT_EQ(Bytes("named.html"), "fresh text");

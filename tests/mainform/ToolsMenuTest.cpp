@@ -197,7 +197,7 @@ TEST_F(ToolsMenuTest, TheEditorGetsTheDocumentsPathOnlyOnceItIsSaved)
     Register({u"uestudio.exe", u"", RecordingProgram()});
 
     // An untitled document: Save leads to Save As, which is cancelled; nothing starts and nothing is reported.
-    window.FileNewClick(nullptr);
+    window.Documents().FileNewClick();
     window.GetCurrentFileInfo()->EditDocument->setText(u"<p>new</p>");
     {
         DialogRecorder dialogs(platform::kFirstCustomButton);

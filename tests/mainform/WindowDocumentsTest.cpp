@@ -73,7 +73,7 @@ TEST_F(WindowDocumentsTest, TheOpenDocumentsOnDiskAreKeptAndTheNextStartSaysHowM
     AddDocument("/site/b.css");
     AddDocument(nullptr, false);
     AddDocument("/site/c.js");
-    window.SaveLastOpenFiles(0);
+    window.Documents().SaveLastOpenFiles(0);
     StringArrayStoreW saved(-1);
     ASSERT_TRUE(saved.loadFromRegistry(prg->Registry.get(), HKEY_CURRENT_USER, kLastOpenFilesPath,
                                        StringArrayStoreW::CountNumberOfStrings, 0));
@@ -85,10 +85,10 @@ TEST_F(WindowDocumentsTest, TheOpenDocumentsOnDiskAreKeptAndTheNextStartSaysHowM
     // Nothing changed: nothing is written again.
     TRegistry registry;
     registry.DeleteKey(kLastOpenFilesPath);
-    window.SaveLastOpenFiles(TZOVQEForm::kLastOpenFilesKeepStoreOpen);
+    window.Documents().SaveLastOpenFiles(TZOVQEForm::kLastOpenFilesKeepStoreOpen);
     EXPECT_FALSE(KeyExists(kLastOpenFilesPath));
     window.LMDTabControl1->removeTab(2);
-    window.SaveLastOpenFiles(TZOVQEForm::kLastOpenFilesKeepStoreOpen);
+    window.Documents().SaveLastOpenFiles(TZOVQEForm::kLastOpenFilesKeepStoreOpen);
     EXPECT_TRUE(KeyExists(kLastOpenFilesPath));
 
     TZOVQEForm& next = Reopen();
@@ -108,9 +108,9 @@ TEST_F(WindowDocumentsTest, AnOpenedPathGoesToTheFrontOfBothRecentLists)
 {
     TZOVQEForm& window = Open();
     interfaceclass& settings = *prg->Interface;
-    window.AddToRecentLists(u"/site/old.html", -1);
-    window.AddToRecentLists(u"/site/docs/new.html", 1252);
-    window.AddToRecentLists(u"/site/old.html", 65001);
+    window.Documents().Recent().AddToRecentLists(u"/site/old.html", -1);
+    window.Documents().Recent().AddToRecentLists(u"/site/docs/new.html", 1252);
+    window.Documents().Recent().AddToRecentLists(u"/site/old.html", 65001);
     ASSERT_EQ(settings.Reopen.getCount(), 2u);
     EXPECT_EQ(settings.Reopen.getEntry(0)->getText().toQString(), QStringLiteral("/site/old.html"));
     EXPECT_EQ(settings.Reopen.getNumber(0, 0), 65001);
@@ -118,14 +118,14 @@ TEST_F(WindowDocumentsTest, AnOpenedPathGoesToTheFrontOfBothRecentLists)
     ASSERT_EQ(settings.ReopenFolders.getCount(), 2u);
     EXPECT_EQ(settings.ReopenFolders.getEntry(0)->getText().toQString(), QStringLiteral("/site"));
     EXPECT_EQ(settings.ReopenFolders.getEntry(1)->getText().toQString(), QStringLiteral("/site/docs"));
-    window.AddToRecentLists(u"", 1);
+    window.Documents().Recent().AddToRecentLists(u"", 1);
     EXPECT_EQ(settings.Reopen.getCount(), 2u);
 }
 
 TEST_F(WindowDocumentsTest, TheFiveMinuteSaveWritesTheRecentLists)
 {
     TZOVQEForm& window = Open();
-    window.AddToRecentLists(u"/site/a.html", 1252);
+    window.Documents().Recent().AddToRecentLists(u"/site/a.html", 1252);
     window.FiveMinuteTimerTimer();
     StringArrayStoreW saved(15);
     ASSERT_TRUE(saved.loadFromRegistry(prg->Registry.get(), HKEY_CURRENT_USER,

@@ -1,27 +1,35 @@
 // The recent-files menu (and the Open button's drop-down) and the two
-// recent-folders submenus.
+// recent-folders submenus, and the two lists between runs.
 
-#include "mainform/TZOVQEForm.h"
+#include "mainform/documents/RecentFiles.h"
 
 #include "editor/AddNewFileTabParmClass.h"
+#include "editor/MainFormServices.h"
 #include "editor/MessageDialogs.h"
 #include "editor/interfaceclass.h"
 #include "editor/prgclass.h"
 #include "editor/tabinfoclass.h"
+#include "foundation/SettingsKeys.h"
 #include "foundation/StringArrayStoreW.h"
 #include "mainform/ProgramState.h"
+#include "mainform/documents/DocumentTabs.h"
+#include "mainform/documents/DocumentTabsHost.h"
+#include "platform/RegistryApi.h"
 #include "platform/SystemMessageBox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 constexpr int kRecentItemsShown = 15;
+constexpr int kRecentListLength = 15;
 // The Open button's drop-down keeps its link to the recent folders and the separator below it.
 constexpr int kFixedOpenButtonItems = 2;
 constexpr uint32_t kClearQuestionStyle = platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_SETFOREGROUND;
@@ -61,29 +69,36 @@ void RemoveItemsFrom(QMenu* menu, int first)
     }
 }
 
-// True for Yes to the question whether to clear a list; the status says what happened.
-bool ConfirmClearList(TZOVQEForm& form, const char16_t* content)
+} // namespace
+
+void RecentFiles::AttachMenus(QMenu* files, QAction* openButton, QMenu* openFromFolder, QMenu* saveToFolder)
 {
-    if (MessageBoxTD(&form, content, u"Markvane: Clear List?", kClearQuestionStyle, u"Are you sure?", nullptr) ==
-        platform::IDYES)
+    filesMenu_ = files;
+    openButton_ = openButton;
+    openFromFolder_ = openFromFolder;
+    saveToFolder_ = saveToFolder;
+}
+
+bool RecentFiles::ConfirmClearList(const char16_t* content)
+{
+    if (MessageBoxTD(host_.Window(), content, u"Markvane: Clear List?", kClearQuestionStyle, u"Are you sure?",
+                     nullptr) == platform::IDYES)
         return true;
-    form.ShowStatusMessage(u"Clear cancelled.", TZOVQEForm::kStatusGreen);
+    host_.ShowStatusMessage(u"Clear cancelled.", MainFormServices::kStatusGreen);
     return false;
 }
 
-} // namespace
-
 // --- Recent files -----------------------------------------------------------------------------------
 
-int TZOVQEForm::BuildRecentFilesMenu(StringArrayStoreW* list)
+int RecentFiles::BuildRecentFilesMenu(StringArrayStoreW* list)
 {
-    QMenu* dropDown = FileOpenBtn ? FileOpenBtn->menu() : nullptr;
+    QMenu* dropDown = openButton_ ? openButton_->menu() : nullptr;
     QStringList paths;
     const int count = list ? std::min(int(list->getCount()), kRecentItemsShown) : 0;
     for (int index = 0; index < count; ++index)
         if (const StringArrayStoreObject* entry = list->getEntry(index))
             paths.append(entry->getText().toQString());
-    for (QMenu* menu : {FileRecentFiles, dropDown}) {
+    for (QMenu* menu : {filesMenu_, dropDown}) {
         const int first = menu == dropDown ? kFixedOpenButtonItems : 0;
         // Every opened file comes to the front of the list: when the menu
         // keeps its length, its items take the new order in place, so that
@@ -96,7 +111,7 @@ int TZOVQEForm::BuildRecentFilesMenu(StringArrayStoreW* list)
     return 1;
 }
 
-bool TZOVQEForm::RenameRecentItems(QMenu* menu, int first, const QStringList& paths)
+bool RecentFiles::RenameRecentItems(QMenu* menu, int first, const QStringList& paths)
 {
     if (!menu)
         return true;
@@ -113,7 +128,7 @@ bool TZOVQEForm::RenameRecentItems(QMenu* menu, int first, const QStringList& pa
     return true;
 }
 
-void TZOVQEForm::AddRecentItems(QMenu* menu, const QStringList& paths)
+void RecentFiles::AddRecentItems(QMenu* menu, const QStringList& paths)
 {
     if (!menu || paths.isEmpty())
         return;
@@ -121,20 +136,20 @@ void TZOVQEForm::AddRecentItems(QMenu* menu, const QStringList& paths)
         auto* item = new QAction(PathCaption(paths[index]), menu);
         SetRecentHint(item, QuotedHint(u"Open ", paths[index]));
         item->setData(int(index));
-        connect(item, &QAction::triggered, this, [this, item] { RecentFileItemClick(item); });
+        QObject::connect(item, &QAction::triggered, menu, [this, item] { RecentFileItemClick(item); });
         menu->addAction(item);
     }
     auto* separator = new QAction(menu);
     separator->setSeparator(true);
     menu->addAction(separator);
     auto* clear = new QAction(ClearListIcon(), QStringLiteral("Clear Recent Files List"), menu);
-    if (menu != FileRecentFiles)
+    if (menu != filesMenu_)
         SetRecentHint(clear, QStringLiteral("Clear all entries in the recent files list."));
-    connect(clear, &QAction::triggered, this, &TZOVQEForm::ClearRecentFilesClick);
+    QObject::connect(clear, &QAction::triggered, menu, [this] { ClearRecentFilesClick(); });
     menu->addAction(clear);
 }
 
-void TZOVQEForm::RecentFileItemClick(QAction* item)
+void RecentFiles::RecentFileItemClick(QAction* item)
 {
     if (!item || ShuttingDown())
         return;
@@ -147,28 +162,32 @@ void TZOVQEForm::RecentFileItemClick(QAction* item)
     const StrStoreW path = entry->getText();
     const int32_t codePage = std::max(list.getNumber(index, 0), int32_t(-1));
     if (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) {
-        OpenFileDialog(item, nullptr, kOpenWithEncoding | kOpenFromRecentList, codePage, path.getString());
+        documents_.OpenFileDialog(nullptr, DocumentTabs::kOpenWithEncoding | DocumentTabs::kOpenFromRecentList,
+                                  codePage, path.getString());
         return;
     }
     AddNewFileTabParmClass parameters(path.getString(), AddNewFileTabParmClass::kFromRecentList, codePage);
-    Documents().AddNewFileTab(&parameters);
+    documents_.AddNewFileTab(&parameters);
 }
 
-void TZOVQEForm::ClearRecentFilesClick()
+void RecentFiles::ClearRecentFilesClick()
 {
-    if (ShuttingDown() ||
-        !ConfirmClearList(*this, u"Are you sure you want to clear the recent files list?"))
+    if (ShuttingDown() || !ConfirmClearList(u"Are you sure you want to clear the recent files list?"))
         return;
     prg->Interface->Reopen.removeAll(0);
     BuildRecentFilesMenu(&prg->Interface->Reopen);
-    ShowStatusMessage(u"Recent files list cleared.", kStatusGreen);
+    host_.ShowStatusMessage(u"Recent files list cleared.", MainFormServices::kStatusGreen);
 }
 
 // --- Recent folders ---------------------------------------------------------------------------------
 
-void TZOVQEForm::ClearPathSubmenu(QMenu* submenu) { RemoveItemsFrom(submenu, 0); }
+void RecentFiles::ClearFolderMenus()
+{
+    RemoveItemsFrom(openFromFolder_, 0);
+    RemoveItemsFrom(saveToFolder_, 0);
+}
 
-void TZOVQEForm::BuildFolderMenu(QMenu* submenu, const char16_t* hintStart, void (TZOVQEForm::*handler)(QAction*))
+void RecentFiles::BuildFolderMenu(QMenu* submenu, const char16_t* hintStart, FolderHandler handler)
 {
     if (!submenu || ShuttingDown())
         return;
@@ -177,12 +196,12 @@ void TZOVQEForm::BuildFolderMenu(QMenu* submenu, const char16_t* hintStart, void
     std::stable_sort(folders.begin(), folders.end(), [](const QString& left, const QString& right) {
         return left.compare(right, Qt::CaseInsensitive) < 0;
     });
-    ClearPathSubmenu(submenu);
+    RemoveItemsFrom(submenu, 0);
     for (qsizetype index = 0; index < std::min<qsizetype>(folders.size(), kRecentItemsShown); ++index) {
         auto* item = new QAction(PathCaption(folders[index]), submenu);
         SetRecentHint(item, QuotedHint(hintStart, folders[index]));
         item->setData(folders[index]);
-        connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
+        QObject::connect(item, &QAction::triggered, submenu, [this, item, handler] { (this->*handler)(item); });
         submenu->addAction(item);
     }
     if (folders.isEmpty())
@@ -190,39 +209,93 @@ void TZOVQEForm::BuildFolderMenu(QMenu* submenu, const char16_t* hintStart, void
     submenu->addSeparator();
     QAction* clear = submenu->addAction(ClearListIcon(), QStringLiteral("Clear Recent Folders List"));
     SetRecentHint(clear, QStringLiteral("Clear all entries in the recent folders list."));
-    connect(clear, &QAction::triggered, this, &TZOVQEForm::ClearRecentFoldersClick);
+    QObject::connect(clear, &QAction::triggered, submenu, [this] { ClearRecentFoldersClick(); });
 }
 
-void TZOVQEForm::BuildRecentFoldersMenu()
+void RecentFiles::BuildRecentFoldersMenu()
 {
-    BuildFolderMenu(FileOpenFromRecentFolder, u"Open from folder ", &TZOVQEForm::RecentFolderOpenItemClick);
+    BuildFolderMenu(openFromFolder_, u"Open from folder ", &RecentFiles::RecentFolderOpenItemClick);
 }
 
-void TZOVQEForm::BuildSaveToRecentFolderMenu()
+void RecentFiles::BuildSaveToRecentFolderMenu()
 {
-    BuildFolderMenu(FileSaveAsToRecentFolder, u"Save to folder ", &TZOVQEForm::RecentFolderSaveItemClick);
+    BuildFolderMenu(saveToFolder_, u"Save to folder ", &RecentFiles::RecentFolderSaveItemClick);
 }
 
-void TZOVQEForm::RecentFolderOpenItemClick(QAction* item)
-{
-    if (!item || ShuttingDown())
-        return;
-    const StrStoreW folder(item->data().toString());
-    OpenFileDialog(item, folder.getString(), 0, 0, nullptr);
-}
-
-void TZOVQEForm::RecentFolderSaveItemClick(QAction* item)
+void RecentFiles::RecentFolderOpenItemClick(QAction* item)
 {
     if (!item || ShuttingDown())
         return;
     const StrStoreW folder(item->data().toString());
-    Documents().SaveFileTabWithIndex(ViewTabControl(CurrentEditView), -1, kSaveAs, folder.getString());
+    documents_.OpenFileDialog(folder.getString(), 0, 0, nullptr);
 }
 
-void TZOVQEForm::ClearRecentFoldersClick()
+void RecentFiles::RecentFolderSaveItemClick(QAction* item)
 {
-    if (ShuttingDown() || !ConfirmClearList(*this, u"Are you sure you want to clear the recent folder list?"))
+    if (!item || ShuttingDown())
+        return;
+    const StrStoreW folder(item->data().toString());
+    documents_.SaveFileTabWithIndex(ViewTabControl(host_.GetCurrentEditView()), -1, DocumentTabs::kSaveAs,
+                                    folder.getString());
+}
+
+void RecentFiles::ClearRecentFoldersClick()
+{
+    if (ShuttingDown() || !ConfirmClearList(u"Are you sure you want to clear the recent folder list?"))
         return;
     prg->Interface->ReopenFolders.removeAll(0);
-    ShowStatusMessage(u"Recent folder list cleared.", kStatusGreen);
+    host_.ShowStatusMessage(u"Recent folder list cleared.", MainFormServices::kStatusGreen);
+}
+
+// --- The lists between runs ------------------------------------------------------------------------
+
+void RecentFiles::LoadRecentLists()
+{
+    interfaceclass& settings = *prg->Interface;
+    settings.Reopen.loadFromRegistry(prg->Registry.get(), HKEY_CURRENT_USER, QString::fromUtf16(kReopenKey),
+                                     kRecentListLength, StringArrayStoreW::StorePathPlaceholders);
+    BuildRecentFilesMenu(&settings.Reopen);
+    settings.ReopenFolders.loadFromRegistry(prg->Registry.get(), HKEY_CURRENT_USER,
+                                            QString::fromUtf16(kReopenFoldersKey), kRecentListLength,
+                                            StringArrayStoreW::StorePathPlaceholders);
+}
+
+void RecentFiles::SaveRecentLists()
+{
+    interfaceclass& settings = *prg->Interface;
+    // The store may be the portable INI file, kept open for the writes that follow.
+    constexpr unsigned kFlags = StringArrayStoreW::StorePathPlaceholders | StringArrayStoreW::StoreLeaveOpen;
+    settings.Reopen.saveToRegistry(prg->Registry.get(), HKEY_CURRENT_USER, QString::fromUtf16(kReopenKey),
+                                   kRecentListLength, kFlags);
+    settings.ReopenFolders.saveToRegistry(prg->Registry.get(), HKEY_CURRENT_USER,
+                                          QString::fromUtf16(kReopenFoldersKey), kRecentListLength, kFlags);
+}
+
+void RecentFiles::AddToRecentLists(const char16_t* path, int32_t number)
+{
+    if (!path || !*path)
+        return;
+    interfaceclass& settings = *prg->Interface;
+    // File names differ by letter case here: only the very same path is a duplicate.
+    constexpr unsigned kFrontWithoutDuplicates =
+        StringArrayStoreW::AddAtFront | StringArrayStoreW::AddRemoveEqual | StringArrayStoreW::AddCaseSensitive;
+    StrStoreW entry(path);
+    int index = -1;
+    if (settings.Reopen.addStringEx2(&entry, StringArrayStoreW::PtrStrStore, &index, kFrontWithoutDuplicates) &&
+        index >= 0 && number > 0)
+        settings.Reopen.setNumber(index, 0, number);
+    // Opening many files, the menu shows the list once they are all open.
+    if (documents_.OpeningMany())
+        menuStale_ = true;
+    else
+        BuildRecentFilesMenu(&settings.Reopen);
+    StrStoreW folder(path);
+    if (folder.removeLastPathSegment(StrStoreW::kFilePathSegments) == 1 && !folder.isEmpty())
+        settings.ReopenFolders.addStringEx2(&folder, StringArrayStoreW::PtrStrStore, nullptr, kFrontWithoutDuplicates);
+}
+
+void RecentFiles::CatchUp()
+{
+    if (std::exchange(menuStale_, false))
+        BuildRecentFilesMenu(&prg->Interface->Reopen);
 }
