@@ -1,6 +1,10 @@
 #include "EditTestSupport.h"
 
+#include "gui/EditView.h"
 #include "support/ApplicationEnvironment.h"
+
+#include <QElapsedTimer>
+#include <QTest>
 
 namespace {
 
@@ -35,4 +39,15 @@ std::unique_ptr<EditDocument> DocumentWithAllSchemes()
 long PositionOf(const EditDocument& document, int32_t offset)
 {
     return document.positions().positionFromOffset(offset);
+}
+
+bool WrapToTheEnd(EditView& view)
+{
+    view.repaint();
+    const long last = view.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) - 1;
+    QElapsedTimer clock;
+    clock.start();
+    while (view.SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, last) <= last && clock.elapsed() < 60000)
+        QTest::qWait(5);
+    return view.SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, last) > last;
 }

@@ -15,5 +15,11 @@ QString SchemeFolder();
 // type names the program gives them.
 std::unique_ptr<EditDocument> DocumentWithAllSchemes();
 
+class EditView;
+
+// Paints the view and waits (a minute at most) while its lazy wrapping reaches
+// the last line; true when it did.
+bool WrapToTheEnd(EditView& view);
+
 // The Scintilla byte position of a UTF-16 offset of a document.
 long PositionOf(const EditDocument& document, int32_t offset);

@@ -847,13 +847,7 @@ TEST(EditViewLook, WrappingMeasuresNoLineThatSurelyFits)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     const auto wrapAll = [&](EditDocument& document) {
         view.setEditDocument(&document);
-        view.repaint();
-        const long last = view.SendScintilla(Sci::SCI_GETLINECOUNT) - 1;
-        QElapsedTimer clock;
-        clock.start();
-        while (view.SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, last) <= last && clock.elapsed() < 60000)
-            QTest::qWait(5);
-        return view.SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, last) > last;
+        return WrapToTheEnd(view);
     };
     // Enough text for the font to be tried first.
     EditDocument trial;

@@ -3,12 +3,12 @@
 // by adding up advances; every other line, and every line before the font is
 // known, takes Scintilla's runs and measuring. Both must give the same places.
 
+#include "EditTestSupport.h"
 #include "MeasuredTextRuns.h"
 
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -70,13 +70,7 @@ struct WrappedLayout {
         view.show();
         if (!QTest::qWaitForWindowExposed(&view))
             return;
-        view.repaint();
-        const long last = view.SendScintilla(Sci::SCI_GETLINECOUNT) - 1;
-        QElapsedTimer clock;
-        clock.start();
-        while (view.SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, last) <= last && clock.elapsed() < 60000)
-            QTest::qWait(5);
-        wrapped = view.SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, last) > last;
+        wrapped = WrapToTheEnd(view);
     }
     // Where every character starts, and the rows of every line.
     std::vector<std::pair<long, long>> places()
