@@ -13,12 +13,10 @@
 //   TZOVQEFormLayout.cpp     toolbar layout, docks and splitters
 //   TZOVQEFormRefresh.cpp    the interface settings applied, RefreshUI, the drag-and-drop window
 //   TZOVQEFormView.cpp       the View menu's commands and check marks
-//   TZOVQEFormClose.cpp      the wiring of tab navigation, the close commands, the recent folders
-//   TZOVQEFormSave.cpp       the wiring of the save commands
-//   TZOVQEFormReload.cpp     the wiring of the reload commands and the viewer, activation
+//   TZOVQEFormReload.cpp     the application's activation: a check for changes on disk
 //   TZOVQEFormGoToLine.cpp   Go to Line/Char
 //   TZOVQEFormPrinting.cpp   print, print preview, page and printer setup, the print options
-//   TZOVQEFormOpen.cpp       the wiring of the open commands
+//   TZOVQEFormOpen.cpp       opening a document by name
 //   TZOVQEFormValidate.cpp   the validation commands and the Validate drop-down
 //   TZOVQEFormResults.cpp    the results window: message list, stepping, copying
 //   TZOVQEFormSearch.cpp     find and replace, F3, replace in all open documents
@@ -30,7 +28,7 @@
 //                            the view toolbar's check marks, the window's start-up steps
 //   TZOVQEFormHelp.cpp       the Help menu, links, program information, dynamic help
 //   TZOVQEFormTools.cpp      the Tools menu's engine tools and the outside programs
-//   TZOVQEFormFiles.cpp      the wiring of templates, Close Complete, the file path commands
+//   TZOVQEFormFiles.cpp      the document commands' registering, the tab strips' events, the File menu's pop-ups
 //   TZOVQEFormViews.cpp      the editor views: the current one, the documents' set-up of new ones
 //   TZOVQEFormFlags.h        the flag words and result codes of the operations
 //
@@ -448,6 +446,8 @@ public:
     void ToolsValidateWithBatchWizardClick(QObject* sender);
     void ToolsTidyProfilesSubmenuPopup();
     // --- Files (TZOVQEFormFiles.cpp) ---
+    // The document commands, registered by DocumentTabs, the tab strips' mouse
+    // events, and the File menu's pop-ups and recent-folders menus.
     void WireFileCommands();
 
     // --- Options menu (TZOVQEFormOptions.cpp) ---
@@ -482,9 +482,6 @@ public:
     // --- Menu items -------------------------------------------------------------------------
     // Enables an item whose command is built; an item not yet wired stays disabled.
     static void SetItemEnabled(QAction* item, bool enabled);
-    // Connects an item that commands_ does not hold to its command and lets it be enabled from now on.
-    template <class Slot>
-    void WireItem(QAction* item, Slot slot);
     static bool IsWired(const QAction* item);
 
     // --- Operations that several concerns call: the first three in TZOVQEFormRefresh.cpp,
@@ -731,8 +728,6 @@ private:
     void BuildTimers();
     QWidget* BuildEditorPanel(const char* panelName, EditView*& view, DocumentViewCache& kept, const char* viewName,
                               QTabBar*& tabs, const char* tabsName);
-    // Opening (TZOVQEFormOpen.cpp).
-    void WireOpenCommands();
     // Closing the program (TZOVQEFormShutdown.cpp).
     void WireExitCommand();
     // Go to line (TZOVQEFormGoToLine.cpp).
@@ -773,8 +768,6 @@ private:
     void ShowSearchNotFoundIn(EditView* view);
     // The question or notice after one document of replace in all open documents: false stops the run.
     bool AskToContinueReplaceAll(const QString& message, bool more, OlmTDInfo& info);
-    // Tabs, closing and the recent-folders menus (TZOVQEFormClose.cpp).
-    void WireClosingCommands();
     // Constructor steps (TZOVQEFormLifecycle.cpp).
     void Unregister();
     void ConnectApplicationEvents();
@@ -796,10 +789,6 @@ private:
     void SetStartupHints();
     // False when there is no editor view to take the state from.
     bool UpdateCommandStates();
-    // Saving (TZOVQEFormSave.cpp).
-    void WireSaveCommands();
-    // Reloading and changes on disk (TZOVQEFormReload.cpp).
-    void WireReloadCommands();
     // Status (TZOVQEFormStatus.cpp).
     // Connects the editor views' status changes to the status bar.
     uint32_t Ticks() const;
@@ -838,12 +827,3 @@ private:
 
 // The one main window, set as the first act of its constructor.
 extern TZOVQEForm* ZOVQEForm;
-
-template <class Slot>
-void TZOVQEForm::WireItem(QAction* item, Slot slot)
-{
-    if (!item)
-        return;
-    CommandTable::MarkWired(item);
-    connect(item, &QAction::triggered, this, slot);
-}

@@ -1,21 +1,34 @@
-// The wiring of the smaller commands of the File menu: New from Template,
-// Close Complete, Copy File Path, Open File Location; their work is
-// DocumentTabs' (DocumentTabsFiles.cpp, TemplateMenu.cpp).
+// The commands on the documents, which DocumentTabs registers from the
+// window's components (DocumentTabsCommands.cpp), the tab strips' mouse events
+// and the pop-ups of the File menu: New from Template, the recent folders and
+// Open File Location's enabling.
 
 #include "mainform/TZOVQEForm.h"
 
 #include "mainform/ProgramState.h"
+#include "mainform/commands/CommandItems.h"
 
 #include <QMenu>
+#include <QTabBar>
 
 void TZOVQEForm::WireFileCommands()
 {
+    CommandItems items;
+#define ZOV_COMMAND_ITEM(name) items.name = name;
+    ZOV_ITEMS(ZOV_COMMAND_ITEM)
+#undef ZOV_COMMAND_ITEM
+    Documents().RegisterCommands(commands_, items);
+    Documents().UpdateFirstLastTabButtons(nullptr);
+    for (QTabBar* tabs : {LMDTabControl1, LMDTabControl2})
+        tabs->installEventFilter(this);
+    RecentFiles& recent = Documents().Recent();
+    connect(FileOpenFromRecentFolder, &QMenu::aboutToShow, this, [&recent] { recent.BuildRecentFoldersMenu(); });
+    connect(FileSaveAsToRecentFolder, &QMenu::aboutToShow, this, [&recent] { recent.BuildSaveToRecentFolderMenu(); });
+    recent.BuildRecentFoldersMenu();
+    recent.BuildSaveToRecentFolderMenu();
     connect(FileNewFromTemplate, &QMenu::aboutToShow, this, [this] { RefreshUI(int(kRefreshTemplateMenu)); });
     connect(MainFileSubmenu, &QMenu::aboutToShow, this, [this] {
         if (!ShuttingDown())
             SetItemEnabled(FileOpenFileLocation, Documents().CanOpenFileLocation());
     });
-    WireItem(FileCloseComplete, [this] { Documents().FileCloseCompleteClick(); });
-    WireItem(FileCopyPathToClipboard, [this] { Documents().CopyPathToClipboard(Documents().Current()); });
-    WireItem(FileOpenFileLocation, [this] { Documents().OpenFileLocation(Documents().Current()); });
 }

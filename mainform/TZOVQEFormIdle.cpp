@@ -48,38 +48,12 @@ constexpr int kDynamicHelpMinimumWidth = 175;
 constexpr char16_t kFinishingUpText[] = u"Finishing up...";
 constexpr char16_t kLoadingConfigurationText[] = u"Loading configuration...";
 
-// Buttons and items of the document commands that take the hint of a menu
-// item; the other commands share theirs through the command table.
-struct CopiedHint {
-    QAction* TZOVQEForm::*item;
-    QAction* TZOVQEForm::*from;
-};
-
-#define COPY(name, source) {&TZOVQEForm::name, &TZOVQEForm::source}
-const CopiedHint kCopiedHints[] = {
-    COPY(EditorPopupReload, FileReload),      COPY(EditorPopupSave, FileSave),
-    COPY(EditorPopupClose, FileClose),        COPY(FileNewBtn, FileNew),
-    COPY(FileOpenBtn, FileOpen),              COPY(FileOpenFromTheWebBtn, FileOpenFromTheWeb),
-    COPY(FileCloseBtn, FileClose),            COPY(FileCloseSmallBtn, FileClose),
-    COPY(FileReloadBtn, FileReload),          COPY(FileReloadAllBtn, FileReloadAll),
-    COPY(FileSaveBtn, FileSave),              COPY(FileSaveAllBtn, FileSaveAll),
-    COPY(ViewExternalBtn, ViewExternalViewer), COPY(FirstTabBtn, ViewFirstDocument),
-    COPY(LastTabBtn, ViewLastDocument),
-};
-#undef COPY
-
 void SetIdleHint(QAction* item, const QString& hint)
 {
     if (!item)
         return;
     item->setStatusTip(hint);
     item->setToolTip(hint);
-}
-
-void EnableItems(std::initializer_list<QAction*> items, bool enabled)
-{
-    for (QAction* item : items)
-        TZOVQEForm::SetItemEnabled(item, enabled);
 }
 
 StrStoreW QuotedName(const fileinfoclass& document)
@@ -213,16 +187,9 @@ bool TZOVQEForm::UpdateCommandStates()
         EditView* checked = view;
         state.historyWritable = CheckWritableView(checked, kWritableKeepFocus);
     }
+    state.anyModified = !AllDocumentsUnmodified(prg->Volatile->Documents.get());
     state.document = document;
     commands_.Apply(state);
-
-    EnableItems({FileSaveAll, FileSaveAllBtn}, !AllDocumentsUnmodified(prg->Volatile->Documents.get()));
-    if (state.currentView)
-        EnableItems({ViewExternalBtn, ViewExternalViewer}, state.filled);
-    if (document) {
-        EnableItems({FileReload, EditorPopupReload}, document->HasSource());
-        EnableItems({FileSave, FileSaveBtn}, document->IsEditable());
-    }
     return true;
 }
 
@@ -286,8 +253,6 @@ void TZOVQEForm::SetStartupHints()
         if (entry.startupHint && entry.item)
             SetIdleHint(this->*entry.item, QString::fromUtf16(entry.startupHint));
     commands_.CopyHints();
-    for (const CopiedHint& copied : kCopiedHints)
-        SetIdleHint(this->*copied.item, (this->*copied.from)->statusTip());
 }
 
 void TZOVQEForm::LoadConfigurationStep()

@@ -153,11 +153,8 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     WireViewCommands();
     state.SettingsReady = 1;
     ApplyInterfaceSettings(kApplyRefreshAll | kApplyAtConstruction);
-    WireOpenCommands();
-    WireClosingCommands();
+    WireFileCommands();
     WireExitCommand();
-    WireSaveCommands();
-    WireReloadCommands();
     WireGoToLineCommands();
     WirePrintingCommands();
     WireEditingCommands();
@@ -171,7 +168,6 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     WireOptionsCommands();
     WireHelpCommands();
     WireToolsCommands();
-    WireFileCommands();
     for (EditView* view : {LMDEdit1, LMDEdit2})
         WireEditorView(view);
     Timer1->start();

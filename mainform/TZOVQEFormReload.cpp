@@ -1,7 +1,5 @@
-// The wiring of the reload commands and the external viewer, and the
-// application's activation (which queues a check for changes on disk). The
-// commands, checks and reloads are DocumentTabs' (DocumentTabsReload.cpp,
-// DocumentTabsViewer.cpp).
+// The application's activation, which queues a check for changes on disk; the
+// checks and reloads are DocumentTabs' (DocumentTabsReload.cpp).
 
 #include "mainform/TZOVQEForm.h"
 
@@ -9,17 +7,6 @@
 #include "editor/prgclass.h"
 #include "editor/volatileclass.h"
 #include "mainform/ProgramState.h"
-
-void TZOVQEForm::WireReloadCommands()
-{
-    WireItem(FileReload, [this] { Documents().FileReloadClick(); });
-    WireItem(FileReloadBtn, [this] { Documents().FileReloadClick(); });
-    WireItem(EditorPopupReload, [this] { Documents().FileReloadClick(); });
-    WireItem(FileReloadAll, [this] { Documents().ReloadAllDocuments(FileReloadAll, 0); });
-    WireItem(FileReloadAllBtn, [this] { Documents().ReloadAllDocuments(FileReloadAllBtn, 0); });
-    WireItem(ViewExternalViewer, [this] { Documents().ViewExternalBtnClick(); });
-    WireItem(ViewExternalBtn, [this] { Documents().ViewExternalBtnClick(); });
-}
 
 void TZOVQEForm::ApplicationActivate()
 {

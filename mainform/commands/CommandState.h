@@ -26,6 +26,8 @@ struct CommandState {
     bool newerVersion = false;
     // A view other than the current one is one the history commands may change.
     bool historyWritable = false;
+    // Some open document has changes not saved.
+    bool anyModified = false;
     // The current document; null when there is none, and the rules of its commands then leave them as they are.
     const fileinfoclass* document = nullptr;
 };

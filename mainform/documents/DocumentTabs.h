@@ -2,11 +2,12 @@
 // DocumentTabs: the open documents as the two tab strips show them: which
 // strip and document are current, how a document becomes the one its strip
 // shows, and the strips' views (a DocumentViewCache each); and the commands on
-// them (open, save, close, reload, tab navigation), whose menu items the
-// window wires to it. It reaches the main window only through
+// them (open, save, close, reload, tab navigation), which it registers in the
+// window's command table. It reaches the main window only through
 // DocumentTabsHost; the window reaches it through TZOVQEForm::Documents().
 //
 // The implementation is split by concern:
+//   DocumentTabsCommands.cpp  the commands on the documents, registered
 //   DocumentTabsTabs.cpp    the current strip and document, tab selection
 //   DocumentTabsViews.cpp   the strips' views, a new version shown in them
 //   DocumentTabsOpen.cpp    opening documents in tabs, the placeholder, downloads
@@ -40,6 +41,8 @@ class QObject;
 class QPoint;
 class QTabBar;
 class AddNewFileTabParmClass;
+class CommandTable;
+struct CommandItems;
 class PointerArrayManagerW;
 class fileinfoextraclass;
 class StrStoreW;
@@ -58,6 +61,8 @@ public:
     DocumentViewCache& StripViews(int strip) { return views_.at(size_t(strip)); }
     RecentFiles& Recent() { return recent_; }
     TemplateMenu& Templates() { return templates_; }
+    // The commands on the documents, triggered by the window's items.
+    void RegisterCommands(CommandTable& commands, const CommandItems& items);
 
     // --- The current strip and document, tab selection (DocumentTabsTabs.cpp) ---------------
     // The strip of the current editor view; null (reported) when it has none.
@@ -203,6 +208,7 @@ public:
     bool FocusEditorAfterOpen = true;
 
 private:
+    void RegisterOpenAndSaveCommands(CommandTable& commands, const CommandItems& items);
     DocumentViewCache* ViewsOf(const QTabBar* tabs);
     EditView* NewStripView(QTabBar* tabs, DocumentViewCache& kept);
     void BringViewToFront(DocumentViewCache& kept, tabinfoclass& binding, EditView* shown, EditView* view);

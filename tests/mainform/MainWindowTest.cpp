@@ -139,7 +139,7 @@ TEST_F(MainWindowTest, CommandsThatAreNotBuiltStayDisabledAndKeepTheirShortCutsA
     EXPECT_EQ(gotos[9]->data().toInt(), 9);
 
     // Wiring an item lets the idle refresh enable it when the view in use has text.
-    window.WireItem(window.EditSelectAll, [] {});
+    CommandTable::MarkWired(window.EditSelectAll);
     EditDocument text;
     text.loadText(u"<p>");
     window.LMDEdit1->setEditDocument(&text);
