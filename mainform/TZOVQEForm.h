@@ -20,7 +20,7 @@
 //   TZOVQEFormPrinting.cpp   print, print preview, page and printer setup, the print options
 //   TZOVQEFormOpen.cpp       the wiring of the open commands
 //   TZOVQEFormValidate.cpp   the validation commands and the Validate drop-down
-//   TZOVQEFormResults.cpp    the results window: message list, stepping, copying
+//   TZOVQEFormResults.cpp    the wiring of the results window (ResultsWindow, mainform/results/)
 //   TZOVQEFormSearch.cpp     find and replace, F3, replace in all open documents
 //   TZOVQEFormTags.cpp       the Tags menu: InsertText, the markup items, Insert Colour
 //   TZOVQEFormTagsDateTime.cpp  the date and time items of the Tags menu
@@ -52,6 +52,8 @@
 #include "mainform/StatusHold.h"
 #include "mainform/documents/DocumentTabs.h"
 #include "mainform/documents/DocumentTabsHost.h"
+#include "mainform/results/ResultsWindow.h"
+#include "mainform/results/ResultsWindowHost.h"
 
 #include "foundation/IntStoreW.h"
 #include "foundation/StrStoreW.h"
@@ -117,7 +119,8 @@ namespace platform {
 class HttpClient;
 }
 
-class TZOVQEForm : public QMainWindow, public MainFormServices, public DocumentTabsHost, public TZOVQEFormFlags {
+class TZOVQEForm : public QMainWindow, public MainFormServices, public DocumentTabsHost, public ResultsWindowHost,
+                   public TZOVQEFormFlags {
     Q_OBJECT
 
 public:
@@ -161,7 +164,7 @@ public:
     std::vector<QLabel*> ResultsPlaceholderPanels() override { return {MessagesPanel}; }
     int ShowResultsSummary(int value) override;
     void FocusResultMessage(msginfoclass* message, uint32_t flags) override;
-    void ShowNotAvailable(uint8_t flags);
+    void ShowNotAvailable(uint8_t flags) override;
     int ShowSearchNotFound(EditView* view, int outcome);
     int UpdateFormCaption(int flags) override;
     void UpdateCaption(QTabBar* tabControl, fileinfoclass* document);
@@ -491,7 +494,7 @@ public:
     // the view checks and the editor's pop-up in TZOVQEFormEditing.cpp, dynamic help in
     // TZOVQEFormHelp.cpp -----------------------------------------------------------------------
     int RefreshUI(int mask);
-    int ApplyInterfaceSettings(int flags);
+    int ApplyInterfaceSettings(int flags) override;
     void ShowDragDropWindow();
     bool CheckWritableView(EditView*& view, int flags);
     void EnableDynamicHelp();
@@ -560,7 +563,7 @@ public:
     SplitRatioKeeper* LMDEditsSplitKeeper = nullptr;
 
     // --- Validation commands (TZOVQEFormValidate.cpp) ------------------------------------------
-    void ToolsValidateClick(QObject* sender);
+    void ToolsValidateClick(QObject* sender) override;
     void ToolsValidateAllClick(QObject* sender);
     void ValidationModeItemClick(QAction* item);
     void ValidateBigBtnPopup();
@@ -580,40 +583,12 @@ public:
     // Refuses a validation while one runs, and tells the user why.
     bool RefuseWhileValidating();
 
-    // --- Results window (TZOVQEFormResults.cpp) -------------------------------------------------
-    // Lets the document fill the window's results list.
-    void AttachResultsList(fileinfoclass* document);
-    // 0; 3 shutting down; 1 the results window is hidden.
-    int UpdateResultsView(fileinfoclass* document, uint8_t flags);
-    // show 1, 0 or -1 (as it is).
-    int ShowResultsWindow(int show, uint8_t flags);
-    // 0; 1 a validation was started instead; 2 the list is empty.
-    int GoToNextMessage(QObject* sender, int flags);
-    void ShowResultMessage(fileinfoclass* document, msginfoclass* message, int keepCaret);
-    void DisableTimerCallback(QTimer* timer);
-    enum : int { kGotoOnClick = 1, kGotoOnDoubleClick = 2 }; // GotoMessage's how
-    void GotoMessage(QWidget* control, int how);
-    // 0; -1 without a current document.
-    int CopyResultsToClipboard(QObject* sender, int mode);
-    int RemoveLeadingSeparators(QMenu* root, int flags);
-    void ViewResultsClick();
-    void ViewNextMessageClick();
-    void ViewPreviousMessageClick();
-    void MessagesPanelClick();
-    void ResultsListViewSelectItem();
-    void ResultsListViewEnter();
-    void ResultsListViewColumnClick(int column);
-    void ResultsPageControlChange();
-    void ResultsPageControlClose();
-    void ResultsPopupHideResultsWindowClick();
-    void ResultsPopupMenuPopup();
-    void ResultsPopupOptionsPopup();
-    void ResultsWindowSelectBtnClick();
-    void ResultsWindowMsgSingleClickBtnClick();
-    void ResultsListRefreshClick();
-    void ResultsListClearClick();
-    void ResultsPopupCopyToClipboardInXMLClick();
-    void ResultsPopupQuickHelpClick();
+    // --- Results window (mainform/results/, wired in TZOVQEFormResults.cpp) -------------------
+    ResultsWindow& Results() { return results_; }
+    void AttachResultsList(fileinfoclass* document) override;
+    int UpdateResultsView(fileinfoclass* document, uint8_t flags) override;
+    // Refresh View of the results list, which the idle handler runs when the lines changed.
+    void ResultsListRefreshClick() { results_.ResultsListRefreshClick(); }
 
     // --- Line colours of the editor views -----------------------------------------------------
     // The colours of message lines (by marker kind) and flashed lines on a view.
@@ -677,9 +652,6 @@ public:
     QTimer* FiveMinuteTimer = nullptr;
     QTimer* GettingStartedTimer = nullptr;   // made by the start-up of a first run
     QTimer* DynamicHelpTimer = nullptr;      // made when dynamic help is first switched on
-    QTimer* MessageHighlightTimer = nullptr; // made when a message is first moved to
-    // The message last moved to while MessageHighlightTimer runs; forgotten with the list's rows.
-    msginfoclass* MessageHighlightMessage = nullptr;
     // The items of the Validate drop-down: the mode item and those built once.
     QAction* ValidationModeFullItem = nullptr;
     QAction* ValidateCurrentDocumentItem = nullptr;
@@ -783,12 +755,11 @@ private:
     void BuildBookmarkMenus();
     void BindTabControls();
     void SetupResultsPanel();
+    // The results window's commands and signals.
     void ConnectResultsWindow();
     void WireValidationCommands();
     // The question or notice when the current document is blank.
     void RefuseBlankDocument(QObject* sender);
-    // The message a step command selects: the row, -1 for none.
-    int NextMessageRow(int flags) const;
     bool LoadEngineAndShow();
     // Idle (TZOVQEFormIdle.cpp).
     void RunIdleStep(IdleStep step);
@@ -834,6 +805,7 @@ private:
     DocumentTabs documents_{*this};
     // Every command of the window: its components, handler, enabling rule and shared hint.
     CommandTable commands_{*this};
+    ResultsWindow results_{*this};
 };
 
 // The one main window, set as the first act of its constructor.
