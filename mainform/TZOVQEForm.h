@@ -21,7 +21,7 @@
 //   TZOVQEFormOpen.cpp       the wiring of the open commands
 //   TZOVQEFormValidate.cpp   the validation commands and the Validate drop-down
 //   TZOVQEFormResults.cpp    the wiring of the results window (ResultsWindow, mainform/results/)
-//   TZOVQEFormSearch.cpp     find and replace, F3, replace in all open documents
+//   TZOVQEFormSearch.cpp     the wiring of the Search menu (SearchCommands, mainform/search/)
 //   TZOVQEFormTags.cpp       the Tags menu: InsertText, the markup items, Insert Colour
 //   TZOVQEFormTagsDateTime.cpp  the date and time items of the Tags menu
 //   TZOVQEFormTagMatching.cpp  Find Matching Tag, automatic end tags
@@ -54,6 +54,8 @@
 #include "mainform/documents/DocumentTabsHost.h"
 #include "mainform/results/ResultsWindow.h"
 #include "mainform/results/ResultsWindowHost.h"
+#include "mainform/search/SearchCommands.h"
+#include "mainform/search/SearchCommandsHost.h"
 
 #include "foundation/IntStoreW.h"
 #include "foundation/StrStoreW.h"
@@ -120,7 +122,7 @@ class HttpClient;
 }
 
 class TZOVQEForm : public QMainWindow, public MainFormServices, public DocumentTabsHost, public ResultsWindowHost,
-                   public TZOVQEFormFlags {
+                   public SearchCommandsHost, public TZOVQEFormFlags {
     Q_OBJECT
 
 public:
@@ -165,7 +167,6 @@ public:
     int ShowResultsSummary(int value) override;
     void FocusResultMessage(msginfoclass* message, uint32_t flags) override;
     void ShowNotAvailable(uint8_t flags) override;
-    int ShowSearchNotFound(EditView* view, int outcome);
     int UpdateFormCaption(int flags) override;
     void UpdateCaption(QTabBar* tabControl, fileinfoclass* document);
     // The caption (the form's caption buffer), or null when the given document
@@ -201,7 +202,7 @@ public:
     uint64_t IdleCalls() const;
 
     // --- The documents and their tabs (mainform/documents/) --------------------------------
-    DocumentTabs& Documents() { return documents_; }
+    DocumentTabs& Documents() override { return documents_; }
     fileinfoclass* GetCurrentFileInfo() override { return documents_.Current(); }
     int SelectTab(QTabBar* tabs, fileinfoclass* document, int* inout, int flags) override
     {
@@ -286,22 +287,9 @@ public:
     // sender: a bookmark item, whose data is its digit.
     void ToggleBookmark(QAction* sender);
     void GotoBookmark(QAction* sender);
-    // --- Search and replace (TZOVQEFormSearch.cpp) ----------------------------------------------
-    void SearchFindClick();
-    // F3: the focused view goes on with its own search or replacement.
-    void SearchFindAgainClick();
-    void SearchReplaceClick();
-    void SearchReplaceAllOpenClick();
-    void SearchReplaceIInAllOptionsPopup();
-    void SearchDisplayContinueMessageClick();
-    void SearchExcludeWBSourceClick();
-    void ViewLastReplaceAllOpenResultsClick();
-    // The other editor view takes the view's search arguments and state when they differ.
-    void CopySearchArgsToOtherView(EditView* view);
-    // The view's search text (empty without a view).
-    QString CurrentSearchText(EditView* view);
-    // The summary of the last completed replace in all open documents; empty until then.
-    StrStoreW ReplaceAllOpenResults;
+    // --- Search and replace (mainform/search/, wired in TZOVQEFormSearch.cpp) ------------------
+    SearchCommands& Search() { return search_; }
+    EditView* SecondEditView() override { return LMDEdit2; }
 
     // --- The Tags menu (TZOVQEFormTags.cpp, TZOVQEFormTagsDateTime.cpp) ------------------------
     // Flags of InsertText; kInsertSpaceBefore is also InsertTextAtCaret's.
@@ -496,7 +484,7 @@ public:
     int RefreshUI(int mask);
     int ApplyInterfaceSettings(int flags) override;
     void ShowDragDropWindow();
-    bool CheckWritableView(EditView*& view, int flags);
+    bool CheckWritableView(EditView*& view, int flags) override;
     void EnableDynamicHelp();
     void UpdateDynamicHelpVisibility();
     void UpdateDynamicHelpCaption();
@@ -740,11 +728,7 @@ private:
     // The Selection submenu's text tools (TZOVQEFormTextTools.cpp).
     void WireTextToolCommands();
     // The focused control when it is an editor view, after start-up; else null.
-    EditView* FocusedEditView();
-    // The not-found box for the view's search, the focus back in the view afterwards.
-    void ShowSearchNotFoundIn(EditView* view);
-    // The question or notice after one document of replace in all open documents: false stops the run.
-    bool AskToContinueReplaceAll(const QString& message, bool more, OlmTDInfo& info);
+    EditView* FocusedEditView() override;
     // Tabs, closing and the recent-folders menus (TZOVQEFormClose.cpp).
     void WireClosingCommands();
     // Constructor steps (TZOVQEFormLifecycle.cpp).
@@ -806,6 +790,7 @@ private:
     // Every command of the window: its components, handler, enabling rule and shared hint.
     CommandTable commands_{*this};
     ResultsWindow results_{*this};
+    SearchCommands search_{*this, SearchSettings};
 };
 
 // The one main window, set as the first act of its constructor.
