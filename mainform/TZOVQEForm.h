@@ -18,8 +18,8 @@
 //   TZOVQEFormPrinting.cpp   print, print preview, page and printer setup, the print options
 //   TZOVQEFormOpen.cpp       opening a document by name
 //   TZOVQEFormValidate.cpp   the validation commands and the Validate drop-down
-//   TZOVQEFormResults.cpp    the results window: message list, stepping, copying
-//   TZOVQEFormSearch.cpp     find and replace, F3, replace in all open documents
+//   TZOVQEFormResults.cpp    the wiring of the results window (ResultsWindow, mainform/results/)
+//   TZOVQEFormSearch.cpp     the wiring of the Search menu (SearchCommands, mainform/search/)
 //   TZOVQEFormTags.cpp       the Tags menu: InsertText, the markup items, Insert Colour
 //   TZOVQEFormTagsDateTime.cpp  the date and time items of the Tags menu
 //   TZOVQEFormTagMatching.cpp  Find Matching Tag, automatic end tags
@@ -50,6 +50,10 @@
 #include "mainform/StatusHold.h"
 #include "mainform/documents/DocumentTabs.h"
 #include "mainform/documents/DocumentTabsHost.h"
+#include "mainform/results/ResultsWindow.h"
+#include "mainform/results/ResultsWindowHost.h"
+#include "mainform/search/SearchCommands.h"
+#include "mainform/search/SearchCommandsHost.h"
 
 #include "foundation/IntStoreW.h"
 #include "foundation/StrStoreW.h"
@@ -115,7 +119,8 @@ namespace platform {
 class HttpClient;
 }
 
-class TZOVQEForm : public QMainWindow, public MainFormServices, public DocumentTabsHost, public TZOVQEFormFlags {
+class TZOVQEForm : public QMainWindow, public MainFormServices, public DocumentTabsHost, public ResultsWindowHost,
+                   public SearchCommandsHost, public TZOVQEFormFlags {
     Q_OBJECT
 
 public:
@@ -159,8 +164,7 @@ public:
     std::vector<QLabel*> ResultsPlaceholderPanels() override { return {MessagesPanel}; }
     int ShowResultsSummary(int value) override;
     void FocusResultMessage(msginfoclass* message, uint32_t flags) override;
-    void ShowNotAvailable(uint8_t flags);
-    int ShowSearchNotFound(EditView* view, int outcome);
+    void ShowNotAvailable(uint8_t flags) override;
     int UpdateFormCaption(int flags) override;
     void UpdateCaption(QTabBar* tabControl, fileinfoclass* document);
     // The caption (the form's caption buffer), or null when the given document
@@ -196,7 +200,7 @@ public:
     uint64_t IdleCalls() const;
 
     // --- The documents and their tabs (mainform/documents/) --------------------------------
-    DocumentTabs& Documents() { return documents_; }
+    DocumentTabs& Documents() override { return documents_; }
     fileinfoclass* GetCurrentFileInfo() override { return documents_.Current(); }
     int SelectTab(QTabBar* tabs, fileinfoclass* document, int* inout, int flags) override
     {
@@ -281,22 +285,9 @@ public:
     // sender: a bookmark item, whose data is its digit.
     void ToggleBookmark(QAction* sender);
     void GotoBookmark(QAction* sender);
-    // --- Search and replace (TZOVQEFormSearch.cpp) ----------------------------------------------
-    void SearchFindClick();
-    // F3: the focused view goes on with its own search or replacement.
-    void SearchFindAgainClick();
-    void SearchReplaceClick();
-    void SearchReplaceAllOpenClick();
-    void SearchReplaceIInAllOptionsPopup();
-    void SearchDisplayContinueMessageClick();
-    void SearchExcludeWBSourceClick();
-    void ViewLastReplaceAllOpenResultsClick();
-    // The other editor view takes the view's search arguments and state when they differ.
-    void CopySearchArgsToOtherView(EditView* view);
-    // The view's search text (empty without a view).
-    QString CurrentSearchText(EditView* view);
-    // The summary of the last completed replace in all open documents; empty until then.
-    StrStoreW ReplaceAllOpenResults;
+    // --- Search and replace (mainform/search/, wired in TZOVQEFormSearch.cpp) ------------------
+    SearchCommands& Search() { return search_; }
+    EditView* SecondEditView() override { return LMDEdit2; }
 
     // --- The Tags menu (TZOVQEFormTags.cpp, TZOVQEFormTagsDateTime.cpp) ------------------------
     // Flags of InsertText; kInsertSpaceBefore is also InsertTextAtCaret's.
@@ -488,9 +479,9 @@ public:
     // the view checks and the editor's pop-up in TZOVQEFormEditing.cpp, dynamic help in
     // TZOVQEFormHelp.cpp -----------------------------------------------------------------------
     int RefreshUI(int mask);
-    int ApplyInterfaceSettings(int flags);
+    int ApplyInterfaceSettings(int flags) override;
     void ShowDragDropWindow();
-    bool CheckWritableView(EditView*& view, int flags);
+    bool CheckWritableView(EditView*& view, int flags) override;
     void EnableDynamicHelp();
     void UpdateDynamicHelpVisibility();
     void UpdateDynamicHelpCaption();
@@ -557,7 +548,7 @@ public:
     SplitRatioKeeper* LMDEditsSplitKeeper = nullptr;
 
     // --- Validation commands (TZOVQEFormValidate.cpp) ------------------------------------------
-    void ToolsValidateClick(QObject* sender);
+    void ToolsValidateClick(QObject* sender) override;
     void ToolsValidateAllClick(QObject* sender);
     void ValidationModeItemClick(QAction* item);
     void ValidateBigBtnPopup();
@@ -577,40 +568,10 @@ public:
     // Refuses a validation while one runs, and tells the user why.
     bool RefuseWhileValidating();
 
-    // --- Results window (TZOVQEFormResults.cpp) -------------------------------------------------
-    // Lets the document fill the window's results list.
-    void AttachResultsList(fileinfoclass* document);
-    // 0; 3 shutting down; 1 the results window is hidden.
-    int UpdateResultsView(fileinfoclass* document, uint8_t flags);
-    // show 1, 0 or -1 (as it is).
-    int ShowResultsWindow(int show, uint8_t flags);
-    // 0; 1 a validation was started instead; 2 the list is empty.
-    int GoToNextMessage(QObject* sender, int flags);
-    void ShowResultMessage(fileinfoclass* document, msginfoclass* message, int keepCaret);
-    void DisableTimerCallback(QTimer* timer);
-    enum : int { kGotoOnClick = 1, kGotoOnDoubleClick = 2 }; // GotoMessage's how
-    void GotoMessage(QWidget* control, int how);
-    // 0; -1 without a current document.
-    int CopyResultsToClipboard(QObject* sender, int mode);
-    int RemoveLeadingSeparators(QMenu* root, int flags);
-    void ViewResultsClick();
-    void ViewNextMessageClick();
-    void ViewPreviousMessageClick();
-    void MessagesPanelClick();
-    void ResultsListViewSelectItem();
-    void ResultsListViewEnter();
-    void ResultsListViewColumnClick(int column);
-    void ResultsPageControlChange();
-    void ResultsPageControlClose();
-    void ResultsPopupHideResultsWindowClick();
-    void ResultsPopupMenuPopup();
-    void ResultsPopupOptionsPopup();
-    void ResultsWindowSelectBtnClick();
-    void ResultsWindowMsgSingleClickBtnClick();
-    void ResultsListRefreshClick();
-    void ResultsListClearClick();
-    void ResultsPopupCopyToClipboardInXMLClick();
-    void ResultsPopupQuickHelpClick();
+    // --- Results window (mainform/results/, wired in TZOVQEFormResults.cpp) -------------------
+    ResultsWindow& Results() { return results_; }
+    void AttachResultsList(fileinfoclass* document) override;
+    int UpdateResultsView(fileinfoclass* document, uint8_t flags) override;
 
     // --- Line colours of the editor views -----------------------------------------------------
     // The colours of message lines (by marker kind) and flashed lines on a view.
@@ -674,9 +635,6 @@ public:
     QTimer* FiveMinuteTimer = nullptr;
     QTimer* GettingStartedTimer = nullptr;   // made by the start-up of a first run
     QTimer* DynamicHelpTimer = nullptr;      // made when dynamic help is first switched on
-    QTimer* MessageHighlightTimer = nullptr; // made when a message is first moved to
-    // The message last moved to while MessageHighlightTimer runs; forgotten with the list's rows.
-    msginfoclass* MessageHighlightMessage = nullptr;
     // The items of the Validate drop-down: the mode item and those built once.
     QAction* ValidationModeFullItem = nullptr;
     QAction* ValidateCurrentDocumentItem = nullptr;
@@ -763,11 +721,7 @@ private:
     // The Selection submenu's text tools (TZOVQEFormTextTools.cpp).
     void WireTextToolCommands();
     // The focused control when it is an editor view, after start-up; else null.
-    EditView* FocusedEditView();
-    // The not-found box for the view's search, the focus back in the view afterwards.
-    void ShowSearchNotFoundIn(EditView* view);
-    // The question or notice after one document of replace in all open documents: false stops the run.
-    bool AskToContinueReplaceAll(const QString& message, bool more, OlmTDInfo& info);
+    EditView* FocusedEditView() override;
     // Constructor steps (TZOVQEFormLifecycle.cpp).
     void Unregister();
     void ConnectApplicationEvents();
@@ -776,12 +730,11 @@ private:
     void BuildBookmarkMenus();
     void BindTabControls();
     void SetupResultsPanel();
+    // The results window's commands and signals.
     void ConnectResultsWindow();
     void WireValidationCommands();
     // The question or notice when the current document is blank.
     void RefuseBlankDocument(QObject* sender);
-    // The message a step command selects: the row, -1 for none.
-    int NextMessageRow(int flags) const;
     bool LoadEngineAndShow();
     // Idle (TZOVQEFormIdle.cpp).
     void RunIdleStep(IdleStep step);
@@ -823,6 +776,8 @@ private:
     DocumentTabs documents_{*this};
     // Every command of the window: its components, handler, enabling rule and shared hint.
     CommandTable commands_{*this};
+    ResultsWindow results_{*this};
+    SearchCommands search_{*this, SearchSettings};
 };
 
 // The one main window, set as the first act of its constructor.

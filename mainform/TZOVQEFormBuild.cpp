@@ -242,6 +242,27 @@ void TZOVQEForm::BuildComponents()
     BuildResults();
     BuildStatusBar();
     BuildTimers();
+    results_.SetParts({EditorAndResultsPanel,
+                       ResultsPanel,
+                       MessagePanelSPX,
+                       ResultsPageControl,
+                       MessagesSheet,
+                       ResultsListView,
+                       ResultsMessages,
+                       MessagesPanel,
+                       ResultsPopupMenu,
+                       ResultsPopupOptions,
+                       ResultsPopupMessageOptions,
+                       ResultsPopupCopyToClipboard,
+                       ResultsPopupMessageOptionsSeparatorItem,
+                       ResultsPopupValidateHTML,
+                       ResultsPopupValidateWithWizard,
+                       ResultsListClear,
+                       ResultsPopupExportLinksAll,
+                       ResultsPopupExportLinksBad,
+                       ResultsPopupOptionsSelectText,
+                       ResultsPopupOptionsSingleClickFocus,
+                       ResultsPopupOptionsViewMessageWindow});
     documents_.Recent().AttachMenus(FileRecentFiles, FileOpenBtn, FileOpenFromRecentFolder, FileSaveAsToRecentFolder);
     documents_.Templates().AttachMenu(FileNewFromTemplate, FileNew, FileReload, HelpContents);
 }

@@ -70,9 +70,9 @@ struct ExtraButtonCommand {
 // "Back" steps on to the next message and "forward" to the previous one, as the
 // program has always had it; with Ctrl they move through the documents.
 constexpr ExtraButtonCommand kExtraButtonCommands[] = {
-    {Qt::BackButton, false, [](TZOVQEForm& form) { form.ViewNextMessageClick(); }},
+    {Qt::BackButton, false, [](TZOVQEForm& form) { form.Results().ViewNextMessageClick(nullptr); }},
     {Qt::BackButton, true, [](TZOVQEForm& form) { form.Documents().ViewPreviousDocumentClick(); }},
-    {Qt::ForwardButton, false, [](TZOVQEForm& form) { form.ViewPreviousMessageClick(); }},
+    {Qt::ForwardButton, false, [](TZOVQEForm& form) { form.Results().ViewPreviousMessageClick(nullptr); }},
     {Qt::ForwardButton, true, [](TZOVQEForm& form) { form.Documents().ViewNextDocumentClick(); }},
 };
 

@@ -129,7 +129,7 @@ void TZOVQEForm::ApplicationEvents1Idle()
     RefreshUI(kRefreshWindowBounds);
     fileinfoclass* document = Documents().Current();
     if (document && ResultsPageControl->currentWidget() == MessagesSheet && LineCountChanged(*document))
-        ResultsListRefreshClick();
+        Results().ResultsListRefreshClick();
     inserterclass::SetPathsAndUpdateAll(state.Inserters.get(), inserterclass::kShowOrHideToolbars);
     // An inserter's failure box lets events in, which may have closed the document.
     document = Documents().Current();

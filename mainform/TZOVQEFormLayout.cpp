@@ -194,7 +194,7 @@ void TZOVQEForm::FormResize()
     if (!LayoutFollowsUser(*this))
         return;
     ResultsPanel->setMaximumHeight(ResultsHeightLimit(EditorAndResultsPanel->height()));
-    ShowResultsWindow(-1, kResultsWindowReapply);
+    results_.ShowResultsWindow(-1, kResultsWindowReapply);
 }
 
 bool TZOVQEForm::MessagePanelBesideResults() const

@@ -194,6 +194,7 @@ TZOVQEForm::~TZOVQEForm()
     // The documents empty the results list as they go; nothing of the window answers any more.
     ResultsMessages->disconnect(this);
     ResultsListView->selectionModel()->disconnect(this);
+    results_.Disconnect();
     if (prg)
         prg->Volatile.reset();
     CurrentEditView = nullptr;

@@ -141,7 +141,7 @@ int TZOVQEForm::EditorOptions(int flags)
     SaveSettingsToRegistry();
     UpdateAllDocuments(prg->Volatile->Documents.get(), kUpdateSchemes);
     ApplyInterfaceSettings(kApplyRefreshAll | kApplyKeepScheme);
-    ResultsListRefreshClick();
+    results_.ResultsListRefreshClick();
     return 1;
 }
 

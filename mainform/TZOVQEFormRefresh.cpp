@@ -318,12 +318,12 @@ int TZOVQEForm::ApplyInterfaceSettings(int flags)
             // Not showFullScreen: a window not shown yet stays hidden until the program shows it.
             setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowFullScreen);
         }
-        ShowResultsWindow(results && HasBit(flags40, interfaceclass::kInterfaceFlags40ResultsInFullScreen) ? 1 : 0, 0);
+        results_.ShowResultsWindow(results && HasBit(flags40, interfaceclass::kInterfaceFlags40ResultsInFullScreen) ? 1 : 0, 0);
     } else {
         if (state.FullScreenActive)
             setWindowState(Qt::WindowStates(state.WindowStateBeforeFullScreen));
         TBXStatusBar->setVisible(HasBit(flags40, interfaceclass::kInterfaceFlags40StatusBarVisible));
-        ShowResultsWindow(results ? 1 : 0, 0);
+        results_.ShowResultsWindow(results ? 1 : 0, 0);
         state.FullScreenActive = 0;
     }
     // Docked beside the results, the message window goes and comes with them.

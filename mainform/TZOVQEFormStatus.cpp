@@ -197,17 +197,6 @@ void TZOVQEForm::ShowNotAvailable(uint8_t flags)
     }
 }
 
-int TZOVQEForm::ShowSearchNotFound(EditView* view, int outcome)
-{
-    if (outcome != 1)
-        return 0;
-    StrStoreW text(u"Search string '");
-    text.appendString(StrStoreW(CurrentSearchText(view)));
-    text.appendString(u"' not found");
-    ShowMessageBox(text.getString(), u"Markvane: Not Found", nullptr, u"Search string not found.", kInformationIcon);
-    return 0;
-}
-
 const char16_t* TZOVQEForm::BuildCaption(QTabBar* tabControl, fileinfoclass* document)
 {
     if (ShuttingDown())

@@ -273,13 +273,13 @@ int TZOVQEForm::ValidateIt(QObject* sender, fileinfoclass* document, int flags, 
             SetResultsPaneStatus(nullptr, kAllResultsPanes | kProblemOccurred);
         } else {
             if (!(prg->Interface->InterfaceFlags40 & interfaceclass::kInterfaceFlags40ResultsWindowVisible))
-                ViewResultsClick();
+                results_.ViewResultsClick();
             UpdateResultsView(current, kResultsChanged);
             const int first = current->GetInteger(fileinfoclass::kGetRetrievedErrorsAndWarnings) > 0
                                   ? kStepShowMessagePage | kStepErrorsAndWarnings
                                   : kStepShowMessagePage | kStepPlain;
             if (prg->Interface->Flags2V45 & interfaceclass::kFlags2V45JumpToFirstProblem)
-                GoToNextMessage(sender, first | ((flags & kValidateItKeepFocus) ? kStepKeepFocus : 0));
+                results_.GoToNextMessage(sender, first | ((flags & kValidateItKeepFocus) ? kStepKeepFocus : 0));
             else
                 ResultsPageControl->setCurrentWidget(MessagesSheet);   // the messages shown, the caret left alone
         }

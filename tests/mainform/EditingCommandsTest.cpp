@@ -416,7 +416,7 @@ TEST_F(EditingCommandsTest, PopUpMenusOfferWhatTheViewAllows)
     }
     // The message pane is read-only: it copies a selection but takes no paste or cut.
     EditView* pane = window.LMDResultsMessageEdit;
-    window.ShowResultsWindow(1, 0);
+    window.Results().ShowResultsWindow(1, 0);
     window.MessagePanelSPX->show();
     pane->setText(QStringLiteral("a message"));
     pane->SendScintilla(QsciScintillaBase::SCI_SETSEL, 0UL, 1L);

@@ -308,9 +308,9 @@ TEST_F(MainWindowTest, TheResultsWindowComesBackAtMostAtMostOfItsArea)
     TZOVQEForm& window = Open();
     window.resize(700, 500);
     SettleWindowLayout();
-    window.ShowResultsWindow(0, 0);
+    window.Results().ShowResultsWindow(0, 0);
     prg->Interface->HorzSplit1Position = 5000;
-    window.ShowResultsWindow(1, 0);
+    window.Results().ShowResultsWindow(1, 0);
     const int area = window.EditorAndResultsPanel->height();
     ASSERT_GT(area, 0);
     EXPECT_EQ(prg->Interface->HorzSplit1Position, int(0.85 * area));

@@ -305,7 +305,7 @@ TEST_F(ResultsWindowTest, NextAndPreviousMoveTheEditorToEachMessageAndWrapAtTheE
     }
     // Errors and warnings only: no wrap, and a rest of comments changes nothing.
     window.ResultsListView->SelectRow(3);
-    EXPECT_EQ(window.GoToNextMessage(nullptr, TZOVQEForm::kStepErrorsAndWarnings), 0);
+    EXPECT_EQ(window.Results().GoToNextMessage(nullptr, TZOVQEForm::kStepErrorsAndWarnings), 0);
     EXPECT_EQ(SelectedRow(), 3);
 }
 
@@ -322,14 +322,14 @@ TEST_F(ResultsWindowTest, TheRepeatGuardIgnoresTheSameMessageAtOnceButForgetsItW
 
     // Refilled with the same messages, the list's first row moves the editor again at once.
     window.ResultsListRefresh->trigger();
-    EXPECT_EQ(window.MessageHighlightMessage, nullptr);
+    EXPECT_EQ(window.Results().MessageHighlightMessage, nullptr);
     EXPECT_EQ(SelectedRow(), -1);
     window.ResultsListView->SelectRow(0);
     EXPECT_EQ(CaretAt(), (Caret{4, 8}));
 
     // Cleared, the messages are gone and so is the remembered one; the placeholder comes back.
     window.ResultsListClear->trigger();
-    EXPECT_EQ(window.MessageHighlightMessage, nullptr);
+    EXPECT_EQ(window.Results().MessageHighlightMessage, nullptr);
     EXPECT_EQ(window.ResultsMessages->rowCount(), 0);
     EXPECT_TRUE(window.ResultsListView->isHidden());
     EXPECT_FALSE(window.MessagesPanel->isHidden());
@@ -363,7 +363,7 @@ TEST_F(ResultsWindowTest, ThePlaceholderValidatesWhenClickedAndThePopUpFollowsTh
 {
     TZOVQEForm& window = Started();
     Show("/site/page.html", kPage);
-    window.ResultsPopupMenuPopup();
+    window.Results().ResultsPopupMenuPopup();
     EXPECT_FALSE(window.ResultsListClear->isEnabled());
     EXPECT_FALSE(window.ResultsPopupCopyToClipboard->menuAction()->isEnabled());
     EXPECT_FALSE(window.ResultsPopupMessageOptions->menuAction()->isVisible());
@@ -375,7 +375,7 @@ TEST_F(ResultsWindowTest, ThePlaceholderValidatesWhenClickedAndThePopUpFollowsTh
     QTest::mouseClick(window.MessagesPanel, Qt::LeftButton);
     EXPECT_EQ(window.ResultsMessages->rowCount(), 5);
 
-    window.ResultsPopupMenuPopup();
+    window.Results().ResultsPopupMenuPopup();
     EXPECT_TRUE(window.ResultsListClear->isEnabled());
     EXPECT_TRUE(window.ResultsPopupCopyToClipboard->menuAction()->isEnabled());
     EXPECT_FALSE(window.ResultsPopupExportLinksAll->isEnabled());

@@ -72,23 +72,23 @@ protected:
 TEST_F(SearchCommandsTest, FindSelectsTheMatchAndF3GoesOnInEitherView)
 {
     TZOVQEForm& window = WithFiles({{"a.txt", "one two one two"}});
-    window.SearchFindAgainClick();   // no search yet: nothing happens
+    window.Search().SearchFindAgainClick();   // no search yet: nothing happens
     EXPECT_FALSE(window.LMDEdit1->hasSelection());
     {
         DialogRecorder dialogs(Replies({{platform::IDOK, {QStringLiteral("two")}}}));
-        window.SearchFindClick();
+        window.Search().SearchFindClick();
         ASSERT_EQ(dialogs.dialogs().size(), 1u);
         EXPECT_EQ(dialogs.dialogs()[0].caption, QStringLiteral("Find Text"));
     }
     EXPECT_EQ(window.LMDEdit1->selectionStart(), 4);
-    window.SearchFindAgainClick();
+    window.Search().SearchFindAgainClick();
     EXPECT_EQ(window.LMDEdit1->selectionStart(), 12);
     // The other view took the arguments and the state, so F3 goes on there too.
     const ViewSearch& other = ViewSearch::Of(*window.LMDEdit2);
     EXPECT_EQ(other.arguments().text, QStringLiteral("two"));
     EXPECT_EQ(other.state(), ViewSearch::State::Searching);
     // No more: the not-found box names the text.
-    window.SearchFindAgainClick();
+    window.Search().SearchFindAgainClick();
     ASSERT_FALSE(dialogs_.dialogs().empty());
     EXPECT_EQ(dialogs_.dialogs().back().content, QStringLiteral("Search string 'two' not found"));
 }
@@ -114,7 +114,7 @@ TEST_F(SearchCommandsTest, ReplaceReportsItsCountInABoxOnlyWhenSomethingWasRepla
         DialogRecorder dialogs(Replies({{c.button,
                                          {QString::fromUtf8(c.search), QStringLiteral("dog"), QStringLiteral("0"),
                                           QStringLiteral("0"), QString::number(int(*c.search == '('))}}}));
-        window.SearchReplaceClick();
+        window.Search().SearchReplaceClick();
         EXPECT_EQ(dialogs.dialogs().size(), c.boxes);
         if (*c.status) {
             EXPECT_EQ(Status(), QString::fromUtf8(c.status));
@@ -127,7 +127,7 @@ TEST_F(SearchCommandsTest, ReplaceReportsItsCountInABoxOnlyWhenSomethingWasRepla
                                                       QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                                                       QStringLiteral("1")}},
                                     {platform::IDNO}}));
-    window.SearchReplaceClick();
+    window.Search().SearchReplaceClick();
     EXPECT_EQ(dialogs.dialogs().size(), 2u);
     EXPECT_EQ(Status(), QStringLiteral("0 replacements made."));
 }
@@ -141,7 +141,7 @@ TEST_F(SearchCommandsTest, ReplaceInAllOpenDocumentsAsksBetweenDocumentsAndSumsU
         DialogRecorder dialogs(Replies({{kReplaceAll, {QStringLiteral("x"), QStringLiteral("z")}},
                                         {platform::IDYES},
                                         {platform::IDNO}}));
-        window.SearchReplaceAllOpenClick();
+        window.Search().SearchReplaceAllOpenClick();
         ASSERT_EQ(dialogs.dialogs().size(), 4u);
         EXPECT_EQ(dialogs.dialogs()[1].caption, QStringLiteral("Markvane: Continue to Next Document?"));
         EXPECT_EQ(dialogs.dialogs()[1].content,
@@ -165,7 +165,7 @@ TEST_F(SearchCommandsTest, ReplaceInAllOpenDocumentsAsksBetweenDocumentsAndSumsU
                                         {platform::IDYES},
                                         {platform::IDYES},
                                         {platform::IDOK, {}, false}}));
-        window.SearchReplaceAllOpenClick();
+        window.Search().SearchReplaceAllOpenClick();
         ASSERT_EQ(dialogs.dialogs().size(), 5u);
         EXPECT_EQ(dialogs.dialogs()[3].caption, QStringLiteral("Markvane: Last Document Replace Results"));
         EXPECT_EQ(dialogs.dialogs()[3].content, QStringLiteral("1 replacement made in \"c.txt\"."));
@@ -176,7 +176,7 @@ TEST_F(SearchCommandsTest, ReplaceInAllOpenDocumentsAsksBetweenDocumentsAndSumsU
     }
     EXPECT_EQ(TextOf(1) + TextOf(2), QStringLiteral("ww"));
     EXPECT_FALSE(prg->Interface->Flags3 & interfaceclass::kFlags3AskToContinueReplaceAll);
-    window.SearchReplaceIInAllOptionsPopup();
+    window.Search().SearchReplaceIInAllOptionsPopup();
     EXPECT_FALSE(window.SearchDisplayContinueMessage->isChecked());
     EXPECT_FALSE(window.SearchExcludeWBSource->isVisible());
     // The current document comes back at the end.
@@ -184,9 +184,9 @@ TEST_F(SearchCommandsTest, ReplaceInAllOpenDocumentsAsksBetweenDocumentsAndSumsU
     {
         // Without the questions, a cancel in the first dialog keeps the last summary.
         DialogRecorder dialogs(Replies({{platform::IDCANCEL}, {platform::IDOK}}));
-        window.SearchReplaceAllOpenClick();
+        window.Search().SearchReplaceAllOpenClick();
         EXPECT_EQ(Status(), QStringLiteral("Replace in all open documents cancelled."));
-        window.ViewLastReplaceAllOpenResultsClick();
+        window.Search().ViewLastReplaceAllOpenResultsClick();
         ASSERT_EQ(dialogs.dialogs().size(), 2u);
         EXPECT_EQ(dialogs.dialogs()[1].instruction, QStringLiteral("Replace results."));
         EXPECT_TRUE(dialogs.dialogs()[1].content.startsWith(QStringLiteral("3 open documents\n3 visited")));
@@ -198,9 +198,9 @@ TEST_F(SearchCommandsTest, AReadOnlyDocumentIsLeftAloneAndSaysSo)
     TZOVQEForm& window = WithFiles({{"a.txt", "x"}, {"b.txt", "x"}});
     static_cast<fileinfoclass*>(prg->Volatile->Documents->getItem(1))->EditDocument->setReadOnly(true);
     prg->Interface->Flags3 &= ~interfaceclass::kFlags3AskToContinueReplaceAll;
-    window.ViewLastReplaceAllOpenResultsClick();
+    window.Search().ViewLastReplaceAllOpenResultsClick();
     DialogRecorder dialogs(Replies({{kReplaceAll, {QStringLiteral("x"), QStringLiteral("y")}}}));
-    window.SearchReplaceAllOpenClick();
+    window.Search().SearchReplaceAllOpenClick();
     EXPECT_EQ(TextOf(0) + TextOf(1), QStringLiteral("yx"));
     ASSERT_FALSE(dialogs_.dialogs().empty());
     EXPECT_EQ(dialogs_.dialogs().back().content, QStringLiteral("No results available."));
