@@ -6,6 +6,7 @@
 
 #include "editor/EditorTestSupport.h"
 #include "editor/MainFormServices.h"
+#include "editor/fileinfoclass.h"
 #include "editor/parserclass.h"
 #include "editor/volatileclass.h"
 #include "gui/EditDocument.h"
@@ -116,4 +117,23 @@ protected:
     std::filesystem::path files_;
     PointerArrayManagerW* types_ = nullptr;
     std::unique_ptr<RecordingMainForm> form_;
+};
+
+// Documents of the program's document list, loaded the way a file is opened.
+class Documents : public DocumentTest {
+protected:
+    std::unique_ptr<fileinfoclass> NewDocument() { return std::make_unique<fileinfoclass>(prg->Volatile->Documents.get()); }
+
+    // A document loaded from a file of the given bytes, the way a file is opened.
+    std::unique_ptr<fileinfoclass> Opened(const std::string& name, const std::string& bytes, int32_t codePage = -1)
+    {
+        Write(File(name), bytes);
+        auto document = NewDocument();
+        document->CodePage = codePage;
+        document->Path = Path(File(name));
+        document->OnDisk = 1;
+        EXPECT_EQ(document->LoadFile(document->Path, fileinfoclass::kLoadFromPath), 0)
+            << document->LastError.toQString().toStdString();
+        return document;
+    }
 };
