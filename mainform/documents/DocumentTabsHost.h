@@ -4,6 +4,8 @@
 // boxes), the caption and status bar, the results window, and the set-up of
 // the editor views they show documents in. The main window implements it.
 
+#include "mainform/WindowNotices.h"
+
 #include <cstdint>
 
 class EditDocument;
@@ -15,17 +17,12 @@ class QTimer;
 class QWidget;
 class fileinfoclass;
 
-class DocumentTabsHost {
+class DocumentTabsHost : public WindowNotices {
 public:
     virtual ~DocumentTabsHost() = default;
 
     // --- Telling the user ----------------------------------------------------------------
-    // The parent of dialogs and the holder of the focus.
-    virtual QWidget* Window() = 0;
-    // As MainFormServices::ShowStatusMessage and ShowMessageBox.
-    virtual int ShowStatusMessage(const char16_t* text, int flags) = 0;
-    virtual int ShowMessageBox(const char16_t* content, const char16_t* title, OlmTDInfo* info,
-                               const char16_t* instruction, uint32_t flags) = 0;
+    // Window, ShowStatusMessage and ShowMessageBox come from WindowNotices.
 
     // --- Caption and status bar ------------------------------------------------------------
     virtual void UpdateCaption(QTabBar* tabs, fileinfoclass* document) = 0;

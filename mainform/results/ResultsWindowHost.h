@@ -4,6 +4,8 @@
 // view, starting a validation, and applying the interface settings after the
 // window is shown or hidden. The main window implements it.
 
+#include "mainform/WindowNotices.h"
+
 #include <cstdint>
 
 class EditView;
@@ -12,17 +14,12 @@ class QObject;
 class QWidget;
 class fileinfoclass;
 
-class ResultsWindowHost {
+class ResultsWindowHost : public WindowNotices {
 public:
     virtual ~ResultsWindowHost() = default;
 
     // --- Telling the user ----------------------------------------------------------------
-    // The parent of dialogs.
-    virtual QWidget* Window() = 0;
-    // As MainFormServices::ShowStatusMessage and ShowMessageBox.
-    virtual int ShowStatusMessage(const char16_t* text, int flags) = 0;
-    virtual int ShowMessageBox(const char16_t* content, const char16_t* title, OlmTDInfo* info,
-                               const char16_t* instruction, uint32_t flags) = 0;
+    // Window, ShowStatusMessage and ShowMessageBox come from WindowNotices.
     // The notices of TZOVQEFormFlags' kNotAvailable... bits.
     virtual void ShowNotAvailable(uint8_t flags) = 0;
 

@@ -5,6 +5,8 @@
 // replace in all open documents, and the refusal of a read-only text. The main
 // window implements it.
 
+#include "mainform/WindowNotices.h"
+
 #include <cstdint>
 
 class DocumentTabs;
@@ -14,17 +16,12 @@ class QTabBar;
 class QWidget;
 class fileinfoclass;
 
-class SearchCommandsHost {
+class SearchCommandsHost : public WindowNotices {
 public:
     virtual ~SearchCommandsHost() = default;
 
     // --- Telling the user ----------------------------------------------------------------
-    // The parent of dialogs.
-    virtual QWidget* Window() = 0;
-    // As MainFormServices::ShowStatusMessage and ShowMessageBox.
-    virtual int ShowStatusMessage(const char16_t* text, int flags) = 0;
-    virtual int ShowMessageBox(const char16_t* content, const char16_t* title, OlmTDInfo* info,
-                               const char16_t* instruction, uint32_t flags) = 0;
+    // Window, ShowStatusMessage and ShowMessageBox come from WindowNotices.
 
     // --- Editor views and documents ---------------------------------------------------------
     // The focused control when it is an editor view, after start-up; else null.
