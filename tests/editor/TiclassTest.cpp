@@ -17,7 +17,9 @@
 
 #include <QAction>
 #include <QMainWindow>
+#include <QFile>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <fstream>
@@ -125,8 +127,10 @@ TEST(Ticlass, TheConfigurationReadsIntoEntriesAndAMenuTree)
 
 TEST(Ticlass, AFileThatCannotServeReportsWhy)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zov-ticlass-test";
-    std::filesystem::create_directories(folder);
+    // A folder of this run's own: the tests of both builds may run at once.
+    const QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const std::filesystem::path folder = QFile::encodeName(scratch.path()).toStdString();
     const auto write = [&](const char* name, const char* text) {
         std::ofstream(folder / name, std::ios::binary) << text;
         return (folder / name).u16string();
@@ -171,7 +175,6 @@ TEST(Ticlass, AFileThatCannotServeReportsWhy)
             EXPECT_EQ(QString::fromUtf16(errors.getMessageText()).toStdString(), c.text);
         }
     }
-    std::filesystem::remove_all(folder);
 }
 
 TEST(Ticlass, AClickSplitsTheTextAtTheBarAndAppliesTheFlags)
