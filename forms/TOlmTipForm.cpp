@@ -10,6 +10,7 @@
 #include "forms/RaisedVerticalLabel.h"
 #include "mainform/ProgramState.h"
 #include "forms/TipTable.h"
+#include "gui/KeyboardQuiet.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,6 +37,8 @@ constexpr QSize kMinimumClientSize(492, 170);
 constexpr int kImageSize = 32;
 // How often a tip window waiting for a box of the program looks whether it has gone.
 constexpr int kBoxWaitMs = 200;
+// How long the tips of the start-up stand without the keys, to see whether the user is typing.
+constexpr int kTypingSettleMs = 250;
 
 const QString kNoticeBoxCaption = QStringLiteral("&Do not show this again");
 const QString kTipsBoxCaption = QStringLiteral("&Show tips at startup");
@@ -366,6 +369,30 @@ void TOlmTipForm::ShowLeavingKeys()
     raise();
 }
 
+void TOlmTipForm::ShowAtStart()
+{
+    if (QWidget* box = QApplication::activeModalWidget(); box && box != this) {
+        QTimer::singleShot(kBoxWaitMs, this, &TOlmTipForm::ShowAtStart);
+        return;
+    }
+    ShowLeavingKeys();
+    // Keys typed while the program was still busy reach it only once its loop
+    // runs again; the wait lets them be seen before the keys are taken.
+    QTimer::singleShot(kTypingSettleMs, this, &TOlmTipForm::TakeKeysUnlessTyping);
+}
+
+void TOlmTipForm::TakeKeysUnlessTyping()
+{
+    if (!isVisible() || KeyboardQuiet::Typing())
+        return;
+    if (QWidget* box = QApplication::activeModalWidget(); box && box != this) {
+        QTimer::singleShot(kBoxWaitMs, this, &TOlmTipForm::TakeKeysUnlessTyping);
+        return;
+    }
+    focusBefore_ = FocusReturn();
+    ShowTakingFocus();
+}
+
 void ShowTipFormOnce(QWidget* owner, const char16_t* text, uint32_t* flagsWord, uint32_t flags, uint32_t bit)
 {
     if (!flagsWord)
@@ -415,7 +442,10 @@ void ShowTipsOfTheDay(uint32_t flags)
     window->CurrentIndex = settings.TipCurrentIndex;
     window->ShowAtStartup = (settings.TipFlags & interfaceclass::kTipFlagsStartupTips) != 0;
     window->PrepareDisplay();
-    window->ShowTakingFocus();
+    if (flags & kTipsOnRequest)
+        window->ShowTakingFocus();
+    else
+        window->ShowAtStart();
 }
 
 void DestroyTipForm()

@@ -56,6 +56,10 @@ public:
     // The same for a notice that comes by itself, while the user may be typing:
     // it shows without taking the keys, which go on reaching the text.
     void ShowLeavingKeys();
+    // The tips of the start-up come a moment after the main window, when the
+    // user may have begun typing into the text already: they show without the
+    // keys, and take them a moment later unless the user is typing by then.
+    void ShowAtStart();
     // The program ends the window: not the user's close.
     void EndForShutdown();
 
@@ -90,6 +94,7 @@ private:
     // Another window of the program was activated: by a request older than the
     // tips' own (the keys are taken back), or later, by the user (the claim ends).
     void LoseActivation();
+    void TakeKeysUnlessTyping();
 
     bool runningModal_ = false;
     bool endedByProgram_ = false;

@@ -60,6 +60,12 @@ int KeyboardQuiet::MsUntilQuiet()
     return int(std::max<int64_t>(0, QuietMs() - (NowMs() - self->lastKeyMs_)));
 }
 
+bool KeyboardQuiet::Typing()
+{
+    const KeyboardQuiet* self = Instance();
+    return self && self->lastTypingMs_ >= 0 && NowMs() - self->lastTypingMs_ < QuietMs();
+}
+
 KeyboardQuiet::UnaskedQuestion::UnaskedQuestion()
 {
     if (KeyboardQuiet* self = Instance())
@@ -92,8 +98,11 @@ bool KeyboardQuiet::eventFilter(QObject* watched, QEvent* event)
     }
     if (!IsKeyEvent(type))
         return false;
-    if (type == QEvent::KeyPress)
+    if (type == QEvent::KeyPress) {
         lastKeyMs_ = NowMs();
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && !widget->window()->isModal())
+            lastTypingMs_ = lastKeyMs_;
+    }
     if (!Deaf(watched))
         return false;
     // An accepted override keeps the key from working as the question's shortcut too.

@@ -27,6 +27,10 @@ public:
     // Milliseconds until the keyboard will have been quiet for QuietMs(), counted
     // from the last key or from the start of the watch; 0 when it has been already.
     static int MsUntilQuiet();
+    // Whether a key went to a window that is not a question (the text, a tool
+    // window) within the last QuietMs(): the user is typing, and a window the
+    // program puts up by itself must leave the keys where they go.
+    static bool Typing();
 
     // While one lives, each modal window that comes up lets no key in during
     // its first QuietMs() / kDeafPartOfQuiet.
@@ -47,6 +51,7 @@ private:
     bool Deaf(QObject* receiver) const;
 
     int64_t lastKeyMs_ = -1;
+    int64_t lastTypingMs_ = -1;
     int questions_ = 0;
     QPointer<QWidget> freshQuestion_;
     int64_t freshSinceMs_ = -1;

@@ -31,6 +31,7 @@
 #include "platform/HttpClient.h"
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
+#include "gui/KeyboardQuiet.h"
 #include "gui/LiveSpelling.h"
 #include "gui/SpellCheckRun.h"
 #include "gui/SpellChecker.h"
@@ -89,6 +90,8 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     BuildComponents();
     SetMainForm(this);
     idleDriver_ = std::make_unique<IdleDriver>([this] { ApplicationEvents1Idle(); });
+    // From the first key on, windows the program puts up by itself know whether the user is typing.
+    KeyboardQuiet::Watch();
 
     WindowControl busy(WindowControl::kScreenCursor, this);
     busy.setScreenCursor(platform::crHourGlass);

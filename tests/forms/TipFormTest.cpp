@@ -5,12 +5,16 @@
 #include "forms/TOlmTipForm.h"
 #include "forms/TipTable.h"
 #include "foundation/IntStoreW.h"
+#include "gui/KeyboardQuiet.h"
 
 #include "StartupWindowsFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -92,6 +96,32 @@ TEST_F(TipWindowTest, TheTipsComeAtStartOnlyWhileTheirBoxIsTicked)
     // The Help menu's request shows them all the same.
     ShowStartupTips(kTipsOnRequest);
     EXPECT_TRUE(OlmTipForm);
+}
+
+// The tips of the start-up come a moment after the window; keys the user is
+// already typing into the text must not end up in them. Asked for, they take
+// the keys all the same.
+TEST_F(TipWindowTest, TheStartUpTipsLeaveTheKeysToTextTheUserIsTyping)
+{
+    KeyboardQuiet::Watch();
+    Settings().TipFlags |= interfaceclass::kTipFlagsStartupTips;
+    QPlainTextEdit text;
+    text.show();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(&text, &key);
+    const struct {
+        uint32_t flags;
+        bool takesKeys;
+    } cases[] = {{0, false}, {kTipsOnRequest, true}};
+    for (const auto& test : cases) {
+        ShowStartupTips(test.flags);
+        ASSERT_TRUE(OlmTipForm);
+        // Long enough for the tips to take the keys if they were going to.
+        QTest::qWait(500);
+        EXPECT_TRUE(OlmTipForm->isVisible()) << test.flags;
+        EXPECT_EQ(!OlmTipForm->testAttribute(Qt::WA_ShowWithoutActivating), test.takesKeys) << test.flags;
+        DestroyTipWindow();
+    }
 }
 
 TEST_F(TipWindowTest, TheNoticeBoxDecidesTheBitOnClose)
