@@ -111,7 +111,7 @@ int RunProgram(int argc, char** argv)
     // "please wait" that the command showed.
     DesktopOpener desktopOpener([] {
         if (ZOVQEForm)
-            ZOVQEForm->PageNotOpened();
+            ZOVQEForm->Help().PageNotOpened();
     });
     // Not QCoreApplication::arguments(), whose decoding loses the bytes of a name that is not UTF-8.
     CommandLine = CommandLineArguments(argc, argv);

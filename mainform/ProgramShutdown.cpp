@@ -125,14 +125,14 @@ using ShutdownStep = void (*)(TZOVQEForm& form, volatileclass& state);
 // the documents before the help cookie. The options dialog goes with the
 // window that owns it.
 constexpr ShutdownStep kStepsAfterTheQuestions[] = {
-    [](TZOVQEForm& form, volatileclass&) { form.DestroyUpdateCheckTimer(); },
-    [](TZOVQEForm& form, volatileclass&) { form.DestroyDynamicHelpTimer(); },
+    [](TZOVQEForm& form, volatileclass&) { form.Updates().DestroyUpdateCheckTimer(); },
+    [](TZOVQEForm& form, volatileclass&) { form.Help().DestroyDynamicHelpTimer(); },
     [](TZOVQEForm& form, volatileclass&) { form.StoreSearchSettings(); },
     [](TZOVQEForm& form, volatileclass&) { form.SaveToolbarLayout(TZOVQEForm::kLayoutDocksStayUnlocked); },
     MarkClosing,
     [](TZOVQEForm& form, volatileclass&) { form.ShowExiting(); },
     [](TZOVQEForm& form, volatileclass&) { form.DisableForExit(); },
-    [](TZOVQEForm& form, volatileclass&) { form.DestroyUpdateCheckClients(); },
+    [](TZOVQEForm& form, volatileclass&) { form.Updates().DestroyUpdateCheckClients(); },
     FreeFlashesAndSnapshots,
     [](TZOVQEForm& form, volatileclass&) { form.StoreResultsHeight(); },
     ForgetWebPasswords,
@@ -163,12 +163,13 @@ bool ExitProgram()
         return false;
     const QScopedValueRollback<bool> running(g_shutdownRunning, true);
     TZOVQEForm* form = ZOVQEForm;
-    const bool dynamicHelpWasRunning = form && form->DynamicHelpTimer && form->DynamicHelpTimer->isActive();
+    QTimer* dynamicHelp = form ? form->Help().DynamicHelpTimer : nullptr;
+    const bool dynamicHelpWasRunning = dynamicHelp && dynamicHelp->isActive();
     if (dynamicHelpWasRunning)
-        form->DynamicHelpTimer->stop();
+        dynamicHelp->stop();
     const bool closes = ShutdownProgram();
-    if (!closes && dynamicHelpWasRunning && ZOVQEForm && ZOVQEForm->DynamicHelpTimer)
-        ZOVQEForm->DynamicHelpTimer->start();
+    if (!closes && dynamicHelpWasRunning && ZOVQEForm && ZOVQEForm->Help().DynamicHelpTimer)
+        ZOVQEForm->Help().DynamicHelpTimer->start();
     return closes;
 }
 

@@ -15,7 +15,6 @@
 //   TZOVQEFormView.cpp       the View menu's commands and check marks
 //   TZOVQEFormReload.cpp     the application's activation: a check for changes on disk
 //   TZOVQEFormGoToLine.cpp   Go to Line/Char
-//   TZOVQEFormPrinting.cpp   print, print preview, page and printer setup, the print options
 //   TZOVQEFormOpen.cpp       opening a document by name
 //   TZOVQEFormValidate.cpp   the validation commands and the Validate drop-down
 //   TZOVQEFormResults.cpp    the wiring of the results window (ResultsWindow, mainform/results/)
@@ -26,34 +25,44 @@
 //   TZOVQEFormShutdown.cpp   the close query, Exit, the window's part of the shutdown
 //   TZOVQEFormEvents.cpp     dropped files, extra mouse buttons, show and activation,
 //                            the view toolbar's check marks, the window's start-up steps
-//   TZOVQEFormHelp.cpp       the Help menu, links, program information, dynamic help
 //   TZOVQEFormTools.cpp      the Tools menu's engine tools and the outside programs
 //   TZOVQEFormFiles.cpp      the document commands' registering, the tab strips' events, the File menu's pop-ups
 //   TZOVQEFormViews.cpp      the editor views: the current one, the documents' set-up of new ones
 //   TZOVQEFormFlags.h        the flag words and result codes of the operations
 //
 // The documents and their tabs are DocumentTabs (mainform/documents/), reached
-// through Documents(); they reach the window through DocumentTabsHost.
+// through Documents(); they reach the window through DocumentTabsHost. The
+// other parts of their own follow the same pattern: ResultsWindow, SearchCommands,
+// PrintCommands, SpellingCommands, UpdateChecks and HelpCommands, each with its
+// ...Host interface.
 //
 // Components that this build lacks are never created: their fields stay null.
 // Menu items whose command is not built yet exist and stay disabled. Each
-// concern's Wire...Commands function registers its commands in the window's
-// CommandTable (mainform/commands/), one statement a command: its components,
-// its handler and its enabling rule.
+// concern's Wire...Commands function, or a part's RegisterCommands, registers
+// its commands in the window's CommandTable (mainform/commands/), one statement
+// a command: its components, its handler and its enabling rule.
 
-#include "editor/AccessControlW.h"
 #include "editor/MainFormServices.h"
 #include "mainform/IdleSchedule.h"
 #include "mainform/MainFormComponents.h"
 #include "mainform/TZOVQEFormFlags.h"
+#include "mainform/commands/CommandItems.h"
 #include "mainform/commands/CommandTable.h"
 #include "mainform/StatusHold.h"
 #include "mainform/documents/DocumentTabs.h"
 #include "mainform/documents/DocumentTabsHost.h"
+#include "mainform/help/HelpCommands.h"
+#include "mainform/help/HelpCommandsHost.h"
+#include "mainform/printing/PrintCommands.h"
+#include "mainform/printing/PrintCommandsHost.h"
 #include "mainform/results/ResultsWindow.h"
 #include "mainform/results/ResultsWindowHost.h"
 #include "mainform/search/SearchCommands.h"
 #include "mainform/search/SearchCommandsHost.h"
+#include "mainform/spelling/SpellingCommands.h"
+#include "mainform/spelling/SpellingCommandsHost.h"
+#include "mainform/updates/UpdateChecks.h"
+#include "mainform/updates/UpdateChecksHost.h"
 
 #include "foundation/IntStoreW.h"
 #include "foundation/StrStoreW.h"
@@ -77,15 +86,11 @@
 class EditDocument;
 class EditView;
 class IdleDriver;
-class LiveSpelling;
-class SpellCheckRun;
 class SpellChecker;
 class InserterToolbar;
 class MessageListView;
 class MessagesModel;
 class OlmTDInfo;
-class PrintTask;
-class QPrinter;
 class QAction;
 class QColorDialog;
 class QDockWidget;
@@ -115,12 +120,10 @@ class tabinfoclass;
 class fileinfoextraclass;
 class msginfoclass;
 class ticlass;
-namespace platform {
-class HttpClient;
-}
 
 class TZOVQEForm : public QMainWindow, public MainFormServices, public DocumentTabsHost, public ResultsWindowHost,
-                   public SearchCommandsHost, public TZOVQEFormFlags {
+                   public SearchCommandsHost, public PrintCommandsHost, public SpellingCommandsHost,
+                   public UpdateChecksHost, public HelpCommandsHost, public TZOVQEFormFlags {
     Q_OBJECT
 
 public:
@@ -147,7 +150,7 @@ public:
     bool IsCurrentDocument(const fileinfoclass& document) override;
     void UpdateDocumentTabs(fileinfoclass& document, uint32_t flags) override;
     void DocChanged(EditDocument& document) override;
-    void ResetDynamicHelp() override;
+    void ResetDynamicHelp() override { help_.ResetDynamicHelp(); }
     void RefreshUI(uint32_t flags) override { RefreshUI(int(flags)); }
     bool AddFlashLine(EditView& view, EditDocument& document, int32_t offset, uint32_t color) override;
     QWidget* StatusLabel() override;
@@ -211,7 +214,7 @@ public:
     void SetUpEditorView(EditView* view) override;
     void FrontViewChanged(EditView* shown, EditView* view) override;
     void EnableTabStepButtons(bool first, bool last) override;
-    QTimer* DynamicHelpTicker() override { return DynamicHelpTimer; }
+    QTimer* DynamicHelpTicker() override { return help_.DynamicHelpTimer; }
 
     // --- Opening documents in tabs (TZOVQEFormOpen.cpp) ------------------------------------
     int AddNewFileTab(const char16_t* fileName, uint32_t flags) override;
@@ -230,25 +233,8 @@ public:
     // --- Go to line (TZOVQEFormGoToLine.cpp) ----------------------------------------------------
     void EditGoToLineClick(QObject* sender);
 
-    // --- Printing (TZOVQEFormPrinting.cpp) ------------------------------------------------------
-    // Both only for the focused editor view, after start-up.
-    void FilePrintClick(QObject* sender);
-    void FilePrintPreviewClick(QObject* sender);
-    // The printer's title and the print task's options for the view; throws
-    // Exception when the printer or the print task cannot be made.
-    void PreparePrintTask(EditView* view);
-    // The title PreparePrintTask gives the printer: the view's document by
-    // path or web address, then " - " and the program's name.
-    StrStoreW PrintTitle(EditView* view);
-    void FilePageSetupClick(QObject* sender);
-    void FilePrinterSetupClick(QObject* sender);
-    void FilePrintOptionsSubmenuPopup();
-    void FilePrintLineNumbersClick();
-    void FilePrintHiddenTextClick();
-    void FilePrintSpecialCharsClick();
-    // The preview window's position from and to the settings.
-    void LMDPrintPreviewDialog1Show(QWidget* dialog);
-    void LMDPrintPreviewDialog1Close(QWidget* dialog);
+    // --- Printing (mainform/printing/) --------------------------------------------------------
+    PrintCommands& Printing() { return printing_; }
 
     // --- Editing commands (TZOVQEFormEditing.cpp, TZOVQEFormBookmarks.cpp) --
     // The focused control when it is an editor view, else null.
@@ -338,83 +324,16 @@ public:
     void InserterItemClick(InserterToolbar* toolbar, const ticlass* entry);
     void InserterWindowClose(InserterToolbar* toolbar);
 
-    // --- Spelling (TZOVQEFormSpelling.cpp) ----------------------------------------------------
-    // 0; kSpellCheckShuttingDown, kSpellCheckNoTabStrip, or ShowFunctionError's result for a strip
-    // without its binding.
-    int SpellCheck(QObject* sender, int flags);
-    // With kSpellCheckDocument: the focused editor view, unless its document is read-only and it
-    // is not the current view, when the current view; null without the flag.
-    EditView* GetSpellCheckView(int flags);
-    bool CanSpellCheck(EditView* view, int flags, int* reasons);
-    // The spell checker checks as the user types, or stops.
-    void SetLiveSpelling(bool on);
-    void ToolsSpellCheckClick(QObject* sender);
-    void ToolsSpellCheckAllClick(QObject* sender);
-    void EditorPopupSpellCheckClick(QObject* sender);
-    void OptionsSpellCheckerClick(QObject* sender);
-    void OptionsLiveSpellClick(QObject* sender);
-    // A check ended: the checker's configuration and the user's word lists are saved.
-    void AddictSpellCompleteCheck();
-    // The text that ends a check.
-    QString AddictSpellEndMessage() const;
-    SpellChecker* MainSpellChecker() override { return AddictSpell.get(); }
-    std::unique_ptr<SpellChecker> AddictSpell;
-    // The modal check of an editor view over AddictSpell.
-    std::unique_ptr<SpellCheckRun> AddictSpellRun;
-    // The squiggles under misspelt words in the two editor views.
-    std::unique_ptr<LiveSpelling> AddictLiveSpelling;
+    // --- Spelling (mainform/spelling/) ---
+    SpellingCommands& Spelling() { return spelling_; }
+    SpellChecker* MainSpellChecker() override { return spelling_.AddictSpell.get(); }
 
-    // --- Update check (TZOVQEFormUpdateCheck.cpp) ---
-    void WireUpdateCheckCommands();
-    // Tenth idle call: the quiet check, at most every few days, and whether to recommend a manual one.
-    void QuickUpdateCheck();
-    // error: the client's end code (platform::kHttpError*).
-    void QuickUpdateCheckDone(int error);
-    // Fiftieth idle call: a recommended check becomes the queued question.
-    void QueueUpdateCheckPrompt();
-    // The manual check; sender is the item that asked for it (the Help menu
-    // item and the About box add their request bits), or null.
-    int CheckForUpdates(QObject* sender, int flags);
-    int CheckForUpdates(int flags) override { return CheckForUpdates(nullptr, flags); }
-    void UpdateCheckRequestDone(int error);
-    void UpdateCheckTimeout();
-    void HelpCheckVersionClick(QObject* sender);
-    // The idle clean-up frees the quick check's client once it has finished.
-    void FreeQuickCheckClient();
-    // The shutdown's steps: the time-out timer, then both clients.
-    void DestroyUpdateCheckTimer();
-    void DestroyUpdateCheckClients();
-    std::unique_ptr<platform::HttpClient> QuickCheckClient;
-    // How long the quick check may take (tests shorten it).
-    int QuickCheckTimeLimitMs = kUpdateCheckTimeLimitMs;
-    std::unique_ptr<platform::HttpClient> UpdateCheckClient;
-    // The manual check's time-out (20 s; a test restarts it shorter).
-    QPointer<QTimer> UpdateCheckTimer;
-    // 1 while a manual check waits for its answer.
-    int UpdateCheckBusy = 0;
-    // Set while the quick check's answer is handled: its client is not freed meanwhile.
-    bool QuickCheckHandling = false;
+    // --- Update checks (mainform/updates/) ---
+    UpdateChecks& Updates() { return updates_; }
+    int CheckForUpdates(int flags) override { return updates_.CheckForUpdates(nullptr, flags); }
 
-    // --- Help (TZOVQEFormHelp.cpp) ---
-    // EnableDynamicHelp, UpdateDynamicHelpVisibility and UpdateDynamicHelpCaption are declared further down.
-    void WireHelpCommands();
-    // A page of the Documentation folder by its file name ("tools.htm"), through the engine.
-    void ShowHelpTopic(const char16_t* topic);
-    // A web address in the browser, through the engine.
-    void OpenWebPage(const char16_t* address);
-    // Nothing took a help or web page: said on the status bar in place of any "please wait".
-    void PageNotOpened();
-    // The About box; its "Check for Updates" answer starts the check as the Help menu's item does.
-    void HelpAboutZOVClick();
-    void GiveFeedbackClick();
-    void CopyProgramInfoToClipboardClick();
-    void ViewMenusDynamicHelpClick();
-    // The caret moved since the last tick: the help kind and name of what lies beside it.
-    void DynamicHelpTimerTimer();
-    // The item and F1: the web help page of the help name, or why there is none.
-    void DynamicHelpClick();
-    // The property or element the help is about; DynamicHelpKind tells which.
-    StrStoreW DynamicHelpName;
+    // --- Help and dynamic help (mainform/help/) ---
+    HelpCommands& Help() { return help_; }
     // --- Tools (TZOVQEFormTools.cpp) ---
     void WireToolsCommands();
     // The enabling of the Tools menu's items from the view in use, as the menu opens.
@@ -476,15 +395,11 @@ public:
     static bool IsWired(const QAction* item);
 
     // --- Operations that several concerns call: the first three in TZOVQEFormRefresh.cpp,
-    // the view checks and the editor's pop-up in TZOVQEFormEditing.cpp, dynamic help in
-    // TZOVQEFormHelp.cpp -----------------------------------------------------------------------
+    // the view checks and the editor's pop-up in TZOVQEFormEditing.cpp ---------------------------
     int RefreshUI(int mask);
     int ApplyInterfaceSettings(int flags) override;
     void ShowDragDropWindow();
     bool CheckWritableView(EditView*& view, int flags) override;
-    void EnableDynamicHelp();
-    void UpdateDynamicHelpVisibility();
-    void UpdateDynamicHelpCaption();
     void EditorPopupMenuPopup();
 
     // --- Closing the program (TZOVQEFormShutdown.cpp; the shutdown is ProgramShutdown.cpp) -----
@@ -495,7 +410,6 @@ public:
     // The close for a quit request (idle call, close-request timer).
     void CloseForQuit();
     // The shutdown's steps on the window's parts.
-    void DestroyDynamicHelpTimer();
     // The find options into the stored four-value list.
     void StoreSearchSettings();
     void ShowExiting();
@@ -634,7 +548,6 @@ public:
     QTimer* Timer1 = nullptr;
     QTimer* FiveMinuteTimer = nullptr;
     QTimer* GettingStartedTimer = nullptr;   // made by the start-up of a first run
-    QTimer* DynamicHelpTimer = nullptr;      // made when dynamic help is first switched on
     // The items of the Validate drop-down: the mode item and those built once.
     QAction* ValidationModeFullItem = nullptr;
     QAction* ValidateCurrentDocumentItem = nullptr;
@@ -649,9 +562,6 @@ public:
     TLMDEditSearchDlgOptions SearchSettings;
     IntStoreW SearchSettingsList;
     uint8_t HighlightMessageLines = 0;
-    int32_t DynamicHelpKind = -1;
-    int32_t DynamicHelpLastColumn = -1;
-    int32_t DynamicHelpLastLine = -1;
     // The status bar's record of what the modified item shows (bits 1, 2, 4).
     int32_t StatusBarTag = 0;
     std::unique_ptr<QFileIconProvider> SystemImageList;
@@ -690,15 +600,6 @@ private:
     void WireExitCommand();
     // Go to line (TZOVQEFormGoToLine.cpp).
     void WireGoToLineCommands();
-    // Printing (TZOVQEFormPrinting.cpp).
-    void WirePrintingCommands();
-    // Runs the work of a PrintingAction; an error is shown in that action's box: false.
-    bool RunPrintingAction(int action, const std::function<void()>& work);
-    void ShowPrintingError(int action, const std::exception& error);
-    // The print dialog, then the print of the view's text; throws as PrintTask::Print does.
-    void PrintViewText(EditView* view);
-    // Qt's preview window over the task's pages: IDOK when its print button closed it, else IDCANCEL.
-    int ShowPrintPreview(PrintTask& task, QPrinter& printer);
     // The View menu and the layout's own events (TZOVQEFormView.cpp, TZOVQEFormLayout.cpp).
     void WireViewCommands();
     void WireLayoutEvents();
@@ -714,15 +615,13 @@ private:
     void WireSearchCommands();
     // Tag matching (TZOVQEFormTagMatching.cpp).
     void WireTagMatchingCommands();
-    // Spelling (TZOVQEFormSpelling.cpp): the checker with its folders and options, the views it marks.
-    void WireSpellingCommands();
-    void SetupSpellChecker();
-    void RegisterLiveSpellingViews();
     // The Selection submenu's text tools (TZOVQEFormTextTools.cpp).
     void WireTextToolCommands();
     // The focused control when it is an editor view, after start-up; else null.
     EditView* FocusedEditView() override;
     // Constructor steps (TZOVQEFormLifecycle.cpp).
+    // The window's items, for the parts that register commands of their own.
+    CommandItems Items() const;
     void Unregister();
     void ConnectApplicationEvents();
     void RemoveAbsentFeatures();
@@ -773,11 +672,16 @@ private:
     std::unique_ptr<IdleDriver> idleDriver_;
     bool clipboardHasText_ = false;
     bool statusColoured_ = false;
+    // The spell checker and its marks outlast the documents, as when they were the window's own fields.
+    SpellingCommands spelling_{*this};
     DocumentTabs documents_{*this};
     // Every command of the window: its components, handler, enabling rule and shared hint.
     CommandTable commands_{*this};
     ResultsWindow results_{*this};
     SearchCommands search_{*this, SearchSettings};
+    PrintCommands printing_{*this};
+    UpdateChecks updates_{*this};
+    HelpCommands help_{*this, updates_};
 };
 
 // The one main window, set as the first act of its constructor.

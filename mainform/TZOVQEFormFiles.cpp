@@ -6,18 +6,13 @@
 #include "mainform/TZOVQEForm.h"
 
 #include "mainform/ProgramState.h"
-#include "mainform/commands/CommandItems.h"
 
 #include <QMenu>
 #include <QTabBar>
 
 void TZOVQEForm::WireFileCommands()
 {
-    CommandItems items;
-#define ZOV_COMMAND_ITEM(name) items.name = name;
-    ZOV_ITEMS(ZOV_COMMAND_ITEM)
-#undef ZOV_COMMAND_ITEM
-    Documents().RegisterCommands(commands_, items);
+    Documents().RegisterCommands(commands_, Items());
     Documents().UpdateFirstLastTabButtons(nullptr);
     for (QTabBar* tabs : {LMDTabControl1, LMDTabControl2})
         tabs->installEventFilter(this);

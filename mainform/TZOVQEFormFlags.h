@@ -8,13 +8,6 @@
 #include <cstdint>
 
 struct TZOVQEFormFlags {
-    // The printing commands, each with error texts of its own.
-    enum PrintingAction : int {
-        kPrintingPrint = 0,
-        kPrintingPreview = 1,
-        kPrintingPageSetup = 2,
-        kPrintingPrinterSetup = 3,
-    };
     // Flags of UpdateStatusBar.
     enum : uint8_t {
         kBarChanged = 0x01,
@@ -168,13 +161,6 @@ struct TZOVQEFormFlags {
     // question: a read-only view gives way to the current one without the
     // focus, and a refusal is not reported (it would sound on every idle call).
     enum : int { kWritableKeepFocus = 0x1 };
-    // Flags of CanSpellCheck.
-    enum : int {
-        kSpellCheckThisView = 0x1,
-        kSpellCheckSpellView = 0x2,   // the answer for the view a spell check would take, when there is one
-    };
-    // Bits of CanSpellCheck's reasons: why the view was refused.
-    enum : int { kSpellRefusedBlank = 0x1, kSpellRefusedReadOnly = 0x2 };
     // Flags of ValidateIt.
     enum : int {
         kValidateItCurrent = 0x1,
@@ -212,16 +198,4 @@ struct TZOVQEFormFlags {
     };
     // Flags of RemoveLeadingSeparators.
     enum : int { kDeleteLeadingSeparators = 0x1 };   // without it nothing is removed
-    // Flags of SpellCheck.
-    enum : int {
-        kSpellCheckDocument = 0x1,        // the document of the view GetSpellCheckView gives
-        kSpellCheckAllDocuments = 0x2,    // every document of the current tab strip in turn
-        kSpellCheckNoEndMessage = 0x4,
-        kSpellCheckSelectionOnly = 0x8,
-    };
-    // Results of SpellCheck besides 0.
-    enum : int {
-        kSpellCheckShuttingDown = 2,
-        kSpellCheckNoTabStrip = -3,
-    };
 };

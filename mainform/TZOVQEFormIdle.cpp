@@ -146,7 +146,7 @@ void TZOVQEForm::ApplicationEvents1Idle()
     }
     // Parked web objects are freed now and then, not on every call.
     if (QRandomGenerator::global()->bounded(100) == 0) {
-        FreeQuickCheckClient();
+        updates_.FreeQuickCheckClient();
         state.ClearWebInfoLists();
     }
 }
@@ -156,8 +156,8 @@ void TZOVQEForm::RunIdleStep(IdleStep step)
     switch (step) {
     case IdleStep::LoadConfiguration: LoadConfigurationStep(); break;
     case IdleStep::LoadSystemImageList: LoadSystemImageList(); break;
-    case IdleStep::QuickUpdateCheck: QuickUpdateCheck(); break;
-    case IdleStep::UpdateCheckPrompt: QueueUpdateCheckPrompt(); break;
+    case IdleStep::QuickUpdateCheck: updates_.QuickUpdateCheck(); break;
+    case IdleStep::UpdateCheckPrompt: updates_.QueueUpdateCheckPrompt(); break;
     case IdleStep::None: break;
     }
 }
@@ -178,7 +178,7 @@ bool TZOVQEForm::UpdateCommandStates()
     state.writable = text && !text->isReadOnly();
     state.documentFilled = document && !IsDocumentBlank(document->EditDocument.get());
     state.clipboardText = clipboardHasText_;
-    state.spellCheckable = CanSpellCheck(nullptr, kSpellCheckSpellView, nullptr);
+    state.spellCheckable = spelling_.CanSpellCheck(nullptr, SpellingCommands::kSpellCheckSpellView, nullptr);
     state.canUndo = view->canUndo();
     state.canRedo = view->canRedo();
     state.olderVersion = document && document->PreviousVersion;
@@ -205,7 +205,7 @@ void TZOVQEForm::FinishStartup()
         Documents().ReopenLastDocuments();
     Documents().UpdateTabControls();
     SetStartupHints();
-    EnableDynamicHelp();
+    help_.EnableDynamicHelp();
     SafeSetFocus(LMDEdit1);
     if (fileinfoclass* document = Documents().Current()) {
         const EditDocument* text = document->EditDocument.get();
@@ -231,7 +231,7 @@ void TZOVQEForm::AddDynamicHelpItem()
     item->setIcon(HelpContents->icon());
     item->setShortcut(QKeySequence(Qt::Key_F1));
     SetIdleHint(item, QStringLiteral("Go to online help page."));
-    commands_.Add({item}, [this] { DynamicHelpClick(); });
+    commands_.Add({item}, [this] { help_.DynamicHelpClick(); });
     addAction(item);
     auto* button = new MenuBarCornerButton(EditorMainMenuBar);
     button->setObjectName(QStringLiteral("DynamicHelpButton"));
@@ -243,8 +243,8 @@ void TZOVQEForm::AddDynamicHelpItem()
     button->show();
     EditorMainMenuBar->adjustSize();
     prg->Volatile->DynamicHelpItem = item;
-    UpdateDynamicHelpVisibility();
-    UpdateDynamicHelpCaption();
+    help_.UpdateDynamicHelpVisibility();
+    help_.UpdateDynamicHelpCaption();
 }
 
 void TZOVQEForm::SetStartupHints()

@@ -4,7 +4,6 @@
 #include "mainform/TZOVQEForm.h"
 
 #include "editor/ControlSetup.h"
-#include "editor/DynamicHelpProbe.h"
 #include "editor/EditorSetup.h"
 #include "editor/ElementNames.h"
 #include "editor/EngineBinding.h"
@@ -28,13 +27,9 @@
 #include "mainform/MessageListView.h"
 #include "mainform/ProgramState.h"
 #include "platform/Exception.h"
-#include "platform/HttpClient.h"
 #include "gui/EditDocument.h"
 #include "gui/EditView.h"
 #include "gui/KeyboardQuiet.h"
-#include "gui/LiveSpelling.h"
-#include "gui/SpellCheckRun.h"
-#include "gui/SpellChecker.h"
 #include "gui/WindowControl.h"
 #include "gui/WinColor.h"
 
@@ -107,10 +102,9 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     RemoveAbsentFeatures();
     Documents().TabSelectionEnabled = true;
     Documents().TabChangeEnabled = true;
-    DynamicHelpKind = DynamicHelpLastColumn = DynamicHelpLastLine = -1;
     SetFormBoundsOnDesktop(this, &settings.MainFormLeft, &settings.MainFormTop, &settings.MainFormWidth,
                            &settings.MainFormHeight);
-    SetupSpellChecker();
+    spelling_.SetupSpellChecker();
     HideEditionItems(kHideWindowItems | kHideResultsPageTab | kHideToolbarItems | kHideAtConstruction);
     SetStatusText(u"Initializing editors and other controls...", 0);
     DisableListViewHotTrack(ResultsListView);
@@ -131,7 +125,7 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     SetTabControlStyle(MainPageControl, kSlantedTabs);
     BindTabControls();
     BuildElementNameList(state.ElementNames);
-    RegisterLiveSpellingViews();
+    spelling_.RegisterLiveSpellingViews();
     SetStatusText(u"Initializing syntax parsers...", 0);
     parserclass::AddDefaultFileTypes(state.FileTypes.get());
     parserclass::LoadSchemes(state.FileTypes.get(), MasterDocument.get());
@@ -159,17 +153,17 @@ TZOVQEForm::TZOVQEForm(QWidget* owner) : QMainWindow(owner)
     WireFileCommands();
     WireExitCommand();
     WireGoToLineCommands();
-    WirePrintingCommands();
+    printing_.RegisterCommands(commands_, Items(), FilePrintOptionsSubmenu);
     WireEditingCommands();
     WireSearchCommands();
     WireTagsCommands();
     WireTagMatchingCommands();
     WireTextToolCommands();
     WireWindowEvents();
-    WireSpellingCommands();
-    WireUpdateCheckCommands();
+    spelling_.RegisterCommands(commands_, Items(), Options);
+    updates_.RegisterCommands(commands_, Items());
     WireOptionsCommands();
-    WireHelpCommands();
+    help_.RegisterCommands(commands_, Items(), EditorMainMenuBar);
     WireToolsCommands();
     for (EditView* view : {LMDEdit1, LMDEdit2})
         WireEditorView(view);
@@ -203,6 +197,15 @@ TZOVQEForm::~TZOVQEForm()
     CurrentEditView = nullptr;
     if (ResultsPageControl)
         ResultsPageControl->disconnect(this);
+}
+
+CommandItems TZOVQEForm::Items() const
+{
+    CommandItems items;
+#define ZOV_COMMAND_ITEM(name) items.name = name;
+    ZOV_ITEMS(ZOV_COMMAND_ITEM)
+#undef ZOV_COMMAND_ITEM
+    return items;
 }
 
 void TZOVQEForm::Unregister()
@@ -361,15 +364,6 @@ void TZOVQEForm::RepaintDocumentViews(EditDocument* document)
 bool TZOVQEForm::MessagePageShown() { return ResultsPageControl->currentWidget() == MessagesSheet; }
 
 void TZOVQEForm::ShowEditorsPage() { MainPageControl->setCurrentWidget(LMDEditorsSheet); }
-
-void TZOVQEForm::ResetDynamicHelp()
-{
-    DynamicHelpLastColumn = DynamicHelpLastLine = -1;
-    // A name found in the document left is no help for the one shown now.
-    DynamicHelpKind = kDynamicHelpNone;
-    DynamicHelpName.setString(u"");
-    UpdateDynamicHelpCaption();
-}
 
 bool TZOVQEForm::AddFlashLine(EditView& view, EditDocument& document, int32_t offset, uint32_t color)
 {

@@ -151,7 +151,7 @@ void RefreshDockDragging(TZOVQEForm& form, uint32_t mask)
 
 void RefreshLiveSpelling(TZOVQEForm& form, uint32_t)
 {
-    form.SetLiveSpelling(HasBit(prg->Interface->Flags3, interfaceclass::kFlags3LiveSpelling));
+    form.Spelling().SetLiveSpelling(HasBit(prg->Interface->Flags3, interfaceclass::kFlags3LiveSpelling));
 }
 
 void RefreshRepaintEditors(TZOVQEForm& form, uint32_t)

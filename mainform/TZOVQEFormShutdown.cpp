@@ -41,12 +41,6 @@ void TZOVQEForm::CloseForQuit()
     close();
 }
 
-void TZOVQEForm::DestroyDynamicHelpTimer()
-{
-    delete DynamicHelpTimer;
-    DynamicHelpTimer = nullptr;
-}
-
 void TZOVQEForm::StoreSearchSettings()
 {
     if (SearchSettingsList.getCount() < kSearchSettingsCount)

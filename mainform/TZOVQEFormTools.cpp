@@ -142,7 +142,7 @@ void TZOVQEForm::Tools1Popup()
     const EditDocument* text = view->editDocument();
     const bool blank = IsDocumentBlank(text);
     const bool readOnly = text && text->isReadOnly();
-    SetItemEnabled(ToolsSpellCheck, CanSpellCheck(nullptr, kSpellCheckSpellView, nullptr));
+    SetItemEnabled(ToolsSpellCheck, spelling_.CanSpellCheck(nullptr, SpellingCommands::kSpellCheckSpellView, nullptr));
     SetItemEnabled(EditWithUltraEdit, !blank);
     SetItemEnabled(ValidateStyleSheetItem, !blank);
     for (QAction* item : {ToolsTidy, ToolsTidyNoDialog})

@@ -12,8 +12,8 @@ void TZOVQEForm::SetUpEditorView(EditView* view)
 {
     ApplyEditorViewSettings(view);
     WireEditorView(view);
-    if (AddictLiveSpelling)
-        AddictLiveSpelling->AddView(view);
+    if (LiveSpelling* marks = spelling_.AddictLiveSpelling.get())
+        marks->AddView(view);
 }
 
 void TZOVQEForm::FrontViewChanged(EditView* shown, EditView* view)

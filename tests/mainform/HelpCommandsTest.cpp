@@ -81,7 +81,7 @@ protected:
     {
         uint32_t& flags = prg->Interface->Flags5;
         flags = on ? (flags | interfaceclass::kFlags5DynamicHelp) : (flags & ~interfaceclass::kFlags5DynamicHelp);
-        window_->EnableDynamicHelp();
+        window_->Help().EnableDynamicHelp();
     }
 
     QWidget* DynamicHelpButton() const { return window_->EditorMainMenuBar->cornerWidget(Qt::TopRightCorner); }
@@ -140,12 +140,12 @@ TEST_F(HelpCommandsTest, TheAboutBoxStartsTheUpdateCheckOnlyWhenAskedTo)
     window.SetTickSource([tick = uint32_t(0)]() mutable { return tick += 10000; });
     window.HelpAboutZOV->trigger();
     EXPECT_EQ(EngineDialogsWithCaption("About Markvane Zaru"), 1u);
-    EXPECT_EQ(window.UpdateCheckBusy, 0);
+    EXPECT_EQ(window.Updates().UpdateCheckBusy, 0);
 
     AnswerEngineDialogs("caption~About => 100\n");
     window.HelpAboutZOV->trigger();
-    EXPECT_EQ(window.UpdateCheckBusy, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.UpdateCheckBusy == 0; }, 10000));
+    EXPECT_EQ(window.Updates().UpdateCheckBusy, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Updates().UpdateCheckBusy == 0; }, 10000));
     QByteArray manual;
     for (const LocalHttpRequest& request : server.requests())
         if (request.line.contains("/php/updatechecklite.php3"))
@@ -179,7 +179,7 @@ TEST_F(HelpCommandsTest, F1WithDynamicHelpOffSaysHowToTurnItOn)
     TZOVQEForm& window = OpenShowing(QStringLiteral("p { color: red }"));
     SetDynamicHelpOption(false);
     EXPECT_TRUE(DynamicHelpButton()->isHidden());
-    EXPECT_FALSE(window.DynamicHelpTimer->isActive());
+    EXPECT_FALSE(window.Help().DynamicHelpTimer->isActive());
     QTest::keyClick(window.LMDEdit1, Qt::Key_F1);
     EXPECT_EQ(StatusText(), QStringLiteral("Dyanmic Help is not on. Choose 'View->Menus->Dynamic Help' to turn it on."));
     EXPECT_TRUE(window.StatusHoldState().LastFlags() & TZOVQEForm::kStatusBeep);
@@ -187,8 +187,8 @@ TEST_F(HelpCommandsTest, F1WithDynamicHelpOffSaysHowToTurnItOn)
     window.ViewMenusDynamicHelp->trigger();
     EXPECT_TRUE(prg->Interface->Flags5 & interfaceclass::kFlags5DynamicHelp);
     EXPECT_FALSE(DynamicHelpButton()->isHidden());
-    EXPECT_TRUE(window.DynamicHelpTimer->isActive());
-    EXPECT_EQ(window.DynamicHelpTimer->interval(), 1000);
+    EXPECT_TRUE(window.Help().DynamicHelpTimer->isActive());
+    EXPECT_EQ(window.Help().DynamicHelpTimer->interval(), 1000);
     State().DynamicHelpItem->trigger();
     EXPECT_EQ(StatusText(),
               QStringLiteral("Move cursor near a recognized tag or CSS property before using dynamic help."));
@@ -222,7 +222,7 @@ TEST_F(HelpCommandsTest, TheItemIsAsWideAsTheNameNeedsWhileThereIsRoom)
         window.resize(c.windowWidth, window.height());
         QCoreApplication::processEvents();
         window.LMDEdit1->setCaretOffset(c.caret);
-        window.DynamicHelpTimerTimer();
+        window.Help().DynamicHelpTimerTimer();
         ASSERT_EQ(item->text(), c.caption);
         QCoreApplication::processEvents();
         QToolButton natural;
@@ -244,14 +244,14 @@ TEST_F(HelpCommandsTest, TheCaretBesideAPropertyNamesTheItemAndOpensItsHelpPage)
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), QStringLiteral("Dynamic Help"));
     window.LMDEdit1->setCaretOffset(5);   // the first "o" of "color"
-    window.DynamicHelpTimerTimer();
+    window.Help().DynamicHelpTimerTimer();
     EXPECT_EQ(item->text(), QStringLiteral("color (F1)"));
     // An unmoved caret asks nothing; on plain text the help stays what it was.
     const size_t questions = NameQuestions();
-    window.DynamicHelpTimerTimer();
+    window.Help().DynamicHelpTimerTimer();
     EXPECT_EQ(NameQuestions(), questions);
     window.LMDEdit1->setCaretOffset(20);
-    window.DynamicHelpTimerTimer();
+    window.Help().DynamicHelpTimerTimer();
     EXPECT_EQ(item->text(), QStringLiteral("color (F1)"));
 
     item->trigger();
@@ -259,7 +259,7 @@ TEST_F(HelpCommandsTest, TheCaretBesideAPropertyNamesTheItemAndOpensItsHelpPage)
     EXPECT_EQ(StatusText(), QStringLiteral("Opening dynamic help web page, please wait..."));
     // Turned off, the help forgets what it found.
     window.ViewMenusDynamicHelp->trigger();
-    EXPECT_EQ(window.DynamicHelpKind, kDynamicHelpNone);
-    EXPECT_TRUE(window.DynamicHelpName.isEmpty());
+    EXPECT_EQ(window.Help().DynamicHelpKind, kDynamicHelpNone);
+    EXPECT_TRUE(window.Help().DynamicHelpName.isEmpty());
 }
 

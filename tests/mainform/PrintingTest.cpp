@@ -69,22 +69,22 @@ TEST_F(PrintingTest, TheTitleNamesTheDocumentOfEachKindOfView)
     fileinfoclass* document = window.GetCurrentFileInfo();
     ASSERT_NE(document, nullptr);
     const QString suffix = QStringLiteral(" - Markvane Zaru");
-    EXPECT_EQ(window.PrintTitle(window.CurrentEditView).toQString(), path_ + suffix);
-    EXPECT_EQ(window.PrintTitle(window.LMDResultsMessageEdit).toQString(),
+    EXPECT_EQ(window.Printing().PrintTitle(window.CurrentEditView).toQString(), path_ + suffix);
+    EXPECT_EQ(window.Printing().PrintTitle(window.LMDResultsMessageEdit).toQString(),
               QStringLiteral("Message from ") + path_ + suffix);
     EditDocument loose;
     EditView other;
     other.setEditDocument(&loose);
-    EXPECT_EQ(window.PrintTitle(&other).toQString(), QStringLiteral("Markvane Zaru"));
+    EXPECT_EQ(window.Printing().PrintTitle(&other).toQString(), QStringLiteral("Markvane Zaru"));
 
     document->WebOrigin = std::make_unique<fileinfoextraclass>();
     document->WebOrigin->URL = StrStoreW(u"http://example.test/a/page.html");
     document->OnDisk = false;
-    EXPECT_EQ(window.PrintTitle(window.CurrentEditView).toQString(),
+    EXPECT_EQ(window.Printing().PrintTitle(window.CurrentEditView).toQString(),
               QStringLiteral("http://example.test/a/page.html") + suffix);
     document->WebOrigin.reset();
     document->Path = StrStoreW();
-    EXPECT_EQ(window.PrintTitle(window.CurrentEditView).toQString(), QStringLiteral("[Untitled]") + suffix);
+    EXPECT_EQ(window.Printing().PrintTitle(window.CurrentEditView).toQString(), QStringLiteral("[Untitled]") + suffix);
 }
 
 TEST_F(PrintingTest, PrintsToAPdfFileWithTheTitleAndLineNumbersWhenAsked)
@@ -116,7 +116,7 @@ TEST_F(PrintingTest, PrintsToAPdfFileWithTheTitleAndLineNumbersWhenAsked)
     const QString numberedFile = OutputFile("numbered.pdf");
     {
         DialogRecorder dialogs(PrintTo(numberedFile));
-        window.FilePrintClick(window.FilePrintBtn);
+        window.Printing().FilePrintClick(window.FilePrintBtn);
     }
     EXPECT_TRUE(PdfText(numberedFile).contains(numbered));
 }
@@ -144,7 +144,7 @@ TEST_F(PrintingTest, PageAndPrinterSetupKeepTheirChoicesInThePrinterAndThePrevie
     QPrinter& printer = prg->Volatile->GetPrinter().printer();
     {
         DialogRecorder dialogs(Buttons({platform::IDCANCEL}));
-        window.FilePrinterSetupClick(window.FilePrinterSetup);
+        window.Printing().FilePrinterSetupClick(window.FilePrinterSetup);
         ASSERT_EQ(dialogs.dialogs().size(), 1u);
         EXPECT_EQ(dialogs.dialogs()[0].caption, QStringLiteral("Printer Setup"));
         EXPECT_TRUE(printer.outputFileName().isEmpty());
@@ -162,10 +162,10 @@ TEST_F(PrintingTest, PageAndPrinterSetupKeepTheirChoicesInThePrinterAndThePrevie
 
     prg->Interface->PrintPreviewFormPosition = StrStoreExW(u"1,5,40,30,500,400,0,");
     QWidget preview(&window, Qt::Dialog);
-    window.LMDPrintPreviewDialog1Show(&preview);
+    window.Printing().LMDPrintPreviewDialog1Show(&preview);
     EXPECT_EQ(preview.size(), QSize(500, 400));
     preview.resize(520, 410);
-    window.LMDPrintPreviewDialog1Close(&preview);
+    window.Printing().LMDPrintPreviewDialog1Close(&preview);
     EXPECT_TRUE(prg->Interface->PrintPreviewFormPosition.toQString().contains(QStringLiteral(",520,410,")));
 }
 
@@ -217,7 +217,7 @@ TEST_F(PrintingTest, ThePreviewClosesWithoutPrintingAndNothingHappensAwayFromAnE
     {
         // The preview's own print button goes on to the print dialog.
         DialogRecorder dialogs(previewThen(platform::IDOK));
-        window.FilePrintPreviewClick(window.FilePrintPreview);
+        window.Printing().FilePrintPreviewClick(window.FilePrintPreview);
         ASSERT_EQ(dialogs.dialogs().size(), 2u);
         EXPECT_EQ(dialogs.dialogs()[1].caption, QStringLiteral("Print"));
     }
@@ -229,8 +229,8 @@ TEST_F(PrintingTest, ThePreviewClosesWithoutPrintingAndNothingHappensAwayFromAnE
     window.ResultsListView->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(window.focusWidget(), static_cast<QWidget*>(window.ResultsListView));
     DialogRecorder dialogs(PrintTo(file));
-    window.FilePrintClick(window.FilePrint);
-    window.FilePrintPreviewClick(window.FilePrintPreview);
+    window.Printing().FilePrintClick(window.FilePrint);
+    window.Printing().FilePrintPreviewClick(window.FilePrintPreview);
     EXPECT_TRUE(dialogs.dialogs().empty());
     EXPECT_FALSE(QFile::exists(file));
 }
@@ -257,7 +257,7 @@ TEST_F(PrintingTest, APrintingErrorIsShownOnceInItsBox)
             continue;   // a printer is installed: the pages would go to it
         DialogRecorder dialogs(PrintTo(c.file));
         window.CurrentEditView->setFocus();   // the box before gave it to the window
-        window.FilePrintClick(window.FilePrint);
+        window.Printing().FilePrintClick(window.FilePrint);
         ASSERT_EQ(dialogs.dialogs().size(), 2u);
         const platform::DialogDescription& box = dialogs.dialogs()[1];
         EXPECT_EQ(box.caption, QStringLiteral("Markvane: Printing Error"));

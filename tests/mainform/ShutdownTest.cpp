@@ -114,14 +114,14 @@ TEST_F(ShutdownTest, ARefusedCloseKeepsEverythingRunningAndAQuitInsideItsQuestio
     window.ToolsValidate->trigger();   // the document holds an engine result from now on
     fileinfoclass* document = window.GetCurrentFileInfo();
     document->EditDocument->setText(u"changed");
-    window.DynamicHelpTimer = new QTimer(&window);
-    window.DynamicHelpTimer->start(1000);
+    window.Help().DynamicHelpTimer = new QTimer(&window);
+    window.Help().DynamicHelpTimer->start(1000);
     const QString caption = window.windowTitle();
 
     bool helpStoppedWhileAsking = false;
     bool secondCloseRefused = false;
     DialogRecorder dialogs([&](const platform::DialogDescription& description) {
-        helpStoppedWhileAsking = !window.DynamicHelpTimer->isActive();
+        helpStoppedWhileAsking = !window.Help().DynamicHelpTimer->isActive();
         // A quit arrives while the user is being asked: neither the idle call,
         // the close-request timer nor a close query may start a second shutdown.
         RequestQuit();
@@ -145,7 +145,7 @@ TEST_F(ShutdownTest, ARefusedCloseKeepsEverythingRunningAndAQuitInsideItsQuestio
     EXPECT_EQ(window.windowTitle(), caption);
     EXPECT_EQ(window.GetCurrentFileInfo(), document);
     EXPECT_TRUE(document->EditDocument->isModified());
-    for (const QTimer* timer : {window.Timer1, window.FiveMinuteTimer, window.DynamicHelpTimer})
+    for (const QTimer* timer : {window.Timer1, window.FiveMinuteTimer, window.Help().DynamicHelpTimer})
         EXPECT_TRUE(timer->isActive()) << timer->objectName().toStdString();
     EXPECT_TRUE(Stored(kOpenFilesKey, "String0").value_or(QString()).endsWith(paths_[0]));
 

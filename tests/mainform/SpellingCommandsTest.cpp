@@ -74,27 +74,30 @@ TEST_F(SpellingCommandsTest, TheViewCheckedAndTheRefusals)
     };
     const Case cases[] = {
         {"some text", false, first, 0, true},
-        {"some text", true, other, TZOVQEForm::kSpellRefusedReadOnly, false},
-        {" \r\n\t\r\n", false, first, TZOVQEForm::kSpellRefusedBlank, false},
-        {" \r\n", true, other, TZOVQEForm::kSpellRefusedBlank | TZOVQEForm::kSpellRefusedReadOnly, false},
+        {"some text", true, other, SpellingCommands::kSpellRefusedReadOnly, false},
+        {" \r\n\t\r\n", false, first, SpellingCommands::kSpellRefusedBlank, false},
+        {" \r\n", true, other, SpellingCommands::kSpellRefusedBlank | SpellingCommands::kSpellRefusedReadOnly, false},
     };
     other->editDocument()->loadText(u"other text");
     for (const Case& test : cases) {
         text->setReadOnly(false);
         text->loadText(QString::fromLatin1(test.content));
         text->setReadOnly(test.readOnly);
-        EXPECT_EQ(window.GetSpellCheckView(TZOVQEForm::kSpellCheckDocument), test.view) << test.content;
+        EXPECT_EQ(window.Spelling().GetSpellCheckView(SpellingCommands::kSpellCheckDocument), test.view)
+            << test.content;
         int reasons = -1;
-        EXPECT_EQ(window.CanSpellCheck(first, TZOVQEForm::kSpellCheckThisView, &reasons), test.allowed);
+        EXPECT_EQ(window.Spelling().CanSpellCheck(first, SpellingCommands::kSpellCheckThisView, &reasons),
+                  test.allowed);
         EXPECT_EQ(reasons, test.reasons) << test.content << test.readOnly;
         // The items ask about the view a check would take; the reasons stay the given view's.
         reasons = -1;
-        EXPECT_TRUE(window.CanSpellCheck(nullptr, TZOVQEForm::kSpellCheckSpellView, &reasons) ==
+        EXPECT_TRUE(window.Spelling().CanSpellCheck(nullptr, SpellingCommands::kSpellCheckSpellView, &reasons) ==
                     (test.view == other || test.allowed));
         EXPECT_EQ(reasons, 0);
     }
-    EXPECT_EQ(window.GetSpellCheckView(0), nullptr);
-    EXPECT_FALSE(window.CanSpellCheck(nullptr, TZOVQEForm::kSpellCheckThisView, nullptr)) << "no view, nothing to check";
+    EXPECT_EQ(window.Spelling().GetSpellCheckView(0), nullptr);
+    EXPECT_FALSE(window.Spelling().CanSpellCheck(nullptr, SpellingCommands::kSpellCheckThisView, nullptr))
+        << "no view, nothing to check";
 
     // The refusals, told as the reasons say: a blank document is told as blank even when read-only.
     window.CurrentEditView = first;
@@ -104,7 +107,7 @@ TEST_F(SpellingCommandsTest, TheViewCheckedAndTheRefusals)
         text->setReadOnly(false);
         text->loadText(QString::fromLatin1(content));
         text->setReadOnly(readOnly);
-        EXPECT_EQ(window.SpellCheck(nullptr, TZOVQEForm::kSpellCheckDocument), 0);
+        EXPECT_EQ(window.Spelling().SpellCheck(nullptr, SpellingCommands::kSpellCheckDocument), 0);
     }
     EXPECT_EQ(Shown(recorder), (QStringList{u"Can't spell check an empty document."_qs,
                                             u"Can't spell check a read only document."_qs,
@@ -127,14 +130,14 @@ TEST_F(SpellingCommandsTest, SpellCheckAllAsksToCancelTheRestAndEndsWithOneMessa
     // Cancel in the first document, No to the question: the other two are checked, one end message after the last.
     {
         DialogRecorder recorder = Answering({{platform::IDCANCEL}, platform::IDNO});
-        window.ToolsSpellCheckAllClick(nullptr);
+        window.Spelling().ToolsSpellCheckAllClick(nullptr);
         EXPECT_EQ(Shown(recorder), (QStringList{u"asked wrold"_qs, u"Cancel spell checks?"_qs, u"asked teh"_qs,
                                                 u"asked recieve"_qs, u"The spell check is complete.\n\nWords checked: 2"_qs}));
     }
     // Yes stops the run; cancelling the last document asks nothing more and says so.
     {
         DialogRecorder recorder = Answering({{platform::IDCANCEL}, platform::IDYES});
-        window.ToolsSpellCheckAllClick(nullptr);
+        window.Spelling().ToolsSpellCheckAllClick(nullptr);
         EXPECT_EQ(Shown(recorder), (QStringList{u"asked wrold"_qs, u"Cancel spell checks?"_qs}));
     }
     {
@@ -142,13 +145,13 @@ TEST_F(SpellingCommandsTest, SpellCheckAllAsksToCancelTheRestAndEndsWithOneMessa
         // The document's view still has the word the first run stopped at selected.
         window.LMDEdit1->setCaretOffset(0);
         DialogRecorder recorder = Answering({{platform::IDCANCEL}});
-        window.EditorPopupSpellCheckClick(nullptr);
+        window.Spelling().EditorPopupSpellCheckClick(nullptr);
         EXPECT_EQ(Shown(recorder), (QStringList{u"asked recieve"_qs, u"The spell check was cancelled.\n\nWords checked: 2"_qs}));
     }
     // F7 waits for the start-up; the other two commands do not.
     {
         DialogRecorder recorder = Answering({});
-        window.ToolsSpellCheckClick(nullptr);
+        window.Spelling().ToolsSpellCheckClick(nullptr);
         EXPECT_TRUE(recorder.dialogs().empty());
     }
 }
@@ -156,28 +159,28 @@ TEST_F(SpellingCommandsTest, SpellCheckAllAsksToCancelTheRestAndEndsWithOneMessa
 TEST_F(SpellingCommandsTest, LiveSpellingSwitchTwiceLeavesEverythingAsItWas)
 {
     TZOVQEForm& window = Started(u"a wrold of words"_qs);
-    ASSERT_TRUE(window.AddictSpell && window.AddictLiveSpelling);
+    ASSERT_TRUE(window.Spelling().AddictSpell && window.Spelling().AddictLiveSpelling);
     const uint32_t flags3 = prg->Interface->Flags3;
-    const uint32_t options = window.AddictSpell->Options();
+    const uint32_t options = window.Spelling().AddictSpell->Options();
     const bool on = flags3 & interfaceclass::kFlags3LiveSpelling;
-    EXPECT_EQ(window.AddictLiveSpelling->IsEnabled(), on);
+    EXPECT_EQ(window.Spelling().AddictLiveSpelling->IsEnabled(), on);
     EXPECT_EQ(bool(options & SpellChecker::kLiveSpelling), on);
 
-    window.OptionsLiveSpellClick(nullptr);
-    EXPECT_EQ(window.AddictLiveSpelling->IsEnabled(), !on);
-    EXPECT_EQ(bool(window.AddictSpell->Options() & SpellChecker::kLiveSpelling), !on);
+    window.Spelling().OptionsLiveSpellClick(nullptr);
+    EXPECT_EQ(window.Spelling().AddictLiveSpelling->IsEnabled(), !on);
+    EXPECT_EQ(bool(window.Spelling().AddictSpell->Options() & SpellChecker::kLiveSpelling), !on);
     EXPECT_EQ(window.OptionsLiveSpell->isChecked(), !on);
-    window.OptionsLiveSpellClick(nullptr);
+    window.Spelling().OptionsLiveSpellClick(nullptr);
     EXPECT_EQ(prg->Interface->Flags3, flags3);
-    EXPECT_EQ(window.AddictSpell->Options(), options);
-    EXPECT_EQ(window.AddictLiveSpelling->IsEnabled(), on);
+    EXPECT_EQ(window.Spelling().AddictSpell->Options(), options);
+    EXPECT_EQ(window.Spelling().AddictLiveSpelling->IsEnabled(), on);
 
     // With the switch on, the shown words are marked.
     if (!on)
-        window.OptionsLiveSpellClick(nullptr);
-    window.AddictLiveSpelling->MarkShownLines(*window.LMDEdit1);
+        window.Spelling().OptionsLiveSpellClick(nullptr);
+    window.Spelling().AddictLiveSpelling->MarkShownLines(*window.LMDEdit1);
     EXPECT_EQ(LiveSpelling::Marks(*window.LMDEdit1), (std::vector<LiveSpelling::Mark>{{2, 5}}));
-    EXPECT_EQ(window.MainSpellChecker(), window.AddictSpell.get());
+    EXPECT_EQ(window.MainSpellChecker(), window.Spelling().AddictSpell.get());
 
     // The options dialog shows the switch as the window has it and hands the user's choice back.
     const auto& fields = SpellingOptionsDialog::OptionFields();
@@ -194,9 +197,9 @@ TEST_F(SpellingCommandsTest, LiveSpellingSwitchTwiceLeavesEverythingAsItWas)
         answer.button = platform::IDOK;
         return answer;
     });
-    window.OptionsSpellCheckerClick(nullptr);
+    window.Spelling().OptionsSpellCheckerClick(nullptr);
     EXPECT_EQ(shown, u"1"_qs);
     EXPECT_FALSE(prg->Interface->Flags3 & interfaceclass::kFlags3LiveSpelling);
-    EXPECT_FALSE(window.AddictLiveSpelling->IsEnabled());
+    EXPECT_FALSE(window.Spelling().AddictLiveSpelling->IsEnabled());
     EXPECT_TRUE(LiveSpelling::Marks(*window.LMDEdit1).empty());
 }

@@ -463,6 +463,6 @@ TEST_F(ToolsMenuTest, OpeningTheMenuEnablesTheToolsByTheViewsTextAndReadOnlyStat
         for (QAction* item : reading)
             EXPECT_EQ(item->isEnabled(), c.readEnabled) << item->objectName().toStdString() << c.readOnly;
         EXPECT_EQ(window.ToolsSpellCheck->isEnabled(),
-                  window.CanSpellCheck(nullptr, TZOVQEForm::kSpellCheckSpellView, nullptr));
+                  window.Spelling().CanSpellCheck(nullptr, SpellingCommands::kSpellCheckSpellView, nullptr));
     }
 }

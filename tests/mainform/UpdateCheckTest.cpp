@@ -52,9 +52,9 @@ protected:
     QString StatusText() const { return window_->StatusTextStatusBarLabel->text(); }
 
     // The idle clean-up of the waits may already have freed the finished client.
-    static bool QuickCheckFinished(const TZOVQEForm& window)
+    static bool QuickCheckFinished(const UpdateChecks& checks)
     {
-        return !window.QuickCheckClient || !window.QuickCheckClient->isBusy();
+        return !checks.QuickCheckClient || !checks.QuickCheckClient->isBusy();
     }
 
     // The manual checks' requests: the idle calls of the waits make a quick check of their own.
@@ -136,7 +136,7 @@ TEST_F(UpdateCheckTest, TheQuickCheckAsksOnceItsDaysHavePassedAndTheOptionAllows
         {"long ago, a quiet start", today - 30, true, true, false},
     };
     for (const auto& c : cases) {
-        window.QuickCheckClient.reset();
+        window.Updates().QuickCheckClient.reset();
         settings.QuickUpdateCheckDays = 7;
         settings.QuickUpdateCheckLastDate_liteV110 = c.lastDay;
         settings.Flags4 = c.optionOn ? (settings.Flags4 | interfaceclass::kFlags4QuickUpdateCheck)
@@ -144,8 +144,8 @@ TEST_F(UpdateCheckTest, TheQuickCheckAsksOnceItsDaysHavePassedAndTheOptionAllows
         State().StateFlags = c.quietStart ? (State().StateFlags | volatileclass::StateQuietStart)
                                           : (State().StateFlags & ~volatileclass::StateQuietStart);
         const size_t before = server_.requests().size();
-        window.QuickUpdateCheck();
-        EXPECT_EQ(window.QuickCheckClient != nullptr, c.asks) << c.name;
+        window.Updates().QuickUpdateCheck();
+        EXPECT_EQ(window.Updates().QuickCheckClient != nullptr, c.asks) << c.name;
         if (!c.asks)
             continue;
         ASSERT_TRUE(WaitFor([&] { return server_.requests().size() > before; })) << c.name;
@@ -153,11 +153,11 @@ TEST_F(UpdateCheckTest, TheQuickCheckAsksOnceItsDaysHavePassedAndTheOptionAllows
         EXPECT_EQ(request.line.toStdString(), std::string("GET ") + kQuickTarget + " HTTP/1.1") << c.name;
         EXPECT_EQ(request.header("User-Agent"), QByteArray("Markvane Update Check")) << c.name;
         EXPECT_FALSE(request.hasHeader("Accept-Language")) << c.name;
-        EXPECT_TRUE(WaitFor([&] { return QuickCheckFinished(window); })) << c.name;
+        EXPECT_TRUE(WaitFor([&] { return QuickCheckFinished(window.Updates()); })) << c.name;
     }
     // The finished client goes at the idle clean-up.
-    window.FreeQuickCheckClient();
-    EXPECT_EQ(window.QuickCheckClient, nullptr);
+    window.Updates().FreeQuickCheckClient();
+    EXPECT_EQ(window.Updates().QuickCheckClient, nullptr);
 }
 
 TEST_F(UpdateCheckTest, TheQuickReplyShowsItsNoticeAndBeepsOnlyForTheMarkerInCapitals)
@@ -183,8 +183,8 @@ TEST_F(UpdateCheckTest, TheQuickReplyShowsItsNoticeAndBeepsOnlyForTheMarkerInCap
         Answer(server_, kQuickTarget, c.reply);
         settings.QuickUpdateCheckLastDate_liteV110 = 0;
         window.SetStatusItemCaption(u"before");
-        window.QuickUpdateCheck();
-        ASSERT_TRUE(WaitFor([&] { return QuickCheckFinished(window); })) << c.name;
+        window.Updates().QuickUpdateCheck();
+        ASSERT_TRUE(WaitFor([&] { return QuickCheckFinished(window.Updates()); })) << c.name;
         EXPECT_EQ(StatusText(), c.status.isEmpty() ? QStringLiteral("before") : c.status) << c.name;
         EXPECT_EQ(settings.QuickUpdateCheckLastDate_liteV110, c.status.isEmpty() ? 0 : UpdateCheckToday()) << c.name;
         if (!c.status.isEmpty())
@@ -213,8 +213,8 @@ TEST_F(UpdateCheckTest, EveryCallerSendsItsFlagsAndOnlyTheUpdateCheckAgent)
     for (const auto& c : cases) {
         const size_t before = ManualRequests().size();
         c.ask();
-        EXPECT_EQ(window.UpdateCheckBusy, 1) << c.caller;
-        ASSERT_TRUE(WaitFor([&] { return window.UpdateCheckBusy == 0; })) << c.caller;
+        EXPECT_EQ(window.Updates().UpdateCheckBusy, 1) << c.caller;
+        ASSERT_TRUE(WaitFor([&] { return window.Updates().UpdateCheckBusy == 0; })) << c.caller;
         ASSERT_EQ(ManualRequests().size(), before + 1) << c.caller;
         const LocalHttpRequest request = ManualRequests().back();
         EXPECT_EQ(request.line.toStdString(), std::string("GET ") + kManualTarget + c.flags + " HTTP/1.1") << c.caller;
@@ -233,13 +233,13 @@ TEST_F(UpdateCheckTest, ASecondCheckIsRefusedWhileOneRunsAndAnAnswerRunsItsScrip
     window.CheckForUpdates(MainFormServices::kUpdateCheckNoSecureNotice);
     EXPECT_EQ(StatusText(), QStringLiteral("Already checking for updates."));
     EXPECT_TRUE(window.StatusHoldState().LastFlags() & TZOVQEForm::kStatusBeep);
-    ASSERT_TRUE(WaitFor([&] { return window.UpdateCheckBusy == 0; }));
+    ASSERT_TRUE(WaitFor([&] { return window.Updates().UpdateCheckBusy == 0; }));
     EXPECT_EQ(ManualRequests().size(), 1u);
     ASSERT_EQ(boxes.dialogs().size(), 1u);
     EXPECT_EQ(boxes.dialogs()[0].caption, QStringLiteral("Markvane: Update Check Information Message"));
     EXPECT_EQ(boxes.dialogs()[0].content, QStringLiteral("You are using the latest version."));
     EXPECT_EQ(StatusText(), QStringLiteral("Update check complete."));
-    EXPECT_EQ(window.UpdateCheckTimer, nullptr);
+    EXPECT_EQ(window.Updates().UpdateCheckTimer, nullptr);
 }
 
 TEST_F(UpdateCheckTest, AFailedAnswerShowsNothingAtOnceAndTheTimeOutBoxLater)
@@ -257,16 +257,16 @@ TEST_F(UpdateCheckTest, AFailedAnswerShowsNothingAtOnceAndTheTimeOutBoxLater)
         server_.route(QByteArray(kManualTarget) + "6720", route);
         DialogRecorder boxes;
         window.CheckForUpdates(MainFormServices::kUpdateCheckNoSecureNotice);
-        ASSERT_TRUE(WaitFor([&] { return window.UpdateCheckBusy == 0; })) << route.status;
+        ASSERT_TRUE(WaitFor([&] { return window.Updates().UpdateCheckBusy == 0; })) << route.status;
         EXPECT_TRUE(boxes.dialogs().empty()) << route.status;
-        ASSERT_NE(window.UpdateCheckTimer, nullptr);
-        window.UpdateCheckTimer->start(50);   // the 20 seconds are up
+        ASSERT_NE(window.Updates().UpdateCheckTimer, nullptr);
+        window.Updates().UpdateCheckTimer->start(50);   // the 20 seconds are up
         ASSERT_TRUE(WaitFor([&] { return !boxes.dialogs().empty(); }));
         ASSERT_EQ(boxes.dialogs().size(), 1u);
         EXPECT_EQ(boxes.dialogs()[0].caption, QStringLiteral("Markvane: Update Check Failed"));
         EXPECT_EQ(boxes.dialogs()[0].instruction, QStringLiteral("A problem occurred performing the update check."));
         EXPECT_TRUE(boxes.dialogs()[0].content.startsWith(QStringLiteral("Make sure Markvane has Internet access")));
-        EXPECT_EQ(window.UpdateCheckClient, nullptr);
+        EXPECT_EQ(window.Updates().UpdateCheckClient, nullptr);
     }
 }
 
@@ -275,9 +275,9 @@ TEST_F(UpdateCheckTest, TheLastChecksTimeOutCannotEndANewCheckWhileItsNoticeIsRe
     TZOVQEForm& window = OpenWithServer();
     DialogRecorder boxes;
     window.CheckForUpdates(MainFormServices::kUpdateCheckNoSecureNotice);   // a 404: its time-out runs on
-    ASSERT_TRUE(WaitFor([&] { return window.UpdateCheckBusy == 0; }));
-    ASSERT_NE(window.UpdateCheckTimer, nullptr);
-    window.UpdateCheckTimer->start(100);
+    ASSERT_TRUE(WaitFor([&] { return window.Updates().UpdateCheckBusy == 0; }));
+    ASSERT_NE(window.Updates().UpdateCheckTimer, nullptr);
+    window.Updates().UpdateCheckTimer->start(100);
     // The secure-server notice is read for longer than what is left of that time-out.
     StartupWindowTable notice;
     notice.showTipOnce = [](QWidget*, const char16_t*, uint32_t* word, uint32_t, uint32_t bit) {
@@ -289,12 +289,12 @@ TEST_F(UpdateCheckTest, TheLastChecksTimeOutCannotEndANewCheckWhileItsNoticeIsRe
     window.HelpCheckVersion->trigger();
     InstallStartupWindows({});
     EXPECT_TRUE(boxes.dialogs().empty());
-    ASSERT_NE(window.UpdateCheckClient, nullptr);
-    EXPECT_EQ(window.UpdateCheckBusy, 1);
-    ASSERT_NE(window.UpdateCheckTimer, nullptr);
+    ASSERT_NE(window.Updates().UpdateCheckClient, nullptr);
+    EXPECT_EQ(window.Updates().UpdateCheckBusy, 1);
+    ASSERT_NE(window.Updates().UpdateCheckTimer, nullptr);
     // The new request reaches the server (a 404 too) before its own time-out is cut short.
     ASSERT_TRUE(WaitFor([&] { return ManualRequests().size() == 2u; }));
-    window.UpdateCheckTimer->start(50);
+    window.Updates().UpdateCheckTimer->start(50);
     ASSERT_TRUE(WaitFor([&] { return !boxes.dialogs().empty(); }));   // the new check's own time-out
 }
 
@@ -322,18 +322,18 @@ TEST_F(UpdateCheckTest, ARecommendedCheckIsAskedForAndYesSendsIt)
     State().ProcessCommands();   // what the start-up queued
     for (const auto& c : refused) {
         set(c.due, c.optionOn, c.quietStart);
-        window.QueueUpdateCheckPrompt();
+        window.Updates().QueueUpdateCheckPrompt();
         EXPECT_EQ(State().CommandQueue.getCount(), 0u) << c.name;
     }
     set(true, true, false);
-    window.QueueUpdateCheckPrompt();
+    window.Updates().QueueUpdateCheckPrompt();
     ASSERT_EQ(State().CommandQueue.getCount(), 1u);
     DialogRecorder boxes(platform::IDYES);
     State().ProcessCommands();
     ASSERT_EQ(boxes.dialogs().size(), 1u);
     EXPECT_EQ(boxes.dialogs()[0].caption, QStringLiteral("Markvane: Check For Updates?"));
     EXPECT_FALSE(State().StateFlags & volatileclass::StateUpdateCheckDue);
-    ASSERT_TRUE(WaitFor([&] { return !ManualRequests().empty() && window.UpdateCheckBusy == 0; }));
+    ASSERT_TRUE(WaitFor([&] { return !ManualRequests().empty() && window.Updates().UpdateCheckBusy == 0; }));
     EXPECT_EQ(ManualRequests().back().line.toStdString(), std::string("GET ") + kManualTarget + "6752 HTTP/1.1");
 }
 
@@ -346,15 +346,15 @@ TEST_F(UpdateCheckTest, RepliesWithoutEndStopAtTheLimitsAndTheQuickCheckFailsQui
         DialogRecorder boxes;
         server_.route(kQuickTarget, reply.route);
         // Only the silent reply may end by the time limit: the others must meet the size limit first.
-        window.QuickCheckTimeLimitMs = reply.silent ? 300 : 3600000;
+        window.Updates().QuickCheckTimeLimitMs = reply.silent ? 300 : 3600000;
         settings.QuickUpdateCheckLastDate_liteV110 = 0;
-        window.QuickUpdateCheck();
-        ASSERT_TRUE(WaitFor([&] { return QuickCheckFinished(window); }));
+        window.Updates().QuickUpdateCheck();
+        ASSERT_TRUE(WaitFor([&] { return QuickCheckFinished(window.Updates()); }));
         // A failed check: no notice, and the next start asks again.
         EXPECT_FALSE(StatusText().contains(QStringLiteral("the rest never comes"))) << StatusText().toStdString();
         EXPECT_EQ(settings.QuickUpdateCheckLastDate_liteV110, 0);
-        if (window.QuickCheckClient) {
-            EXPECT_LE(window.QuickCheckClient->body().capacity(), 2 * kUpdateReplyLimitBytes);
+        if (window.Updates().QuickCheckClient) {
+            EXPECT_LE(window.Updates().QuickCheckClient->body().capacity(), 2 * kUpdateReplyLimitBytes);
         }
         if (reply.silent)
             continue;   // the manual check's own time-out is the existing one
@@ -362,10 +362,10 @@ TEST_F(UpdateCheckTest, RepliesWithoutEndStopAtTheLimitsAndTheQuickCheckFailsQui
         // The manual check stops at the same size; the failure is told by its time-out, as for any bad answer.
         server_.route(QByteArray(kManualTarget) + "6720", reply.route);
         window.CheckForUpdates(MainFormServices::kUpdateCheckNoSecureNotice);
-        ASSERT_TRUE(WaitFor([&] { return window.UpdateCheckBusy == 0; }));
-        ASSERT_NE(window.UpdateCheckClient, nullptr);
-        EXPECT_LE(window.UpdateCheckClient->body().capacity(), 2 * kUpdateReplyLimitBytes);
-        EXPECT_NE(window.UpdateCheckTimer, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return window.Updates().UpdateCheckBusy == 0; }));
+        ASSERT_NE(window.Updates().UpdateCheckClient, nullptr);
+        EXPECT_LE(window.Updates().UpdateCheckClient->body().capacity(), 2 * kUpdateReplyLimitBytes);
+        EXPECT_NE(window.Updates().UpdateCheckTimer, nullptr);
         EXPECT_TRUE(boxes.dialogs().empty());
     }
 }
@@ -391,7 +391,7 @@ TEST_F(UpdateCheckTest, LinksInTheRepliesBoxesOpenWebPagesOnly)
         return answer;
     });
     window.CheckForUpdates(MainFormServices::kUpdateCheckNoSecureNotice);
-    ASSERT_TRUE(WaitFor([&] { return window.UpdateCheckBusy == 0; }));
+    ASSERT_TRUE(WaitFor([&] { return window.Updates().UpdateCheckBusy == 0; }));
     ASSERT_EQ(boxes.dialogs().size(), 2u);
     EXPECT_EQ(clicked, 7);
     std::vector<QString> urls;

@@ -3,9 +3,13 @@
 // fiftieth, and the manual check with its busy counter and time-out. The
 // request and the reply script of the manual check are AccessControlW's.
 
-#include "mainform/TZOVQEForm.h"
+#include "mainform/updates/UpdateChecks.h"
 
-#include "editor/AccessControlW.h"
+#include "mainform/commands/CommandItems.h"
+#include "mainform/commands/CommandTable.h"
+#include "mainform/updates/UpdateChecksHost.h"
+
+#include "editor/MainFormServices.h"
 #include "editor/EngineBinding.h"
 #include "editor/ProductVersion.h"
 #include "editor/interfaceclass.h"
@@ -24,6 +28,9 @@
 #include <exception>
 
 namespace {
+
+// The status and box flags the checks tell the user with.
+using UpdateTold = MainFormServices;
 
 constexpr char16_t kQuickCheckPath[] = u"/php/quickupdatecheck.php?majorv=V110&minorv=";
 // The edition word " LITE", trimmed and in small letters.
@@ -55,14 +62,21 @@ QString QuickCheckAddress()
 
 } // namespace
 
-void TZOVQEForm::WireUpdateCheckCommands()
+UpdateChecks::UpdateChecks(UpdateChecksHost& host) : host_(host) {}
+
+UpdateChecks::~UpdateChecks() = default;
+
+void UpdateChecks::RegisterCommands(CommandTable& commands, const CommandItems& items)
 {
-    commands_.AddEach({HelpCheckVersion, HelpCheckVersionBtn}, [this](QAction* item) { HelpCheckVersionClick(item); });
+    commands.AddEach({items.HelpCheckVersion, items.HelpCheckVersionBtn},
+                     [this](QAction* item) { HelpCheckVersionClick(item); });
+    helpMenuItem_ = items.HelpCheckVersion;
+    aboutBoxItem_ = items.HelpAboutZOV;
 }
 
-void TZOVQEForm::HelpCheckVersionClick(QObject* sender) { CheckForUpdates(sender, 0); }
+void UpdateChecks::HelpCheckVersionClick(QObject* sender) { CheckForUpdates(sender, 0); }
 
-void TZOVQEForm::QuickUpdateCheck()
+void UpdateChecks::QuickUpdateCheck()
 {
     volatileclass& state = *prg->Volatile;
     const interfaceclass& settings = *prg->Interface;
@@ -95,7 +109,7 @@ void TZOVQEForm::QuickUpdateCheck()
         state.StateFlags |= volatileclass::StateUpdateCheckDue;
 }
 
-void TZOVQEForm::QuickUpdateCheckDone(int error)
+void UpdateChecks::QuickUpdateCheckDone(int error)
 {
     if (!QuickCheckClient || !ArrivedWhole(error, *QuickCheckClient))
         return;
@@ -108,23 +122,23 @@ void TZOVQEForm::QuickUpdateCheckDone(int error)
     if (separator < 0)
         return;
     const QString markers = reply.left(separator);
-    int flags = kStatusNavy | kStatusStripTags | kStatusRememberNotification;
+    int flags = UpdateTold::kStatusNavy | UpdateTold::kStatusStripTags | UpdateTold::kStatusRememberNotification;
     if (markers.contains(QString::fromUtf16(kQuickReplyBeep)))
-        flags |= kStatusBeep;
+        flags |= UpdateTold::kStatusBeep;
     if (markers.contains(QString::fromUtf16(kQuickReplyMessageBox)))
-        flags |= kStatusShowNotification;
+        flags |= UpdateTold::kStatusShowNotification;
     prg->Interface->QuickUpdateCheckLastDate_liteV110 = UpdateCheckToday();
     const QString notice = reply.mid(separator + qsizetype(sizeof kQuickReplySeparator) - 1);
-    ShowStatusMessage(reinterpret_cast<const char16_t*>(notice.utf16()), flags);
+    host_.ShowStatusMessage(reinterpret_cast<const char16_t*>(notice.utf16()), flags);
 }
 
-void TZOVQEForm::FreeQuickCheckClient()
+void UpdateChecks::FreeQuickCheckClient()
 {
     if (QuickCheckClient && !QuickCheckClient->isBusy() && !QuickCheckHandling)
         AccessControlW::releaseHttpClient(QuickCheckClient);
 }
 
-void TZOVQEForm::QueueUpdateCheckPrompt()
+void UpdateChecks::QueueUpdateCheckPrompt()
 {
     volatileclass& state = *prg->Volatile;
     if ((state.StateFlags & volatileclass::StateUpdateCheckDue) &&
@@ -133,16 +147,16 @@ void TZOVQEForm::QueueUpdateCheckPrompt()
         state.AddCommand(u"-CheckForUpdates", 0);
 }
 
-int TZOVQEForm::CheckForUpdates(QObject* sender, int flags)
+int UpdateChecks::CheckForUpdates(QObject* sender, int flags)
 {
     volatileclass& state = *prg->Volatile;
     if (state.Closing)
         return 0;
     if (UpdateCheckBusy >= 1) {
-        ShowStatusMessage(u"Already checking for updates.", kStatusGreen | kStatusBeep);
+        host_.ShowStatusMessage(u"Already checking for updates.", UpdateTold::kStatusGreen | UpdateTold::kStatusBeep);
         return 0;
     }
-    ShowStatusMessage(u"Checking for updates...", kStatusGreen);
+    host_.ShowStatusMessage(u"Checking for updates...", UpdateTold::kStatusGreen);
     AccessControlW& access = *prg->UpdateCheck;
     // Without the engine's configuration the request still goes, directly and with the version unknown.
     try {
@@ -155,11 +169,11 @@ int TZOVQEForm::CheckForUpdates(QObject* sender, int flags)
             access.ConfigVersion.setString(version);
     } catch (const std::exception&) {
     }
-    flags |= kUpdateCheckManual;
-    if (sender && sender == HelpCheckVersion)
-        flags |= kUpdateCheckHelpMenu;
-    if (sender && sender == HelpAboutZOV)
-        flags |= kUpdateCheckAboutBox;
+    flags |= UpdateTold::kUpdateCheckManual;
+    if (sender && sender == helpMenuItem_)
+        flags |= UpdateTold::kUpdateCheckHelpMenu;
+    if (sender && sender == aboutBoxItem_)
+        flags |= UpdateTold::kUpdateCheckAboutBox;
     UpdateCheckBusy = 1;
     // The last check's time-out goes before anything else: it would fire while
     // the notice below waits for the user, and free the client about to start.
@@ -167,28 +181,28 @@ int TZOVQEForm::CheckForUpdates(QObject* sender, int flags)
     AccessControlW::releaseHttpClient(UpdateCheckClient);
     access.buildUpdateCheckRequest(UpdateCheckClient, uint32_t(flags));
     UpdateCheckClient->onRequestDone = [this](int error, const QString&) { UpdateCheckRequestDone(error); };
-    if (!access.startUpdateCheck(this, UpdateCheckClient.get(), uint32_t(flags))) {
+    if (!access.startUpdateCheck(host_.Window(), UpdateCheckClient.get(), uint32_t(flags))) {
         AccessControlW::releaseHttpClient(UpdateCheckClient);
         UpdateCheckBusy = 0;
         return 0;
     }
-    UpdateCheckTimer = new QTimer(this);
+    UpdateCheckTimer = new QTimer(host_.Window());
     UpdateCheckTimer->setSingleShot(true);
-    connect(UpdateCheckTimer, &QTimer::timeout, this, [this] { UpdateCheckTimeout(); });
+    QObject::connect(UpdateCheckTimer, &QTimer::timeout, UpdateCheckTimer, [this] { UpdateCheckTimeout(); });
     UpdateCheckTimer->start(kUpdateCheckTimeLimitMs);
     return 0;
 }
 
-void TZOVQEForm::UpdateCheckRequestDone(int error)
+void UpdateChecks::UpdateCheckRequestDone(int error)
 {
     if (!UpdateCheckClient)
         return;
     if (ArrivedWhole(error, *UpdateCheckClient)) {
         const QPointer<QWidget> focused = QApplication::focusWidget();
         DestroyUpdateCheckTimer();
-        ShowStatusMessage(u"Update check complete.", kStatusGreen);
+        host_.ShowStatusMessage(u"Update check complete.", UpdateTold::kStatusGreen);
         prg->UpdateCheck->onUpdateCheckDone(QApplication::activeWindow(), *UpdateCheckClient, 0);
-        UpdateFormCaption(0);
+        host_.UpdateFormCaption(0);
         if (focused)
             focused->setFocus();
     }
@@ -197,7 +211,7 @@ void TZOVQEForm::UpdateCheckRequestDone(int error)
         --UpdateCheckBusy;
 }
 
-void TZOVQEForm::UpdateCheckTimeout()
+void UpdateChecks::UpdateCheckTimeout()
 {
     if (ApplicationTerminating() || prg->Volatile->Closing)
         return;
@@ -205,24 +219,24 @@ void TZOVQEForm::UpdateCheckTimeout()
         UpdateCheckTimer->stop();
     AccessControlW::releaseHttpClient(UpdateCheckClient);
     UpdateCheckBusy = 0;
-    ShowMessageBox(u"Make sure Markvane has Internet access (check your firewall).\n\nIt is also possible that the "
-                   u"update check server may be down.",
-                   u"Markvane: Update Check Failed", nullptr, u"A problem occurred performing the update check.",
-                   kStopIcon);
+    host_.ShowMessageBox(u"Make sure Markvane has Internet access (check your firewall).\n\nIt is also possible "
+                         u"that the update check server may be down.",
+                         u"Markvane: Update Check Failed", nullptr, u"A problem occurred performing the update check.",
+                         UpdateTold::kStopIcon);
 }
 
-void TZOVQEForm::DestroyUpdateCheckTimer()
+void UpdateChecks::DestroyUpdateCheckTimer()
 {
     // Deleted later: this may run inside the timer's own tick (a check started from its box).
     if (QTimer* timer = UpdateCheckTimer.data()) {
         timer->stop();
-        timer->disconnect(this);
+        timer->disconnect(timer);
         timer->deleteLater();
     }
     UpdateCheckTimer = nullptr;
 }
 
-void TZOVQEForm::DestroyUpdateCheckClients()
+void UpdateChecks::DestroyUpdateCheckClients()
 {
     AccessControlW::releaseHttpClient(UpdateCheckClient);
     AccessControlW::releaseHttpClient(QuickCheckClient);

@@ -3,8 +3,14 @@
 // spelling options and the live-spelling switch, and the spell checker's
 // set-up with the views it marks.
 
-#include "mainform/TZOVQEForm.h"
+#include "mainform/spelling/SpellingCommands.h"
+
+#include "editor/MainFormServices.h"
+#include "mainform/commands/CommandItems.h"
 #include "mainform/commands/CommandRules.h"
+#include "mainform/commands/CommandTable.h"
+#include "mainform/documents/DocumentTabs.h"
+#include "mainform/spelling/SpellingCommandsHost.h"
 
 #include "editor/FolderPaths.h"
 #include "editor/MessageDialogs.h"
@@ -26,6 +32,9 @@
 
 namespace {
 
+// The flags of the window's services that the spelling commands pass.
+using SpellTold = MainFormServices;
+
 struct Refusal {
     int reason;   // 0: no view or no document
     const char16_t* instruction;
@@ -33,8 +42,8 @@ struct Refusal {
 
 // In the order they are told: a blank document is told as blank even when it is read-only too.
 constexpr Refusal kRefusals[] = {
-    {TZOVQEForm::kSpellRefusedBlank, u"Can't spell check an empty document."},
-    {TZOVQEForm::kSpellRefusedReadOnly, u"Can't spell check a read only document."},
+    {SpellingCommands::kSpellRefusedBlank, u"Can't spell check an empty document."},
+    {SpellingCommands::kSpellRefusedReadOnly, u"Can't spell check a read only document."},
     {0, u"Can't spell check this document."},
 };
 
@@ -45,7 +54,11 @@ uint32_t WithBit(uint32_t word, uint32_t bit, bool on)
 
 } // namespace
 
-void TZOVQEForm::SetupSpellChecker()
+SpellingCommands::SpellingCommands(SpellingCommandsHost& host) : host_(host) {}
+
+SpellingCommands::~SpellingCommands() = default;
+
+void SpellingCommands::SetupSpellChecker()
 {
     QStringList folders;
     const QString data = prg->DataFolder.toQString();
@@ -58,10 +71,11 @@ void TZOVQEForm::SetupSpellChecker()
     AddictSpell = std::make_unique<SpellChecker>(folders, data);
     AddictSpellRun = std::make_unique<SpellCheckRun>(*AddictSpell);
     AddictSpellRun->SetEndMessageHook([this] { return AddictSpellEndMessage(); });
-    connect(AddictSpellRun.get(), &SpellCheckRun::completeCheck, this, &TZOVQEForm::AddictSpellCompleteCheck);
+    QObject::connect(AddictSpellRun.get(), &SpellCheckRun::completeCheck, AddictSpellRun.get(),
+                     [this] { AddictSpellCompleteCheck(); });
 }
 
-void TZOVQEForm::RegisterLiveSpellingViews()
+void SpellingCommands::RegisterLiveSpellingViews()
 {
     SpellChecker* checker = AddictSpell.get();
     if (!checker)
@@ -71,10 +85,10 @@ void TZOVQEForm::RegisterLiveSpellingViews()
             return checker->WordAcceptable(word) || checker->RunPostCheckIgnore(word);
         },
         [checker](SpellWordParser& parser) { checker->PrepareParser(parser); });
-    for (EditView* view : Documents().EditorViews())
+    for (EditView* view : host_.Documents().EditorViews())
         AddictLiveSpelling->AddView(view);
     // New options or word lists: the marks follow, and so does the switch the options dialog holds.
-    connect(checker, &SpellChecker::configurationChanged, this, [this] {
+    QObject::connect(checker, &SpellChecker::configurationChanged, checker, [this] {
         if (!AddictSpell || !AddictLiveSpelling)
             return;
         const bool on = AddictSpell->Options() & SpellChecker::kLiveSpelling;
@@ -85,45 +99,49 @@ void TZOVQEForm::RegisterLiveSpellingViews()
     });
 }
 
-void TZOVQEForm::WireSpellingCommands()
+void SpellingCommands::RegisterCommands(CommandTable& commands, const CommandItems& items, QMenu* optionsMenu)
 {
     const auto spellCheck = [this](QAction* item) { ToolsSpellCheckClick(item); };
-    commands_.Add({ToolsSpellCheck, SpellCheckBtnItem, SpellCheckSmallBtn}, spellCheck, commandrules::SpellCheckable);
+    commands.Add({items.ToolsSpellCheck, items.SpellCheckBtnItem, items.SpellCheckSmallBtn}, spellCheck,
+                 commandrules::SpellCheckable);
     // The drop-down button opens its menu whatever the view holds.
-    commands_.Add({SpellCheckBigBtn}, spellCheck).HintFrom(ToolsSpellCheck);
-    commands_.Add({ToolsSpellCheckAll, SpellCheckAllBtnItem}, [this](QAction* item) { ToolsSpellCheckAllClick(item); });
-    commands_.Add({EditorPopupSpellCheck}, [this](QAction* item) { EditorPopupSpellCheckClick(item); });
-    commands_.Add({OptionsSpellChecker, SpellingOptions}, [this](QAction* item) { OptionsSpellCheckerClick(item); });
-    commands_.Add({OptionsLiveSpell}, [this](QAction* item) { OptionsLiveSpellClick(item); });
+    commands.Add({items.SpellCheckBigBtn}, spellCheck).HintFrom(items.ToolsSpellCheck);
+    commands.Add({items.ToolsSpellCheckAll, items.SpellCheckAllBtnItem},
+                 [this](QAction* item) { ToolsSpellCheckAllClick(item); });
+    commands.Add({items.EditorPopupSpellCheck}, [this](QAction* item) { EditorPopupSpellCheckClick(item); });
+    commands.Add({items.OptionsSpellChecker, items.SpellingOptions},
+                 [this](QAction* item) { OptionsSpellCheckerClick(item); });
+    commands.Add({items.OptionsLiveSpell}, [this](QAction* item) { OptionsLiveSpellClick(item); });
+    liveSpellItem_ = items.OptionsLiveSpell;
     // The check mark shows the switch as it stands, whoever changed it.
-    if (Options && OptionsLiveSpell)
-        connect(Options, &QMenu::aboutToShow, this, [this] {
-            OptionsLiveSpell->setChecked(prg && prg->Interface->Flags3 & interfaceclass::kFlags3LiveSpelling);
+    if (optionsMenu && liveSpellItem_)
+        QObject::connect(optionsMenu, &QMenu::aboutToShow, optionsMenu, [item = liveSpellItem_] {
+            item->setChecked(prg && prg->Interface->Flags3 & interfaceclass::kFlags3LiveSpelling);
         });
 }
 
-EditView* TZOVQEForm::GetSpellCheckView(int flags)
+EditView* SpellingCommands::GetSpellCheckView(int flags)
 {
     if (!(flags & kSpellCheckDocument))
         return nullptr;
-    auto* focused = qobject_cast<EditView*>(focusWidget());
+    auto* focused = qobject_cast<EditView*>(host_.Window()->focusWidget());
     if (!focused)
-        return CurrentEditView;
+        return host_.GetCurrentEditView();
     const EditDocument* document = focused->editDocument();
-    if (focused == CurrentEditView || !document || !document->isReadOnly())
+    if (focused == host_.GetCurrentEditView() || !document || !document->isReadOnly())
         return focused;
-    return CurrentEditView;
+    return host_.GetCurrentEditView();
 }
 
-bool TZOVQEForm::CanSpellCheck(EditView* view, int flags, int* reasons)
+bool SpellingCommands::CanSpellCheck(EditView* view, int flags, int* reasons)
 {
     int found = 0;
     const EditDocument* document = view ? view->editDocument() : nullptr;
     if (document) {
         if (document->isReadOnly())
-            found |= kSpellRefusedReadOnly;
+            found |= SpellingCommands::kSpellRefusedReadOnly;
         if (IsDocumentBlank(document))
-            found |= kSpellRefusedBlank;
+            found |= SpellingCommands::kSpellRefusedBlank;
     }
     // Without a document there is nothing to check, whatever the reasons say.
     bool answer = (flags & kSpellCheckThisView) && document && found == 0;
@@ -135,28 +153,28 @@ bool TZOVQEForm::CanSpellCheck(EditView* view, int flags, int* reasons)
     return answer;
 }
 
-int TZOVQEForm::SpellCheck(QObject* sender, int flags)
+int SpellingCommands::SpellCheck(QObject* sender, int flags)
 {
     if (ShuttingDown())
         return kSpellCheckShuttingDown;
     if (!AddictSpellRun)
         return 0;
     if (flags & kSpellCheckAllDocuments) {
-        QTabBar* tabs = Documents().CurrentStrip();
+        QTabBar* tabs = host_.Documents().CurrentStrip();
         if (!tabs)
             return kSpellCheckNoTabStrip;
         if (!tabinfoclass::BindingOf(tabs))
             return ShowFunctionError(-1, u"OlmSpellCheckInForm", u"tabinfo is NULL");
         const int count = tabs->count();
         for (int index = 0; index < count; ++index) {
-            Documents().SelectTabWithIndex(tabs, index, nullptr, kSelectKeepWhenCurrent);
+            host_.Documents().SelectTabWithIndex(tabs, index, nullptr, SpellTold::kSelectKeepWhenCurrent);
             const bool more = index + 1 < count;
             SpellCheck(sender, kSpellCheckDocument | (more ? kSpellCheckNoEndMessage : 0));
             if (ShuttingDown())
                 return kSpellCheckShuttingDown;
             if (more && AddictSpellRun->CheckCanceled() &&
-                ShowMessageBox(u"Cancel all remaining spell checks?", u"Markvane: Cancel Remaining Spell Checks?",
-                               nullptr, u"Cancel spell checks?", kYesNoQuestion) == platform::IDYES)
+                host_.ShowMessageBox(u"Cancel all remaining spell checks?", u"Markvane: Cancel Remaining Spell Checks?",
+                                     nullptr, u"Cancel spell checks?", SpellTold::kYesNoQuestion) == platform::IDYES)
                 break;
         }
     }
@@ -173,7 +191,8 @@ int TZOVQEForm::SpellCheck(QObject* sender, int flags)
                 refusal = &candidate;
                 break;
             }
-        ShowMessageBox(nullptr, u"Markvane: Cannot Spell Check", nullptr, refusal->instruction, kStopIcon);
+        host_.ShowMessageBox(nullptr, u"Markvane: Cannot Spell Check", nullptr, refusal->instruction,
+                             SpellTold::kStopIcon);
         return 0;
     }
     SpellCheckRun& run = *AddictSpellRun;
@@ -182,29 +201,29 @@ int TZOVQEForm::SpellCheck(QObject* sender, int flags)
     run.EndMessageMode =
         flags & kSpellCheckNoEndMessage ? SpellCheckRun::EndMessage::Never : SpellCheckRun::EndMessage::Always;
     const bool selected = flags & kSpellCheckSelectionOnly;
-    ShowStatusMessage(selected ? u"Beginning spell check for selected text only..." : u"Beginning smart spell check...",
-                      0);
+    host_.ShowStatusMessage(
+        selected ? u"Beginning spell check for selected text only..." : u"Beginning smart spell check...", 0);
     run.CheckView(*view, selected ? SpellCheckRun::CheckType::Selected : SpellCheckRun::CheckType::Smart);
     return 0;
 }
 
-void TZOVQEForm::ToolsSpellCheckClick(QObject* sender)
+void SpellingCommands::ToolsSpellCheckClick(QObject* sender)
 {
     if (prg && prg->Volatile && prg->Volatile->StartupFinished)
         SpellCheck(sender, kSpellCheckDocument);
 }
 
-void TZOVQEForm::ToolsSpellCheckAllClick(QObject* sender)
+void SpellingCommands::ToolsSpellCheckAllClick(QObject* sender)
 {
     SpellCheck(sender, kSpellCheckAllDocuments);
 }
 
-void TZOVQEForm::EditorPopupSpellCheckClick(QObject* sender)
+void SpellingCommands::EditorPopupSpellCheckClick(QObject* sender)
 {
     SpellCheck(sender, kSpellCheckDocument | kSpellCheckSelectionOnly);
 }
 
-void TZOVQEForm::OptionsSpellCheckerClick(QObject*)
+void SpellingCommands::OptionsSpellCheckerClick(QObject*)
 {
     if (ShuttingDown() || !AddictSpell)
         return;
@@ -218,26 +237,26 @@ void TZOVQEForm::OptionsSpellCheckerClick(QObject*)
     prg->Interface->Flags3 = WithBit(prg->Interface->Flags3, interfaceclass::kFlags3LiveSpelling, chosen);
 }
 
-void TZOVQEForm::OptionsLiveSpellClick(QObject*)
+void SpellingCommands::OptionsLiveSpellClick(QObject*)
 {
     if (ShuttingDown())
         return;
     interfaceclass& settings = *prg->Interface;
     settings.Flags3 ^= interfaceclass::kFlags3LiveSpelling;
-    RefreshUI(kRefreshLiveSpelling);
+    host_.RefreshUI(SpellTold::kRefreshLiveSpelling);
 }
 
-void TZOVQEForm::SetLiveSpelling(bool on)
+void SpellingCommands::SetLiveSpelling(bool on)
 {
     if (AddictSpell)
         AddictSpell->SetOptions(WithBit(AddictSpell->Options(), SpellChecker::kLiveSpelling, on));
     if (AddictLiveSpelling)
         AddictLiveSpelling->SetEnabled(on);
-    if (OptionsLiveSpell)
-        OptionsLiveSpell->setChecked(on);
+    if (liveSpellItem_)
+        liveSpellItem_->setChecked(on);
 }
 
-void TZOVQEForm::AddictSpellCompleteCheck()
+void SpellingCommands::AddictSpellCompleteCheck()
 {
     if (!AddictSpell)
         return;
@@ -248,7 +267,7 @@ void TZOVQEForm::AddictSpellCompleteCheck()
         AddictLiveSpelling->Remark();
 }
 
-QString TZOVQEForm::AddictSpellEndMessage() const
+QString SpellingCommands::AddictSpellEndMessage() const
 {
     return AddictSpellRun ? AddictSpellRun->DefaultEndMessage() : QString();
 }

@@ -4,7 +4,13 @@
 // clipboard, and dynamic help, which watches the caret once a second and
 // offers the web help page of the CSS property or HTML element beside it.
 
-#include "mainform/TZOVQEForm.h"
+#include "mainform/help/HelpCommands.h"
+
+#include "editor/MainFormServices.h"
+#include "mainform/commands/CommandItems.h"
+#include "mainform/commands/CommandTable.h"
+#include "mainform/help/HelpCommandsHost.h"
+#include "mainform/updates/UpdateChecks.h"
 
 #include "editor/CursorHelpers.h"
 #include "editor/DynamicHelpProbe.h"
@@ -45,50 +51,52 @@ constexpr int kDynamicHelpIntervalMs = 1000;
 // How far from the caret dynamic help looks for a ":" or "<" and its name, either way.
 constexpr int32_t kDynamicHelpReach = 1000;
 
-using F = TZOVQEForm;
+using HelpItems = CommandItems;
+// The status and box flags the help commands tell the user with.
+using HelpTold = MainFormServices;
 
 // An item and the toolbar button that shows its hint, or none.
 struct HelpTopicItem {
-    QAction* TZOVQEForm::*item;
-    QAction* TZOVQEForm::*button;
+    QAction* CommandItems::*item;
+    QAction* CommandItems::*button;
     const char16_t* topic;
 };
 
 const HelpTopicItem kHelpTopicItems[] = {
-    {&F::HelpContents, &F::HelpContentsBtn, kGettingStartedTopic},
-    {&F::HelpContentsBtnItem, nullptr, kGettingStartedTopic},
-    {&F::HelpGettingStarted, nullptr, kGettingStartedTopic},
-    {&F::ToolsHelp, nullptr, kToolsTopic},
-    {&F::EditorPopupHelp, nullptr, kSelectedTextTopic},
+    {&HelpItems::HelpContents, &HelpItems::HelpContentsBtn, kGettingStartedTopic},
+    {&HelpItems::HelpContentsBtnItem, nullptr, kGettingStartedTopic},
+    {&HelpItems::HelpGettingStarted, nullptr, kGettingStartedTopic},
+    {&HelpItems::ToolsHelp, nullptr, kToolsTopic},
+    {&HelpItems::EditorPopupHelp, nullptr, kSelectedTextTopic},
 };
 
 enum class WebHost { Maker, WebConsortium, Section508 };
 
 struct WebPageItem {
-    QAction* TZOVQEForm::*item;
+    QAction* CommandItems::*item;
     WebHost host;
     const char16_t* path;   // with its query
 };
 
 const WebPageItem kWebPageItems[] = {
-    {&F::HelpOnline, WebHost::Maker, u"/markvane/v110/docs/"},
-    {&F::HelpOnlineEdition, WebHost::Maker, u"/markvane/online/"},
-    {&F::LinksZOVHome, WebHost::Maker, u"/"},
-    {&F::LinksSupport, WebHost::Maker, u"/markvane/support.html"},
-    {&F::LinksSupportForum, WebHost::Maker, u"/ZOVForum/"},
-    {&F::LinksWhatsNew, WebHost::Maker, u"/markvane/history.html"},
-    {&F::LinksWorldWideWebConsortium, WebHost::WebConsortium, u"/"},
-    {&F::LinksRecommendedResources, WebHost::Maker, u"/markvane/resources.html"},
-    {&F::LinksSection508Accessibility, WebHost::Section508, u"/?source=Markvane"},
-    {&F::LinksWCAG10, WebHost::WebConsortium, u"/TR/WAI-WEBCONTENT/"},
-    {&F::LinksWCAG20, WebHost::WebConsortium, u"/TR/WCAG20/"},
-    {&F::LinksSpecsCSS3, WebHost::WebConsortium, u"/Style/CSS/"},
-    {&F::LinksSpecsCSS1, WebHost::WebConsortium, u"/TR/REC-CSS1"},
-    {&F::LinksSpecsCSS21, WebHost::WebConsortium, u"/TR/CSS21/"},
-    {&F::LinksSpecsHTML401, WebHost::WebConsortium, u"/TR/html401/"},
-    {&F::LinksSpecsHTML5, WebHost::WebConsortium, u"/TR/html5/"},
-    {&F::LinksSpecsXHTML10, WebHost::WebConsortium, u"/TR/xhtml1/"},
-    {&F::LinksSpecsXHTML11, WebHost::WebConsortium, u"/TR/xhtml11/"},
+    {&HelpItems::HelpOnline, WebHost::Maker, u"/markvane/v110/docs/"},
+    {&HelpItems::HelpOnlineEdition, WebHost::Maker, u"/markvane/online/"},
+    {&HelpItems::LinksZOVHome, WebHost::Maker, u"/"},
+    {&HelpItems::LinksSupport, WebHost::Maker, u"/markvane/support.html"},
+    {&HelpItems::LinksSupportForum, WebHost::Maker, u"/ZOVForum/"},
+    {&HelpItems::LinksWhatsNew, WebHost::Maker, u"/markvane/history.html"},
+    {&HelpItems::LinksWorldWideWebConsortium, WebHost::WebConsortium, u"/"},
+    {&HelpItems::LinksRecommendedResources, WebHost::Maker, u"/markvane/resources.html"},
+    {&HelpItems::LinksSection508Accessibility, WebHost::Section508, u"/?source=Markvane"},
+    {&HelpItems::LinksWCAG10, WebHost::WebConsortium, u"/TR/WAI-WEBCONTENT/"},
+    {&HelpItems::LinksWCAG20, WebHost::WebConsortium, u"/TR/WCAG20/"},
+    {&HelpItems::LinksSpecsCSS3, WebHost::WebConsortium, u"/Style/CSS/"},
+    {&HelpItems::LinksSpecsCSS1, WebHost::WebConsortium, u"/TR/REC-CSS1"},
+    {&HelpItems::LinksSpecsCSS21, WebHost::WebConsortium, u"/TR/CSS21/"},
+    {&HelpItems::LinksSpecsHTML401, WebHost::WebConsortium, u"/TR/html401/"},
+    {&HelpItems::LinksSpecsHTML5, WebHost::WebConsortium, u"/TR/html5/"},
+    {&HelpItems::LinksSpecsXHTML10, WebHost::WebConsortium, u"/TR/xhtml1/"},
+    {&HelpItems::LinksSpecsXHTML11, WebHost::WebConsortium, u"/TR/xhtml11/"},
 };
 
 StrStoreW WebPageAddress(const WebPageItem& page)
@@ -122,83 +130,86 @@ bool DynamicHelpOn() { return prg->Interface->Flags5 & interfaceclass::kFlags5Dy
 
 } // namespace
 
-void TZOVQEForm::WireHelpCommands()
+void HelpCommands::RegisterCommands(CommandTable& commands, const CommandItems& items, QMenuBar* menuBar)
 {
     for (const HelpTopicItem& entry : kHelpTopicItems)
-        commands_.Add({this->*entry.item, entry.button ? this->*entry.button : nullptr},
-                      [this, topic = entry.topic] { ShowHelpTopic(topic); });
+        commands.Add({items.*entry.item, entry.button ? items.*entry.button : nullptr},
+                     [this, topic = entry.topic] { ShowHelpTopic(topic); });
     for (const WebPageItem& page : kWebPageItems)
-        commands_.Add({this->*page.item}, [this, &page] { OpenWebPage(WebPageAddress(page).getString()); });
-    commands_.Add({HelpStartupTips}, [] { ShowStartupTips(kTipsOnRequest); });
-    commands_.Add({HelpAboutZOV}, [this] { HelpAboutZOVClick(); });
-    commands_.Add({CopyProgramInfoToClipboard}, [this] { CopyProgramInfoToClipboardClick(); });
-    commands_.Add({GiveFeedback}, [this] { GiveFeedbackClick(); });
-    commands_.Add({ViewMenusDynamicHelp}, [this] { ViewMenusDynamicHelpClick(); });
+        commands.Add({items.*page.item}, [this, &page] { OpenWebPage(WebPageAddress(page).getString()); });
+    commands.Add({items.HelpStartupTips}, [] { ShowStartupTips(kTipsOnRequest); });
+    commands.Add({items.HelpAboutZOV}, [this] { HelpAboutZOVClick(); });
+    commands.Add({items.CopyProgramInfoToClipboard}, [this] { CopyProgramInfoToClipboardClick(); });
+    commands.Add({items.GiveFeedback}, [this] { GiveFeedbackClick(); });
+    commands.Add({items.ViewMenusDynamicHelp}, [this] { ViewMenusDynamicHelpClick(); });
+    aboutItem_ = items.HelpAboutZOV;
+    menuBar_ = menuBar;
 }
 
-void TZOVQEForm::ShowHelpTopic(const char16_t* topic)
+void HelpCommands::ShowHelpTopic(const char16_t* topic)
 {
     // A missing topic has had its own box; a page that nothing took is said here.
     if (EngineFunctions.ZOVDisplayHelpW &&
-        EngineFunctions.ZOVDisplayHelpW(this, zovengine::kOpenHelpTopic, topic, 0) == kPageNotTaken)
+        EngineFunctions.ZOVDisplayHelpW(host_.Window(), zovengine::kOpenHelpTopic, topic, 0) == kPageNotTaken)
         PageNotOpened();
 }
 
-void TZOVQEForm::OpenWebPage(const char16_t* address)
+void HelpCommands::OpenWebPage(const char16_t* address)
 {
     // The main window is the application's window here: there is no hidden one.
     if (EngineFunctions.ZOVDisplayHelpW &&
-        EngineFunctions.ZOVDisplayHelpW(this, zovengine::kOpenAddress, address, 0) == kPageNotTaken)
+        EngineFunctions.ZOVDisplayHelpW(host_.Window(), zovengine::kOpenAddress, address, 0) == kPageNotTaken)
         PageNotOpened();
 }
 
-void TZOVQEForm::PageNotOpened()
+void HelpCommands::PageNotOpened()
 {
-    ShowStatusMessage(kNothingOpenedThePage, kStatusRed | kStatusBeep);
+    host_.ShowStatusMessage(kNothingOpenedThePage, HelpTold::kStatusRed | HelpTold::kStatusBeep);
 }
 
-void TZOVQEForm::HelpAboutZOVClick()
+void HelpCommands::HelpAboutZOVClick()
 {
     if (!EngineFunctions.ZOVDisplayMessage)
         return;
-    if (EngineFunctions.ZOVDisplayMessage(this, zovengine::kAboutBox, zovengine::kAboutBoxOfferUpdateCheck)
+    if (EngineFunctions.ZOVDisplayMessage(host_.Window(), zovengine::kAboutBox, zovengine::kAboutBoxOfferUpdateCheck)
         == zovengine::kAboutBoxCheckChosen)
-        HelpCheckVersionClick(HelpAboutZOV);
+        updates_.HelpCheckVersionClick(aboutItem_);
 }
 
-void TZOVQEForm::GiveFeedbackClick()
+void HelpCommands::GiveFeedbackClick()
 {
-    ShowStatusMessage(u"Opening web page to send feedback, please wait...", kStatusGreen);
+    host_.ShowStatusMessage(u"Opening web page to send feedback, please wait...", HelpTold::kStatusGreen);
     if (!OpenFeedbackForm())
         PageNotOpened();
 }
 
-void TZOVQEForm::CopyProgramInfoToClipboardClick()
+void HelpCommands::CopyProgramInfoToClipboardClick()
 {
     PutTextOnClipboard(ProgramInfoText(GatherProgramInfo()));
-    ShowMessageBox(u"Program information that may be helpful with troubleshooting has been copied to the "
-                   u"clipboard.\n\nYou can now paste this information into emails or messages that you send to "
-                   u"Nortavel LLC.",
-                   u"Markvane: Information Copied", nullptr, u"Program information has been copied.",
-                   kInformationIcon);
+    host_.ShowMessageBox(u"Program information that may be helpful with troubleshooting has been copied to the "
+                         u"clipboard.\n\nYou can now paste this information into emails or messages that you send to "
+                         u"Nortavel LLC.",
+                         u"Markvane: Information Copied", nullptr, u"Program information has been copied.",
+                         HelpTold::kInformationIcon);
 }
 
 // --- Dynamic help ------------------------------------------------------------------------------------
 
-void TZOVQEForm::ViewMenusDynamicHelpClick()
+void HelpCommands::ViewMenusDynamicHelpClick()
 {
     prg->Interface->Flags5 ^= interfaceclass::kFlags5DynamicHelp;
     EnableDynamicHelp();
 }
 
-void TZOVQEForm::EnableDynamicHelp()
+void HelpCommands::EnableDynamicHelp()
 {
     UpdateDynamicHelpVisibility();
     if (DynamicHelpOn()) {
         if (!DynamicHelpTimer) {
-            DynamicHelpTimer = new QTimer(this);
+            DynamicHelpTimer = new QTimer(host_.Window());
             DynamicHelpTimer->setInterval(kDynamicHelpIntervalMs);
-            connect(DynamicHelpTimer, &QTimer::timeout, this, [this] { DynamicHelpTimerTimer(); });
+            QObject::connect(DynamicHelpTimer, &QTimer::timeout, DynamicHelpTimer,
+                             [this] { DynamicHelpTimerTimer(); });
         }
         DynamicHelpTimer->start();
         return;
@@ -209,17 +220,17 @@ void TZOVQEForm::EnableDynamicHelp()
         DynamicHelpTimer->stop();
 }
 
-void TZOVQEForm::UpdateDynamicHelpVisibility()
+void HelpCommands::UpdateDynamicHelpVisibility()
 {
     // The item's button comes and goes; the item itself stays, so that F1
     // can still tell a user with the option off how to turn it on.
-    if (!prg->Volatile->DynamicHelpItem || !EditorMainMenuBar)
+    if (!prg->Volatile->DynamicHelpItem || !menuBar_)
         return;
-    if (QWidget* button = EditorMainMenuBar->cornerWidget(Qt::TopRightCorner))
+    if (QWidget* button = menuBar_->cornerWidget(Qt::TopRightCorner))
         button->setVisible(DynamicHelpOn());
 }
 
-void TZOVQEForm::UpdateDynamicHelpCaption()
+void HelpCommands::UpdateDynamicHelpCaption()
 {
     QAction* item = prg->Volatile->DynamicHelpItem;
     if (!item)
@@ -228,17 +239,18 @@ void TZOVQEForm::UpdateDynamicHelpCaption()
     item->setText(named ? DynamicHelpName.toQString() + QStringLiteral(" (F1)") : QStringLiteral("Dynamic Help"));
 }
 
-void TZOVQEForm::DynamicHelpTimerTimer()
+void HelpCommands::DynamicHelpTimerTimer()
 {
-    if (ShuttingDown() || !CurrentEditView)
+    EditView* view = host_.GetCurrentEditView();
+    if (ShuttingDown() || !view)
         return;
-    const ColumnLine caret = GetCursorColLine(CurrentEditView);
+    const ColumnLine caret = GetCursorColLine(view);
     if (caret.column == DynamicHelpLastColumn && caret.line == DynamicHelpLastLine)
         return;
     DynamicHelpLastColumn = caret.column;
     DynamicHelpLastLine = caret.line;
     // Without a document there is no line to look at, and an old line would offer help for text not shown.
-    const EditDocument* document = CurrentEditView->editDocument();
+    const EditDocument* document = view->editDocument();
     if (!document)
         return;
     // Only the stretch of the line around the caret: a name lies close to its ":" or "<", and a page
@@ -260,18 +272,33 @@ void TZOVQEForm::DynamicHelpTimerTimer()
     UpdateDynamicHelpCaption();
 }
 
-void TZOVQEForm::DynamicHelpClick()
+void HelpCommands::DynamicHelpClick()
 {
     if (DynamicHelpKind < 0 || DynamicHelpName.isEmpty()) {
         if (DynamicHelpOn())
-            ShowStatusMessage(u"Move cursor near a recognized tag or CSS property before using dynamic help.",
-                              kStatusRed | kStatusBeep);
+            host_.ShowStatusMessage(u"Move cursor near a recognized tag or CSS property before using dynamic help.",
+                                    HelpTold::kStatusRed | HelpTold::kStatusBeep);
         else
-            ShowStatusMessage(u"Dyanmic Help is not on. Choose 'View->Menus->Dynamic Help' to turn it on.",
-                              kStatusNavy | kStatusBeep);
+            host_.ShowStatusMessage(u"Dyanmic Help is not on. Choose 'View->Menus->Dynamic Help' to turn it on.",
+                                    HelpTold::kStatusNavy | HelpTold::kStatusBeep);
         return;
     }
-    ShowStatusMessage(u"Opening dynamic help web page, please wait...", kStatusGreen);
+    host_.ShowStatusMessage(u"Opening dynamic help web page, please wait...", HelpTold::kStatusGreen);
     if (!OpenWebHelp(DynamicHelpKind, DynamicHelpName.getString()))
-        ShowStatusMessage(u"A problem occurred opening the help page.", kStatusRed);
+        host_.ShowStatusMessage(u"A problem occurred opening the help page.", HelpTold::kStatusRed);
+}
+
+void HelpCommands::ResetDynamicHelp()
+{
+    DynamicHelpLastColumn = DynamicHelpLastLine = -1;
+    // A name found in the document left is no help for the one shown now.
+    DynamicHelpKind = kDynamicHelpNone;
+    DynamicHelpName.setString(u"");
+    UpdateDynamicHelpCaption();
+}
+
+void HelpCommands::DestroyDynamicHelpTimer()
+{
+    delete DynamicHelpTimer;
+    DynamicHelpTimer = nullptr;
 }

@@ -1,8 +1,13 @@
 // Printing: print, print preview, page setup and printer setup of the focused
 // editor view, the print title, the print options and their error boxes.
 
-#include "mainform/TZOVQEForm.h"
+#include "mainform/printing/PrintCommands.h"
+
+#include "mainform/commands/CommandItems.h"
 #include "mainform/commands/CommandRules.h"
+#include "mainform/commands/CommandTable.h"
+#include "mainform/documents/DocumentTabs.h"
+#include "mainform/printing/PrintCommandsHost.h"
 
 #include "editor/BusyCursor.h"
 #include "editor/MessageDialogs.h"
@@ -42,7 +47,7 @@ struct PrintingErrorTexts {
     const char16_t* instruction;
 };
 
-// By TZOVQEForm::PrintingAction.
+// By PrintCommands::PrintingAction.
 const PrintingErrorTexts kPrintingErrors[] = {
     {u"An error occurred while trying to print the document.", u"Markvane: Printing Error",
      u"A printing error occurred."},
@@ -134,23 +139,27 @@ private:
 
 } // namespace
 
-void TZOVQEForm::WirePrintingCommands()
+void PrintCommands::RegisterCommands(CommandTable& commands, const CommandItems& items, QMenu* optionsSubmenu)
 {
     const auto print = [this](QAction* item) { FilePrintClick(item); };
-    commands_.AddEach({FilePrint, FilePrintBtn}, print, commandrules::Filled);
-    commands_.Add({FilePrintSubmenuBtn}, print).HintFrom(FilePrint);
-    commands_.Add({GenericMemoPopupPrint}, print);
-    commands_.AddEach({FilePrintPreview, TBItem10}, [this](QAction* item) { FilePrintPreviewClick(item); });
-    commands_.Add({FilePageSetup}, [this](QAction* item) { FilePageSetupClick(item); });
-    commands_.Add({FilePrinterSetup}, [this](QAction* item) { FilePrinterSetupClick(item); });
-    commands_.Add({FilePrintLineNumbers}, [this] { FilePrintLineNumbersClick(); });
-    commands_.Add({FilePrintHiddenText}, [this] { FilePrintHiddenTextClick(); });
-    commands_.Add({FilePrintSpecialChars}, [this] { FilePrintSpecialCharsClick(); });
-    if (FilePrintOptionsSubmenu)
-        connect(FilePrintOptionsSubmenu, &QMenu::aboutToShow, this, &TZOVQEForm::FilePrintOptionsSubmenuPopup);
+    commands.AddEach({items.FilePrint, items.FilePrintBtn}, print, commandrules::Filled);
+    commands.Add({items.FilePrintSubmenuBtn}, print).HintFrom(items.FilePrint);
+    commands.Add({items.GenericMemoPopupPrint}, print);
+    commands.AddEach({items.FilePrintPreview, items.TBItem10}, [this](QAction* item) { FilePrintPreviewClick(item); });
+    commands.Add({items.FilePageSetup}, [this](QAction* item) { FilePageSetupClick(item); });
+    commands.Add({items.FilePrinterSetup}, [this](QAction* item) { FilePrinterSetupClick(item); });
+    commands.Add({items.FilePrintLineNumbers}, [this] { FilePrintLineNumbersClick(); });
+    commands.Add({items.FilePrintHiddenText}, [this] { FilePrintHiddenTextClick(); });
+    commands.Add({items.FilePrintSpecialChars}, [this] { FilePrintSpecialCharsClick(); });
+    hiddenTextItem_ = items.FilePrintHiddenText;
+    lineNumbersItem_ = items.FilePrintLineNumbers;
+    specialCharsItem_ = items.FilePrintSpecialChars;
+    if (optionsSubmenu)
+        QObject::connect(optionsSubmenu, &QMenu::aboutToShow, optionsSubmenu,
+                         [this] { FilePrintOptionsSubmenuPopup(); });
 }
 
-StrStoreW TZOVQEForm::PrintTitle(EditView* view)
+StrStoreW PrintCommands::PrintTitle(EditView* view)
 {
     StrStoreW title;
     StrStoreW name;
@@ -159,9 +168,9 @@ StrStoreW TZOVQEForm::PrintTitle(EditView* view)
         text ? FindFileInfoByEditDocument(prg->Volatile->Documents.get(), text, kFindByEditDocument) : nullptr;
     if (document) {
         document->GetFileName(title, kTitleNameFlags);
-    } else if (view && view == LMDResultsMessageEdit) {
+    } else if (view && view == host_.ResultsMessageView()) {
         title.setString(u"Message from ");
-        if (fileinfoclass* current = Documents().Current())
+        if (fileinfoclass* current = host_.Documents().Current())
             title.appendString(current->GetFileName(name, kTitleNameFlags));
     }
     if (!title.isEmpty())
@@ -170,7 +179,7 @@ StrStoreW TZOVQEForm::PrintTitle(EditView* view)
     return title;
 }
 
-void TZOVQEForm::PreparePrintTask(EditView* view)
+void PrintCommands::PreparePrintTask(EditView* view)
 {
     volatileclass& state = *prg->Volatile;
     PrinterSettings& printer = state.GetPrinter();
@@ -182,7 +191,7 @@ void TZOVQEForm::PreparePrintTask(EditView* view)
     task.printSpecialChars = (flags & prgconfigclass::kPrintFlagsSpecialSymbols) != 0;
 }
 
-void TZOVQEForm::ShowPrintingError(int action, const std::exception& error)
+void PrintCommands::ShowPrintingError(int action, const std::exception& error)
 {
     const PrintingErrorTexts& texts = kPrintingErrors[action];
     const auto* known = dynamic_cast<const Exception*>(&error);
@@ -191,11 +200,11 @@ void TZOVQEForm::ShowPrintingError(int action, const std::exception& error)
     OlmTDInfo info;
     // The box is the one report of the error; nothing reports it again after it.
     AppendPrinterError(known ? known : &other, message, &info);
-    MessageBoxTD(this, message.getString(), texts.title, platform::MB_SETFOREGROUND | platform::MB_ICONERROR,
+    MessageBoxTD(host_.Window(), message.getString(), texts.title, platform::MB_SETFOREGROUND | platform::MB_ICONERROR,
                  texts.instruction, &info);
 }
 
-bool TZOVQEForm::RunPrintingAction(int action, const std::function<void()>& work)
+bool PrintCommands::RunPrintingAction(int action, const std::function<void()>& work)
 {
     try {
         work();
@@ -207,7 +216,7 @@ bool TZOVQEForm::RunPrintingAction(int action, const std::function<void()>& work
     }
 }
 
-void TZOVQEForm::PrintViewText(EditView* view)
+void PrintCommands::PrintViewText(EditView* view)
 {
     PreparePrintTask(view);
     volatileclass& state = *prg->Volatile;
@@ -219,8 +228,8 @@ void TZOVQEForm::PrintViewText(EditView* view)
                                    : nullptr;
     const QString offered = OfferedOutputFile(printer, document ? document->Path.toQString() : QString());
     const std::optional<platform::DialogAnswer> answer =
-        platform::RunDialog(PrintingForm(this, QStringLiteral("Print"), true, offered),
-                            [this, &printer, &offered] { return ShowPrintDialog(this, printer, offered); });
+        platform::RunDialog(PrintingForm(host_.Window(), QStringLiteral("Print"), true, offered),
+                            [this, &printer, &offered] { return ShowPrintDialog(host_.Window(), printer, offered); });
     if (!answer || answer->button != platform::IDOK)
         return;
     ApplyOutputFile(printer, answer->fieldTexts.value(kOutputFileField));
@@ -228,16 +237,16 @@ void TZOVQEForm::PrintViewText(EditView* view)
     task.Print();
 }
 
-void TZOVQEForm::FilePrintClick(QObject*)
+void PrintCommands::FilePrintClick(QObject*)
 {
-    EditView* view = FocusedEditView();
+    EditView* view = host_.FocusedEditView();
     if (view)
         RunPrintingAction(kPrintingPrint, [this, view] { PrintViewText(view); });
 }
 
-void TZOVQEForm::FilePrintPreviewClick(QObject*)
+void PrintCommands::FilePrintPreviewClick(QObject*)
 {
-    const QPointer<EditView> view = FocusedEditView();
+    const QPointer<EditView> view = host_.FocusedEditView();
     if (!view)
         return;
     bool printAfter = false;
@@ -247,7 +256,8 @@ void TZOVQEForm::FilePrintPreviewClick(QObject*)
         PrintTask& task = state.GetPrintTask();
         TitledPrinter& printer = state.GetPrinter().printer();
         const PreparedText prepared(task, *view);
-        platform::DialogDescription description = PrintingForm(this, QStringLiteral("Print Preview"), false, {});
+        platform::DialogDescription description =
+            PrintingForm(host_.Window(), QStringLiteral("Print Preview"), false, {});
         description.buttons = {{platform::IDOK, QStringLiteral("&Print...")},
                                {platform::IDCANCEL, QStringLiteral("Close")}};
         description.defaultButton = platform::IDCANCEL;
@@ -260,17 +270,18 @@ void TZOVQEForm::FilePrintPreviewClick(QObject*)
         RunPrintingAction(kPrintingPrint, [this, &view] { PrintViewText(view); });
 }
 
-int TZOVQEForm::ShowPrintPreview(PrintTask& task, QPrinter& printer)
+int PrintCommands::ShowPrintPreview(PrintTask& task, QPrinter& printer)
 {
-    QPrintPreviewDialog dialog(&printer, this);
+    QPrintPreviewDialog dialog(&printer, host_.Window());
     dialog.setObjectName(QStringLiteral("LMDPrintPreviewDialog1"));
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&task](QPrinter*) { task.PaintPreview(); });
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&task](QPrinter*) { task.PaintPreview(); });
     bool printAfter = false;
     for (QAction* action : dialog.findChildren<QAction*>()) {
         if (action->text() != QLatin1String("Print"))
             continue;
         action->disconnect(&dialog);
-        connect(action, &QAction::triggered, &dialog, [&dialog, &printAfter] {
+        QObject::connect(action, &QAction::triggered, &dialog, [&dialog, &printAfter] {
             printAfter = true;
             dialog.accept();
         });
@@ -281,20 +292,20 @@ int TZOVQEForm::ShowPrintPreview(PrintTask& task, QPrinter& printer)
     return printAfter ? platform::IDOK : platform::IDCANCEL;
 }
 
-void TZOVQEForm::FilePageSetupClick(QObject*)
+void PrintCommands::FilePageSetupClick(QObject*)
 {
     if (ShuttingDown() || !prg->Volatile->StartupFinished)
         return;
     RunPrintingAction(kPrintingPageSetup, [this] {
         TitledPrinter& printer = prg->Volatile->GetPrinter().printer();
-        platform::RunDialog(PrintingForm(this, QStringLiteral("Page Setup"), false, {}), [this, &printer] {
-            QPageSetupDialog dialog(&printer, this);
+        platform::RunDialog(PrintingForm(host_.Window(), QStringLiteral("Page Setup"), false, {}), [this, &printer] {
+            QPageSetupDialog dialog(&printer, host_.Window());
             return Answered(dialog.exec() == QDialog::Accepted ? platform::IDOK : platform::IDCANCEL);
         });
     });
 }
 
-void TZOVQEForm::FilePrinterSetupClick(QObject*)
+void PrintCommands::FilePrinterSetupClick(QObject*)
 {
     if (ShuttingDown() || !prg->Volatile->StartupFinished)
         return;
@@ -302,20 +313,20 @@ void TZOVQEForm::FilePrinterSetupClick(QObject*)
         TitledPrinter& printer = prg->Volatile->GetPrinter().printer();
         const QString offered = OfferedOutputFile(printer, QString());
         const std::optional<platform::DialogAnswer> answer = platform::RunDialog(
-            PrintingForm(this, QStringLiteral("Printer Setup"), true, offered),
-            [this, &printer, &offered] { return ShowPrintDialog(this, printer, offered); });
+            PrintingForm(host_.Window(), QStringLiteral("Printer Setup"), true, offered),
+            [this, &printer, &offered] { return ShowPrintDialog(host_.Window(), printer, offered); });
         if (answer && answer->button == platform::IDOK)
             ApplyOutputFile(printer, answer->fieldTexts.value(kOutputFileField));
     });
 }
 
-void TZOVQEForm::FilePrintOptionsSubmenuPopup()
+void PrintCommands::FilePrintOptionsSubmenuPopup()
 {
     const uint32_t flags = prg->Config->PrintFlags;
     const std::pair<QAction*, uint32_t> items[] = {
-        {FilePrintHiddenText, prgconfigclass::kPrintFlagsHiddenText},
-        {FilePrintLineNumbers, prgconfigclass::kPrintFlagsLineNumbers},
-        {FilePrintSpecialChars, prgconfigclass::kPrintFlagsSpecialSymbols},
+        {hiddenTextItem_, prgconfigclass::kPrintFlagsHiddenText},
+        {lineNumbersItem_, prgconfigclass::kPrintFlagsLineNumbers},
+        {specialCharsItem_, prgconfigclass::kPrintFlagsSpecialSymbols},
     };
     for (const auto& [item, bit] : items) {
         if (item)
@@ -323,19 +334,22 @@ void TZOVQEForm::FilePrintOptionsSubmenuPopup()
     }
 }
 
-void TZOVQEForm::FilePrintLineNumbersClick() { prg->Config->PrintFlags ^= prgconfigclass::kPrintFlagsLineNumbers; }
+void PrintCommands::FilePrintLineNumbersClick() { prg->Config->PrintFlags ^= prgconfigclass::kPrintFlagsLineNumbers; }
 
-void TZOVQEForm::FilePrintHiddenTextClick() { prg->Config->PrintFlags ^= prgconfigclass::kPrintFlagsHiddenText; }
+void PrintCommands::FilePrintHiddenTextClick() { prg->Config->PrintFlags ^= prgconfigclass::kPrintFlagsHiddenText; }
 
-void TZOVQEForm::FilePrintSpecialCharsClick() { prg->Config->PrintFlags ^= prgconfigclass::kPrintFlagsSpecialSymbols; }
+void PrintCommands::FilePrintSpecialCharsClick()
+{
+    prg->Config->PrintFlags ^= prgconfigclass::kPrintFlagsSpecialSymbols;
+}
 
-void TZOVQEForm::LMDPrintPreviewDialog1Show(QWidget* dialog)
+void PrintCommands::LMDPrintPreviewDialog1Show(QWidget* dialog)
 {
     RestoreFormPosition(prg->Interface->PrintPreviewFormPosition, dialog);
     KeepFormOnDesktop(dialog);
 }
 
-void TZOVQEForm::LMDPrintPreviewDialog1Close(QWidget* dialog)
+void PrintCommands::LMDPrintPreviewDialog1Close(QWidget* dialog)
 {
     SaveFormPosition(prg->Interface->PrintPreviewFormPosition, dialog, 0);
 }
