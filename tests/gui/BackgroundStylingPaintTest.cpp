@@ -92,6 +92,9 @@ struct ShownPage {
         view.resize(600, 300);
         view.setWordWrap(wrap);
         view.setEditDocument(document.get());
+        // The margins show what the lexer's fold levels give each line.
+        view.setLineNumbersVisible(true);
+        view.setFoldMarginVisible(true);
         // A blinking caret would make two pictures of one screen differ.
         view.SendScintilla(Sci::SCI_SETCARETPERIOD, 0UL);
         view.show();
@@ -123,8 +126,10 @@ TEST(BackgroundStylingPaints, StylingOffScreenRepaintsNoViewAndTheScreenStaysRig
 }
 
 // Right after Ctrl+End the lines on screen are styled as if the text before
-// them were plain; when the styling in order reaches them they turn to script.
-TEST(BackgroundStylingPaints, StylingTheLinesOnScreenRepaintsThem)
+// them were plain; the slices then style the text above the screen, which
+// draws nothing anew, and when they reach the lines on screen these turn to
+// script and are drawn at once.
+TEST(BackgroundStylingPaints, StylingAboveTheScreenRepaintsNothingAndTheLinesOnScreenAtOnce)
 {
     ShownPage page(EditView::WrapMode::Window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page.view));
@@ -142,5 +147,6 @@ TEST(BackgroundStylingPaints, StylingTheLinesOnScreenRepaintsThem)
     for (const QRegion& region : recorder.paints())
         repainted = repainted || region.intersects(scriptRow);
     EXPECT_TRUE(repainted);
+    EXPECT_LE(recorder.paints().size(), 3U);
     EXPECT_TRUE(ScreenShowsTheViewAsItIs(page.view));
 }
