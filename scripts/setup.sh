@@ -8,7 +8,7 @@ packages=(
   g++ cmake ninja-build pkg-config make lld
   qt6-base-dev
   libhunspell-dev hunspell-en-us hunspell poppler-utils
-  libpcre2-dev libtidy-dev libgumbo-dev libcurl4-openssl-dev libmozjs-102-dev
+  libpcre2-dev libtidy-dev libcurl4-openssl-dev libmozjs-102-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xdg-utils

@@ -13,7 +13,6 @@
 #include "engine/ZovEngineApi.h"
 
 #include <algorithm>
-#include <latch>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -190,15 +189,14 @@ void HtmlChecker::RunMarkupLibrary(std::string_view text)
     };
     // The page is parsed twice, into the tree our checks walk and with the
     // markup library, each on a thread of its own for a small page, one
-    // after the other on one thread for a larger one. Meanwhile the style
-    // sheets and scripts of the page are checked here, where the script
-    // parser, made once per thread, is kept between runs, so its start-up
-    // overlaps the parses. On a larger page the tree is the run's peak, and
-    // a script parser started for the page is not added to it: the code is
-    // checked once the tree is gone, beside the markup library, whose tree
-    // is smaller, and the parser ends after it.
+    // after the other on one thread for a larger one. The style sheets and
+    // scripts of the page are checked here, where the script parser, made
+    // once per thread, is kept between runs: on a small page meanwhile, so
+    // its start-up overlaps the parses. On a larger page each of the two
+    // trees is a peak of the run, and a script parser started for the page
+    // is added to neither: the code is checked once both are gone, and the
+    // parser ends after it.
     std::optional<HtmlTreeCheck> tree;
-    std::latch treeGone(1);
     const auto startTree = [&] {
         tree.emplace(text, IsXmlDocument(documentName_, text_), On(kCheckMarkupErrors),
                      On(kCheckMarkupErrors), std::move(crowded_));
@@ -213,7 +211,6 @@ void HtmlChecker::RunMarkupLibrary(std::string_view text)
             if (!together) {
                 startTree();
                 findings = tree->Take();
-                treeGone.count_down();
             }
             TidyDocument tidy;
             tidy.Diagnose(text, On(kCheckAccessibility), On(kCheckTidyAdvice), [&](TidyDocument::Report&& report) {
@@ -230,14 +227,15 @@ void HtmlChecker::RunMarkupLibrary(std::string_view text)
                                        verdict == Verdict::DropWhenCovered, std::string(report.text)});
             });
         });
-        if (!together)
-            treeGone.wait();
-        CheckEmbeddedCode(messages_);
-        if (!together)
-            ScriptSyntaxLoader::End();
+        if (together)
+            CheckEmbeddedCode(messages_);
     }
-    if (together)
+    if (together) {
         findings = tree->Take();
+    } else {
+        CheckEmbeddedCode(messages_);
+        ScriptSyntaxLoader::End();
+    }
     AddFindings(findings);
 
     // The library's report of a construct our own checks named on the same line says nothing new.

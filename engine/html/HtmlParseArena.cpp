@@ -1,5 +1,6 @@
 #include "engine/html/HtmlParseArena.h"
 
+#include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -8,6 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZOV_ARENA_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZOV_ARENA_SANITIZED 1
+#endif
+#endif
 
 namespace {
 
@@ -26,6 +35,26 @@ constexpr size_t kHugePage = 2 << 20;
     std::abort();
 }
 
+// Under AddressSanitizer, only the bytes a block was asked for may be read,
+// and every block ends in poisoned bytes: a read past a short block (a text
+// node read as an element) must be caught here too, where the next block of
+// the slab would otherwise take it.
+#ifdef ZOV_ARENA_SANITIZED
+constexpr size_t kRedZone = 16;
+#else
+constexpr size_t kRedZone = 0;
+#endif
+
+void Poison(const void* at, size_t size)
+{
+    ASAN_POISON_MEMORY_REGION(at, size);
+}
+
+void Unpoison(const void* at, size_t size)
+{
+    ASAN_UNPOISON_MEMORY_REGION(at, size);
+}
+
 size_t PageRounded(size_t size)
 {
     const size_t page = 4096;
@@ -37,8 +66,11 @@ size_t PageRounded(size_t size)
 HtmlParseArena::~HtmlParseArena()
 {
     for (const Region* region : {&slabs_, &large_})
-        for (const Chunk& chunk : region->chunks)
+        for (const Chunk& chunk : region->chunks) {
+            // The next mapping at these addresses must not find them poisoned.
+            Unpoison(chunk.begin, chunk.size);
             munmap(chunk.begin, chunk.size);
+        }
     for (const auto& [block, size] : huge_)
         munmap(block, size);
 }
@@ -71,6 +103,7 @@ void HtmlParseArena::AddChunk(Region& region, size_t atLeast)
     if (const size_t tail = kHugePage - size_t(aligned - begin); tail > 0)
         munmap(aligned + size, tail);
     madvise(aligned, size, MADV_HUGEPAGE);
+    Poison(aligned, size);
     region.chunks.push_back({aligned, size});
     region.next = aligned;
     region.left = size;
@@ -102,6 +135,7 @@ void* HtmlParseArena::AllocateSmall(size_t sizeClass)
     Region& slab = slab_[sizeClass];
     if (slab.left < size) {
         char* fresh = Cut(slabs_, kSlab);
+        Unpoison(fresh, kHeader);
         *reinterpret_cast<size_t*>(fresh) = sizeClass;
         slab.next = fresh + kHeader;
         slab.left = kSlab - kHeader;
@@ -112,6 +146,7 @@ void* HtmlParseArena::AllocateSmall(size_t sizeClass)
 void* HtmlParseArena::AllocateLarge(size_t sizeClass)
 {
     char* block = Cut(large_, kHeader + (kSmallLimit << (sizeClass - kSmallClasses + 1)));
+    Unpoison(block, kHeader);
     *reinterpret_cast<size_t*>(block) = sizeClass;
     return block + kHeader;
 }
@@ -126,17 +161,23 @@ void* HtmlParseArena::Allocate(size_t size)
         huge_.emplace(mapped, bytes);
         return mapped;
     }
+    const size_t held = size + kRedZone;
     const size_t sizeClass =
-        size <= kSmallLimit
-            ? (size == 0 ? 0 : (size - 1) / kSmallStep)
-            : kSmallClasses + size_t(std::bit_width(size - 1) - std::bit_width(kSmallLimit));
+        held <= kSmallLimit
+            ? (held == 0 ? 0 : (held - 1) / kSmallStep)
+            : kSmallClasses + size_t(std::bit_width(held - 1) - std::bit_width(kSmallLimit));
     if (sizeClass >= kClasses)
         OutOfMemory();
-    if (FreeBlock* reused = free_[sizeClass]) {
-        free_[sizeClass] = reused->next;
-        return reused;
+    void* block = free_[sizeClass];
+    if (block) {
+        Unpoison(block, sizeof(FreeBlock));
+        free_[sizeClass] = free_[sizeClass]->next;
+        Poison(block, sizeof(FreeBlock));
+    } else {
+        block = sizeClass < kSmallClasses ? AllocateSmall(sizeClass) : AllocateLarge(sizeClass);
     }
-    return sizeClass < kSmallClasses ? AllocateSmall(sizeClass) : AllocateLarge(sizeClass);
+    Unpoison(block, size);
+    return block;
 }
 
 size_t HtmlParseArena::ClassBytes(size_t sizeClass)
@@ -166,10 +207,14 @@ void* HtmlParseArena::Reallocate(void* block, size_t size)
         huge_.emplace(moved, bytes);
         return moved;
     }
-    const size_t held = ClassBytes(ClassOf(block));
-    if (size <= held)
+    const size_t held = ClassBytes(ClassOf(block)) - kRedZone;
+    if (size <= held) {
+        Unpoison(block, size);
         return block;
+    }
     void* moved = Allocate(size);
+    // The bytes past those asked for at first are copied too, unread.
+    Unpoison(block, held);
     std::memcpy(moved, block, held);
     Deallocate(block);
     return moved;
@@ -187,9 +232,12 @@ void HtmlParseArena::Deallocate(void* block)
         }
     }
     const size_t sizeClass = ClassOf(block);
+    Poison(block, ClassBytes(sizeClass));
+    Unpoison(block, sizeof(FreeBlock));
     auto* freed = static_cast<FreeBlock*>(block);
     freed->next = free_[sizeClass];
     free_[sizeClass] = freed;
+    Poison(block, sizeof(FreeBlock));
 }
 
 void* HtmlParseArena::AllocateHook(void* arena, size_t size)

@@ -123,3 +123,29 @@ TEST(WorkerMemoryTest, ALargePagesTreeCarriesNeitherTheScriptParserNorUnreported
             << each.what << ": peak " << (with.peakMemory >> 20) << " MB against " << (plain.peakMemory >> 20) << " MB";
     }
 }
+
+// What each megabyte of ordinary markup adds to the peak: the parsed tree of
+// short texts, indentation between the elements and attributes holds a node
+// for every dozen or so bytes of such a page, and must not cost more than a
+// few times the page. The difference of two pages leaves the libraries' and
+// the heap's floor out.
+TEST(WorkerMemoryTest, EachMegabyteOfOrdinaryMarkupAddsAtMostTwelveToThePeak)
+{
+    if (zovtest::BuiltWithAddressSanitizer())
+        GTEST_SKIP() << "resident memory under the sanitizer is no measure";
+    const std::string row = "<div class=\"entry\">\n  <h3>A heading of its own</h3>\n"
+                            "  <p>A sentence of text with <code>some code</code> in it, <em>a word</em> set off and "
+                            "<a href=\"other.html#part\" title=\"The other page\">a link</a> to another page.</p>\n"
+                            "  <ul>\n    <li>The first item</li>\n    <li><a href=\"#top\">The second item</a></li>\n"
+                            "  </ul>\n</div>\n";
+    const std::string small = RowPage(size_t(512) << 10, row);
+    const std::string large = RowPage(size_t(4) << 20, row);
+    const WorkerProcess::Run base = ValidateWithoutSpelling(small);
+    const WorkerProcess::Run run = ValidateWithoutSpelling(large);
+    ASSERT_EQ(base.outcome, WorkerProcess::Outcome::Answered);
+    ASSERT_EQ(run.outcome, WorkerProcess::Outcome::Answered);
+    const double added = double(run.peakMemory) - double(base.peakMemory);
+    EXPECT_LE(added, 12.0 * double(large.size() - small.size()))
+        << "peaks " << (base.peakMemory >> 10) << " KB and " << (run.peakMemory >> 10) << " KB: "
+        << added / double(large.size() - small.size()) << " times the added page";
+}
