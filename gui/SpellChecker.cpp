@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <future>
 #include <unordered_map>
 
 namespace {
@@ -96,34 +97,13 @@ struct ViewHash {
     size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>()(text); }
 };
 
-} // namespace
-
-struct SpellChecker::State {
+// Where the dictionaries of a configuration come from; a copy travels to the thread that loads them.
+struct SpellSources {
     QStringList dictionaryFolders;
-    QString userFolder;
-    uint32_t options = kDefaultOptions;
-    QString mainDictionary = Q(kDefaultDictionary);
-    QStringList wordLists{Q(kWebWordsFile)};
+    QString mainDictionary;
+    QStringList wordLists;
 
-    // Loaded at the first word that needs them, again after a change of dictionaries.
-    bool dictionariesLoaded = false;
-    std::unique_ptr<platform::HunspellDictionary> dictionary;
-    SpellWordList listWords;
-    SpellAutoCorrections corrections;
-
-    SpellWordList userWords;
-    bool userWordsChanged = false;
-    SpellWordList ignoredWords;
-
-    std::unordered_map<std::u16string, bool, ViewHash, std::equal_to<>> answers;
-    std::u16string apostropheBuffer;
-
-    QStringList SearchFolders() const { return dictionaryFolders + QStringList{Q(kSystemDictionaryFolder)}; }
-    // "" without a user's folder: a relative name would land in whatever folder the program runs in.
-    QString UserFile(const char16_t* name) const
-    {
-        return userFolder.isEmpty() ? QString() : QDir(userFolder).filePath(Q(name));
-    }
+    QStringList SearchFolders() const { return dictionaryFolders + QStringList{Q(SpellChecker::kSystemDictionaryFolder)}; }
 
     // The .aff path of the named pair, or "".
     QString FindDictionary(const QString& name) const
@@ -148,28 +128,90 @@ struct SpellChecker::State {
         }
         return QString();
     }
+};
+
+struct SpellDictionaries {
+    std::unique_ptr<platform::HunspellDictionary> dictionary;
+    SpellWordList listWords;
+};
+
+// Touches nothing but its own copy of the sources, so that it may run on any thread.
+SpellDictionaries LoadSpellDictionaries(const SpellSources& sources)
+{
+    SpellDictionaries loaded;
+    // A configured pair that has gone falls back on the default one rather than on none.
+    for (const QString& name : {sources.mainDictionary, Q(SpellChecker::kDefaultDictionary)}) {
+        const QString aff = sources.FindDictionary(name);
+        if (!aff.isEmpty()) {
+            QString dic = aff;
+            dic.replace(dic.size() - 4, 4, QStringLiteral(".dic"));
+            loaded.dictionary = platform::HunspellDictionary::Open(aff, dic);
+        }
+        if (loaded.dictionary)
+            break;
+    }
+    for (const QString& list : sources.wordLists)
+        if (const QString path = sources.FindWordList(list); !path.isEmpty())
+            loaded.listWords.Load(path);
+    return loaded;
+}
+
+} // namespace
+
+struct SpellChecker::State {
+    QStringList dictionaryFolders;
+    QString userFolder;
+    uint32_t options = kDefaultOptions;
+    QString mainDictionary = Q(kDefaultDictionary);
+    QStringList wordLists{Q(kWebWordsFile)};
+
+    // Loaded at the first word that needs them, again after a change of dictionaries.
+    bool dictionariesLoaded = false;
+    // The load the constructor starts for the configuration it read; a change of
+    // dictionaries before it is taken makes it stale.
+    std::future<SpellDictionaries> loading;
+    std::unique_ptr<platform::HunspellDictionary> dictionary;
+    SpellWordList listWords;
+    SpellAutoCorrections corrections;
+
+    SpellWordList userWords;
+    bool userWordsChanged = false;
+    SpellWordList ignoredWords;
+
+    std::unordered_map<std::u16string, bool, ViewHash, std::equal_to<>> answers;
+    std::u16string apostropheBuffer;
+
+    SpellSources Sources() const { return {dictionaryFolders, mainDictionary, wordLists}; }
+    QStringList SearchFolders() const { return Sources().SearchFolders(); }
+    // "" without a user's folder: a relative name would land in whatever folder the program runs in.
+    QString UserFile(const char16_t* name) const
+    {
+        return userFolder.isEmpty() ? QString() : QDir(userFolder).filePath(Q(name));
+    }
+
+    // Reading Hunspell's files takes a good part of a second on a large dictionary:
+    // it runs beside the window's start and the first document's load.
+    void StartLoading()
+    {
+        loading = std::async(std::launch::async, LoadSpellDictionaries, Sources());
+    }
+
+    // The dictionaries of the configuration have changed: what is being loaded is not theirs.
+    void DropLoading()
+    {
+        dictionariesLoaded = false;
+        if (loading.valid())
+            loading.get();
+    }
 
     void LoadDictionaries()
     {
         if (dictionariesLoaded)
             return;
         dictionariesLoaded = true;
-        dictionary.reset();
-        // A configured pair that has gone falls back on the default one rather than on none.
-        for (const QString& name : {mainDictionary, Q(kDefaultDictionary)}) {
-            const QString aff = FindDictionary(name);
-            if (!aff.isEmpty()) {
-                QString dic = aff;
-                dic.replace(dic.size() - 4, 4, QStringLiteral(".dic"));
-                dictionary = platform::HunspellDictionary::Open(aff, dic);
-            }
-            if (dictionary)
-                break;
-        }
-        listWords.Clear();
-        for (const QString& list : wordLists)
-            if (const QString path = FindWordList(list); !path.isEmpty())
-                listWords.Load(path);
+        SpellDictionaries loaded = loading.valid() ? loading.get() : LoadSpellDictionaries(Sources());
+        dictionary = std::move(loaded.dictionary);
+        listWords = std::move(loaded.listWords);
     }
 
     void Forget() { answers.clear(); }
@@ -200,6 +242,7 @@ SpellChecker::SpellChecker(QStringList dictionaryFolders, QString userFolder, QO
     LoadConfiguration();
     state_->userWords.Load(state_->UserFile(kUserWordsFile));
     state_->corrections.Load(state_->UserFile(kAutoCorrectFile));
+    state_->StartLoading();
 }
 
 SpellChecker::~SpellChecker() = default;
@@ -373,7 +416,7 @@ void SpellChecker::SaveCustomDictionaries()
 void SpellChecker::FireConfigurationChanged(bool dictionariesChanged)
 {
     if (dictionariesChanged)
-        state_->dictionariesLoaded = false;
+        state_->DropLoading();
     state_->Forget();
     emit configurationChanged();
 }
@@ -389,7 +432,7 @@ void SpellChecker::SetMainDictionary(const QString& name)
     if (chosen == state_->mainDictionary)
         return;
     state_->mainDictionary = chosen;
-    state_->dictionariesLoaded = false;
+    state_->DropLoading();
     state_->Forget();
 }
 
@@ -417,7 +460,7 @@ void SpellChecker::SetWordLists(const QStringList& lists)
     if (lists == state_->wordLists)
         return;
     state_->wordLists = lists;
-    state_->dictionariesLoaded = false;
+    state_->DropLoading();
     state_->Forget();
 }
 

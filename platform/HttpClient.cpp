@@ -1,5 +1,7 @@
 #include "platform/HttpClient.h"
 
+#include "platform/CurlLibrary.h"
+
 #include <QFileDevice>
 #include <QIODevice>
 #include <QStringList>
@@ -8,8 +10,6 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <deque>
@@ -21,24 +21,26 @@ namespace platform {
 
 namespace {
 
+// Every call below comes after a transfer's start found the library.
+const CurlLibrary& Curl()
+{
+    QString unused;
+    return *LoadCurlLibrary(unused);
+}
+
 struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    void operator()(CURL* easy) const { Curl().easy_cleanup(easy); }
 };
 struct MultiDeleter {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+    void operator()(CURLM* multi) const { Curl().multi_cleanup(multi); }
 };
 struct SlistDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { Curl().slist_free_all(list); }
 };
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
 using HeaderList = std::unique_ptr<curl_slist, SlistDeleter>;
 
-void initialiseCurlOnce()
-{
-    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
-    (void)initialised;
-}
 
 bool isFollowedRedirect(long status)
 {
@@ -138,7 +140,7 @@ struct Event {
 
 class HttpClient::Transfer {
 public:
-    explicit Transfer(HttpClient& owner) : owner_(owner) { initialiseCurlOnce(); }
+    explicit Transfer(HttpClient& owner) : owner_(owner) {}
     ~Transfer()
     {
         // libcurl calls back into the socket map while it lets go of the easy
@@ -234,16 +236,16 @@ bool HttpClient::Transfer::ensureMulti()
 {
     if (multi_)
         return true;
-    multi_.reset(curl_multi_init());
+    multi_.reset(Curl().multi_init());
     if (!multi_)
         return false;
     timer_ = new QTimer(context_.get());
     timer_->setSingleShot(true);
     QObject::connect(timer_, &QTimer::timeout, context_.get(), [this] { drive(CURL_SOCKET_TIMEOUT, 0); });
-    curl_multi_setopt(multi_.get(), CURLMOPT_SOCKETFUNCTION, &Transfer::onSocket);
-    curl_multi_setopt(multi_.get(), CURLMOPT_SOCKETDATA, this);
-    curl_multi_setopt(multi_.get(), CURLMOPT_TIMERFUNCTION, &Transfer::onTimer);
-    curl_multi_setopt(multi_.get(), CURLMOPT_TIMERDATA, this);
+    Curl().multi_setopt(multi_.get(), CURLMOPT_SOCKETFUNCTION, &Transfer::onSocket);
+    Curl().multi_setopt(multi_.get(), CURLMOPT_SOCKETDATA, this);
+    Curl().multi_setopt(multi_.get(), CURLMOPT_TIMERFUNCTION, &Transfer::onTimer);
+    Curl().multi_setopt(multi_.get(), CURLMOPT_TIMERDATA, this);
     return true;
 }
 
@@ -272,6 +274,10 @@ bool HttpClient::Transfer::start()
     if (owner_.stallLimitMs > 0 && !stallWatch_) {
         stallWatch_ = new QTimer(context_.get());
         QObject::connect(stallWatch_, &QTimer::timeout, context_.get(), [this] { watchStall(); });
+    }
+    if (QString missing; !LoadCurlLibrary(missing)) {
+        finish(kHttpErrorStart, missing);
+        return true;
     }
     if (!ensureMulti()) {
         finish(kHttpErrorStart, QStringLiteral("The HTTP library could not be started."));
@@ -305,7 +311,7 @@ bool HttpClient::Transfer::startLeg(const QUrl& address, const QByteArray& wireA
     samples_.clear();
     writeError_.clear();
     errorBuffer_[0] = 0;
-    easy_.reset(curl_easy_init());
+    easy_.reset(Curl().easy_init());
     if (!easy_) {
         finish(kHttpErrorStart, QStringLiteral("The HTTP library could not be started."));
         return false;
@@ -321,59 +327,59 @@ bool HttpClient::Transfer::startLeg(const QUrl& address, const QByteArray& wireA
         }
     }
     CURL* e = easy_.get();
-    curl_easy_setopt(e, CURLOPT_URL, wireAddress.constData());
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L); // followed here, leg by leg
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer_);
+    Curl().easy_setopt(e, CURLOPT_URL, wireAddress.constData());
+    Curl().easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L); // followed here, leg by leg
+    Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer_);
     // Each socket wake-up costs a round of the event loop; a large buffer lets
     // one round take all that has arrived instead of 16 KB of it.
-    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onWrite);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
+    Curl().easy_setopt(e, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
+    Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onWrite);
+    Curl().easy_setopt(e, CURLOPT_WRITEDATA, this);
+    Curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    Curl().easy_setopt(e, CURLOPT_HEADERDATA, this);
     // Exactly the headers asked for: libcurl's default "Accept: */*" goes, and
     // without CURLOPT_ACCEPT_ENCODING it neither asks for nor unpacks encodings,
     // so the header lines describe the bytes that are stored.
-    curl_slist* list = curl_slist_append(nullptr, "Accept:");
+    curl_slist* list = Curl().slist_append(nullptr, "Accept:");
     // Nor its "Proxy-Connection: Keep-Alive" towards a proxy, a header no
     // standard defines.
     if (!owner_.proxy.host.trimmed().isEmpty())
-        list = curl_slist_append(list, "Proxy-Connection:");
+        list = Curl().slist_append(list, "Proxy-Connection:");
     if (!owner_.acceptLanguage.isEmpty())
-        list = curl_slist_append(list, ("Accept-Language: " + owner_.acceptLanguage.toUtf8()).constData());
+        list = Curl().slist_append(list, ("Accept-Language: " + owner_.acceptLanguage.toUtf8()).constData());
     headers_.reset(list);
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers_.get());
+    Curl().easy_setopt(e, CURLOPT_HTTPHEADER, headers_.get());
     agentBytes_ = owner_.agent.toUtf8();
     if (!agentBytes_.isEmpty())
-        curl_easy_setopt(e, CURLOPT_USERAGENT, agentBytes_.constData());
+        Curl().easy_setopt(e, CURLOPT_USERAGENT, agentBytes_.constData());
     if ((!owner_.username.isEmpty() || !owner_.password.isEmpty()) && sameOrigin(address, firstAddress_)) {
         userBytes_ = owner_.username.toUtf8();
         passwordBytes_ = owner_.password.toUtf8();
-        curl_easy_setopt(e, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-        curl_easy_setopt(e, CURLOPT_USERNAME, userBytes_.constData());
-        curl_easy_setopt(e, CURLOPT_PASSWORD, passwordBytes_.constData());
+        Curl().easy_setopt(e, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        Curl().easy_setopt(e, CURLOPT_USERNAME, userBytes_.constData());
+        Curl().easy_setopt(e, CURLOPT_PASSWORD, passwordBytes_.constData());
     }
     // An empty proxy and an empty no-proxy list override the environment's
     // variables: the program's own settings decide alone.
     proxyBytes_ = owner_.proxy.host.trimmed().toUtf8();
-    curl_easy_setopt(e, CURLOPT_PROXY, proxyBytes_.constData());
-    curl_easy_setopt(e, CURLOPT_NOPROXY, "");
+    Curl().easy_setopt(e, CURLOPT_PROXY, proxyBytes_.constData());
+    Curl().easy_setopt(e, CURLOPT_NOPROXY, "");
     if (!proxyBytes_.isEmpty()) {
-        curl_easy_setopt(e, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
-        curl_easy_setopt(e, CURLOPT_PROXYPORT, proxyPort);
+        Curl().easy_setopt(e, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
+        Curl().easy_setopt(e, CURLOPT_PROXYPORT, proxyPort);
         if (!owner_.proxy.username.isEmpty()) {
             proxyUserBytes_ = owner_.proxy.username.toUtf8();
             proxyPasswordBytes_ = owner_.proxy.password.toUtf8();
-            curl_easy_setopt(e, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
-            curl_easy_setopt(e, CURLOPT_PROXYUSERNAME, proxyUserBytes_.constData());
-            curl_easy_setopt(e, CURLOPT_PROXYPASSWORD, proxyPasswordBytes_.constData());
+            Curl().easy_setopt(e, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+            Curl().easy_setopt(e, CURLOPT_PROXYUSERNAME, proxyUserBytes_.constData());
+            Curl().easy_setopt(e, CURLOPT_PROXYPASSWORD, proxyPasswordBytes_.constData());
         }
     }
     events_.push_back({EventKind::Command, QStringLiteral("GET ") + QString::fromLatin1(wireAddress)});
-    if (curl_multi_add_handle(multi_.get(), e) != CURLM_OK) {
+    if (Curl().multi_add_handle(multi_.get(), e) != CURLM_OK) {
         easy_.reset();
         finish(kHttpErrorStart, QStringLiteral("The HTTP library could not start the request."));
         return false;
@@ -389,7 +395,7 @@ bool HttpClient::Transfer::startLeg(const QUrl& address, const QByteArray& wireA
 void HttpClient::Transfer::dropEasy()
 {
     if (easy_ && multi_)
-        curl_multi_remove_handle(multi_.get(), easy_.get());
+        Curl().multi_remove_handle(multi_.get(), easy_.get());
     easy_.reset();
     headers_.reset();
 }
@@ -434,7 +440,7 @@ void HttpClient::Transfer::watchStall()
     const qint64 now = clock_.elapsed();
     if (!watching_) {
         long sent = 0;
-        curl_easy_getinfo(easy_.get(), CURLINFO_REQUEST_SIZE, &sent);
+        Curl().easy_getinfo(easy_.get(), CURLINFO_REQUEST_SIZE, &sent);
         if (sent <= 0)
             return;
         watching_ = true;
@@ -530,7 +536,7 @@ void HttpClient::Transfer::drive(curl_socket_t socket, int selectFlags)
     if (selectFlags & CURL_CSELECT_IN)
         lastReadMs_ = clock_.isValid() ? clock_.elapsed() : 0;
     int running = 0;
-    curl_multi_socket_action(multi_.get(), socket, selectFlags, &running);
+    Curl().multi_socket_action(multi_.get(), socket, selectFlags, &running);
     collectFinished();
     if (easy_ && !finished_ && received != reportedProgress_) {
         reportedProgress_ = received;
@@ -542,7 +548,7 @@ void HttpClient::Transfer::drive(curl_socket_t socket, int selectFlags)
 void HttpClient::Transfer::collectFinished()
 {
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_.get(), &left)) {
+    while (CURLMsg* message = Curl().multi_info_read(multi_.get(), &left)) {
         if (message->msg == CURLMSG_DONE && easy_ && message->easy_handle == easy_.get()) {
             legEnded(message->data.result);
             return; // a new leg has a new handle; its messages come later
@@ -554,10 +560,10 @@ void HttpClient::Transfer::legEnded(CURLcode code)
 {
     char* redirect = nullptr;
     if (code == CURLE_OK)
-        curl_easy_getinfo(easy_.get(), CURLINFO_REDIRECT_URL, &redirect);
+        Curl().easy_getinfo(easy_.get(), CURLINFO_REDIRECT_URL, &redirect);
     const QString redirectText = redirect ? QString::fromUtf8(redirect) : QString();
     const QString errorText =
-        code == CURLE_OK ? QString() : QString::fromUtf8(errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(code));
+        code == CURLE_OK ? QString() : QString::fromUtf8(errorBuffer_[0] ? errorBuffer_ : Curl().easy_strerror(code));
     dropEasy();
     if (code != CURLE_OK && tooLarge_) {
         finish(kHttpErrorTooLarge,
@@ -685,7 +691,7 @@ bool HttpClient::Transfer::headerLine(const QString& line)
         if (status >= 200) {
             headerDone_ = true;
             curl_off_t length = -1;
-            curl_easy_getinfo(easy_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+            Curl().easy_getinfo(easy_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
             total = length;
             if (!discardBody_ && !acceptsBody(total)) {
                 tooLarge_ = true;

@@ -18,7 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -247,6 +254,36 @@ TEST_F(SpellCheckerTest, TheConfigurationIsKeptPerLoginAndChoosesTheMainDictiona
     std::filesystem::remove(root_ / "Dictionary" / "xx_TINY.dic");
     checker->FireConfigurationChanged(true);
     EXPECT_TRUE(checker->WordAcceptable(u"hello"));
+}
+
+// The dictionaries are read beside the window's start, not at the first word the
+// window's thread asks about: here a word list that is a pipe is opened before
+// any word is asked, and the words written into it are known to the first check.
+TEST_F(SpellCheckerTest, DictionariesLoadOnAThreadOfTheirOwnFromTheStartAndTheFirstCheckHasThem)
+{
+    const std::filesystem::path pipe = root_ / "pipe-words.txt";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    {
+        std::unique_ptr<SpellChecker> setup = MakeChecker();
+        setup->SetWordLists({QString::fromStdString(pipe.string())});
+        setup->SaveConfiguration();
+    }
+    std::unique_ptr<SpellChecker> checker = MakeChecker();
+    // A writer's open without a reader fails at once: retry until the load opens the pipe.
+    int writer = -1;
+    for (int tries = 0; writer < 0 && tries < 500; ++tries) {
+        writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer < 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GE(writer, 0) << "nothing read the word list in the 5 seconds after the checker was made";
+    const std::string words = "zovpipedword\nxqzlisted\n";
+    EXPECT_EQ(write(writer, words.data(), words.size()), ssize_t(words.size()));
+    close(writer);
+
+    EXPECT_TRUE(checker->WordAcceptable(u"xqzlisted"));
+    EXPECT_TRUE(checker->WordAcceptable(u"hello")) << "the en_US dictionary, loaded beside the list";
+    EXPECT_FALSE(checker->WordAcceptable(u"helllo"));
 }
 
 TEST_F(SpellCheckerTest, TheOptionsDialogEditsOptionsDictionaryAndWordsAndOkSavesThem)
