@@ -42,21 +42,6 @@ private:
     std::vector<QRegion> paints_;
 };
 
-// Tags and text, a paragraph wider than the view now and then, and a script
-// at the end that only the styling in order knows to be one.
-QString LongPageForPaints()
-{
-    QString page = QStringLiteral("<ul>\n");
-    for (int line = 0; line < 60000; ++line) {
-        if (line % 50 == 25)
-            page += QStringLiteral("<li>") + QStringLiteral("a paragraph of words ").repeated(20) + u'\n';
-        else
-            page += QStringLiteral("<li><a href=\"/item/%1.html\">Item %1</a> of the list</li>\n").arg(line);
-    }
-    return page + QStringLiteral("</ul>\n<script>\n") +
-           QStringLiteral("var item = \"<b>text</b>\"; // note\n").repeated(300) + QStringLiteral("</script>\n");
-}
-
 std::unique_ptr<EditDocument> HtmlDocumentOf(const QString& page)
 {
     auto document = DocumentWithAllSchemes();
@@ -87,7 +72,7 @@ bool ScreenShowsTheViewAsItIs(EditView& view)
 }
 
 struct ShownPage {
-    explicit ShownPage(EditView::WrapMode wrap) : document(HtmlDocumentOf(LongPageForPaints()))
+    explicit ShownPage(EditView::WrapMode wrap) : document(HtmlDocumentOf(LongListWithScriptAtTheEnd()))
     {
         view.resize(600, 300);
         view.setWordWrap(wrap);

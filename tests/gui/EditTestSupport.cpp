@@ -36,6 +36,19 @@ std::unique_ptr<EditDocument> DocumentWithAllSchemes()
     return document;
 }
 
+QString LongListWithScriptAtTheEnd()
+{
+    QString page = QStringLiteral("<ul>\n");
+    for (int line = 0; line < 60000; ++line) {
+        if (line % 50 == 25)
+            page += QStringLiteral("<li>") + QStringLiteral("a paragraph of words ").repeated(20) + u'\n';
+        else
+            page += QStringLiteral("<li><a href=\"/item/%1.html\">Item %1</a> of the list</li>\n").arg(line);
+    }
+    return page + QStringLiteral("</ul>\n<script>\n") +
+           QStringLiteral("var item = \"<b>text</b>\"; // note\n").repeated(300) + QStringLiteral("</script>\n");
+}
+
 long PositionOf(const EditDocument& document, int32_t offset)
 {
     return document.positions().positionFromOffset(offset);

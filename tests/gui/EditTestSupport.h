@@ -21,5 +21,9 @@ class EditView;
 // the last line; true when it did.
 bool WrapToTheEnd(EditView& view);
 
+// A long list of links with a paragraph wider than the view every fiftieth
+// line, and a script at the end that only the styling in order knows to be one.
+QString LongListWithScriptAtTheEnd();
+
 // The Scintilla byte position of a UTF-16 offset of a document.
 long PositionOf(const EditDocument& document, int32_t offset);

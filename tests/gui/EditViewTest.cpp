@@ -572,15 +572,7 @@ TEST(EditViewKeys, CtrlEndRightAfterOpeningShowsTheEndBeforeTheTextBeforeItIsSty
 TEST(EditViewKeys, CtrlEndOnAWrappedPageStylesTheEndAtOnceAndAllInOrderWhenIdle)
 {
     using Sci = QsciScintillaBase;
-    QString page = QStringLiteral("<ul>\n");
-    for (int line = 0; line < 60000; ++line) {
-        if (line % 50 == 25)
-            page += QStringLiteral("<li>") + QStringLiteral("a paragraph of words ").repeated(20) + u'\n';
-        else
-            page += QStringLiteral("<li><a href=\"/item/%1.html\">Item %1</a> of the list</li>\n").arg(line);
-    }
-    page += QStringLiteral("</ul>\n<script>\n") + QStringLiteral("var item = \"<b>text</b>\"; // note\n").repeated(300) +
-            QStringLiteral("</script>\n");
+    const QString page = LongListWithScriptAtTheEnd();
     const auto htmlDocument = [&page] {
         auto document = DocumentWithAllSchemes();
         document->setActiveColorScheme(QStringLiteral("default"));
