@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
@@ -270,8 +271,9 @@ TEST_F(MainWindowTest, TheGettingStartedPromptWaitsForTheFocusAndAsksOnce)
     (void)QTest::qWaitFor([&] { return QApplication::focusWidget() == window.LMDEdit1; }, 2000);
     if (QApplication::focusWidget() != window.LMDEdit1)
         GTEST_SKIP() << "this platform gives no window the focus";
-    // The keyboard's pause is counted from the start of its watch, which the
-    // first tick began: the question waits for the rest of the pause.
+    // A key typed just now: the question waits for the rest of the pause.
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    QApplication::sendEvent(window.LMDEdit1, &key);
     window.GettingStartedPromptTimer(&timer);
     EXPECT_TRUE(timer.isActive());
     EXPECT_TRUE(dialogs_.dialogs().empty());
