@@ -19,16 +19,18 @@ setup:
 
 # The test build runs with AddressSanitizer and UndefinedBehaviorSanitizer on.
 # Benchmarks are timed in a Release build of their own (make bench), never here.
-# The editing component costs as much to compile as a layer of ours, and the
+# The editing component costs as much to compile as a layer of ours (the HTML
+# parser, under the sanitizers, half a minute more), and the
 # test programs' own code (compiled without optimisation and without the
 # sanitizers in both builds) a fifth of the whole: the test build links the
 # optimised build's copies rather than compile them a second time (a
 # configured optimised build folder is left as it is).
 build: setup
 	test -f $(RELEASE_DIR)/CMakeCache.txt || $(RELEASE_CONFIGURE)
-	cmake --build $(RELEASE_DIR) -j $(JOBS) --target qscintilla test_harness
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target qscintilla gumbo test_harness
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOV_SANITIZE=ON -DZOV_BUILD_BENCH=OFF \
-	  -DZOV_EDITING_COMPONENT_FROM=$(abspath $(RELEASE_DIR)) -DZOV_TEST_HARNESS_FROM=$(abspath $(RELEASE_DIR))
+	  -DZOV_EDITING_COMPONENT_FROM=$(abspath $(RELEASE_DIR)) -DZOV_TEST_HARNESS_FROM=$(abspath $(RELEASE_DIR)) \
+	  -DZOV_HTML_PARSER_FROM=$(abspath $(RELEASE_DIR))
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The build users run: optimised, without sanitizers. Line tables only, so
