@@ -64,13 +64,19 @@ test: release
 	tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 # The fuzz targets need clang, so they build in a folder of their own and the
-# normal build never depends on it. Each target runs FUZZ_SECONDS.
+# normal build never depends on it. Each target runs FUZZ_SECONDS. They link
+# the optimised build's HTML parser, as they linked the system's before it
+# was kept here: instrumented, its character references alone took half a
+# minute to compile.
 fuzz: fuzz-build
 	tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 fuzz-build: setup
+	test -f $(RELEASE_DIR)/CMakeCache.txt || $(RELEASE_CONFIGURE)
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target gumbo
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-	  -DCMAKE_CXX_COMPILER=clang++ -DZOV_FUZZ=ON -DZOV_BUILD_TESTS=OFF -DZOV_BUILD_BENCH=OFF
+	  -DCMAKE_CXX_COMPILER=clang++ -DZOV_FUZZ=ON -DZOV_BUILD_TESTS=OFF -DZOV_BUILD_BENCH=OFF \
+	  -DZOV_HTML_PARSER_FROM=$(abspath $(RELEASE_DIR))
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target MarkupReaderFuzzer TextFileLoadFuzzer EngineWorkerFuzzer \
 	  CssValueSyntaxFuzzer UpdateReplyFuzzer
 

@@ -490,8 +490,10 @@ TEST_F(MemIniFileTest, SaverKilledAtRandomMomentsLeavesOldOrNewFile)
         if (saved) {
             QElapsedTimer waited;
             waited.start();
+            // A short sleep between looks: a spinning parent took a core from
+            // the saver and from the tests that run beside this one.
             while (!HoldsTemporaryIn(child, folder) && waited.elapsed() < 500)
-                ;
+                usleep(100);
             usleep(useconds_t(pauseMicroseconds(random)));
         }
         killedWhileSaving += HoldsTemporaryIn(child, folder);
