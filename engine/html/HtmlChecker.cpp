@@ -12,6 +12,8 @@
 #include "engine/worker/WorkerThread.h"
 #include "engine/ZovEngineApi.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
@@ -132,6 +134,9 @@ void HtmlChecker::Run()
     checkedLength_ = text_.size();
     ScanMarkup();
     MergeOpaque();
+    // With the worker's generous heap top the heap never gives back by itself
+    // what the scan freed, and each of the trees that follow is a peak of the run.
+    malloc_trim(0);
     if (On(kCheckMarkupErrors | kCheckTidyAdvice | kCheckAccessibility))
         RunMarkupLibrary(text_.substr(0, checkedLength_));
     else
