@@ -176,8 +176,8 @@ pid_t Spawn(const std::string& path, const std::vector<std::string>& environment
 // the same program file, unchanged on disk, the same environment (the test
 // hooks are read from it), and asked for on the thread that started it, whose
 // end would end the worker (it dies with the thread that made it). One that
-// started the script parser serves only a page with scripts, which would
-// have started it anyway: other pages keep their smaller memory.
+// started the script parser serves only a page that would have had it
+// started ahead too (StartsScriptsAhead): other pages keep their smaller memory.
 class SpareWorker {
 public:
     static std::unique_ptr<SpareWorker> Start(const std::string& path, std::vector<std::string> environment,
@@ -269,10 +269,12 @@ private:
     uint64_t startersPeak_ = 0;
 };
 
-// Whether a page has scripts to check, as far as starting their parser goes.
-bool HasScripts(std::string_view text)
+// Whether a worker for this page may have the script parser started ahead:
+// the page has scripts to check, and is small enough to check them while its
+// trees are built; a larger page checks them once its trees are gone.
+bool StartsScriptsAhead(std::string_view text)
 {
-    return text.find("<script") != std::string_view::npos;
+    return text.size() < kTreesInTurnFrom && text.find("<script") != std::string_view::npos;
 }
 
 std::mutex spareLock;
@@ -349,7 +351,7 @@ WorkerProcess::Run WorkerProcess::Execute(const QString& workerPath, std::string
     pid_t pid = -1;
     int answerFd = -1;
     uint64_t startersPeak = 0;
-    const bool scripts = HasScripts(text);
+    const bool scripts = StartsScriptsAhead(text);
     const std::unique_ptr<SpareWorker> ready = TakeSpare(path, environment, scripts);
     if (ready) {
         pid = ready->Begin(requestHeader, text);

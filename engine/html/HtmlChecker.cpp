@@ -21,11 +21,6 @@
 
 namespace {
 
-// Below this size the page's two parses run at once, their trees together
-// taking little; larger pages take turns, as each tree takes many times the
-// page (the two together about 20 times, against 10 for the larger alone).
-constexpr size_t kParsesTogetherBelow = size_t(768) << 10;
-
 using zovengine::kError;
 using zovengine::kFromMarkup;
 using zovengine::kWarning;
@@ -206,7 +201,10 @@ void HtmlChecker::RunMarkupLibrary(std::string_view text)
         tree.emplace(text, IsXmlDocument(documentName_, text_), On(kCheckMarkupErrors),
                      On(kCheckMarkupErrors), std::move(crowded_));
     };
-    const bool together = text.size() < kParsesTogetherBelow;
+    // A smaller page's two parses run at once, their trees together taking
+    // little; larger pages take turns, as each tree takes many times the page
+    // (the two together about 20 times, against 10 for the larger alone).
+    const bool together = text.size() < kTreesInTurnFrom;
     if (together)
         startTree();
     std::vector<HtmlFinding> findings;

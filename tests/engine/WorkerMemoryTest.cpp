@@ -165,7 +165,9 @@ TEST(WorkerMemoryTest, EachMegabyteOfOrdinaryMarkupAddsAtMostTwelveToThePeak)
 }
 
 // The whole run of a page of a few megabytes with the editor's default
-// checks, the libraries and the heap included, within ten times the page.
+// checks, the libraries and the heap included, within ten times the page: by
+// the worker started for it, and by the one started ahead of the next
+// validation of the same page, which finds its libraries loaded.
 TEST(WorkerMemoryTest, AManualsPageOfSomeMegabytesPeaksWithinTenTimesThePage)
 {
     if (zovtest::BuiltWithAddressSanitizer())
@@ -175,10 +177,13 @@ TEST(WorkerMemoryTest, AManualsPageOfSomeMegabytesPeaksWithinTenTimesThePage)
     request.kind = zovengine::kValidateHtml;
     request.switches = EngineOptions::Defaults().CheckSwitches();
     request.text = page;
-    const WorkerProcess::Run run = WorkerProcess::Execute(
-        QString::fromUtf8(ZOV_WORKER_PATH), WorkerProtocol::EncodeRequestHeader(request), page, std::chrono::minutes(5), {});
-    ASSERT_EQ(run.outcome, WorkerProcess::Outcome::Answered);
-    EXPECT_LE(run.peakMemory, 10 * page.size())
-        << "peak " << (run.peakMemory >> 10) << " KB, " << double(run.peakMemory) / double(page.size())
-        << " times the page";
+    for (const char* which : {"first", "next"}) {
+        const WorkerProcess::Run run = WorkerProcess::Execute(QString::fromUtf8(ZOV_WORKER_PATH),
+                                                              WorkerProtocol::EncodeRequestHeader(request), page,
+                                                              std::chrono::minutes(5), {});
+        ASSERT_EQ(run.outcome, WorkerProcess::Outcome::Answered) << which;
+        EXPECT_LE(run.peakMemory, 10 * page.size())
+            << "the " << which << " run" << (run.startedAhead ? ", started ahead," : "") << " peaks at "
+            << (run.peakMemory >> 10) << " KB, " << double(run.peakMemory) / double(page.size()) << " times the page";
+    }
 }
