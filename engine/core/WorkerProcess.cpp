@@ -88,19 +88,19 @@ bool ReadAll(int fd, std::string& bytes)
 }
 
 // The worker's environment: ours, with memory tuning for a short-lived
-// process that builds a large tree at once (a generous heap top and huge
-// pages, so growing the heap costs fewer system calls and page faults).
-// Measured on a 5 MB page, CPU time of the worker: 0.76 s with both, 1.49 s
-// with huge pages alone, 2.16 s with the heap top alone, 1.94 s with neither.
-// Zeroing the huge pages shows in the kernel's share, but far less is spent.
-// One heap for all the worker's threads: each heap of its own starts with a
-// huge page and grows by the heap top, and the parsers' trees live in arenas
-// anyway. Peak of a 1 MB page 41 MB with a heap per thread, 29 MB with one;
-// of a 4 MB page 69 and 63 MB; no change in time.
+// process (a generous heap top, so growing the heap costs fewer system
+// calls). One heap for all the worker's threads: each heap of its own
+// starts with a huge page and grows by the heap top. Peak of a 1 MB page
+// 41 MB with a heap per thread, 29 MB with one; of a 4 MB page 69 and 63 MB;
+// no change in time. The heap asks for no huge pages: they paid off while
+// the parsers' trees lived in it, but the trees live in arenas now, which
+// ask for them themselves, and what is left in the heap (the page's line
+// table, its spelling runs, the findings) would be rounded up to 2 MB each
+// time it grows: at the peak of a 5 MB page 59 to 61 MB with them, 55 MB
+// without, in the same time.
 std::vector<std::string> WorkerEnvironment()
 {
-    static const char kTunables[] =
-        "glibc.malloc.hugetlb=1:glibc.malloc.top_pad=67108864:glibc.malloc.arena_max=1";
+    static const char kTunables[] = "glibc.malloc.top_pad=67108864:glibc.malloc.arena_max=1";
     std::vector<std::string> environment;
     bool tuned = false;
     for (char** entry = environ; *entry; ++entry) {
@@ -176,8 +176,8 @@ pid_t Spawn(const std::string& path, const std::vector<std::string>& environment
 // the same program file, unchanged on disk, the same environment (the test
 // hooks are read from it), and asked for on the thread that started it, whose
 // end would end the worker (it dies with the thread that made it). One that
-// started the script parser serves only a page with scripts, which would
-// have started it anyway: other pages keep their smaller memory.
+// started the script parser serves only a page that would have had it
+// started ahead too (StartsScriptsAhead): other pages keep their smaller memory.
 class SpareWorker {
 public:
     static std::unique_ptr<SpareWorker> Start(const std::string& path, std::vector<std::string> environment,
@@ -269,10 +269,12 @@ private:
     uint64_t startersPeak_ = 0;
 };
 
-// Whether a page has scripts to check, as far as starting their parser goes.
-bool HasScripts(std::string_view text)
+// Whether a worker for this page may have the script parser started ahead:
+// the page has scripts to check, and is small enough to check them while its
+// trees are built; a larger page checks them once its trees are gone.
+bool StartsScriptsAhead(std::string_view text)
 {
-    return text.find("<script") != std::string_view::npos;
+    return text.size() < kTreesInTurnFrom && text.find("<script") != std::string_view::npos;
 }
 
 std::mutex spareLock;
@@ -349,7 +351,7 @@ WorkerProcess::Run WorkerProcess::Execute(const QString& workerPath, std::string
     pid_t pid = -1;
     int answerFd = -1;
     uint64_t startersPeak = 0;
-    const bool scripts = HasScripts(text);
+    const bool scripts = StartsScriptsAhead(text);
     const std::unique_ptr<SpareWorker> ready = TakeSpare(path, environment, scripts);
     if (ready) {
         pid = ready->Begin(requestHeader, text);

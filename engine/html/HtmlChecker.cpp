@@ -12,17 +12,14 @@
 #include "engine/worker/WorkerThread.h"
 #include "engine/ZovEngineApi.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace {
-
-// Below this size the page's two parses run at once, their trees together
-// taking little; larger pages take turns, as each tree takes many times the
-// page (the two together about 20 times, against 10 for the larger alone).
-constexpr size_t kParsesTogetherBelow = size_t(768) << 10;
 
 using zovengine::kError;
 using zovengine::kFromMarkup;
@@ -132,6 +129,9 @@ void HtmlChecker::Run()
     checkedLength_ = text_.size();
     ScanMarkup();
     MergeOpaque();
+    // With the worker's generous heap top the heap never gives back by itself
+    // what the scan freed, and each of the trees that follow is a peak of the run.
+    malloc_trim(0);
     if (On(kCheckMarkupErrors | kCheckTidyAdvice | kCheckAccessibility))
         RunMarkupLibrary(text_.substr(0, checkedLength_));
     else
@@ -201,7 +201,10 @@ void HtmlChecker::RunMarkupLibrary(std::string_view text)
         tree.emplace(text, IsXmlDocument(documentName_, text_), On(kCheckMarkupErrors),
                      On(kCheckMarkupErrors), std::move(crowded_));
     };
-    const bool together = text.size() < kParsesTogetherBelow;
+    // A smaller page's two parses run at once, their trees together taking
+    // little; larger pages take turns, as each tree takes many times the page
+    // (the two together about 20 times, against 10 for the larger alone).
+    const bool together = text.size() < kTreesInTurnFrom;
     if (together)
         startTree();
     std::vector<HtmlFinding> findings;

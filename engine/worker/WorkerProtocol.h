@@ -40,6 +40,12 @@ inline constexpr const char kWorkerAheadArgument[] = "--ahead";
 inline constexpr const char kWorkerScriptsArgument[] = "--scripts";
 inline constexpr int kWorkerStartFd = 5;
 
+// An HTML page from this size on has its two trees built one after the other
+// and its scripts checked once both are gone; a worker started ahead of such
+// a page does not start the script parser, which would stay resident beside
+// each tree.
+inline constexpr size_t kTreesInTurnFrom = size_t(768) << 10;
+
 // The worker's address-space limit for a request of this many bytes: a floor
 // for the libraries and the largest fixed costs, plus a multiple of the text
 // for the markup library's tree and the messages. Both ends compute it, so

@@ -45,6 +45,20 @@ WorkerProcess::Run ValidateWithoutSpelling(const std::string& page)
                                   page, std::chrono::minutes(5), {});
 }
 
+// A page of a manual in kind, about `bytes` long: sections of text with
+// inline markup, links, lists and examples, and the scripts of its search box.
+std::string ManualPage(size_t bytes)
+{
+    return RowPage(bytes,
+                   "<h2>A section of the manual</h2>\n<p>The option <code>--quiet</code> keeps the program from "
+                   "printing what it does with the files it was given; <a href=\"options.html#quiet\">the list of "
+                   "options</a> names <em>every</em> other one, and the examples below show the most common ways to "
+                   "call it.</p>\n<ul>\n"
+                   "  <li>The first point of a list</li>\n  <li><a href=\"#top\">Back to the top</a></li>\n</ul>\n"
+                   "<pre class=\"example\">program --quiet input.txt &gt; output.txt</pre>\n",
+                   "<script src=\"searchtools.js\"></script>\n<script>var index = [\"manual\", 1];</script>\n");
+}
+
 } // namespace
 
 // The editor holds big documents, and a process started from it inherits
@@ -148,4 +162,28 @@ TEST(WorkerMemoryTest, EachMegabyteOfOrdinaryMarkupAddsAtMostTwelveToThePeak)
     EXPECT_LE(added, 12.0 * double(large.size() - small.size()))
         << "peaks " << (base.peakMemory >> 10) << " KB and " << (run.peakMemory >> 10) << " KB: "
         << added / double(large.size() - small.size()) << " times the added page";
+}
+
+// The whole run of a page of a few megabytes with the editor's default
+// checks, the libraries and the heap included, within ten times the page: by
+// the worker started for it, and by the one started ahead of the next
+// validation of the same page, which finds its libraries loaded.
+TEST(WorkerMemoryTest, AManualsPageOfSomeMegabytesPeaksWithinTenTimesThePage)
+{
+    if (zovtest::BuiltWithAddressSanitizer())
+        GTEST_SKIP() << "resident memory under the sanitizer is no measure";
+    const std::string page = ManualPage(size_t(5) << 20);
+    WorkerRequest request;
+    request.kind = zovengine::kValidateHtml;
+    request.switches = EngineOptions::Defaults().CheckSwitches();
+    request.text = page;
+    for (const char* which : {"first", "next"}) {
+        const WorkerProcess::Run run = WorkerProcess::Execute(QString::fromUtf8(ZOV_WORKER_PATH),
+                                                              WorkerProtocol::EncodeRequestHeader(request), page,
+                                                              std::chrono::minutes(5), {});
+        ASSERT_EQ(run.outcome, WorkerProcess::Outcome::Answered) << which;
+        EXPECT_LE(run.peakMemory, 10 * page.size())
+            << "the " << which << " run" << (run.startedAhead ? ", started ahead," : "") << " peaks at "
+            << (run.peakMemory >> 10) << " KB, " << double(run.peakMemory) / double(page.size()) << " times the page";
+    }
 }
