@@ -32,8 +32,9 @@ const LayoutStyle kLayoutStyles[] = {
     {"Monospace", true, false},
     {"Monospace", false, true},
     {"DejaVu Sans", false, false},  // kerns pairs of letters: never placed from advances
+    {"Courier New", false, false},  // the editor's font in a fresh profile
 };
-constexpr int kLayoutStyleCount = 4;
+constexpr int kLayoutStyleCount = 5;
 constexpr int kLayoutFontSize = 1130;  // hundredths of a point
 
 // Each word of the text gets the next style of `cycle` (a word starts after a space).
@@ -96,7 +97,7 @@ bool TryLayoutFonts()
     QString text;
     for (int line = 0; line < 4 * 160; ++line)
         text += QString(420, u'x') + u'\n';
-    return WrappedLayout(text, {0, 1, 2, 3}).wrapped;
+    return WrappedLayout(text, {0, 1, 2, 3, 4}).wrapped;
 }
 
 QString LongLine(QStringView words, int times)
@@ -116,9 +117,16 @@ TEST(WrappedLineLayout, LinesPlacedFromAdvancesLieWhereTheirMeasuredRunsPutThem)
                          LongLine(u"caf\u00e9 na\u00efve d\u00e9j\u00e0 vu ", 30) +
                          LongLine(u"\u6f22\u5b57\u304b\u306a mixed in text ", 25) +
                          LongLine(u"emoji \U0001F600 here ", 40) +
-                         LongLine(u"kerned AVATAR To Tw words ", 20);
+                         LongLine(u"kerned AVATAR To Tw words ", 20) +
+                         LongLine(u"\u201cquoted\u201d \u2018A\u2019 T\u2014o \u2013 dash\u2026 \u2022 item\u00a0\u00a9 ", 20) +
+                         LongLine(u"\u0141\u00f3d\u017a \u0152uvre \u0161\u010d\u017e \u0164o \u0174a \u0131\u011f ", 25) +
+                         LongLine(u"thin\u2009space \u2030 \u2032 \u00bd\u00d7\u00f7 \ufffd\u02c5 ", 25) +
+                         LongLine(u"combining e\u0301 a\u0308 next to caf\u00e9 ", 25) +
+                         LongLine(u"Arabic \u0645\u0631\u062d\u0628\u0627 \u201cquoted\u201d ", 25) +
+                         LongLine(u"format zero\u200bwidth joi\u200dner \u200eleft word\u2060joiner \u2014 ", 20) +
+                         LongLine(u"emoji \u2014 \U0001F600 \u2026 and \u6f22\u5b57 \u2019 ", 25);
     const std::vector<char> monospaceStyles{0, 1, 2, 0, 2};
-    const std::vector<char> everyStyle{0, 1, 2, 3};
+    const std::vector<char> everyStyle{0, 1, 2, 3, 4};
     std::vector<std::vector<std::pair<long, long>>> before;
     for (const auto& cycle : {monospaceStyles, everyStyle}) {
         WrappedLayout laidOut(text, cycle);
@@ -134,20 +142,33 @@ TEST(WrappedLineLayout, LinesPlacedFromAdvancesLieWhereTheirMeasuredRunsPutThem)
     }
 }
 
-// Long lines of plain words, in a font that measures from advances: each line
-// is placed with one look-up of its font, where measuring its runs looks the
-// font up for every run of a hundred characters or less.
-TEST(WrappedLineLayout, ALongPlainLineLooksItsFontUpOnce)
+// Long lines of ordinary text, in a font that measures from advances: each
+// line is placed with one look-up of its font, where measuring its runs looks
+// the font up for every run of a hundred characters or less. Accented letters
+// and typographic punctuation are ordinary; a combining mark is not.
+TEST(WrappedLineLayout, ALongLineOfOrdinaryTextLooksItsFontUpOnce)
 {
     ASSERT_TRUE(TryLayoutFonts());
     constexpr int kLines = 200;
-    QString text;
-    for (int line = 0; line < kLines; ++line)
-        text += LongLine(u"plain words of a paragraph ", 200);
-    const long before = MeasuredRunsOfAnyKind();
-    WrappedLayout wrapped(text, {0});
-    ASSERT_TRUE(wrapped.wrapped);
-    EXPECT_LT(MeasuredRunsOfAnyKind() - before, kLines * 5);
+    const struct {
+        const char16_t* words;
+        bool placedFromAdvances;
+    } cases[] = {
+        {u"plain words of a paragraph ", true},
+        {u"\u201cquoted\u201d words \u2013 of a caf\u00e9\u2019s paragraph\u2026 ", true},
+        {u"\u0141\u00f3d\u017a and the \u0153uvre\u00a0of a paragraph ", true},
+        {u"combining e\u0301 in a paragraph ", false},
+    };
+    for (const auto& row : cases) {
+        QString text;
+        for (int line = 0; line < kLines; ++line)
+            text += LongLine(row.words, 200);
+        const long before = MeasuredRunsOfAnyKind();
+        WrappedLayout wrapped(text, {0});
+        ASSERT_TRUE(wrapped.wrapped);
+        EXPECT_EQ(MeasuredRunsOfAnyKind() - before < kLines * 5, row.placedFromAdvances)
+            << QString::fromUtf16(row.words).toStdString();
+    }
 }
 
 } // namespace
