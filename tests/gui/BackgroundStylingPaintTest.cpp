@@ -71,8 +71,19 @@ bool ScreenShowsTheViewAsItIs(EditView& view)
     return shown.size() == fresh.size() && shown == fresh;
 }
 
+// The long list three times over before its script: a page the styler cannot
+// get halfway through in the slices of the first moments, however fast it
+// styles.
+QString LongerListWithScriptAtTheEnd()
+{
+    QString page = LongListWithScriptAtTheEnd();
+    const qsizetype listFrom = page.indexOf(u'\n') + 1;
+    const QString items = page.mid(listFrom, page.indexOf(QStringLiteral("</ul>")) - listFrom);
+    return page.insert(listFrom, items.repeated(2));
+}
+
 struct ShownPage {
-    explicit ShownPage(EditView::WrapMode wrap) : document(HtmlDocumentOf(LongListWithScriptAtTheEnd()))
+    explicit ShownPage(EditView::WrapMode wrap) : document(HtmlDocumentOf(LongerListWithScriptAtTheEnd()))
     {
         view.resize(600, 300);
         view.setWordWrap(wrap);
