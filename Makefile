@@ -27,7 +27,7 @@ setup:
 # configured optimised build folder is left as it is).
 build: setup
 	test -f $(RELEASE_DIR)/CMakeCache.txt || $(RELEASE_CONFIGURE)
-	cmake --build $(RELEASE_DIR) -j $(JOBS) --target qscintilla gumbo test_harness
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target qscintilla qscintilla_unpatched_html gumbo test_harness
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOV_SANITIZE=ON -DZOV_BUILD_BENCH=OFF \
 	  -DZOV_EDITING_COMPONENT_FROM=$(abspath $(RELEASE_DIR)) -DZOV_TEST_HARNESS_FROM=$(abspath $(RELEASE_DIR)) \
 	  -DZOV_HTML_PARSER_FROM=$(abspath $(RELEASE_DIR))
