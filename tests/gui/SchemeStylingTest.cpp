@@ -112,10 +112,13 @@ namespace {
 
 // A long page: HTML with comments and a script that run over line breaks, so
 // a line's styles depend on everything before it.
+// More lines than two slices of styling in idle time take however fast the
+// lexer is (each takes at most 20,000 lines), so that the tests see styling
+// that has not yet reached the end.
 std::unique_ptr<EditDocument> LongStyledPage(const QString& scheme)
 {
     QString text;
-    for (int line = 0; line < 20000; ++line) {
+    for (int line = 0; line < 60000; ++line) {
         if (line % 500 == 7)
             text += QStringLiteral("<!-- a comment\nover lines -->\n<script>var x = \"s\";\n</script>\n");
         text += QStringLiteral("<p class=\"c\">line %1 of the text</p>\n").arg(line);
