@@ -777,16 +777,24 @@ def wrap_table(args, cores, display, pages):
     wrap_off(no_wrap)
     chosen = [k for k in WRAP_PAGES if not args.only or k in args.only.split(",")]
     rows = []
+    modes = (("on", plain), ("off", no_wrap))
     for key in chosen:
         runs = args.runs_50mb if key.endswith("-50") else args.runs
+        # Wrap on and off take turns run by run: the machine's speed drifts
+        # over a series (other guests of the host, memory it hands back), and
+        # a ratio of two series timed one after the other would carry that.
+        totals = {wrap: [] for wrap, _ in modes}
+        ends = {wrap: [] for wrap, _ in modes}
+        for _ in range(runs):
+            for wrap, source in modes:
+                totals[wrap] += time_runs(ours, source, [pages[key]], 1, args, cores, display)[0]
+                ends[wrap].append(time_open_and_end(ours, source, pages[key], args, cores, display))
         row = {}
-        for wrap, source in (("on", plain), ("off", no_wrap)):
-            totals, _ = time_runs(ours, source, [pages[key]], runs, args, cores, display)
-            ends = [time_open_and_end(ours, source, pages[key], args, cores, display) for _ in range(runs)]
-            row["open " + wrap], row["end " + wrap] = median_or_none(totals), median_or_none(ends)
-            print("%-8s wrap %-3s open %s; with Ctrl+End %s" % (key, wrap, " ".join(seconds(t, args.limit) for t in totals),
-                                                               " ".join(seconds(t, args.limit) for t in ends)),
-                  flush=True)
+        for wrap, _ in modes:
+            row["open " + wrap], row["end " + wrap] = median_or_none(totals[wrap]), median_or_none(ends[wrap])
+            print("%-8s wrap %-3s open %s; with Ctrl+End %s" % (
+                key, wrap, " ".join(seconds(t, args.limit) for t in totals[wrap]),
+                " ".join(seconds(t, args.limit) for t in ends[wrap])), flush=True)
         rows.append((key, row))
     print()
     print("Start to window shown and CPU at rest, median of the runs; Ctrl+End pressed as soon as the window shows.")

@@ -124,7 +124,8 @@ TEST(WrappedLineLayout, LinesPlacedFromAdvancesLieWhereTheirMeasuredRunsPutThem)
                          LongLine(u"combining e\u0301 a\u0308 next to caf\u00e9 ", 25) +
                          LongLine(u"Arabic \u0645\u0631\u062d\u0628\u0627 \u201cquoted\u201d ", 25) +
                          LongLine(u"format zero\u200bwidth joi\u200dner \u200eleft word\u2060joiner \u2014 ", 20) +
-                         LongLine(u"emoji \u2014 \U0001F600 \u2026 and \u6f22\u5b57 \u2019 ", 25);
+                         LongLine(u"emoji \u2014 \U0001F600 \u2026 and \u6f22\u5b57 \u2019 ", 25) +
+                         LongLine(u"soft co\u00adop\u00ader\u00adation\u00ad \u00e9\u00ad\u00e9 ", 25);
     const std::vector<char> monospaceStyles{0, 1, 2, 0, 2};
     const std::vector<char> everyStyle{0, 1, 2, 3, 4};
     std::vector<std::vector<std::pair<long, long>>> before;
