@@ -530,10 +530,15 @@ def focus_main_window(process, env):
         return found.stdout.split()
     for tip in windows("^Tip "):
         subprocess.run(["xdotool", "windowfocus", "--sync", tip, "key", "Return"], env=env)
-    main = windows("^Markvane")
-    if main:
-        subprocess.run(["xdotool", "windowfocus", "--sync", main[0]], env=env, check=True)
-    return bool(main)
+    # A window the search found may be gone by the time it is focused (the
+    # splash screen shares the title): try what shows, for up to a second.
+    for _ in range(50):
+        for main in windows("^Markvane"):
+            if subprocess.run(["xdotool", "windowfocus", "--sync", main], env=env,
+                              capture_output=True).returncode == 0:
+                return True
+        time.sleep(0.02)
+    return False
 
 
 def time_f6(program, source, page, args, cores, display):
