@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "Platform.h"
 #include "Position.h"
@@ -77,6 +78,10 @@ TEST(ContractionState, TablesBuiltForTheWholeTextAnswerAsTablesGrownLineByLine)
         ASSERT_EQ(ContractionAnswers(*built), ContractionAnswers(*grown));
 
         // The same edits on both: rows, folds, lines added and taken away.
+        // Every line keeps the rows it was last given, shown or hidden, until
+        // everything is shown anew at one row each.
+        std::vector<int> rows(static_cast<size_t>(c.lines), 1);
+        rows[static_cast<size_t>(c.firstWrapped)] = 3;
         std::mt19937 random(static_cast<uint32_t>(c.lines));
         for (int step = 0; step < 200; step++) {
             const MapLine count = built->LinesInDoc();
@@ -94,7 +99,17 @@ TEST(ContractionState, TablesBuiltForTheWholeTextAnswerAsTablesGrownLineByLine)
             };
             play(*built);
             play(*grown);
+            const auto at = rows.begin() + line;
+            switch (kind) {
+            case 0: *at = 1 + step % 4; break;
+            case 3: rows.insert(at, static_cast<size_t>(1 + step % 3), 1); break;
+            case 4: if (count > 2) rows.erase(at, at + std::min<MapLine>(2, count - 1 - line)); break;
+            case 5: std::fill(rows.begin(), rows.end(), 1); break;
+            default: break;
+            }
             ASSERT_EQ(ContractionAnswers(*built), ContractionAnswers(*grown)) << "after step " << step;
+            for (MapLine each = 0; each < built->LinesInDoc(); each++)
+                ASSERT_EQ(built->GetHeight(each), rows[static_cast<size_t>(each)]) << "line " << each << " after step " << step;
         }
     }
 }
