@@ -826,11 +826,11 @@ TEST(EditViewLook, CtrlEndOnAWrappedTextShowsTheEndWithoutWrappingAllBeforeIt)
 TEST(EditViewLook, WrappingMeasuresNoLineThatSurelyFits)
 {
     using Sci = QsciScintillaBase;
-    const auto page = [](int lines, QStringView words) {
+    const auto page = [](int lines, QStringView words, QStringView lineEnd = u"\n") {
         QString text;
         for (int line = 0; line < lines; ++line)
-            text += QStringLiteral("<li>%1 %2</li>\n").arg(words).arg(line);
-        return text + QString(400, u'w') + u'\n';
+            text += QStringLiteral("<li>%1 %2</li>%3").arg(words).arg(line).arg(lineEnd);
+        return text + QString(400, u'w') + lineEnd.toString();
     };
     EditView view;
     view.resize(800, 300);
@@ -846,12 +846,15 @@ TEST(EditViewLook, WrappingMeasuresNoLineThatSurelyFits)
     trial.loadText(page(3000, u"the font's trial"));
     ASSERT_TRUE(wrapAll(trial));
     constexpr int kLines = 20000;
-    EditDocument fitting;
-    fitting.loadText(page(kLines, u"an entry of the list that fits"));
-    const long before = MeasuredRunsOfAnyKind();
-    ASSERT_TRUE(wrapAll(fitting));
-    EXPECT_LT(MeasuredRunsOfAnyKind() - before, kLines / 10);
-    EXPECT_EQ(view.SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, kLines), kLines) << "every line that fits, one row";
+    for (const QStringView lineEnd : {u"\n", u"\r\n", u"\r"}) {
+        SCOPED_TRACE(lineEnd.size() == 2 ? "CR LF" : lineEnd == u"\n" ? "LF" : "CR");
+        EditDocument fitting;
+        fitting.loadText(page(kLines, u"an entry of the list that fits", lineEnd));
+        const long before = MeasuredRunsOfAnyKind();
+        ASSERT_TRUE(wrapAll(fitting));
+        EXPECT_LT(MeasuredRunsOfAnyKind() - before, kLines / 10);
+        EXPECT_EQ(view.SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, kLines), kLines) << "every line that fits, one row";
+    }
 }
 
 // Each line of the text is wider than the view and made of a few short runs
