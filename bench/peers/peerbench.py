@@ -850,19 +850,34 @@ def main():
     print("Cores %s, display %s; programs: %s" % (",".join(map(str, sorted(cores))), args.display, ", ".join(names)),
           flush=True)
 
-    for program in found:
-        plain, with_documents = prepare_profiles(program, args, cores, display, restore if "restore" in chosen else [])
-        for key in chosen:
-            if key == "restore" and not program.restores:
+    profiles = {program.name: prepare_profiles(program, args, cores, display,
+                                               restore if "restore" in chosen else [])
+                for program in found}
+    for key in chosen:
+        runs = args.runs_50mb if key.endswith("-50") else args.runs
+        timed = [p for p in found if key != "restore" or p.restores]
+        for program in found:
+            if program not in timed:
                 results[program.name][key] = shown[program.name][key] = NOT_MEASURED
-                continue
-            source, files = (with_documents, []) if key == "restore" else (plain, [pages[key]])
-            runs = args.runs_50mb if key.endswith("-50") else args.runs
-            totals, windows = time_runs(program, source, files, runs, args, cores, display)
-            results[program.name][key] = median_or_none(totals)
-            shown[program.name][key] = median_or_none(windows)
+        # The programs take turns run by run: the machine's speed drifts over
+        # a series, and series timed one program after another would carry
+        # that drift into their ratios. A run past the limit ends a program's.
+        totals = {p.name: [] for p in timed}
+        windows = {p.name: [] for p in timed}
+        for _ in range(runs):
+            for program in timed:
+                if None in totals[program.name]:
+                    continue
+                plain, with_documents = profiles[program.name]
+                source, files = (with_documents, []) if key == "restore" else (plain, [pages[key]])
+                total, window = time_runs(program, source, files, 1, args, cores, display)
+                totals[program.name] += total
+                windows[program.name] += window
+        for program in timed:
+            results[program.name][key] = median_or_none(totals[program.name])
+            shown[program.name][key] = median_or_none(windows[program.name])
             print("%-6s %-36s %s" % (program.name, dict(MEASURES)[key],
-                                     " ".join(seconds(t, args.limit) for t in totals)), flush=True)
+                                     " ".join(seconds(t, args.limit) for t in totals[program.name])), flush=True)
 
     note = "%d runs" % args.runs
     if any(key.endswith("-50") for key in chosen) and args.runs_50mb != args.runs:
