@@ -739,6 +739,20 @@ def f6_table(args, cores, display):
     return 0
 
 
+def take_turns(entrants, runs, run_once):
+    """Each entrant's results of `runs` runs of run_once(entrant), the
+    entrants taking turns run by run: the machine's speed drifts over a series
+    (other guests of the host, memory it hands back), and series timed one
+    after another would carry that drift into their ratios. A run that gives
+    None (past the limit) ends that entrant's series."""
+    results = {entrant: [] for entrant in entrants}
+    for _ in range(runs):
+        for entrant in entrants:
+            if None not in results[entrant]:
+                results[entrant].append(run_once(entrant))
+    return results
+
+
 # --- Word wrap ----------------------------------------------------------------------------------
 
 WRAP_PAGES = ("page-5", "page-20", "page-50", "docs-5", "docs-20", "docs-50")
@@ -782,20 +796,17 @@ def wrap_table(args, cores, display, pages):
     wrap_off(no_wrap)
     chosen = [k for k in WRAP_PAGES if not args.only or k in args.only.split(",")]
     rows = []
-    modes = (("on", plain), ("off", no_wrap))
+    sources = {"on": plain, "off": no_wrap}
     for key in chosen:
         runs = args.runs_50mb if key.endswith("-50") else args.runs
-        # Wrap on and off take turns run by run: the machine's speed drifts
-        # over a series (other guests of the host, memory it hands back), and
-        # a ratio of two series timed one after the other would carry that.
-        totals = {wrap: [] for wrap, _ in modes}
-        ends = {wrap: [] for wrap, _ in modes}
-        for _ in range(runs):
-            for wrap, source in modes:
-                totals[wrap] += time_runs(ours, source, [pages[key]], 1, args, cores, display)[0]
-                ends[wrap].append(time_open_and_end(ours, source, pages[key], args, cores, display))
+        # Both timings of a run, the open to rest and the open with Ctrl+End.
+        timed = take_turns(sources, runs, lambda wrap: (
+            time_runs(ours, sources[wrap], [pages[key]], 1, args, cores, display)[0][0],
+            time_open_and_end(ours, sources[wrap], pages[key], args, cores, display)))
+        totals = {wrap: [t for t, _ in timed[wrap]] for wrap in sources}
+        ends = {wrap: [e for _, e in timed[wrap]] for wrap in sources}
         row = {}
-        for wrap, _ in modes:
+        for wrap in sources:
             row["open " + wrap], row["end " + wrap] = median_or_none(totals[wrap]), median_or_none(ends[wrap])
             print("%-8s wrap %-3s open %s; with Ctrl+End %s" % (
                 key, wrap, " ".join(seconds(t, args.limit) for t in totals[wrap]),
@@ -859,25 +870,17 @@ def main():
         for program in found:
             if program not in timed:
                 results[program.name][key] = shown[program.name][key] = NOT_MEASURED
-        # The programs take turns run by run: the machine's speed drifts over
-        # a series, and series timed one program after another would carry
-        # that drift into their ratios. A run past the limit ends a program's.
-        totals = {p.name: [] for p in timed}
-        windows = {p.name: [] for p in timed}
-        for _ in range(runs):
-            for program in timed:
-                if None in totals[program.name]:
-                    continue
-                plain, with_documents = profiles[program.name]
-                source, files = (with_documents, []) if key == "restore" else (plain, [pages[key]])
-                total, window = time_runs(program, source, files, 1, args, cores, display)
-                totals[program.name] += total
-                windows[program.name] += window
-        for program in timed:
-            results[program.name][key] = median_or_none(totals[program.name])
-            shown[program.name][key] = median_or_none(windows[program.name])
+        def run_once(program):
+            plain, with_documents = profiles[program.name]
+            source, files = (with_documents, []) if key == "restore" else (plain, [pages[key]])
+            totals, windows = time_runs(program, source, files, 1, args, cores, display)
+            return (totals[0], windows[0]) if totals[0] is not None else None
+        for program, outcomes in take_turns(timed, runs, run_once).items():
+            totals = [o[0] if o else None for o in outcomes]
+            results[program.name][key] = median_or_none(totals)
+            shown[program.name][key] = median_or_none([o[1] if o else None for o in outcomes])
             print("%-6s %-36s %s" % (program.name, dict(MEASURES)[key],
-                                     " ".join(seconds(t, args.limit) for t in totals[program.name])), flush=True)
+                                     " ".join(seconds(t, args.limit) for t in totals)), flush=True)
 
     note = "%d runs" % args.runs
     if any(key.endswith("-50") for key in chosen) and args.runs_50mb != args.runs:
